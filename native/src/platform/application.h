@@ -1,0 +1,33 @@
+// The running application as the platform builds it: the services the core uses and the main loop.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/executor.h"
+#include "platform/global_shortcut.h"
+#include "platform/host.h"
+#include "platform/manifest.h"
+#include "util/result.h"
+
+namespace gyrolune::platform {
+
+class Application {
+public:
+    virtual ~Application() = default;
+    virtual Host& host() = 0;
+    virtual GlobalShortcut& shortcut() = 0;
+    virtual Clock& clock() = 0;
+    virtual Executor& executor() = 0;
+
+    // Creates the windows of the manifest (hidden, in order), calls `setup` on the main thread once the
+    // loop is ready, then runs the loop until Host::exit. Returns the exit code.
+    virtual int run(std::function<void()> setup) = 0;
+};
+
+// Builds the real application from the manifest (Linux: GTK, WebKitGTK, X11). The error text is the
+// framework's reason, e.g. no display.
+Result<std::unique_ptr<Application>> build_application(const Manifest& manifest);
+
+}  // namespace gyrolune::platform
