@@ -1,0 +1,45 @@
+// The application on the fake platform: a FakeHost, FakeGlobalShortcut, FakeClock and FakeExecutor,
+// and a run() that calls setup and works off the main-thread queue without a real loop.
+#pragma once
+
+#include "platform/application.h"
+#include "platform/fake/fake_clock.h"
+#include "platform/fake/fake_executor.h"
+#include "platform/fake/fake_global_shortcut.h"
+#include "platform/fake/fake_host.h"
+
+namespace gyrolune::platform {
+
+class FakeApplication : public Application {
+public:
+    // Windows are those of the manifest (main, settings, tutorial when none is given).
+    FakeApplication();
+    explicit FakeApplication(const Manifest& manifest);
+
+    Host& host() override { return host_; }
+    GlobalShortcut& shortcut() override { return shortcut_; }
+    Clock& clock() override { return clock_; }
+    Executor& executor() override { return executor_; }
+
+    // Calls `setup`, then settles (see below). Returns the exit code when the host was asked to
+    // exit, otherwise 0 with the application still "running": the test goes on calling settle().
+    int run(std::function<void()> setup) override;
+    bool setup_ran() const { return setup_ran_; }
+
+    // Runs executor tasks and main-thread tasks until neither has work left; returns how many ran.
+    int settle();
+
+    FakeHost& fake_host() { return host_; }
+    FakeGlobalShortcut& fake_shortcut() { return shortcut_; }
+    FakeClock& fake_clock() { return clock_; }
+    FakeExecutor& fake_executor() { return executor_; }
+
+private:
+    FakeHost host_;
+    FakeGlobalShortcut shortcut_;
+    FakeClock clock_;
+    FakeExecutor executor_;
+    bool setup_ran_ = false;
+};
+
+}  // namespace gyrolune::platform
