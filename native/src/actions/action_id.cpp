@@ -1,0 +1,49 @@
+#include "actions/action_id.h"
+
+#include <atomic>
+
+#include "actions/catalog.h"
+#include "actions/custom_action.h"
+#include "actions/path_text.h"
+#include "actions/utf8_text.h"
+
+namespace gyrolune::actions {
+namespace {
+
+std::atomic<AppForm> g_app_form{AppForm::bundle};
+
+}  // namespace
+
+void set_app_form(AppForm form) {
+    g_app_form.store(form, std::memory_order_relaxed);
+}
+
+AppForm app_form() {
+    return g_app_form.load(std::memory_order_relaxed);
+}
+
+std::string_view app_suffix(AppForm form) {
+    return form == AppForm::desktop_entry ? ".desktop" : ".app";
+}
+
+bool is_app_path_id(std::string_view id, std::string_view suffix) {
+    if (!id.starts_with(kAppPrefix) || !id.ends_with(suffix)) return false;
+    const std::string_view path = id.substr(kAppPrefix.size());
+    if (!path.starts_with('/')) return false;
+    // A control character (a NUL above all) would make the name shown and the file opened differ.
+    return is_valid_utf8(id) && !contains_control(path);
+}
+
+std::string app_display_name(std::string_view path) {
+    const auto stem = file_stem(path);
+    return lossy_utf8(stem ? *stem : path);
+}
+
+std::optional<std::string> action_label(std::string_view id) {
+    if (is_app_path_id(id)) return app_display_name(id.substr(kAppPrefix.size()));
+    if (const auto custom = custom_action::parse(id)) return custom_action::label(*custom);
+    if (const BuiltinAction* row = find_builtin_action(id)) return std::string(row->label);
+    return std::nullopt;
+}
+
+}  // namespace gyrolune::actions
