@@ -1,0 +1,721 @@
+// The page's copy of the settings vocabulary, the pure tables every surface shares and the functions
+// that make any settings value safe to render. Pure code: no document, no window, no commands.
+
+// ---------------------------------------------------------------------------------------------
+// Small helpers
+
+const hasOwn = (object, key) => object !== null && object !== undefined && Object.prototype.hasOwnProperty.call(object, key);
+const isObject = (value) => value !== null && typeof value === "object" && !Array.isArray(value);
+const isText = (value) => typeof value === "string";
+const isBlank = (value) => !isText(value) || value.trim() === "";
+const isFiniteNumber = (value) => typeof value === "number" && Number.isFinite(value);
+const own = (object, key) => (isObject(object) && hasOwn(object, key) ? object[key] : undefined);
+
+function deepFreeze(value) {
+  if (value && typeof value === "object" && !Object.isFrozen(value)) {
+    Object.freeze(value);
+    for (const key of Object.keys(value)) deepFreeze(value[key]);
+  }
+  return value;
+}
+
+/** First `count` code points of a text (never splits a surrogate pair). */
+export function cutCodePoints(text, count) {
+  let out = "";
+  let taken = 0;
+  for (const ch of text) {
+    if (taken === count) break;
+    out += ch;
+    taken += 1;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gestures and their modifier pairs
+
+export const GESTURE_LIBRARY = deepFreeze([
+  { id: "circle", name: "圆", hint: "顺逆时针都行，留个小缺口也算", path: "M24 9a15 15 0 1 1-.1 0" },
+  { id: "c", name: "C 形", hint: "开口朝右的弧，别画过半圈", path: "M33 14A15 15 0 1 0 33 34" },
+  { id: "s", name: "S 形", hint: "上下两段反向的弧", path: "M33 15a9 9 0 1 0-9 9 9 9 0 1 1-9 9" },
+  { id: "bolt", name: "闪电", hint: "Z、N、反 Z、四段折线都认", path: "M13 13H35L13 35H35" },
+  { id: "caret", name: "尖角", hint: "向上的折角 ^", path: "M12 34 24 14 36 34" },
+  { id: "v", name: "对勾", hint: "向下的折角 V", path: "M12 14 24 34 36 14" },
+  { id: "m", name: "M 形", hint: "两个峰", path: "M12 36V14l12 13 12-13v22" },
+  { id: "w", name: "W 形", hint: "两个谷", path: "M12 12l6 22 6-14 6 14 6-22" },
+  { id: "l", name: "直角", hint: "先向下再向右", path: "M15 12V35H36" },
+  { id: "triangle", name: "三角形", hint: "闭合，从哪个角起笔都行", path: "M24 12 38 34H10Z" },
+  { id: "square", name: "方形", hint: "闭合，从哪个角起笔都行", path: "M13 13h22v22H13Z" },
+]);
+
+export const GESTURE_IDS = Object.freeze(new Set(GESTURE_LIBRARY.map((g) => g.id)));
+
+export const GESTURE_MODIFIERS = deepFreeze([
+  { id: "control+option", label: "⌃ ⌥" },
+  { id: "option+shift", label: "⌥ ⇧" },
+  { id: "control+shift", label: "⌃ ⇧" },
+  { id: "command+option", label: "⌘ ⌥" },
+]);
+
+export const MODIFIER_IDS = Object.freeze(new Set(GESTURE_MODIFIERS.map((m) => m.id)));
+
+/** A recorded gesture's id; the prefix may be written in any letter case here. */
+export const CUSTOM_ID = /^custom-[a-z0-9]+$/i;
+export const CUSTOM_GESTURE_MAX = 10;
+
+// ---------------------------------------------------------------------------------------------
+// Skin catalogue (ids shared with the core's validation)
+
+export const BASE_GEOMETRY = Object.freeze({ sectorPad: 0.05, hubGap: 6, iconOffset: 42, labelOffset: 78, lift: 9 });
+
+export const SKIN_CATEGORIES = deepFreeze([
+  { id: "all", name: "全部" },
+  { id: "minimal", name: "极简" },
+  { id: "dark", name: "暗色" },
+]);
+
+const glassGeometry = (shape) => ({ ...BASE_GEOMETRY, sectorPad: 0.03, hubGap: 7, lift: 0, shape });
+
+export const SKINS = deepFreeze([
+  {
+    id: "liquid",
+    name: "液态玻璃",
+    tagline: "默认。一圈会融在一起的玻璃珠，透出并折射你的桌面，不压暗屏幕。",
+    category: "minimal",
+    tags: ["玻璃", "系统风"],
+    glass: "regular",
+    accents: ["#ff5a36"],
+    geometry: glassGeometry("bead"),
+    isNew: false,
+  },
+  {
+    id: "liquid-ring",
+    name: "玻璃圆环",
+    tagline: "一整圈玻璃带，图标排在带子上，指到哪一格，名字出现在中间的大圆里。",
+    category: "minimal",
+    tags: ["玻璃", "系统风"],
+    glass: "regular",
+    accents: ["#ff5a36"],
+    geometry: glassGeometry("ring"),
+    isNew: true,
+  },
+  {
+    id: "liquid-arc",
+    name: "玻璃弧带",
+    tagline: "半圈玻璃带从指针左边绕过，开口朝右，名字在弧心的一颗胶囊里。",
+    category: "minimal",
+    tags: ["玻璃", "系统风"],
+    glass: "regular",
+    accents: ["#ff5a36"],
+    geometry: glassGeometry("arc"),
+    isNew: true,
+  },
+  {
+    id: "paper",
+    name: "素纸",
+    tagline: "一张不透明的白色圆盘，细线分格，不虚化背景，最不打扰。",
+    category: "minimal",
+    tags: ["浅色", "不透明"],
+    accents: ["#1c1c1e"],
+    geometry: { ...BASE_GEOMETRY, sectorPad: 0, hubGap: 0 },
+    isNew: false,
+  },
+  {
+    id: "arena",
+    name: "战术轮盘",
+    tagline: "游戏武器轮盘的味道：厚重的深色楔形块，选中项整块反白。",
+    category: "dark",
+    tags: ["深色", "游戏", "高对比"],
+    accents: ["#f4c430"],
+    geometry: { ...BASE_GEOMETRY, sectorPad: 0.025, hubGap: 4 },
+    isNew: false,
+  },
+]);
+
+export const DEFAULT_SKIN = "liquid";
+export const SKIN_IDS = Object.freeze(SKINS.map((s) => s.id));
+
+// ---------------------------------------------------------------------------------------------
+// Settings defaults and tables
+
+export const MODES = Object.freeze(new Set(["point-and-click", "marking", "turbo"]));
+export const DIAL_MIN_ITEMS = 2;
+export const DIAL_MAX_ITEMS = 10;
+
+export const DEFAULT_SETTINGS = deepFreeze({
+  shortcut: "CommandOrControl+Shift+D",
+  interactionMode: "point-and-click",
+  deadZone: 38,
+  dragThreshold: 14,
+  releaseToExecute: true,
+  gestureEnabled: true,
+  gestureModifier: "control+option",
+  gestureBindings: {
+    circle: "dial.open",
+    c: "",
+    s: "",
+    bolt: "folder.home",
+    caret: "sys.screenshot",
+    v: "",
+    m: "",
+    w: "",
+    l: "",
+    triangle: "",
+    square: "",
+  },
+  customGestures: [],
+  skin: "liquid",
+  launchHud: true,
+  checkUpdates: true,
+  dialMenu: null,
+  appDials: [],
+  tutorialCompleted: false,
+});
+
+/** Each drawing: outlines on a 24 × 24 grid as [tag, attributes] pairs, stroked without fill. */
+export const DIAL_ICONS = deepFreeze({
+  globe: [
+    ["circle", { cx: 12, cy: 12, r: 8.5 }],
+    ["path", { d: "M3.5 12H20.5" }],
+    ["path", { d: "M12 3.5A13.5 13.5 0 0 1 12 20.5A13.5 13.5 0 0 1 12 3.5Z" }],
+  ],
+  folder: [["path", { d: "M3 7a2 2 0 0 1 2-2h4l2 2h8a2 2 0 0 1 2 2v8a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2Z" }]],
+  gear: [
+    ["circle", { cx: 12, cy: 12, r: 3.4 }],
+    ["path", { d: cogPath() }],
+  ],
+  camera: [
+    ["rect", { x: 3, y: 7, width: 18, height: 13, rx: 2.5 }],
+    ["circle", { cx: 12, cy: 13.5, r: 3.4 }],
+    ["polyline", { points: "8.5 7 9.9 4.6 14.1 4.6 15.5 7" }],
+  ],
+  music: [
+    ["circle", { cx: 6, cy: 18, r: 3 }],
+    ["circle", { cx: 16, cy: 16, r: 3 }],
+    ["polyline", { points: "9 18 9 6 19 4 19 16" }],
+  ],
+  note: [
+    ["polygon", { points: "5 3 16 3 19 6 19 21 5 21" }],
+    ["path", { d: "M8 9H16M8 13H16M8 17H13" }],
+  ],
+  settings: [
+    ["path", { d: "M5 21V15M5 11V3M12 21V12M12 8V3M19 21V17M19 13V3" }],
+    ["path", { d: "M2 15H8M9 8H15M16 17H22" }],
+  ],
+  sun: [
+    ["circle", { cx: 12, cy: 12, r: 4 }],
+    ["path", { d: "M12 2V5M12 19V22M2 12H5M19 12H22M5 5L7 7M17 17L19 19M19 5L17 7M7 17L5 19" }],
+  ],
+  moon: [["path", { d: "M20 14.5A8.5 8.5 0 1 1 9.5 4A8.5 8.5 0 0 0 20 14.5Z" }]],
+  lock: [
+    ["rect", { x: 4.5, y: 10, width: 15, height: 10, rx: 2.5 }],
+    ["path", { d: "M8 10V7A4 4 0 0 1 16 7V10" }],
+  ],
+  terminal: [
+    ["rect", { x: 3, y: 4, width: 18, height: 16, rx: 2.5 }],
+    ["polyline", { points: "7 9 10 12 7 15" }],
+    ["path", { d: "M13 15H17" }],
+  ],
+  volume: [
+    ["polygon", { points: "4 9.5 7.5 9.5 12 5.5 12 18.5 7.5 14.5 4 14.5" }],
+    ["path", { d: "M16 9A4.5 4.5 0 0 1 16 15" }],
+  ],
+});
+
+/** A cog of eight rounded teeth about the grid's centre: tips at 11, gaps at 7.5. */
+function cogPath() {
+  const tip = 11;
+  const root = 7.5;
+  const at = (deg, r) => {
+    const a = (deg * Math.PI) / 180;
+    return `${(12 + r * Math.cos(a)).toFixed(2)} ${(12 + r * Math.sin(a)).toFixed(2)}`;
+  };
+  const base = 12;
+  const top = 7;
+  let d = `M${at(-90 - base, root)}`;
+  for (let k = 0; k < 8; k += 1) {
+    const c = k * 45 - 90;
+    d += `L${at(c - top, tip)}A${tip} ${tip} 0 0 1 ${at(c + top, tip)}L${at(c + base, root)}`;
+    d += `A${root} ${root} 0 0 1 ${at(c + 45 - base, root)}`;
+  }
+  return `${d}Z`;
+}
+
+export const DIAL_ICON_NAMES = Object.freeze({
+  globe: "地球",
+  folder: "文件夹",
+  gear: "齿轮",
+  camera: "相机",
+  music: "音符",
+  note: "便签",
+  settings: "滑块",
+  sun: "太阳",
+  moon: "月亮",
+  lock: "锁",
+  terminal: "终端",
+  volume: "音量",
+});
+
+/** True when `name` is one of the twelve icon names (own keys only: "constructor" is no icon). */
+export const isDialIcon = (name) => isText(name) && hasOwn(DIAL_ICONS, name);
+
+/** The drawing of an icon name, the "note" drawing for anything else. */
+export const dialIconDrawing = (name) => (isDialIcon(name) ? DIAL_ICONS[name] : DIAL_ICONS.note);
+
+export const FALLBACK_DIAL_MENU = deepFreeze([
+  { icon: "globe", label: "浏览器", action: "app.browser", items: [] },
+  { icon: "camera", label: "截图", action: "sys.screenshot", items: [] },
+  { icon: "settings", label: "设置", action: "dial.settings", items: [] },
+]);
+
+const LABEL_MAX = 6;
+
+// ---------------------------------------------------------------------------------------------
+// Normalisers
+
+export function normalizeCustomGestures(input) {
+  if (!Array.isArray(input)) return [];
+  const kept = [];
+  const seen = new Set();
+  for (const entry of input) {
+    if (!isObject(entry)) continue;
+    const id = own(entry, "id");
+    if (!isText(id) || !CUSTOM_ID.test(id) || seen.has(id)) continue;
+    const name = own(entry, "name");
+    if (isBlank(name)) continue;
+    const samples = own(entry, "samples");
+    if (!isSampleList(samples)) continue;
+    seen.add(id);
+    kept.push({ id, name: name.trim(), samples });
+  }
+  return kept.slice(0, CUSTOM_GESTURE_MAX);
+}
+
+const isPoint = (p) => Array.isArray(p) && p.length === 2 && isFiniteNumber(p[0]) && isFiniteNumber(p[1]);
+const isSample = (s) => Array.isArray(s) && s.length >= 2 && s.every(isPoint);
+const isSampleList = (samples) => Array.isArray(samples) && samples.length > 0 && samples.every(isSample);
+
+export function normalizeBindings(input, customGestures = []) {
+  const source = isObject(input) ? input : {};
+  const out = {};
+  for (const { id } of GESTURE_LIBRARY) {
+    const value = own(source, id);
+    out[id] = isText(value) ? value : DEFAULT_SETTINGS.gestureBindings[id];
+  }
+  for (const { id } of customGestures) {
+    const value = own(source, id);
+    out[id] = isText(value) ? value : "";
+  }
+  return out;
+}
+
+export function normalizeDialItem(item, depth = 0) {
+  const source = isObject(item) ? item : {};
+  const icon = own(source, "icon");
+  const label = own(source, "label");
+  const action = own(source, "action");
+  const items = own(source, "items");
+  return {
+    icon: isDialIcon(icon) ? icon : "note",
+    label: isText(label) ? cutCodePoints(label, LABEL_MAX) : "",
+    action: isText(action) ? action : "",
+    items:
+      depth === 0 && Array.isArray(items) ? items.slice(0, DIAL_MAX_ITEMS).map((child) => normalizeDialItem(child, 1)) : [],
+  };
+}
+
+export function normalizeDialMenu(input) {
+  if (!Array.isArray(input) || input.length < DIAL_MIN_ITEMS) return null;
+  return input.slice(0, DIAL_MAX_ITEMS).map((item) => normalizeDialItem(item, 0));
+}
+
+export function normalizeAppDials(input) {
+  if (!Array.isArray(input)) return [];
+  const out = [];
+  for (const entry of input) {
+    if (!isObject(entry)) continue;
+    const bundleId = own(entry, "bundleId");
+    if (isBlank(bundleId)) continue;
+    const menu = normalizeDialMenu(own(entry, "menu"));
+    if (menu === null) continue;
+    const name = own(entry, "name");
+    out.push({ bundleId, name: isText(name) && name !== "" ? name : bundleId, menu });
+  }
+  return out;
+}
+
+const inRange = (value, min, max) => isFiniteNumber(value) && value >= min && value <= max;
+const boolOr = (value, fallback) => (typeof value === "boolean" ? value : fallback);
+
+/** A complete, safe-to-render settings object from any value (key by key; one bad key costs nothing else). */
+export function normalizeSettings(input = {}) {
+  const src = isObject(input) ? input : {};
+  const get = (key) => own(src, key);
+  const d = DEFAULT_SETTINGS;
+  const shortcut = get("shortcut");
+  const mode = get("interactionMode");
+  const modifier = get("gestureModifier");
+  const skin = get("skin");
+  const customGestures = normalizeCustomGestures(get("customGestures"));
+  return {
+    shortcut: isBlank(shortcut) ? d.shortcut : shortcut.trim(),
+    interactionMode: isText(mode) && MODES.has(mode) ? mode : d.interactionMode,
+    deadZone: inRange(get("deadZone"), 24, 80) ? get("deadZone") : d.deadZone,
+    dragThreshold: inRange(get("dragThreshold"), 6, 40) ? get("dragThreshold") : d.dragThreshold,
+    releaseToExecute: boolOr(get("releaseToExecute"), d.releaseToExecute),
+    gestureEnabled: boolOr(get("gestureEnabled"), d.gestureEnabled),
+    gestureModifier: isText(modifier) && MODIFIER_IDS.has(modifier) ? modifier : d.gestureModifier,
+    gestureBindings: normalizeBindings(get("gestureBindings"), customGestures),
+    customGestures,
+    skin: isText(skin) && SKIN_IDS.includes(skin) ? skin : DEFAULT_SKIN,
+    launchHud: boolOr(get("launchHud"), d.launchHud),
+    checkUpdates: boolOr(get("checkUpdates"), d.checkUpdates),
+    dialMenu: normalizeDialMenu(get("dialMenu")),
+    appDials: normalizeAppDials(get("appDials")),
+    tutorialCompleted: boolOr(get("tutorialCompleted"), d.tutorialCompleted),
+  };
+}
+
+/** A fresh, unfrozen copy of the defaults. */
+export const defaultSettings = () => normalizeSettings({});
+
+const FORM_KEYS = Object.freeze([
+  "shortcut",
+  "interactionMode",
+  "deadZone",
+  "dragThreshold",
+  "releaseToExecute",
+  "gestureEnabled",
+  "gestureModifier",
+  "gestureBindings",
+  "launchHud",
+  "checkUpdates",
+]);
+
+/**
+ * The settings form's values as a patch of its ten keys. A key the form does not supply keeps the
+ * current value (a missing control must never overwrite the user's choice with a default); the
+ * bindings the form supplies are laid over the current ones for the same reason.
+ */
+export function formPatch(form, current = {}) {
+  const values = isObject(form) ? form : {};
+  const now = isObject(current) ? current : {};
+  const merged = { customGestures: own(now, "customGestures") };
+  for (const key of FORM_KEYS) {
+    const supplied = own(values, key);
+    merged[key] = supplied === undefined ? own(now, key) : supplied;
+  }
+  const formBindings = own(values, "gestureBindings");
+  const currentBindings = own(now, "gestureBindings");
+  if (isObject(formBindings) && isObject(currentBindings)) {
+    merged.gestureBindings = { ...currentBindings, ...formBindings };
+  }
+  const full = normalizeSettings(merged);
+  const patch = {};
+  for (const key of FORM_KEYS) patch[key] = full[key];
+  return patch;
+}
+
+const MODE_COPY = Object.freeze({
+  "point-and-click": "移动高亮，点击执行。最适合第一次使用。",
+  marking: "按住并划向目标，松手执行；回到中心取消。",
+  turbo: "熟练后缩短停顿与阈值，追求肌肉记忆速度。",
+});
+
+export const interactionModeCopy = (mode) => (isText(mode) && hasOwn(MODE_COPY, mode) ? MODE_COPY[mode] : MODE_COPY["point-and-click"]);
+
+// ---------------------------------------------------------------------------------------------
+// Rings of a dial tree (one level of submenus)
+
+export const isSubmenu = (item) => isObject(item) && Array.isArray(item.items) && item.items.length > 0;
+
+export function dialRingAt(menu, path = []) {
+  let ring = Array.isArray(menu) ? menu : [];
+  for (const index of path) {
+    const item = ring[index];
+    if (!isSubmenu(item)) return ring;
+    ring = item.items;
+  }
+  return ring;
+}
+
+export function withRing(menu, path, ring) {
+  if (!Array.isArray(path) || path.length === 0) return ring;
+  const copy = (Array.isArray(menu) ? menu : []).map((item) =>
+    isObject(item) ? { ...item, items: Array.isArray(item.items) ? [...item.items] : [] } : item,
+  );
+  const index = path[0];
+  if (Number.isInteger(index) && isObject(copy[index])) copy[index].items = ring;
+  return copy;
+}
+
+export function moveInRing(ring, from, to) {
+  const n = ring.length;
+  const valid = (i) => Number.isInteger(i) && i >= 0 && i < n;
+  if (!valid(to) || !valid(from) || to === from) return ring;
+  const next = [...ring];
+  const [moved] = next.splice(from, 1);
+  next.splice(to, 0, moved);
+  return next;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Angles (radians from the right, clockwise on screen)
+
+/** The signed short way from `from` to `to`, in [−π, π). */
+export function shortestAngleDelta(from, to) {
+  const twoPi = 2 * Math.PI;
+  return (((to - from + Math.PI) % twoPi) + twoPi) % twoPi - Math.PI;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Key combinations (recorded from the keyboard, drawn as keycaps)
+
+export const KEY_MODIFIERS = deepFreeze([
+  ["control", "⌃", "ctrlKey"],
+  ["option", "⌥", "altKey"],
+  ["shift", "⇧", "shiftKey"],
+  ["command", "⌘", "metaKey"],
+]);
+
+const letterRows = [..."abcdefghijklmnopqrstuvwxyz"].map((ch) => [ch, `Key${ch.toUpperCase()}`, ch.toUpperCase()]);
+const digitRows = [..."0123456789"].map((ch) => [ch, `Digit${ch}`, ch]);
+const namedRows = [
+  ["minus", "Minus", "-"],
+  ["equal", "Equal", "="],
+  ["leftbracket", "BracketLeft", "["],
+  ["rightbracket", "BracketRight", "]"],
+  ["backslash", "Backslash", "\\"],
+  ["semicolon", "Semicolon", ";"],
+  ["quote", "Quote", "'"],
+  ["comma", "Comma", ","],
+  ["period", "Period", "."],
+  ["slash", "Slash", "/"],
+  ["grave", "Backquote", "`"],
+  ["return", "Enter", "↩"],
+  ["tab", "Tab", "⇥"],
+  ["space", "Space", "空格"],
+  ["delete", "Backspace", "⌫"],
+  ["forwarddelete", "Delete", "⌦"],
+  ["escape", "Escape", "esc"],
+  ["left", "ArrowLeft", "←"],
+  ["right", "ArrowRight", "→"],
+  ["up", "ArrowUp", "↑"],
+  ["down", "ArrowDown", "↓"],
+  ["home", "Home", "↖"],
+  ["end", "End", "↘"],
+  ["pageup", "PageUp", "⇞"],
+  ["pagedown", "PageDown", "⇟"],
+];
+const functionRows = Array.from({ length: 20 }, (_, i) => [`f${i + 1}`, `F${i + 1}`, `F${i + 1}`]);
+
+/** [name, keyboard-event code, glyph] for each of the 81 keys a combination can end in. */
+export const KEYS = deepFreeze([...letterRows, ...digitRows, ...namedRows, ...functionRows]);
+
+/**
+ * Codes of keys that are modifiers themselves. WebKitGTK names the Super (⌘) keys "OSLeft" and
+ * "OSRight" and leaves `metaKey` false while they are held, hence the extra entries.
+ */
+export const MODIFIER_CODES = Object.freeze([
+  "ShiftLeft",
+  "ShiftRight",
+  "ControlLeft",
+  "ControlRight",
+  "AltLeft",
+  "AltRight",
+  "MetaLeft",
+  "MetaRight",
+  "OSLeft",
+  "OSRight",
+  "CapsLock",
+  "Fn",
+]);
+
+const SUPER_CODES = Object.freeze(["MetaLeft", "MetaRight", "OSLeft", "OSRight"]);
+
+/**
+ * Follows the Super keys by their press and release, for hosts that never set `metaKey` for them.
+ * Feed it every keydown and keyup while recording; `reset()` when the recording ends or focus leaves.
+ */
+export function createSuperKeyTracker() {
+  const down = new Set();
+  return {
+    observe(event) {
+      const code = event?.code;
+      if (!SUPER_CODES.includes(code)) return;
+      if (event.type === "keyup") down.delete(code);
+      else down.add(code);
+    },
+    held: () => down.size > 0,
+    reset: () => down.clear(),
+  };
+}
+
+/**
+ * One keyboard event while recording: { pending: held names }, { unsupported: true } or { spec }.
+ * `superHeld` marks ⌘ as held when the host reports Super only by its key code.
+ */
+export function keysFromEvent(event, { superHeld = false } = {}) {
+  const held = KEY_MODIFIERS.filter(([name, , prop]) => event?.[prop] === true || (name === "command" && superHeld)).map(
+    ([name]) => name,
+  );
+  const code = event?.code;
+  if (MODIFIER_CODES.includes(code)) return { pending: held };
+  const row = KEYS.find(([, keyCode]) => keyCode === code);
+  if (!row) return { unsupported: true };
+  return { spec: [...held, row[0]].join("+") };
+}
+
+/** Keycap texts of a combination text, or null when it is not exactly modifiers plus one known key. */
+export function keyCaps(spec) {
+  if (!isText(spec)) return null;
+  const parts = spec.split("+").map((p) => p.trim().toLowerCase());
+  const modifiers = KEY_MODIFIERS.filter(([name]) => parts.includes(name));
+  const names = new Set(KEY_MODIFIERS.map(([name]) => name));
+  const keys = parts.filter((p) => !names.has(p));
+  if (keys.length !== 1 || modifiers.length + 1 !== parts.length) return null;
+  const row = KEYS.find(([name]) => name === keys[0]);
+  if (!row) return null;
+  return [...modifiers.map(([, glyph]) => glyph), row[2]];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Summon shortcut (accelerator text)
+
+export const SHORTCUT_MODIFIER_NAMES = Object.freeze({
+  control: "Control",
+  option: "Option",
+  shift: "Shift",
+  command: "Command",
+});
+
+export const SHORTCUT_KEY_NAMES = Object.freeze({
+  space: "Space",
+  return: "Return",
+  tab: "Tab",
+  up: "Up",
+  down: "Down",
+  left: "Left",
+  right: "Right",
+  minus: "Minus",
+  equal: "Equal",
+  leftbracket: "BracketLeft",
+  rightbracket: "BracketRight",
+  backslash: "Backslash",
+  semicolon: "Semicolon",
+  quote: "Quote",
+  comma: "Comma",
+  period: "Period",
+  slash: "Slash",
+  grave: "Backquote",
+});
+
+export const SHORTCUT_PRESETS = Object.freeze([
+  "CommandOrControl+Shift+D",
+  "CommandOrControl+Option+Space",
+  "Control+Option+D",
+  "CommandOrControl+Shift+Space",
+]);
+
+const SHORTCUT_GLYPHS = Object.freeze({
+  CommandOrControl: "⌘",
+  Command: "⌘",
+  Control: "⌃",
+  Option: "⌥",
+  Alt: "⌥",
+  Shift: "⇧",
+  Up: "↑",
+  Down: "↓",
+  Left: "←",
+  Right: "→",
+  Return: "↩",
+  Tab: "⇥",
+  Minus: "-",
+  Equal: "=",
+  BracketLeft: "[",
+  BracketRight: "]",
+  Backslash: "\\",
+  Semicolon: ";",
+  Quote: "'",
+  Comma: ",",
+  Period: ".",
+  Slash: "/",
+  Backquote: "`",
+});
+
+export const SHORTCUT_ERRORS = Object.freeze({
+  key: "这个键不能当召唤快捷键",
+  modifier: "要配一个修饰键（⌘、⌃、⌥ 或 ⇧）",
+  shiftOnly: "只按 ⇧ 加一个键会和打字冲突，再加一个 ⌘、⌃ 或 ⌥",
+});
+
+const SHORTCUT_MODIFIER_ORDER = Object.freeze(["control", "option", "shift", "command"]);
+
+function shortcutKeyName(key) {
+  if (hasOwn(SHORTCUT_KEY_NAMES, key)) return SHORTCUT_KEY_NAMES[key];
+  if (/^[a-z]$/.test(key)) return key.toUpperCase();
+  if (/^[0-9]$/.test(key)) return key;
+  if (/^f([1-9]|1[0-9]|20)$/.test(key)) return key.toUpperCase();
+  return null;
+}
+
+/** A recorded combination ("option+command+k") as accelerator text: { value } or { error }. */
+export function shortcutFromKeys(spec) {
+  const parts = isText(spec) ? spec.split("+") : [""];
+  const key = parts[parts.length - 1];
+  const candidates = new Set(parts.slice(0, -1));
+  const modifiers = SHORTCUT_MODIFIER_ORDER.filter((name) => candidates.has(name));
+  const keyName = shortcutKeyName(key);
+  if (keyName === null) return { error: SHORTCUT_ERRORS.key };
+  if (modifiers.length === 0) return { error: SHORTCUT_ERRORS.modifier };
+  if (modifiers.length === 1 && modifiers[0] === "shift" && !/^F\d+$/.test(keyName)) return { error: SHORTCUT_ERRORS.shiftOnly };
+  return { value: [...modifiers.map((m) => SHORTCUT_MODIFIER_NAMES[m]), keyName].join("+") };
+}
+
+const shortcutGlyph = (part) => (hasOwn(SHORTCUT_GLYPHS, part) ? SHORTCUT_GLYPHS[part] : part);
+
+/** The accelerator as one run of glyphs ("⌘⇧D"). */
+export const formatShortcut = (shortcut) => String(shortcut ?? "").split("+").map(shortcutGlyph).join("");
+
+/** The accelerator as keycaps (["⌘", "⇧", "D"]). */
+export const shortcutKeys = (shortcut) =>
+  String(shortcut ?? "")
+    .split("+")
+    .filter((part) => part !== "")
+    .map(formatShortcut);
+
+/** The label of a gesture modifier pair ("⌃ ⌥"); anything unknown shows the first pair. */
+export function formatModifier(id) {
+  const entry = GESTURE_MODIFIERS.find((m) => m.id === id);
+  return (entry ?? GESTURE_MODIFIERS[0]).label;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gesture icons from strokes
+
+/** SVG path text of a stroke scaled and centred into a size × size icon box. */
+export function samplePath(points, { size = 48, padding = 10 } = {}) {
+  const list = Array.isArray(points) ? points.map((p) => (Array.isArray(p) ? { x: p[0], y: p[1] } : p)) : [];
+  if (list.length < 2) return "";
+  const xs = list.map((p) => p.x);
+  const ys = list.map((p) => p.y);
+  const minX = Math.min(...xs);
+  const minY = Math.min(...ys);
+  const width = Math.max(...xs) - minX;
+  const height = Math.max(...ys) - minY;
+  const extent = Math.max(width, height) || 1;
+  const scale = (size - 2 * padding) / extent;
+  const offsetX = (size - width * scale) / 2;
+  const offsetY = (size - height * scale) / 2;
+  return list
+    .map((p, i) => `${i === 0 ? "M" : "L"}${(offsetX + (p.x - minX) * scale).toFixed(1)} ${(offsetY + (p.y - minY) * scale).toFixed(1)}`)
+    .join("");
+}
+
+/** The eleven built-in gestures followed by the recorded ones. */
+export function gestureLibrary(customGestures = []) {
+  return [
+    ...GESTURE_LIBRARY,
+    ...customGestures.map((g) => ({ id: g.id, name: g.name, hint: "你录制的手势", path: samplePath(g.samples?.[0]), custom: true })),
+  ];
+}
