@@ -5,11 +5,11 @@ namespace gyrolune::settings {
 namespace {
 
 constexpr FieldSpec kPatchFields[] = {
-    {"shortcut", false},        {"interactionMode", false}, {"deadZone", false},
-    {"dragThreshold", false},   {"releaseToExecute", false}, {"gestureEnabled", false},
-    {"gestureModifier", false}, {"gestureBindings", false}, {"dialMenu", false},
-    {"appDials", false},        {"customGestures", false},  {"skin", false},
-    {"launchHud", false},       {"checkUpdates", false},    {"tutorialCompleted", false},
+    {"shortcut", Need::ArrayOnly},        {"interactionMode", Need::ArrayOnly}, {"deadZone", Need::ArrayOnly},
+    {"dragThreshold", Need::ArrayOnly},   {"releaseToExecute", Need::ArrayOnly}, {"gestureEnabled", Need::ArrayOnly},
+    {"gestureModifier", Need::ArrayOnly}, {"gestureBindings", Need::ArrayOnly}, {"dialMenu", Need::ArrayOnly},
+    {"appDials", Need::ArrayOnly},        {"customGestures", Need::ArrayOnly},  {"skin", Need::ArrayOnly},
+    {"launchHud", Need::ArrayOnly},       {"checkUpdates", Need::ArrayOnly},    {"tutorialCompleted", Need::ArrayOnly},
 };
 
 // Reads `v` into `slot` with `read` unless it is null (null keeps the key absent).

@@ -7,15 +7,15 @@ namespace gyrolune::settings {
 namespace {
 
 constexpr FieldSpec kDialItemFields[] = {
-    {"icon", true}, {"label", true}, {"action", false}, {"items", false}};
-constexpr FieldSpec kAppDialFields[] = {{"bundleId", true}, {"name", true}, {"menu", true}};
-constexpr FieldSpec kCustomGestureFields[] = {{"id", true}, {"name", true}, {"samples", true}};
+    {"icon", Need::Required}, {"label", Need::Required}, {"action", Need::Optional}, {"items", Need::Optional}};
+constexpr FieldSpec kAppDialFields[] = {{"bundleId", Need::Required}, {"name", Need::Required}, {"menu", Need::Required}};
+constexpr FieldSpec kCustomGestureFields[] = {{"id", Need::Required}, {"name", Need::Required}, {"samples", Need::Required}};
 constexpr FieldSpec kSettingsFields[] = {
-    {"shortcut", true},          {"interactionMode", true}, {"deadZone", true},
-    {"dragThreshold", true},     {"releaseToExecute", true}, {"gestureEnabled", true},
-    {"gestureModifier", true},   {"gestureBindings", true}, {"dialMenu", false},
-    {"appDials", false},         {"customGestures", false}, {"skin", false},
-    {"launchHud", false},        {"checkUpdates", false},   {"tutorialCompleted", true},
+    {"shortcut", Need::Required},          {"interactionMode", Need::Required}, {"deadZone", Need::Required},
+    {"dragThreshold", Need::Required},     {"releaseToExecute", Need::Required}, {"gestureEnabled", Need::Required},
+    {"gestureModifier", Need::Required},   {"gestureBindings", Need::Required}, {"dialMenu", Need::Optional},
+    {"appDials", Need::Optional},         {"customGestures", Need::Optional}, {"skin", Need::Optional},
+    {"launchHud", Need::Optional},        {"checkUpdates", Need::Optional},   {"tutorialCompleted", Need::Required},
 };
 
 void no_default(std::size_t) {}

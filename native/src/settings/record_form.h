@@ -4,8 +4,8 @@
 // unknown keys are skipped; a known key seen twice is "duplicate field `k`";
 // after the object, the first required key not seen (in field order) is
 // "missing field `k`", and every other absent key takes its default.
-// Array form: the values in field order; too few values for the required
-// fields is "invalid length n, expected struct R with N elements"; too many
+// Array form: the values in field order; too few values for the fields
+// needed in that form is "invalid length n, expected struct R with N elements"; too many
 // is the form's surplus fault. Anything else is a type error expecting
 // "struct R".
 #pragma once
@@ -22,9 +22,15 @@
 
 namespace gyrolune::settings {
 
+enum class Need {
+    Optional,   // absent: takes its default
+    Required,   // absent: the record is refused
+    ArrayOnly,  // optional in the object form, required in the array form
+};
+
 struct FieldSpec {
     std::string_view key;
-    bool required;
+    Need need;
 };
 
 inline constexpr std::size_t kMaxRecordFields = 16;
@@ -42,7 +48,7 @@ Status read_record(const json::Value& v, Form form, std::string_view record, std
             if (!s.ok()) return s;
         }
         for (std::size_t i = n; i < fields.size(); ++i) {
-            if (fields[i].required) {
+            if (fields[i].need != Need::Optional) {
                 return fail("invalid length " + std::to_string(values.size()) + ", expected struct " +
                             std::string(record) + " with " + std::to_string(fields.size()) + " elements");
             }
@@ -76,7 +82,7 @@ Status read_record(const json::Value& v, Form form, std::string_view record, std
     }
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (seen[i]) continue;
-        if (fields[i].required) return fail("missing field `" + std::string(fields[i].key) + "`");
+        if (fields[i].need == Need::Required) return fail("missing field `" + std::string(fields[i].key) + "`");
         set_default(i);
     }
     return ok_status();
