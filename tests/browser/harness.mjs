@@ -1,0 +1,129 @@
+// Shared set-up of the browser tests: Debian's Chromium through playwright-core, a fresh profile per
+// test file, the page served by run.mjs, and an injected fake host bridge that records commands.
+
+import { mkdtempSync, rmSync, existsSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { chromium } from "playwright-core";
+
+export const BASE_URL = process.env.GYROLUNE_PAGE_URL;
+const EXECUTABLE = process.env.GYROLUNE_CHROMIUM || "/usr/bin/chromium";
+
+export const CHROMIUM_FLAGS = [
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
+/** One headless Chromium with a fresh profile; close() also removes the profile. */
+export async function openBrowser() {
+  if (!BASE_URL) throw new Error("GYROLUNE_PAGE_URL is not set: run the browser tests through tests/browser/run.mjs");
+  if (!existsSync(EXECUTABLE)) throw new Error(`no Chromium at ${EXECUTABLE} (scripts/setup installs it)`);
+  const profile = mkdtempSync(join(tmpdir(), "gyrolune-chromium-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: EXECUTABLE,
+    headless: true,
+    args: CHROMIUM_FLAGS,
+    reducedMotion: "reduce",
+    viewport: { width: 920, height: 680 },
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+export const pageUrl = (query = "") => `${BASE_URL}/index.html${query}`;
+
+/** Resolves once the page's boot has run. */
+export const booted = (page) => page.evaluate(() => import(new URL("app.js", location.href).href).then((m) => m.booted));
+
+/** Calls a function exported by app.js inside the page. */
+export const callApp = (page, name, ...args) =>
+  page.evaluate(([fn, list]) => import(new URL("app.js", location.href).href).then((m) => m[fn](...list)), [name, args]);
+
+/**
+ * The fake host bridge, injected before the page's modules run, in exactly the app's shape:
+ * window.__GYROLUNE__ = { invoke(cmd, args) → Promise, listen(event, handler) → Promise<unlisten>,
+ * window: { label, hide() → Promise } }. It records every command in window.__host.calls, the app
+ * log as the core writes it ("[ui] " + message) in window.__host.log, and fires events with
+ * window.__host.fire(event, payload).
+ */
+function installFakeHost(config) {
+  const calls = [];
+  const log = [];
+  const listeners = new Map();
+  const replies = {
+    get_settings: config.settings ?? {},
+    glass_support: config.glassSupport ?? false,
+    debug_hints: config.hints ?? {},
+    summon_pos: [-1, -1],
+    active_dial: { appName: null, menu: null },
+    show_launch_hud: false,
+    set_glass: true,
+  };
+  window.__host = {
+    calls,
+    log,
+    errors: 0,
+    fire(event, payload) {
+      for (const handler of listeners.get(event) ?? []) handler({ event, payload });
+    },
+    listening: (event) => (listeners.get(event) ?? []).length,
+  };
+  window.addEventListener("error", () => {
+    window.__host.errors += 1;
+  });
+  window.__GYROLUNE__ = {
+    invoke(cmd, args) {
+      calls.push({ cmd, args: JSON.parse(JSON.stringify(args ?? null)) });
+      if (cmd === "log_frontend") {
+        if (config.log === "throw") throw new Error("bridge is gone");
+        if (config.log === "reject") return Promise.reject("日志写不进去");
+        log.push(`[ui] ${args.message}`);
+        return Promise.resolve(null);
+      }
+      if (cmd === "update_settings") return Promise.resolve(args.patch);
+      return Promise.resolve(Object.prototype.hasOwnProperty.call(replies, cmd) ? replies[cmd] : null);
+    },
+    listen(event, handler) {
+      if (!listeners.has(event)) listeners.set(event, []);
+      listeners.get(event).push(handler);
+      return Promise.resolve(() => {
+        listeners.set(
+          event,
+          listeners.get(event).filter((h) => h !== handler),
+        );
+      });
+    },
+    window: {
+      label: config.label ?? "main",
+      hide: () => Promise.resolve(null),
+    },
+  };
+}
+
+/** A new page running inside the fake host; resolves once boot has run. */
+export async function openWithHost(context, config = {}, query = "") {
+  const page = await context.newPage();
+  await page.addInitScript(installFakeHost, config);
+  await page.goto(pageUrl(query));
+  await booted(page);
+  return page;
+}
+
+export const hostState = (page) =>
+  page.evaluate(() => ({ calls: window.__host.calls, log: window.__host.log, errors: window.__host.errors }));
+
+/** Waits until the fake host's log holds a line matching `pattern`. */
+export const waitForLog = (page, pattern) =>
+  page.waitForFunction((source) => window.__host.log.some((line) => new RegExp(source).test(line)), pattern.source, {
+    timeout: 5000,
+  });
