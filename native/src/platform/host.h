@@ -102,6 +102,11 @@ public:
     virtual Status create_tray(const std::string& id, const std::string& title,
                                const std::vector<MenuItem>& items) = 0;
     virtual void set_tray_item_text(const std::string& item_id, const std::string& text) = 0;
+    // The menu-bar item's tooltip (desktops without tooltips show it as the item's title).
+    virtual void set_tray_tooltip(const std::string& text) = 0;
+    // The menu-bar item's image, from PNG bytes; a template image is drawn in one colour that the
+    // desktop may recolour. Fails with the reason when the image cannot be used.
+    virtual Status set_tray_icon(std::string_view png, bool template_image) = 0;
 
     // Called when the user asks for a close: the window is hidden instead; the handler learns of it.
     virtual void set_close_handler(std::function<void(const std::string& window)> handler) = 0;

@@ -281,6 +281,23 @@ void FakeHost::set_tray_item_text(const std::string& item_id, const std::string&
         if (item.id == item_id) item.text = text;
 }
 
+void FakeHost::set_tray_tooltip(const std::string& text) {
+    std::lock_guard lock(mu_);
+    check_main();
+    tray_title_ = text;
+}
+
+Status FakeHost::set_tray_icon(std::string_view png, bool template_image) {
+    std::lock_guard lock(mu_);
+    check_main();
+    auto f = failures_.find({"", "set_tray_icon"});
+    if (f != failures_.end()) return fail(f->second);
+    tray_icon_ = std::string(png);
+    tray_icon_template_ = template_image;
+    ++tray_icon_count_;
+    return ok_status();
+}
+
 void FakeHost::set_close_handler(std::function<void(const std::string& window)> handler) {
     std::lock_guard lock(mu_);
     check_main();
@@ -428,6 +445,21 @@ std::string FakeHost::tray_id() const {
 std::string FakeHost::tray_title() const {
     std::lock_guard lock(mu_);
     return tray_title_;
+}
+
+std::string FakeHost::tray_icon() const {
+    std::lock_guard lock(mu_);
+    return tray_icon_;
+}
+
+bool FakeHost::tray_icon_is_template() const {
+    std::lock_guard lock(mu_);
+    return tray_icon_template_;
+}
+
+int FakeHost::tray_icon_count() const {
+    std::lock_guard lock(mu_);
+    return tray_icon_count_;
 }
 
 std::map<std::string, std::string> FakeHost::tray_texts() const {

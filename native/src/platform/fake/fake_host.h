@@ -100,6 +100,8 @@ public:
     Status create_tray(const std::string& id, const std::string& title,
                        const std::vector<MenuItem>& items) override;
     void set_tray_item_text(const std::string& item_id, const std::string& text) override;
+    void set_tray_tooltip(const std::string& text) override;
+    Status set_tray_icon(std::string_view png, bool template_image) override;
     void set_close_handler(std::function<void(const std::string& window)> handler) override;
     void set_reopen_handler(std::function<void()> handler) override;
     void run_on_main(std::function<void()> task) override;
@@ -109,7 +111,8 @@ public:
     void set_monitors(std::vector<Monitor> monitors, int primary_index = 0);
     void set_cursor(std::optional<PhysicalPoint> cursor);  // nullopt: the query fails
     // Makes the named operation ("show", "focus", "set_position", ...) fail with `text` on `window`
-    // until cleared with an empty text. The window "" with "create_tray" makes the tray fail.
+    // until cleared with an empty text. The window "" with "create_tray" or "set_tray_icon" makes the
+    // tray or its image fail.
     void fail_operation(std::string_view window, std::string_view op, std::string text);
     FakeWindow& window(std::string_view label);
 
@@ -136,7 +139,10 @@ public:
     std::vector<MenuItem> app_menu() const;
     std::vector<MenuItem> tray_menu() const;
     std::string tray_id() const;
-    std::string tray_title() const;
+    std::string tray_title() const;  // the tooltip given at creation or set later
+    std::string tray_icon() const;   // the PNG bytes last set
+    bool tray_icon_is_template() const;
+    int tray_icon_count() const;     // how many times an image was set
     std::map<std::string, std::string> tray_texts() const;  // item id -> text set later
     std::optional<int> exit_code() const;
     // Window operations, menu calls and handler installs made off the main thread: must stay 0.
@@ -166,7 +172,9 @@ private:
     std::function<void()> reopen_handler_;
     std::vector<MenuItem> app_menu_;
     std::vector<MenuItem> tray_menu_;
-    std::string tray_id_, tray_title_;
+    std::string tray_id_, tray_title_, tray_icon_;
+    bool tray_icon_template_ = false;
+    int tray_icon_count_ = 0;
     std::map<std::string, std::string> tray_texts_;
     std::optional<int> exit_code_;
     int off_main_ = 0;
