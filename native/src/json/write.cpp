@@ -97,7 +97,10 @@ void append_f64(std::string& out, double d) {
     for (std::size_t k = pos; k < e_pos; ++k) {
         if (sci[k] != '.') digits[nd++] = sci[k];
     }
-    int exp = std::atoi(std::string(sci.substr(e_pos + 1)).c_str());
+    int exp = 0;
+    std::size_t x = e_pos + 1;
+    if (sci[x] == '+') ++x;  // from_chars takes '-' but not '+'
+    std::from_chars(sci.data() + x, sci.data() + sci.size(), exp);
 
     if (exp >= -5 && exp <= 15) {
         if (exp < 0) {

@@ -1,6 +1,29 @@
 #include "settings/write.h"
 
 namespace gyrolune::settings {
+namespace {
+
+std::size_t estimated_items_size(const std::vector<DialItem>& items) {
+    std::size_t n = 2;
+    for (const DialItem& item : items) {
+        n += 48 + item.icon.size() + item.label.size() + item.action.size() + estimated_items_size(item.items);
+    }
+    return n;
+}
+
+// Enough room for the compact form in most cases, so the buffer grows once.
+std::size_t estimated_size(const Settings& s) {
+    std::size_t n = 512 + estimated_items_size(s.dialMenu);
+    for (const auto& [gesture, action] : s.gestureBindings) n += 6 + gesture.size() + action.size();
+    for (const AppDial& dial : s.appDials) n += 40 + dial.bundleId.size() + dial.name.size() + estimated_items_size(dial.menu);
+    for (const CustomGesture& g : s.customGestures) {
+        n += 40 + g.id.size() + g.name.size();
+        for (const Stroke& stroke : g.samples) n += 3 + stroke.size() * 44;
+    }
+    return n;
+}
+
+}  // namespace
 
 void write_dial_items(json::Writer& w, const std::vector<DialItem>& items) {
     w.begin_array();
@@ -98,7 +121,7 @@ void write_settings(json::Writer& w, const Settings& s) {
 
 std::string serialize(const Settings& s) {
     std::string out;
-    out.reserve(2048);
+    out.reserve(estimated_size(s));
     json::Writer w(out);
     write_settings(w, s);
     return out;
@@ -106,7 +129,7 @@ std::string serialize(const Settings& s) {
 
 std::string serialize_pretty(const Settings& s) {
     std::string out;
-    out.reserve(4096);
+    out.reserve(estimated_size(s) * 2);
     json::Writer w(out, json::Style::Pretty);
     write_settings(w, s);
     return out;
