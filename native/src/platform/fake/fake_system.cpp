@@ -1,0 +1,121 @@
+#include "platform/fake/fake_system.h"
+
+#include <algorithm>
+
+#include "system/front.h"
+#include "system/texts.h"
+
+namespace gyrolune::platform::fake {
+namespace {
+
+class FakeDevice : public OutputDevice {
+public:
+    explicit FakeDevice(FakeAudioState& s) : s_(s) {}
+    std::optional<double> volume() override { return s_.volume; }
+    bool set_volume(double level) override {
+        if (!s_.volume_writable) return false;
+        s_.volume_writes.push_back(level);
+        s_.volume = level;
+        return true;
+    }
+    std::optional<bool> muted() override { return s_.muted; }
+    bool set_muted(bool muted) override {
+        if (!s_.mute_writable || !s_.muted) return false;
+        s_.mute_writes.push_back(muted);
+        s_.muted = muted;
+        return true;
+    }
+
+private:
+    FakeAudioState& s_;
+};
+
+bool contains(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+}  // namespace
+
+std::unique_ptr<OutputDevice> FakeAudio::default_output() {
+    if (!state.present) return nullptr;
+    return std::make_unique<FakeDevice>(state);
+}
+
+Result<std::string> FakeOpener::open_url(const std::string& url) {
+    calls.push_back({"url", url});
+    if (contains(failing, url)) return fail(system::text::cannot_open(url));
+    return std::string(system::text::kOk);
+}
+
+Result<std::string> FakeOpener::open_path(const std::string& path) {
+    calls.push_back({"path", path});
+    if (contains(failing, path)) return fail(system::text::cannot_open(path));
+    return std::string(system::text::kOk);
+}
+
+Result<std::string> FakeOpener::open_bundle(const std::string& bundle_id, const std::string& display_name) {
+    calls.push_back({"bundle", bundle_id});
+    if (contains(missing_bundles, bundle_id)) return fail(system::text::no_such_app(display_name));
+    if (contains(failing, bundle_id)) return fail(system::text::cannot_open(display_name));
+    return std::string(system::text::kOk);
+}
+
+Status FakeKeys::post_keys(const KeyChord& chord) {
+    std::lock_guard lock(mutex);
+    if (post_error) return fail(*post_error);
+    posted.push_back(chord);
+    return ok_status();
+}
+
+HeldModifiers FakeKeys::held_modifiers() {
+    std::lock_guard lock(mutex);
+    if (on_look) on_look(*this);
+    return held;
+}
+
+Result<std::string> FakeKeys::press_brightness(bool up) {
+    std::lock_guard lock(mutex);
+    if (brightness_error) return fail(*brightness_error);
+    brightness_presses.push_back(up);
+    return std::string(system::text::kBrightness);
+}
+
+std::optional<std::string> FakeFrontApp::frontmost_bundle() {
+    std::lock_guard lock(mutex);
+    if (on_look) on_look(*this);
+    return front;
+}
+
+bool FakeFrontApp::activate(const std::string& bundle_id) {
+    std::lock_guard lock(mutex);
+    activations.push_back(bundle_id);
+    for (const auto& id : running) {
+        if (system::equals_ignoring_ascii_case(id, bundle_id)) {
+            front = id;
+            return true;
+        }
+    }
+    return false;
+}
+
+ToolOutcome FakeToolRunner::run(const std::vector<std::string>& argv, std::chrono::milliseconds limit) {
+    std::lock_guard lock(mutex);
+    calls.push_back({argv, limit});
+    std::string key;
+    for (const auto& a : argv) key += (key.empty() ? "" : " ") + a;
+    if (auto it = answers.find(key); it != answers.end()) return it->second;
+    ToolOutcome none;
+    none.state = ToolOutcome::State::not_started;
+    none.start_error = "No such file or directory";
+    return none;
+}
+
+void FakePicker::pick_path(PickDone done) {
+    if (!on_main_thread) {
+        done(fail(std::string(system::text::kPickerOffMain)));
+        return;
+    }
+    pending.push_back(std::move(done));
+}
+
+}  // namespace gyrolune::platform::fake

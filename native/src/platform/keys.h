@@ -1,0 +1,48 @@
+// Posting key events into the session, and reading which modifier keys are held.
+// Every call may be made from any thread (the key-posting worker uses its own display connection).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "util/result.h"
+
+namespace gyrolune::platform {
+
+// The four modifiers of a key combination, in canonical order.
+enum class KeyModifier { control, option, shift, command };
+
+// One combination to post: the modifiers (each at most once, canonical order) and one key.
+struct KeyChord {
+    std::vector<KeyModifier> modifiers;
+    std::string keysym;     // X keysym name of the key: "c", "4", "Return", "F13", ...
+    unsigned keycode = 0;   // the key's position on an evdev keyboard (evdev code + 8); 0 when unknown
+};
+
+// Which modifier keys the keyboard currently holds down (Caps Lock and Num Lock do not count).
+struct HeldModifiers {
+    bool shift = false;
+    bool control = false;
+    bool option = false;
+    bool command = false;
+    bool any() const { return shift || control || option || command; }
+    bool operator==(const HeldModifiers&) const = default;
+};
+
+class Keys {
+public:
+    virtual ~Keys() = default;
+
+    // Presses the modifiers in canonical order, presses and releases the key, then releases the
+    // modifiers in reverse order. Whatever was pressed is released, even when a later step fails.
+    // Errors: "建不了键盘事件源" (no event source), "建不了键盘事件" (the key cannot be produced).
+    virtual Status post_keys(const KeyChord& chord) = 0;
+
+    virtual HeldModifiers held_modifiers() = 0;
+
+    // Presses and releases the brightness key. Answers "brightness"; fails with "NSEvent 不可用" when
+    // no key events can be posted at all, "建不了亮度键事件" when the brightness key cannot be produced.
+    virtual Result<std::string> press_brightness(bool up) = 0;
+};
+
+}  // namespace gyrolune::platform

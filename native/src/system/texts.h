@@ -1,0 +1,49 @@
+// The outcome and error texts of the system services, exactly as the user and the app log see them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gyrolune::system::text {
+
+inline constexpr std::string_view kOk = "ok";
+inline constexpr std::string_view kBrightness = "brightness";
+
+// Opening
+inline std::string cannot_open(std::string_view what) { return "打不开：" + std::string(what); }
+inline std::string bad_url(std::string_view url) { return "网址不对：" + std::string(url); }
+inline std::string no_such_app(std::string_view name) {
+    return "这台 Mac 上没有「" + std::string(name) + "」";
+}
+
+// Volume and mute
+inline constexpr std::string_view kNoOutputDevice = "找不到声音输出设备";
+inline constexpr std::string_view kNoVolumeControl = "这个输出设备不能调音量";
+inline constexpr std::string_view kCannotSetVolume = "调不了音量";
+inline constexpr std::string_view kNoMuteControl = "这个输出设备不能静音";
+inline constexpr std::string_view kCannotToggleMute = "切换不了静音";
+
+// Brightness and keys
+inline constexpr std::string_view kNoKeyEvents = "NSEvent 不可用";
+inline constexpr std::string_view kNoBrightnessKey = "建不了亮度键事件";
+inline constexpr std::string_view kNoEventSource = "建不了键盘事件源";
+inline constexpr std::string_view kNoKeyEvent = "建不了键盘事件";
+
+// Shortcuts tool
+inline std::string cannot_list_shortcuts(std::string_view reason) {
+    return "读不出快捷指令：" + std::string(reason);
+}
+
+// Home folder
+inline constexpr std::string_view kNoHome = "找不到个人文件夹";
+
+// Installed applications and the picker
+inline constexpr std::string_view kOnlyApps = "只能选择 .app 应用";
+inline std::string no_app_identity(std::string_view name) {
+    return "读不出 " + std::string(name) + " 的应用标识";
+}
+inline constexpr std::string_view kPickerOffMain = "选择面板只能在主线程打开";
+inline constexpr std::string_view kPickerConfirm = "选择";
+inline constexpr std::string_view kPickerMessage = "选一个文件或文件夹，转盘上点它就会打开";
+
+}  // namespace gyrolune::system::text
