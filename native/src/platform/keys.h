@@ -3,21 +3,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "actions/key_combo.h"
 #include "util/result.h"
 
 namespace gyrolune::platform {
-
-// The four modifiers of a key combination, in canonical order.
-enum class KeyModifier { control, option, shift, command };
-
-// One combination to post: the modifiers (each at most once, canonical order) and one key.
-struct KeyChord {
-    std::vector<KeyModifier> modifiers;
-    std::string keysym;     // X keysym name of the key: "c", "4", "Return", "F13", ...
-    unsigned keycode = 0;   // the key's position on an evdev keyboard (evdev code + 8); 0 when unknown
-};
 
 // Which modifier keys the keyboard currently holds down (Caps Lock and Num Lock do not count).
 struct HeldModifiers {
@@ -33,10 +23,11 @@ class Keys {
 public:
     virtual ~Keys() = default;
 
-    // Presses the modifiers in canonical order, presses and releases the key, then releases the
-    // modifiers in reverse order. Whatever was pressed is released, even when a later step fails.
+    // Presses the combination's modifier keys (the left-hand ones) in canonical order, presses and
+    // releases the key, then releases the modifiers in reverse order. Whatever was pressed is
+    // released, even when a later step fails.
     // Errors: "建不了键盘事件源" (no event source), "建不了键盘事件" (the key cannot be produced).
-    virtual Status post_keys(const KeyChord& chord) = 0;
+    virtual Status post_keys(const custom_action::KeyCombo& combo) = 0;
 
     virtual HeldModifiers held_modifiers() = 0;
 

@@ -60,10 +60,10 @@ Result<std::string> FakeOpener::open_bundle(const std::string& bundle_id, const 
     return std::string(system::text::kOk);
 }
 
-Status FakeKeys::post_keys(const KeyChord& chord) {
+Status FakeKeys::post_keys(const custom_action::KeyCombo& combo) {
     std::lock_guard lock(mutex);
     if (post_error) return fail(*post_error);
-    posted.push_back(chord);
+    posted.push_back(combo);
     return ok_status();
 }
 

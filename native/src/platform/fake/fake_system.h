@@ -52,7 +52,7 @@ public:
 class FakeKeys : public Keys {
 public:
     std::mutex mutex;
-    std::vector<KeyChord> posted;
+    std::vector<custom_action::KeyCombo> posted;
     std::optional<std::string> post_error;
     HeldModifiers held;
     // Called on each held_modifiers() look, so a test can let go of keys after a few looks.
@@ -60,7 +60,7 @@ public:
     std::vector<bool> brightness_presses;  // true = up
     std::optional<std::string> brightness_error;
 
-    Status post_keys(const KeyChord& chord) override;
+    Status post_keys(const custom_action::KeyCombo& combo) override;
     HeldModifiers held_modifiers() override;
     Result<std::string> press_brightness(bool up) override;
 };
