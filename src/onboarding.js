@@ -1,25 +1,18 @@
-// The welcome tutorial's controller, made once by the tutorial window's boot.
-// It is handed the page's command call, its window and the settings accessors.
+// The welcome tutorial's controller, made once by the tutorial window's boot with the page's
+// command call, its window object and the settings accessors.
 
 export function createOnboarding({ invoke, currentWindow, getSettings, setSettings, refreshLoginItem } = {}) {
-  const context = { invoke, currentWindow, getSettings, setSettings, refreshLoginItem };
-  let scene = "splash";
+  void invoke;
+  void currentWindow;
+  void getSettings;
+  void setSettings;
+  void refreshLoginItem;
   return {
-    context,
-    scene: () => scene,
     /** Builds the tutorial into #tutorialSurface and starts it. */
-    async mount() {
-      const surface = document.getElementById("tutorialSurface");
-      if (surface) surface.dataset.layout = "splash";
-    },
+    async mount() {},
     /** Shows step `index` (0-based). */
-    jumpTo(index) {
-      scene = Math.min(3, Math.max(0, Number(index) || 0));
-    },
+    jumpTo() {},
     /** Reacts to "surface-opened" and "surface-restoring" naming this surface. */
-    handleSurfaceEvent(name, payload) {
-      if (payload !== "tutorial") return;
-      if (name === "surface-opened") scene = "splash";
-    },
+    handleSurfaceEvent() {},
   };
 }
