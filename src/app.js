@@ -562,7 +562,7 @@ function onSettingsUpdated({ payload }) {
 // ---------------------------------------------------------------------------------------------
 // Boot
 
-export async function boot() {
+async function boot() {
   await loadSettings();
   await glass.init();
   try {
