@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "gesture/templates.h"
 #include "settings/settings.h"
 
 namespace gyrolune::settings {
@@ -61,7 +62,7 @@ TEST(SettingsDefaults, EveryCallGivesAnIndependentValue) {
 }
 
 TEST(SettingsDefaults, BindingsHaveElevenEntriesAndThreeBound) {
-    const GestureBindings bindings = default_gesture_bindings(kBuiltinGestureIds);
+    const GestureBindings bindings = default_gesture_bindings(recognizer::GESTURE_IDS);
     EXPECT_EQ(bindings.size(), 11u);
     GestureBindings bound;
     for (const auto& [id, action] : bindings) {

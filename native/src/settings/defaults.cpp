@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "gesture/templates.h"
+
 namespace gyrolune::settings {
 
 std::string default_skin() { return "liquid"; }
@@ -56,7 +58,7 @@ Settings default_settings() {
     s.releaseToExecute = true;
     s.gestureEnabled = true;
     s.gestureModifier = "control+option";
-    s.gestureBindings = default_gesture_bindings(kBuiltinGestureIds);
+    s.gestureBindings = default_gesture_bindings(recognizer::GESTURE_IDS);
     s.dialMenu = default_dial_menu();
     s.skin = default_skin();
     s.launchHud = true;

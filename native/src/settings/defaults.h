@@ -11,11 +11,7 @@
 
 namespace gyrolune::settings {
 
-// The eleven built-in gesture ids in their fixed order.
-inline constexpr std::string_view kBuiltinGestureIds[] = {"circle", "c", "s", "bolt", "caret", "v",
-                                                          "m", "w", "l", "triangle", "square"};
-
-// The whole default record.
+// The whole default record (bindings for recognizer::GESTURE_IDS).
 Settings default_settings();
 
 // "liquid".
