@@ -17,12 +17,14 @@ using namespace gyrolune::settings;
 Settings full_settings() {
     Settings s = default_settings();
     for (int g = 0; g < 10; ++g) {
-        CustomGesture gesture{"custom-" + std::to_string(1000 + g), "手势 " + std::to_string(g), {}};
+        CustomGesture gesture{
+            "custom-" + std::to_string(1000 + g), "手势 " + std::to_string(g), {}};
         for (int k = 0; k < 3; ++k) {
             Stroke stroke;
             for (int i = 0; i < 64; ++i) {
                 double t = i / 63.0 * 6.283185307179586;
-                stroke.push_back(Point{120.5 * std::cos(t + g) + k * 0.37, 80.25 * std::sin(2 * t) - k * 1.1});
+                stroke.push_back(
+                    Point{120.5 * std::cos(t + g) + k * 0.37, 80.25 * std::sin(2 * t) - k * 1.1});
             }
             gesture.samples.push_back(std::move(stroke));
         }
@@ -30,7 +32,8 @@ Settings full_settings() {
         s.customGestures.push_back(std::move(gesture));
     }
     for (int a = 0; a < 20; ++a) {
-        s.appDials.push_back(AppDial{"org.example.App" + std::to_string(a), "应用 " + std::to_string(a), default_dial_menu()});
+        s.appDials.push_back(AppDial{"org.example.App" + std::to_string(a),
+                                     "应用 " + std::to_string(a), default_dial_menu()});
     }
     return s;
 }

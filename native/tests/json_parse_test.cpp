@@ -127,7 +127,10 @@ TEST(JsonParse, DecodesEscapesAndKeepsRawUtf8) {
     const TextCase cases[] = {
         {R"("a\"b\\c\/d")", "a\"b\\c/d"},
         {R"("\b\f\n\r\t")", "\b\f\n\r\t"},
-        {R"("\u001f\u0041\u00e9")", "\x1f" "A" "\xC3\xA9"},
+        {R"("\u001f\u0041\u00e9")",
+         "\x1f"
+         "A"
+         "\xC3\xA9"},
         {R"("\u6d4f\u89c8\u5668")", "浏览器"},
         {"\"浏览器\"", "浏览器"},
         {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
@@ -161,7 +164,9 @@ TEST(JsonParse, ObjectsKeepMembersAsWrittenAndFindAnswersTheLast) {
     EXPECT_TRUE(a.items()[2].is_null());
 }
 
-std::string nested_arrays(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string nested_arrays(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 std::string nested_objects(std::size_t depth) {
     std::string s;

@@ -57,8 +57,9 @@ TEST(JsonWrite, DoublesInShortestFormWithPlainRangeMinus5To15) {
 }
 
 TEST(JsonWrite, WrittenDoublesReadBackTheSame) {
-    const double values[] = {12, 0.1, 1.0 / 3, 2.0 / 3 * 1e-7, 123.456e20, -7.7e-5, 9007199254740993.0, 4.35, 1e-5,
-                             99999.999999999985};
+    const double values[] = {
+        12,   0.1,  1.0 / 3,           2.0 / 3 * 1e-7, 123.456e20, -7.7e-5, 9007199254740993.0,
+        4.35, 1e-5, 99999.999999999985};
     for (double d : values) {
         Result<Value> r = parse(f64_text(d));
         ASSERT_TRUE(r.ok()) << f64_text(d);
@@ -94,10 +95,13 @@ TEST(JsonWrite, MalformedUtf8IsNeverWritten) {
         const char* written;
     };
     const Case cases[] = {
-        {"a\xFF" "b", "\"a\xEF\xBF\xBD" "b\""},
+        {"a\xFF"
+         "b",
+         "\"a\xEF\xBF\xBD"
+         "b\""},
         {"\xC3", "\"\xEF\xBF\xBD\""},
         {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // an encoded lone surrogate
-        {"\xE6\xB5", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                    // a cut-off character
+        {"\xE6\xB5", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // a cut-off character
     };
     for (const Case& c : cases) {
         std::string written = string_text(c.value);

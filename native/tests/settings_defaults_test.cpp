@@ -9,7 +9,8 @@
 namespace gyrolune::settings {
 namespace {
 
-void collect(const std::vector<DialItem>& items, std::set<std::string>& icons, std::set<std::string>& actions) {
+void collect(const std::vector<DialItem>& items, std::set<std::string>& icons,
+             std::set<std::string>& actions) {
     for (const DialItem& item : items) {
         icons.insert(item.icon);
         if (!item.action.empty()) actions.insert(item.action);
@@ -33,8 +34,9 @@ TEST(SettingsDefaults, DefaultDialShape) {
     }
     std::set<std::string> icons, actions;
     collect(dial, icons, actions);
-    EXPECT_EQ(icons, (std::set<std::string>{"globe", "folder", "gear", "camera", "music", "note", "settings", "sun",
-                                            "moon", "lock", "terminal", "volume"}));
+    EXPECT_EQ(icons,
+              (std::set<std::string>{"globe", "folder", "gear", "camera", "music", "note",
+                                     "settings", "sun", "moon", "lock", "terminal", "volume"}));
     EXPECT_EQ(actions.size(), 14u);
     EXPECT_EQ(actions.count("sys.volume.down"), 0u);
     EXPECT_EQ(dial[1].items[2], DialItem::leaf("note", "文稿", "folder.documents"));
@@ -68,7 +70,9 @@ TEST(SettingsDefaults, BindingsHaveElevenEntriesAndThreeBound) {
     for (const auto& [id, action] : bindings) {
         if (!action.empty()) bound.emplace(id, action);
     }
-    EXPECT_EQ(bound, (GestureBindings{{"circle", "dial.open"}, {"bolt", "folder.home"}, {"caret", "sys.screenshot"}}));
+    EXPECT_EQ(bound,
+              (GestureBindings{
+                  {"circle", "dial.open"}, {"bolt", "folder.home"}, {"caret", "sys.screenshot"}}));
     EXPECT_EQ(default_settings().gestureBindings, bindings);
 }
 

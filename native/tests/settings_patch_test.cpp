@@ -27,12 +27,14 @@ std::string nulls(int n) {
 }
 
 TEST(SettingsPatchReader, AbsentAndNullKeysKeepTheValue) {
-    for (const char* text : {"{}", R"({"skin":null})", R"({"unknown":5,"dialMenu":null,"launchHud":null})"}) {
+    for (const char* text :
+         {"{}", R"({"skin":null})", R"({"unknown":5,"dialMenu":null,"launchHud":null})"}) {
         Result<SettingsPatch> r = patch_of(text);
         ASSERT_TRUE(r.ok()) << text << ": " << r.error();
         EXPECT_TRUE(r->empty()) << text;
     }
-    Result<SettingsPatch> lists = patch_of(R"({"appDials":[],"customGestures":[],"gestureBindings":{}})");
+    Result<SettingsPatch> lists =
+        patch_of(R"({"appDials":[],"customGestures":[],"gestureBindings":{}})");
     ASSERT_TRUE(lists.ok()) << lists.error();
     EXPECT_EQ(lists->appDials, std::vector<AppDial>{});
     EXPECT_EQ(lists->customGestures, std::vector<CustomGesture>{});
@@ -81,8 +83,10 @@ TEST(SettingsPatchReader, ArrayForm) {
     EXPECT_EQ(full->skin, "glass");
     EXPECT_EQ(full->tutorialCompleted, true);
 
-    EXPECT_EQ(error_of(nulls(14)), "invalid length 14, expected struct SettingsPatch with 15 elements");
-    EXPECT_EQ(error_of(nulls(0)), "invalid length 0, expected struct SettingsPatch with 15 elements");
+    EXPECT_EQ(error_of(nulls(14)),
+              "invalid length 14, expected struct SettingsPatch with 15 elements");
+    EXPECT_EQ(error_of(nulls(0)),
+              "invalid length 0, expected struct SettingsPatch with 15 elements");
     EXPECT_EQ(error_of(nulls(16)), "invalid length 16, expected fewer elements in array");
 }
 
@@ -102,11 +106,15 @@ TEST(SettingsPatchReader, RefusesFaultyPatchesWithTheFirstFaultByKey) {
         {R"({"customGestures":[{"name":"x","samples":[]}]})", "missing field `id`"},
         // Of several bad keys, the first in byte order is reported.
         {R"({"skin":1,"deadZone":"x"})", "invalid type: string \"x\", expected u16"},
-        {R"({"tutorialCompleted":0,"checkUpdates":"no"})", "invalid type: string \"no\", expected a boolean"},
+        {R"({"tutorialCompleted":0,"checkUpdates":"no"})",
+         "invalid type: string \"no\", expected a boolean"},
         // Nested array forms: surplus values are a length fault here.
-        {R"({"dialMenu":[["globe","a","",[],"x"]]})", "invalid length 5, expected fewer elements in array"},
-        {R"({"dialMenu":[["globe"]]})", "invalid length 1, expected struct DialItem with 4 elements"},
-        {R"({"customGestures":[["custom-1","x",[[[1,2,3]]]]]})", "invalid length 3, expected fewer elements in array"},
+        {R"({"dialMenu":[["globe","a","",[],"x"]]})",
+         "invalid length 5, expected fewer elements in array"},
+        {R"({"dialMenu":[["globe"]]})",
+         "invalid length 1, expected struct DialItem with 4 elements"},
+        {R"({"customGestures":[["custom-1","x",[[[1,2,3]]]]]})",
+         "invalid length 3, expected fewer elements in array"},
         {R"({"appDials":[["a","b",[],1]]})", "invalid length 4, expected fewer elements in array"},
         // Only the top-level keys take null as "keep".
         {R"({"dialMenu":[["globe",null]]})", "invalid type: null, expected a string"},

@@ -32,7 +32,8 @@ std::string join(const std::vector<std::string>& members) {
 }
 
 std::vector<std::string> required() {
-    return {kShortcut, kMode, kDeadZone, kDrag, kRelease, kGestureOn, kModifier, kBindings, kTutorial};
+    return {kShortcut,  kMode,     kDeadZone, kDrag,    kRelease,
+            kGestureOn, kModifier, kBindings, kTutorial};
 }
 
 // The required keys plus `extra` members (before `tutorialCompleted`).
@@ -61,8 +62,9 @@ TEST(SettingsFileReader, NineRequiredKeysReadAsTheDefaults) {
 
 TEST(SettingsFileReader, EachMissingRequiredKeyIsNamed) {
     const std::vector<std::string> members = required();
-    const char* names[] = {"shortcut",       "interactionMode", "deadZone",        "dragThreshold",    "releaseToExecute",
-                           "gestureEnabled", "gestureModifier", "gestureBindings", "tutorialCompleted"};
+    const char* names[] = {"shortcut",        "interactionMode",  "deadZone",
+                           "dragThreshold",   "releaseToExecute", "gestureEnabled",
+                           "gestureModifier", "gestureBindings",  "tutorialCompleted"};
     for (std::size_t i = 0; i < members.size(); ++i) {
         std::vector<std::string> without = members;
         without.erase(without.begin() + static_cast<long>(i));
@@ -79,7 +81,8 @@ TEST(SettingsFileReader, RefusesFaultyFilesWithTheFirstFault) {
     const std::string full = join(required());
     const FaultCase cases[] = {
         // Missing keys are reported in field order, not in the order written.
-        {join({kMode, kDeadZone, kDrag, kRelease, kGestureOn, kModifier, kBindings}), "missing field `shortcut`"},
+        {join({kMode, kDeadZone, kDrag, kRelease, kGestureOn, kModifier, kBindings}),
+         "missing field `shortcut`"},
         // Structure.
         {"", "EOF while parsing a value"},
         {full.substr(0, full.size() - 1), "EOF while parsing an object"},
@@ -93,7 +96,8 @@ TEST(SettingsFileReader, RefusesFaultyFilesWithTheFirstFault) {
         // A known key twice in one object.
         {file_with({R"("skin":"liquid")", R"("skin":"glass")"}), "duplicate field `skin`"},
         {file_with({kShortcut}), "duplicate field `shortcut`"},
-        {file_with({R"("dialMenu":[{"icon":"globe","label":"a","label":"b"}])"}), "duplicate field `label`"},
+        {file_with({R"("dialMenu":[{"icon":"globe","label":"a","label":"b"}])"}),
+         "duplicate field `label`"},
         // Wrong types.
         {file_with({R"("skin":null)"}), "invalid type: null, expected a string"},
         {join({R"("shortcut":5)", kMode}), "invalid type: integer `5`, expected a string"},
@@ -102,23 +106,30 @@ TEST(SettingsFileReader, RefusesFaultyFilesWithTheFirstFault) {
         {file_with({R"("checkUpdates":null)"}), "invalid type: null, expected a boolean"},
         {file_with({R"("dialMenu":null)"}), "invalid type: null, expected a sequence"},
         {file_with({R"("appDials":{})"}), "invalid type: map, expected a sequence"},
-        {join({kShortcut, kMode, kDeadZone, kDrag, kRelease, kGestureOn, kModifier, R"("gestureBindings":null)"}),
+        {join({kShortcut, kMode, kDeadZone, kDrag, kRelease, kGestureOn, kModifier,
+               R"("gestureBindings":null)"}),
          "invalid type: null, expected a map"},
-        {join({kShortcut, kMode, kDeadZone, kDrag, kRelease, kGestureOn, kModifier, R"("gestureBindings":{"c":1})"}),
+        {join({kShortcut, kMode, kDeadZone, kDrag, kRelease, kGestureOn, kModifier,
+               R"("gestureBindings":{"c":1})"}),
          "invalid type: integer `1`, expected a string"},
         // Nested records.
         {file_with({R"("dialMenu":[1])"}), "invalid type: integer `1`, expected struct DialItem"},
         {file_with({R"("appDials":["x"])"}), "invalid type: string \"x\", expected struct AppDial"},
-        {file_with({R"("customGestures":[null])"}), "invalid type: null, expected struct CustomGesture"},
+        {file_with({R"("customGestures":[null])"}),
+         "invalid type: null, expected struct CustomGesture"},
         {file_with({R"("dialMenu":[{"icon":"globe"}])"}), "missing field `label`"},
         {file_with({R"("dialMenu":[{"label":"a"}])"}), "missing field `icon`"},
         {file_with({R"("appDials":[{"bundleId":"a","name":"b"}])"}), "missing field `menu`"},
-        {file_with({R"("customGestures":[{"id":"custom-1","samples":[]}])"}), "missing field `name`"},
+        {file_with({R"("customGestures":[{"id":"custom-1","samples":[]}])"}),
+         "missing field `name`"},
         // Array forms.
-        {file_with({R"("dialMenu":[["globe"]])"}), "invalid length 1, expected struct DialItem with 4 elements"},
-        {file_with({R"("dialMenu":[[]])"}), "invalid length 0, expected struct DialItem with 4 elements"},
+        {file_with({R"("dialMenu":[["globe"]])"}),
+         "invalid length 1, expected struct DialItem with 4 elements"},
+        {file_with({R"("dialMenu":[[]])"}),
+         "invalid length 0, expected struct DialItem with 4 elements"},
         {file_with({R"("dialMenu":[["globe","a","",[],"x"]])"}), "trailing characters"},
-        {file_with({R"("appDials":[["a","b"]])"}), "invalid length 2, expected struct AppDial with 3 elements"},
+        {file_with({R"("appDials":[["a","b"]])"}),
+         "invalid length 2, expected struct AppDial with 3 elements"},
         {file_with({R"("customGestures":[["custom-1","x"]])"}),
          "invalid length 2, expected struct CustomGesture with 3 elements"},
         {file_with({R"("customGestures":[["custom-1","x",[],1]])"}), "trailing characters"},
@@ -128,7 +139,8 @@ TEST(SettingsFileReader, RefusesFaultyFilesWithTheFirstFault) {
         {file_with({R"("customGestures":[["custom-1","x",[[[1,2,3]]]]])"}), "trailing characters"},
         {file_with({R"("customGestures":[["custom-1","x",[[5]]]])"}),
          "invalid type: integer `5`, expected a tuple of size 2"},
-        {file_with({R"("customGestures":[["custom-1","x",[[[1,null]]]]])"}), "invalid type: null, expected f64"},
+        {file_with({R"("customGestures":[["custom-1","x",[[[1,null]]]]])"}),
+         "invalid type: null, expected f64"},
         {file_with({R"("customGestures":[["custom-1","x",[[["1",2]]]]])"}),
          "invalid type: string \"1\", expected f64"},
     };
@@ -152,23 +164,28 @@ TEST(SettingsFileReader, SixteenBitFieldsTakeOnlyWholeNumbersInRange) {
         {"-0", "invalid type: floating point `-0.0`, expected u16", 0},
         {"-1", "invalid value: integer `-1`, expected u16", 0},
         {"65536", "invalid value: integer `65536`, expected u16", 0},
-        {"18446744073709551616", "invalid type: floating point `1.8446744073709552e+19`, expected u16", 0},
+        {"18446744073709551616",
+         "invalid type: floating point `1.8446744073709552e+19`, expected u16", 0},
         {"\"38\"", "invalid type: string \"38\", expected u16", 0},
         {"null", "invalid type: null, expected u16", 0},
     };
     for (const Case& c : cases) {
         for (const char* key : {"deadZone", "dragThreshold"}) {
             std::vector<std::string> members = required();
-            members[std::string(key) == "deadZone" ? 2 : 3] = std::string("\"") + key + "\":" + c.written;
+            members[std::string(key) == "deadZone" ? 2 : 3] =
+                std::string("\"") + key + "\":" + c.written;
             Result<Settings> file = deserialize(join(members));
-            Result<json::Value> arg = json::parse(std::string("{\"") + key + "\":" + c.written + "}");
+            Result<json::Value> arg =
+                json::parse(std::string("{\"") + key + "\":" + c.written + "}");
             ASSERT_TRUE(arg.ok());
             Result<SettingsPatch> patch = read_patch(*arg);
             if (c.message == nullptr) {
                 ASSERT_TRUE(file.ok()) << c.written << ": " << file.error();
                 ASSERT_TRUE(patch.ok()) << c.written << ": " << patch.error();
-                const auto& from_file = std::string(key) == "deadZone" ? file->deadZone : file->dragThreshold;
-                const auto& from_patch = std::string(key) == "deadZone" ? patch->deadZone : patch->dragThreshold;
+                const auto& from_file =
+                    std::string(key) == "deadZone" ? file->deadZone : file->dragThreshold;
+                const auto& from_patch =
+                    std::string(key) == "deadZone" ? patch->deadZone : patch->dragThreshold;
                 EXPECT_EQ(from_file, c.value);
                 EXPECT_EQ(from_patch, c.value);
             } else if (std::string(c.written) == "null") {
@@ -219,7 +236,8 @@ TEST(SettingsFileReader, DialItemDefaultsAndArrayForm) {
         ASSERT_TRUE(r.ok()) << item << ": " << r.error();
         ASSERT_EQ(r->dialMenu.size(), 1u);
         EXPECT_EQ(r->dialMenu[0], leaf) << item;
-        EXPECT_EQ(serialize_dial_items(r->dialMenu), R"([{"icon":"globe","label":"浏览器","action":"","items":[]}])");
+        EXPECT_EQ(serialize_dial_items(r->dialMenu),
+                  R"([{"icon":"globe","label":"浏览器","action":"","items":[]}])");
     }
 }
 
@@ -251,7 +269,8 @@ TEST(SettingsFileReader, SettingsArrayForm) {
         R"("CommandOrControl+Shift+D","point-and-click",38,14,true,true,"control+option",)"
         R"({"circle":"dial.open","c":"","s":"","bolt":"folder.home","caret":"sys.screenshot",)"
         R"("v":"","m":"","w":"","l":"","triangle":"","square":""})";
-    const std::string rest15 = R"(,[["globe","浏览器","app.browser"]],[],[],"glass",false,false,true)";
+    const std::string rest15 =
+        R"(,[["globe","浏览器","app.browser"]],[],[],"glass",false,false,true)";
     Result<Settings> r = deserialize("[" + values + rest15 + "]");
     ASSERT_TRUE(r.ok()) << r.error();
     Settings expected = default_settings();
@@ -263,9 +282,12 @@ TEST(SettingsFileReader, SettingsArrayForm) {
     EXPECT_EQ(*r, expected);
 
     const std::string rest14 = R"(,[],[],[],"glass",false,false)";
-    EXPECT_EQ(error_of("[" + values + rest14 + "]"), "invalid length 14, expected struct Settings with 15 elements");
-    EXPECT_EQ(error_of("[" + values + "]"), "invalid length 8, expected struct Settings with 15 elements");
-    EXPECT_EQ(error_of("[" + values + ",[]]"), "invalid length 9, expected struct Settings with 15 elements");
+    EXPECT_EQ(error_of("[" + values + rest14 + "]"),
+              "invalid length 14, expected struct Settings with 15 elements");
+    EXPECT_EQ(error_of("[" + values + "]"),
+              "invalid length 8, expected struct Settings with 15 elements");
+    EXPECT_EQ(error_of("[" + values + ",[]]"),
+              "invalid length 9, expected struct Settings with 15 elements");
     EXPECT_EQ(error_of("[" + values + rest15 + ",1]"), "trailing characters");
     EXPECT_EQ(error_of("[]"), "invalid length 0, expected struct Settings with 15 elements");
 }

@@ -26,10 +26,12 @@ Settings busy_settings() {
     s.releaseToExecute = false;
     s.skin = "say \"glass\"\\/\x1f\t";
     s.gestureBindings["custom-7"] = "app.open:/Applications/文本 编辑.app";
-    s.dialMenu.push_back(DialItem::submenu("gear", "深", {DialItem::submenu("gear", "更深", {DialItem::leaf("note", "底", "")})}));
+    s.dialMenu.push_back(DialItem::submenu(
+        "gear", "深", {DialItem::submenu("gear", "更深", {DialItem::leaf("note", "底", "")})}));
     s.appDials.push_back(AppDial{"org.example.Editor", "编辑器", default_dial_menu()});
     s.appDials.push_back(AppDial{"org.example.Empty", "", {}});
-    s.customGestures.push_back(CustomGesture{"custom-7", "Z 形", {{{12, 3.5}, {0.000001, 1e16}, {-0.0, 0}}, {}, {{1e-7, -123.456}}}});
+    s.customGestures.push_back(CustomGesture{
+        "custom-7", "Z 形", {{{12, 3.5}, {0.000001, 1e16}, {-0.0, 0}}, {}, {{1e-7, -123.456}}}});
     s.tutorialCompleted = true;
     return s;
 }
@@ -39,9 +41,11 @@ TEST(SettingsWriter, CompactDefaultsMatchTheGoldenFile) {
     EXPECT_EQ(written.size(), 1570u);
     EXPECT_EQ(written, golden("settings_default_compact.json"));
     EXPECT_EQ(written.rfind("{\"shortcut\":\"CommandOrControl+Shift+D\",", 0), 0u);
-    EXPECT_NE(written.find(R"("gestureBindings":{"bolt":"folder.home","c":"","caret":"sys.screenshot",)"
-                           R"("circle":"dial.open","l":"","m":"","s":"","square":"","triangle":"","v":"","w":""})"),
-              std::string::npos);
+    EXPECT_NE(
+        written.find(
+            R"("gestureBindings":{"bolt":"folder.home","c":"","caret":"sys.screenshot",)"
+            R"("circle":"dial.open","l":"","m":"","s":"","square":"","triangle":"","v":"","w":""})"),
+        std::string::npos);
     const std::string tail = "\"tutorialCompleted\":false}";
     EXPECT_EQ(written.substr(written.size() - tail.size()), tail);
 }
@@ -50,12 +54,17 @@ TEST(SettingsWriter, PrettyDefaultsMatchTheGoldenFile) {
     const std::string written = serialize_pretty(default_settings());
     EXPECT_EQ(written.size(), 2605u);
     EXPECT_EQ(written, golden("settings_default_pretty.json"));
-    EXPECT_EQ(written.rfind("{\n  \"shortcut\": \"CommandOrControl+Shift+D\",\n  \"interactionMode\"", 0), 0u);
-    EXPECT_NE(written.find("  \"dialMenu\": [\n    {\n      \"icon\": \"globe\",\n      \"label\": \"浏览器\",\n"
-                           "      \"action\": \"app.browser\",\n      \"items\": []\n    },\n"),
-              std::string::npos);
+    EXPECT_EQ(
+        written.rfind("{\n  \"shortcut\": \"CommandOrControl+Shift+D\",\n  \"interactionMode\"", 0),
+        0u);
+    EXPECT_NE(
+        written.find(
+            "  \"dialMenu\": [\n    {\n      \"icon\": \"globe\",\n      \"label\": \"浏览器\",\n"
+            "      \"action\": \"app.browser\",\n      \"items\": []\n    },\n"),
+        std::string::npos);
     const std::string tail =
-        "  \"appDials\": [],\n  \"customGestures\": [],\n  \"skin\": \"liquid\",\n  \"launchHud\": true,\n"
+        "  \"appDials\": [],\n  \"customGestures\": [],\n  \"skin\": \"liquid\",\n  \"launchHud\": "
+        "true,\n"
         "  \"checkUpdates\": true,\n  \"tutorialCompleted\": false\n}";
     EXPECT_EQ(written.substr(written.size() - tail.size()), tail);
 }
@@ -81,25 +90,31 @@ TEST(SettingsWriter, WriteThenReadIsEqual) {
 }
 
 TEST(SettingsWriter, SamplesFieldAndDialItemsAreCompact) {
-    EXPECT_EQ(serialize_samples_field({{{12, 3.5}, {0.000001, 1e16}}, {}}), R"("samples":[[[12.0,3.5],[1e-6,1e+16]],[]])");
+    EXPECT_EQ(serialize_samples_field({{{12, 3.5}, {0.000001, 1e16}}, {}}),
+              R"("samples":[[[12.0,3.5],[1e-6,1e+16]],[]])");
     EXPECT_EQ(serialize_samples_field({}), R"("samples":[])");
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(serialize_samples_field({{{nan, -inf}}}), R"("samples":[[[null,null]]])");
 
-    const std::vector<DialItem> items = {DialItem::leaf("note", "说\"好\"", "app.notes"),
-                                         DialItem::submenu("gear", "系统", {DialItem::leaf("lock", "锁屏", "sys.lock")})};
-    EXPECT_EQ(serialize_dial_items(items),
-              R"([{"icon":"note","label":"说\"好\"","action":"app.notes","items":[]},)"
-              R"({"icon":"gear","label":"系统","action":"","items":[{"icon":"lock","label":"锁屏","action":"sys.lock","items":[]}]}])");
+    const std::vector<DialItem> items = {
+        DialItem::leaf("note", "说\"好\"", "app.notes"),
+        DialItem::submenu("gear", "系统", {DialItem::leaf("lock", "锁屏", "sys.lock")})};
+    EXPECT_EQ(
+        serialize_dial_items(items),
+        R"([{"icon":"note","label":"说\"好\"","action":"app.notes","items":[]},)"
+        R"({"icon":"gear","label":"系统","action":"","items":[{"icon":"lock","label":"锁屏","action":"sys.lock","items":[]}]}])");
     EXPECT_EQ(serialize_dial_items({}), "[]");
 
     // The compact form of the whole record embeds the same pieces.
     const Settings s = busy_settings();
     const std::string compact = serialize(s);
-    EXPECT_NE(compact.find("\"dialMenu\":" + serialize_dial_items(s.dialMenu) + ","), std::string::npos);
-    EXPECT_NE(compact.find(serialize_samples_field(s.customGestures[0].samples)), std::string::npos);
-    EXPECT_EQ(serialize(default_settings()).find_first_of(" \n"), std::string::npos) << "no layout whitespace";
+    EXPECT_NE(compact.find("\"dialMenu\":" + serialize_dial_items(s.dialMenu) + ","),
+              std::string::npos);
+    EXPECT_NE(compact.find(serialize_samples_field(s.customGestures[0].samples)),
+              std::string::npos);
+    EXPECT_EQ(serialize(default_settings()).find_first_of(" \n"), std::string::npos)
+        << "no layout whitespace";
 }
 
 TEST(SettingsWriter, PrettySamplePointsTakeFourLines) {

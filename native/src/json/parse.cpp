@@ -14,7 +14,9 @@ constexpr const char* kEofList = "EOF while parsing a list";
 constexpr const char* kEofObject = "EOF while parsing an object";
 constexpr const char* kEofString = "EOF while parsing a string";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hex_value(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -69,7 +71,7 @@ std::size_t utf8_sequence_length(std::string_view s) {
 }
 
 class Parser {
-public:
+  public:
     Parser(std::string_view text, int max_depth) : t_(text), max_depth_(max_depth) {}
 
     Result<Value> run() {
@@ -78,7 +80,7 @@ public:
         return v;
     }
 
-private:
+  private:
     struct Frame {
         Value container;
         std::string key;  // objects: the key of the value being read
@@ -110,7 +112,8 @@ private:
             char c = peek();
             Value v;
             if (c == '[' || c == '{') {
-                if (static_cast<int>(stack.size()) >= max_depth_) return error("recursion limit exceeded");
+                if (static_cast<int>(stack.size()) >= max_depth_)
+                    return error("recursion limit exceeded");
                 ++p_;
                 bool is_object = c == '{';
                 skip_ws();
@@ -157,7 +160,8 @@ private:
                     stack.pop_back();
                     continue;
                 }
-                if (d != ',') return error(is_object ? "expected `,` or `}`" : "expected `,` or `]`");
+                if (d != ',')
+                    return error(is_object ? "expected `,` or `}`" : "expected `,` or `]`");
                 ++p_;
                 skip_ws();
                 if (at_end()) return error(kEofValue);
@@ -184,27 +188,27 @@ private:
     bool parse_scalar(Value& out) {
         char c = peek();
         switch (c) {
-        case 'n':
-            if (!parse_ident("null")) return false;
-            out = Value();
-            return true;
-        case 't':
-            if (!parse_ident("true")) return false;
-            out = Value(true);
-            return true;
-        case 'f':
-            if (!parse_ident("false")) return false;
-            out = Value(false);
-            return true;
-        case '"': {
-            std::string s;
-            if (!parse_string(s)) return false;
-            out = Value(std::move(s));
-            return true;
-        }
-        default:
-            if (c == '-' || is_digit(c)) return parse_number(out);
-            return error("expected value");
+            case 'n':
+                if (!parse_ident("null")) return false;
+                out = Value();
+                return true;
+            case 't':
+                if (!parse_ident("true")) return false;
+                out = Value(true);
+                return true;
+            case 'f':
+                if (!parse_ident("false")) return false;
+                out = Value(false);
+                return true;
+            case '"': {
+                std::string s;
+                if (!parse_string(s)) return false;
+                out = Value(std::move(s));
+                return true;
+            }
+            default:
+                if (c == '-' || is_digit(c)) return parse_number(out);
+                return error("expected value");
         }
     }
 
@@ -267,7 +271,8 @@ private:
                 ++p_;
                 return true;
             }
-            if (c < 0x20) return error("control character (\\u0000-\\u001F) found while parsing a string");
+            if (c < 0x20)
+                return error("control character (\\u0000-\\u001F) found while parsing a string");
             if (c >= 0x80) {
                 std::size_t len = utf8_sequence_length(t_.substr(p_));
                 if (len == 0) return error("invalid unicode code point");
@@ -281,18 +286,35 @@ private:
             char e = peek();
             ++p_;
             switch (e) {
-            case '"': out.push_back('"'); break;
-            case '\\': out.push_back('\\'); break;
-            case '/': out.push_back('/'); break;
-            case 'b': out.push_back('\b'); break;
-            case 'f': out.push_back('\f'); break;
-            case 'n': out.push_back('\n'); break;
-            case 'r': out.push_back('\r'); break;
-            case 't': out.push_back('\t'); break;
-            case 'u':
-                if (!parse_unicode_escape(out)) return false;
-                break;
-            default: return error("invalid escape");
+                case '"':
+                    out.push_back('"');
+                    break;
+                case '\\':
+                    out.push_back('\\');
+                    break;
+                case '/':
+                    out.push_back('/');
+                    break;
+                case 'b':
+                    out.push_back('\b');
+                    break;
+                case 'f':
+                    out.push_back('\f');
+                    break;
+                case 'n':
+                    out.push_back('\n');
+                    break;
+                case 'r':
+                    out.push_back('\r');
+                    break;
+                case 't':
+                    out.push_back('\t');
+                    break;
+                case 'u':
+                    if (!parse_unicode_escape(out)) return false;
+                    break;
+                default:
+                    return error("invalid escape");
             }
         }
     }
@@ -361,7 +383,8 @@ private:
         auto [ptr, ec] = std::from_chars(lexeme.data(), lexeme.data() + lexeme.size(), d);
         (void)ptr;
         if (ec == std::errc::result_out_of_range) {
-            if (decimal_exponent(int_start, int_end, exp_start) > 0) return error("number out of range");
+            if (decimal_exponent(int_start, int_end, exp_start) > 0)
+                return error("number out of range");
             d = negative ? -0.0 : 0.0;
         } else if (ec != std::errc()) {
             return error("invalid number");
@@ -372,7 +395,8 @@ private:
 
     // Rough decimal exponent of the number's first significant digit, used
     // only to tell an overflow from an underflow.
-    long long decimal_exponent(std::size_t int_start, std::size_t int_end, std::size_t exp_start) const {
+    long long decimal_exponent(std::size_t int_start, std::size_t int_end,
+                               std::size_t exp_start) const {
         long long e = 0;
         std::size_t i = int_start;
         while (i < int_end && t_[i] == '0') ++i;
@@ -409,6 +433,8 @@ private:
 
 }  // namespace
 
-Result<Value> parse(std::string_view text, int max_depth) { return Parser(text, max_depth).run(); }
+Result<Value> parse(std::string_view text, int max_depth) {
+    return Parser(text, max_depth).run();
+}
 
 }  // namespace gyrolune::json

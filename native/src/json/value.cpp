@@ -14,9 +14,12 @@ Value::Value(std::int64_t n) : kind_(Kind::Number) {
 
 double Value::as_f64() const {
     switch (nkind_) {
-    case NumberKind::U64: return static_cast<double>(u_);
-    case NumberKind::I64: return static_cast<double>(i_);
-    case NumberKind::F64: return f_;
+        case NumberKind::U64:
+            return static_cast<double>(u_);
+        case NumberKind::I64:
+            return static_cast<double>(i_);
+        case NumberKind::F64:
+            return f_;
     }
     return f_;
 }
@@ -45,16 +48,21 @@ Value* Value::find(std::string_view key) {
 bool Value::operator==(const Value& other) const {
     if (kind_ != other.kind_) return false;
     switch (kind_) {
-    case Kind::Null: return true;
-    case Kind::Bool: return b_ == other.b_;
-    case Kind::Number:
-        if (nkind_ != other.nkind_) return false;
-        if (nkind_ == NumberKind::U64) return u_ == other.u_;
-        if (nkind_ == NumberKind::I64) return i_ == other.i_;
-        return f_ == other.f_;
-    case Kind::String: return s_ == other.s_;
-    case Kind::Array: return items_ == other.items_;
-    case Kind::Object: return members_ == other.members_;
+        case Kind::Null:
+            return true;
+        case Kind::Bool:
+            return b_ == other.b_;
+        case Kind::Number:
+            if (nkind_ != other.nkind_) return false;
+            if (nkind_ == NumberKind::U64) return u_ == other.u_;
+            if (nkind_ == NumberKind::I64) return i_ == other.i_;
+            return f_ == other.f_;
+        case Kind::String:
+            return s_ == other.s_;
+        case Kind::Array:
+            return items_ == other.items_;
+        case Kind::Object:
+            return members_ == other.members_;
     }
     return false;
 }

@@ -21,7 +21,7 @@ enum class NumberKind { U64, I64, F64 };
 struct Member;
 
 class Value {
-public:
+  public:
     Value() = default;  // null
     Value(std::nullptr_t) {}
     Value(bool b) : kind_(Kind::Bool), b_(b) {}
@@ -67,7 +67,7 @@ public:
 
     bool operator==(const Value& other) const;
 
-private:
+  private:
     explicit Value(Kind k) : kind_(k) {}
 
     Kind kind_ = Kind::Null;

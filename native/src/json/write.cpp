@@ -60,17 +60,31 @@ void append_string(std::string& out, std::string_view text) {
         }
         ++i;
         switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\b': out.append("\\b"); break;
-        case '\t': out.append("\\t"); break;
-        case '\n': out.append("\\n"); break;
-        case '\f': out.append("\\f"); break;
-        case '\r': out.append("\\r"); break;
-        default:
-            out.append("\\u00");
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0xF]);
+            case '"':
+                out.append("\\\"");
+                break;
+            case '\\':
+                out.append("\\\\");
+                break;
+            case '\b':
+                out.append("\\b");
+                break;
+            case '\t':
+                out.append("\\t");
+                break;
+            case '\n':
+                out.append("\\n");
+                break;
+            case '\f':
+                out.append("\\f");
+                break;
+            case '\r':
+                out.append("\\r");
+                break;
+            default:
+                out.append("\\u00");
+                out.push_back(kHex[c >> 4]);
+                out.push_back(kHex[c & 0xF]);
         }
     }
     out.push_back('"');
@@ -173,7 +187,9 @@ void Writer::begin_object() {
     counts_.push_back(0);
 }
 
-void Writer::end_object() { close('}'); }
+void Writer::end_object() {
+    close('}');
+}
 
 void Writer::begin_array() {
     before_value();
@@ -181,7 +197,9 @@ void Writer::begin_array() {
     counts_.push_back(0);
 }
 
-void Writer::end_array() { close(']'); }
+void Writer::end_array() {
+    close(']');
+}
 
 void Writer::key(std::string_view k) {
     before_value();
@@ -222,29 +240,41 @@ void Writer::f64(double d) {
 
 void Writer::value(const Value& v) {
     switch (v.kind()) {
-    case Kind::Null: null(); break;
-    case Kind::Bool: boolean(v.as_bool()); break;
-    case Kind::Number:
-        switch (v.number_kind()) {
-        case NumberKind::U64: u64(v.as_u64()); break;
-        case NumberKind::I64: i64(v.as_i64()); break;
-        case NumberKind::F64: f64(v.as_f64()); break;
-        }
-        break;
-    case Kind::String: string(v.as_string()); break;
-    case Kind::Array:
-        begin_array();
-        for (const Value& item : v.items()) value(item);
-        end_array();
-        break;
-    case Kind::Object:
-        begin_object();
-        for (const Member& m : v.members()) {
-            key(m.key);
-            value(m.value);
-        }
-        end_object();
-        break;
+        case Kind::Null:
+            null();
+            break;
+        case Kind::Bool:
+            boolean(v.as_bool());
+            break;
+        case Kind::Number:
+            switch (v.number_kind()) {
+                case NumberKind::U64:
+                    u64(v.as_u64());
+                    break;
+                case NumberKind::I64:
+                    i64(v.as_i64());
+                    break;
+                case NumberKind::F64:
+                    f64(v.as_f64());
+                    break;
+            }
+            break;
+        case Kind::String:
+            string(v.as_string());
+            break;
+        case Kind::Array:
+            begin_array();
+            for (const Value& item : v.items()) value(item);
+            end_array();
+            break;
+        case Kind::Object:
+            begin_object();
+            for (const Member& m : v.members()) {
+                key(m.key);
+                value(m.value);
+            }
+            end_object();
+            break;
     }
 }
 

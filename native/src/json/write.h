@@ -31,8 +31,9 @@ void append_i64(std::string& out, std::int64_t n);
 enum class Style { Compact, Pretty };
 
 class Writer {
-public:
-    explicit Writer(std::string& out, Style style = Style::Compact) : out_(out), pretty_(style == Style::Pretty) {}
+  public:
+    explicit Writer(std::string& out, Style style = Style::Compact)
+        : out_(out), pretty_(style == Style::Pretty) {}
 
     void begin_object();
     void end_object();
@@ -49,7 +50,7 @@ public:
     void f64(double d);
     void value(const Value& v);
 
-private:
+  private:
     void before_value();
     void newline_indent(std::size_t level);
     void close(char bracket);

@@ -6,7 +6,9 @@
 
 namespace gyrolune::settings {
 
-std::string default_skin() { return "liquid"; }
+std::string default_skin() {
+    return "liquid";
+}
 
 std::vector<DialItem> default_dial_menu() {
     std::vector<DialItem> files;

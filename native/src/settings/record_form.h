@@ -38,8 +38,9 @@ inline constexpr std::size_t kMaxRecordFields = 16;
 // read_field(index, value) -> Status reads the field at `index`;
 // set_default(index) gives an absent optional field its default.
 template <class ReadField, class SetDefault>
-Status read_record(const json::Value& v, Form form, std::string_view record, std::span<const FieldSpec> fields,
-                   ReadField&& read_field, SetDefault&& set_default) {
+Status read_record(const json::Value& v, Form form, std::string_view record,
+                   std::span<const FieldSpec> fields, ReadField&& read_field,
+                   SetDefault&& set_default) {
     if (v.is_array()) {
         const auto& values = v.items();
         std::size_t n = values.size() < fields.size() ? values.size() : fields.size();
@@ -49,8 +50,9 @@ Status read_record(const json::Value& v, Form form, std::string_view record, std
         }
         for (std::size_t i = n; i < fields.size(); ++i) {
             if (fields[i].need != Need::Optional) {
-                return fail("invalid length " + std::to_string(values.size()) + ", expected struct " +
-                            std::string(record) + " with " + std::to_string(fields.size()) + " elements");
+                return fail("invalid length " + std::to_string(values.size()) +
+                            ", expected struct " + std::string(record) + " with " +
+                            std::to_string(fields.size()) + " elements");
             }
             set_default(i);
         }
@@ -82,7 +84,8 @@ Status read_record(const json::Value& v, Form form, std::string_view record, std
     }
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (seen[i]) continue;
-        if (fields[i].need == Need::Required) return fail("missing field `" + std::string(fields[i].key) + "`");
+        if (fields[i].need == Need::Required)
+            return fail("missing field `" + std::string(fields[i].key) + "`");
         set_default(i);
     }
     return ok_status();

@@ -105,6 +105,8 @@ struct SettingsPatch {
 };
 
 // Two lists of dial items are equal item by item (DialItem::operator==).
-inline bool dial_items_eq(const std::vector<DialItem>& a, const std::vector<DialItem>& b) { return a == b; }
+inline bool dial_items_eq(const std::vector<DialItem>& a, const std::vector<DialItem>& b) {
+    return a == b;
+}
 
 }  // namespace gyrolune::settings

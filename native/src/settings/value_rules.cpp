@@ -13,7 +13,8 @@ Status read_text(const json::Value& v, std::string& out) {
 }
 
 Status read_u16(const json::Value& v, std::uint16_t& out) {
-    if (!v.is_number() || v.number_kind() == json::NumberKind::F64) return fail(json::invalid_type(v, "u16"));
+    if (!v.is_number() || v.number_kind() == json::NumberKind::F64)
+        return fail(json::invalid_type(v, "u16"));
     if (v.number_kind() == json::NumberKind::I64 || v.as_u64() > 65535) {
         return fail("invalid value: " + json::describe(v) + ", expected u16");
     }
@@ -45,7 +46,8 @@ Status read_point(const json::Value& v, Form form, Point& out) {
     double* coords[2] = {&out.x, &out.y};
     for (std::size_t i = 0; i < 2; ++i) {
         if (i >= items.size()) {
-            return fail("invalid length " + std::to_string(i) + ", expected " + std::string(kExpected));
+            return fail("invalid length " + std::to_string(i) + ", expected " +
+                        std::string(kExpected));
         }
         Status s = read_f64(items[i], *coords[i]);
         if (!s.ok()) return s;
@@ -56,8 +58,9 @@ Status read_point(const json::Value& v, Form form, Point& out) {
 
 Status read_samples(const json::Value& v, Form form, Samples& out) {
     return read_list(v, out, [form](const json::Value& stroke, Stroke& points) {
-        return read_list(stroke, points,
-                         [form](const json::Value& point, Point& p) { return read_point(point, form, p); });
+        return read_list(stroke, points, [form](const json::Value& point, Point& p) {
+            return read_point(point, form, p);
+        });
     });
 }
 

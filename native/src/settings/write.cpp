@@ -6,7 +6,8 @@ namespace {
 std::size_t estimated_items_size(const std::vector<DialItem>& items) {
     std::size_t n = 2;
     for (const DialItem& item : items) {
-        n += 48 + item.icon.size() + item.label.size() + item.action.size() + estimated_items_size(item.items);
+        n += 48 + item.icon.size() + item.label.size() + item.action.size() +
+             estimated_items_size(item.items);
     }
     return n;
 }
@@ -15,7 +16,8 @@ std::size_t estimated_items_size(const std::vector<DialItem>& items) {
 std::size_t estimated_size(const Settings& s) {
     std::size_t n = 512 + estimated_items_size(s.dialMenu);
     for (const auto& [gesture, action] : s.gestureBindings) n += 6 + gesture.size() + action.size();
-    for (const AppDial& dial : s.appDials) n += 40 + dial.bundleId.size() + dial.name.size() + estimated_items_size(dial.menu);
+    for (const AppDial& dial : s.appDials)
+        n += 40 + dial.bundleId.size() + dial.name.size() + estimated_items_size(dial.menu);
     for (const CustomGesture& g : s.customGestures) {
         n += 40 + g.id.size() + g.name.size();
         for (const Stroke& stroke : g.samples) n += 3 + stroke.size() * 44;
