@@ -1,0 +1,154 @@
+// Opening with the desktop's default handlers through GIO: never a shell, never a URI built by hand.
+#include <gdk/gdk.h>
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+#include <string_view>
+
+#include "platform/linux/system_parts.h"
+#include "system/installed_apps.h"
+#include "system/texts.h"
+
+namespace gyrolune::platform::linux_system {
+namespace {
+
+namespace text = system::text;
+
+template <class T>
+struct GPtr {
+    T* p = nullptr;
+    explicit GPtr(T* v = nullptr) : p(v) {}
+    ~GPtr() {
+        if (p) g_object_unref(p);
+    }
+    GPtr(const GPtr&) = delete;
+    GPtr& operator=(const GPtr&) = delete;
+    T* get() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+struct GText {
+    gchar* p = nullptr;
+    ~GText() { g_free(p); }
+};
+
+// Where each well-known application identifier is found on this desktop.
+struct BuiltinApp {
+    std::string_view bundle_id;
+    std::string_view content_type;  // its default handler; empty for the terminal
+};
+constexpr BuiltinApp kBuiltins[] = {
+    {"com.apple.Music", "audio/mpeg"},
+    {"com.apple.Notes", "text/plain"},
+    {"com.apple.Terminal", ""},
+};
+
+class GioOpener : public Opener {
+public:
+    GioOpener(Apps& apps, std::thread::id main_thread) : apps_(apps), main_thread_(main_thread) {}
+
+    Result<std::string> open_url(const std::string& url) override {
+        if (!g_uri_is_valid(url.c_str(), G_URI_FLAGS_NONE, nullptr) || !g_uri_peek_scheme(url.c_str()))
+            return fail(text::bad_url(url));
+        GPtr<GAppLaunchContext> context(launch_context());
+        GError* error = nullptr;
+        if (!g_app_info_launch_default_for_uri(url.c_str(), context.get(), &error)) {
+            g_clear_error(&error);
+            return fail(text::cannot_open(url));
+        }
+        return std::string(text::kOk);
+    }
+
+    Result<std::string> open_path(const std::string& path) override {
+        if (std::string_view(path).ends_with(kAppEntrySuffix)) return launch_entry(path);
+        GPtr<GFile> file(g_file_new_for_path(path.c_str()));
+        GText uri{g_file_get_uri(file.get())};
+        GPtr<GAppLaunchContext> context(launch_context());
+        GError* error = nullptr;
+        if (!uri.p || !g_app_info_launch_default_for_uri(uri.p, context.get(), &error)) {
+            g_clear_error(&error);
+            return fail(text::cannot_open(path));
+        }
+        return std::string(text::kOk);
+    }
+
+    Result<std::string> open_bundle(const std::string& bundle_id, const std::string& display_name) override {
+        GPtr<GAppInfo> app(find_app(bundle_id, display_name));
+        if (!app) return fail(text::no_such_app(display_name));
+        if (!launch(app.get())) return fail(text::cannot_open(display_name));
+        return std::string(text::kOk);
+    }
+
+    std::optional<std::string> default_browser_path() override {
+        GPtr<GAppInfo> app(g_app_info_get_default_for_uri_scheme("https"));
+        if (!app || !G_IS_DESKTOP_APP_INFO(app.get())) return std::nullopt;
+        const char* file = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app.get()));
+        if (!file || !std::string_view(file).ends_with(kAppEntrySuffix)) return std::nullopt;
+        return std::string(file);
+    }
+
+private:
+    // A launch context for startup notification, when GDK is in use on this (main) thread.
+    GAppLaunchContext* launch_context() {
+        if (std::this_thread::get_id() != main_thread_) return nullptr;
+        GdkDisplay* display = gdk_display_get_default();
+        if (!display) return nullptr;
+        return G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display));
+    }
+
+    bool launch(GAppInfo* app) {
+        GPtr<GAppLaunchContext> context(launch_context());
+        GError* error = nullptr;
+        bool ok = g_app_info_launch(app, nullptr, context.get(), &error);
+        g_clear_error(&error);
+        return ok;
+    }
+
+    // An entry is launched only from inside the application folders: an entry file anywhere else
+    // (a download, say) could run any command.
+    Result<std::string> launch_entry(const std::string& path) {
+        auto env = apps_.environment();
+        if (!system::locate_entry(env, path)) return fail(text::cannot_open(path));
+        auto data = system::read_entry_file(path);
+        if (!data) return fail(text::cannot_open(path));
+        GKeyFile* keys = g_key_file_new();
+        GPtr<GAppInfo> app;
+        if (g_key_file_load_from_data(keys, data->data(), data->size(), G_KEY_FILE_NONE, nullptr))
+            app.p = G_APP_INFO(g_desktop_app_info_new_from_keyfile(keys));
+        g_key_file_unref(keys);
+        if (!app || !launch(app.get())) return fail(text::cannot_open(path));
+        return std::string(text::kOk);
+    }
+
+    static GAppInfo* find_app(const std::string& bundle_id, const std::string& display_name) {
+        for (const auto& builtin : kBuiltins) {
+            if (builtin.bundle_id != bundle_id) continue;
+            if (!builtin.content_type.empty())
+                return g_app_info_get_default_for_type(std::string(builtin.content_type).c_str(), FALSE);
+            return terminal(display_name);
+        }
+        std::string id = bundle_id;
+        if (!std::string_view(id).ends_with(kAppEntrySuffix)) id += kAppEntrySuffix;
+        return G_APP_INFO(g_desktop_app_info_new(id.c_str()));
+    }
+
+    // The system's terminal: the x-terminal-emulator alternative.
+    static GAppInfo* terminal(const std::string& display_name) {
+        GText program{g_find_program_in_path("x-terminal-emulator")};
+        if (!program.p) return nullptr;
+        GText quoted{g_shell_quote(program.p)};  // parsed as one word, never run by a shell
+        return g_app_info_create_from_commandline(quoted.p, display_name.c_str(), G_APP_INFO_CREATE_NONE,
+                                                  nullptr);
+    }
+
+    Apps& apps_;
+    std::thread::id main_thread_;
+};
+
+}  // namespace
+
+std::unique_ptr<Opener> make_opener(Apps& apps, std::thread::id main_thread) {
+    return std::make_unique<GioOpener>(apps, main_thread);
+}
+
+}  // namespace gyrolune::platform::linux_system

@@ -1,0 +1,37 @@
+// The Linux system services, one part per file (system_*.cpp), put together by system_factory.cpp.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/system.h"
+
+namespace gyrolune::platform::linux_system {
+
+// getpwuid_r of the real user, else HOME; "" when neither is a non-empty UTF-8 text.
+std::string real_home();
+
+// XDG_DATA_HOME (or the home's .local/share) and XDG_DATA_DIRS, each with "/applications".
+std::unique_ptr<Apps> make_apps();
+
+// libpulse: the default sink of the sound server (PipeWire's pulse server included).
+std::unique_ptr<Audio> make_audio();
+
+// GIO default handlers; launches entries only from the application folders of `apps`.
+// `main_thread` is where GDK may be used for launch contexts.
+std::unique_ptr<Opener> make_opener(Apps& apps, std::thread::id main_thread);
+
+// XTest on a display connection of the calling thread.
+std::unique_ptr<Keys> make_keys();
+
+// EWMH through an XCB connection of the calling thread; windows are matched to the entries of `apps`.
+std::unique_ptr<FrontApp> make_front_app(Apps& apps);
+
+// posix_spawnp with pipes and a time limit.
+std::unique_ptr<ToolRunner> make_tool_runner();
+
+// GtkFileChooserDialog, answered from its response signal.
+std::unique_ptr<Picker> make_picker(std::thread::id main_thread);
+
+}  // namespace gyrolune::platform::linux_system

@@ -1,0 +1,24 @@
+# System services on Linux: their libraries, the test X client and the integration tests of
+# tests/linux/system/, which run in a process of their own (GLib reads the XDG folders once per
+# process, and the tests give it fixture folders, a fake tool on PATH and a private sound server).
+pkg_check_modules(GYROLUNE_SYSTEM REQUIRED IMPORTED_TARGET
+  libpulse gio-2.0 gio-unix-2.0 gtk+-3.0 x11 xtst xcb)
+
+if(TARGET gyrolune_linux)
+  target_link_libraries(gyrolune_linux PUBLIC PkgConfig::GYROLUNE_SYSTEM)
+
+  add_executable(gyrolune_test_x_client ${PROJECT_SOURCE_DIR}/tools/test_x_client.cpp)
+  target_link_libraries(gyrolune_test_x_client PRIVATE PkgConfig::GYROLUNE_SYSTEM)
+
+  file(GLOB system_linux_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/linux/system/*.cpp)
+  if(system_linux_tests)
+    add_executable(gyrolune_system_linux_tests ${system_linux_tests})
+    target_link_libraries(gyrolune_system_linux_tests PRIVATE gyrolune_linux gyrolune_core GTest::gtest)
+    target_compile_definitions(gyrolune_system_linux_tests PRIVATE
+      GYROLUNE_TEST_X_CLIENT="$<TARGET_FILE:gyrolune_test_x_client>")
+    add_dependencies(gyrolune_system_linux_tests gyrolune_test_x_client)
+    add_test(NAME system_linux_services
+      COMMAND ${PROJECT_SOURCE_DIR}/tools/with-display $<TARGET_FILE:gyrolune_system_linux_tests>)
+    set_tests_properties(system_linux_services PROPERTIES TIMEOUT 300)
+  endif()
+endif()
