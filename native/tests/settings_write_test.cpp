@@ -106,7 +106,7 @@ TEST(SettingsWriter, SamplesFieldAndDialItemsAreCompact) {
         R"({"icon":"gear","label":"系统","action":"","items":[{"icon":"lock","label":"锁屏","action":"sys.lock","items":[]}]}])");
     EXPECT_EQ(serialize_dial_items({}), "[]");
 
-    // The compact form of the whole record embeds the same pieces.
+    // The compact form of the whole record embeds the same fragments.
     const Settings s = busy_settings();
     const std::string compact = serialize(s);
     EXPECT_NE(compact.find("\"dialMenu\":" + serialize_dial_items(s.dialMenu) + ","),

@@ -4,7 +4,7 @@
 namespace gyrolune::settings {
 namespace {
 
-constexpr FieldSpec kPatchFields[] = {
+constexpr RecordField kPatchFields[] = {
     {"shortcut", Need::ArrayOnly},          {"interactionMode", Need::ArrayOnly},
     {"deadZone", Need::ArrayOnly},          {"dragThreshold", Need::ArrayOnly},
     {"releaseToExecute", Need::ArrayOnly},  {"gestureEnabled", Need::ArrayOnly},

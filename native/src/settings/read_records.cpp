@@ -6,15 +6,15 @@
 namespace gyrolune::settings {
 namespace {
 
-constexpr FieldSpec kDialItemFields[] = {{"icon", Need::Required},
-                                         {"label", Need::Required},
-                                         {"action", Need::Optional},
-                                         {"items", Need::Optional}};
-constexpr FieldSpec kAppDialFields[] = {
+constexpr RecordField kDialItemFields[] = {{"icon", Need::Required},
+                                           {"label", Need::Required},
+                                           {"action", Need::Optional},
+                                           {"items", Need::Optional}};
+constexpr RecordField kAppDialFields[] = {
     {"bundleId", Need::Required}, {"name", Need::Required}, {"menu", Need::Required}};
-constexpr FieldSpec kCustomGestureFields[] = {
+constexpr RecordField kCustomGestureFields[] = {
     {"id", Need::Required}, {"name", Need::Required}, {"samples", Need::Required}};
-constexpr FieldSpec kSettingsFields[] = {
+constexpr RecordField kSettingsFields[] = {
     {"shortcut", Need::Required},          {"interactionMode", Need::Required},
     {"deadZone", Need::Required},          {"dragThreshold", Need::Required},
     {"releaseToExecute", Need::Required},  {"gestureEnabled", Need::Required},

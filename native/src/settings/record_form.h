@@ -28,7 +28,7 @@ enum class Need {
     ArrayOnly,  // optional in the object form, required in the array form
 };
 
-struct FieldSpec {
+struct RecordField {
     std::string_view key;
     Need need;
 };
@@ -39,7 +39,7 @@ inline constexpr std::size_t kMaxRecordFields = 16;
 // set_default(index) gives an absent optional field its default.
 template <class ReadField, class SetDefault>
 Status read_record(const json::Value& v, Form form, std::string_view record,
-                   std::span<const FieldSpec> fields, ReadField&& read_field,
+                   std::span<const RecordField> fields, ReadField&& read_field,
                    SetDefault&& set_default) {
     if (v.is_array()) {
         const auto& values = v.items();
