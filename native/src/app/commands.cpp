@@ -1,0 +1,14 @@
+#include "app/commands.h"
+
+namespace gyrolune::app {
+
+CommandTable build_command_table() {
+    CommandTable table;
+    register_shell_commands(table);
+    // Each subsystem adds one line here when its commands are built, e.g.
+    //   settings::register_commands(table);   // update_settings
+    //   surfaces::register_commands(table);   // show_surface, hide_surface, ...
+    return table;
+}
+
+}  // namespace gyrolune::app

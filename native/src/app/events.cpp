@@ -1,0 +1,51 @@
+#include "app/events.h"
+
+#include "json/write.h"
+#include "settings/write.h"
+
+namespace gyrolune::app {
+namespace {
+
+std::string json_text(std::string_view text) {
+    std::string out;
+    json::append_string(out, text);
+    return out;
+}
+
+}  // namespace
+
+void emit_settings_updated(platform::Host& host, const settings::Settings& settings) {
+    host.emit_all(kSettingsUpdated, settings::serialize(settings));
+}
+
+std::string_view window_of_surface(std::string_view surface) {
+    if (surface == "dial") return platform::kMainWindow;
+    if (surface == "settings") return platform::kSettingsWindow;
+    if (surface == "tutorial") return platform::kTutorialWindow;
+    return {};
+}
+
+Status emit_surface_opened(platform::Host& host, std::string_view surface) {
+    const std::string_view window = window_of_surface(surface);
+    if (window.empty()) return fail("unknown surface: " + std::string(surface));
+    host.emit_to(window, kSurfaceOpened, json_text(surface));
+    return ok_status();
+}
+
+void emit_surface_restoring(platform::Host& host, std::string_view surface) {
+    host.emit_all(kSurfaceRestoring, json_text(surface));
+}
+
+void emit_gesture_stroke(platform::Host& host, std::string stroke_payload_json) {
+    host.emit_all(kGestureStroke, std::move(stroke_payload_json));
+}
+
+void emit_debug_hud(platform::Host& host) {
+    host.emit_all(kDebugHud, "null");
+}
+
+void emit_update_available(platform::Host& host, const UpdateInfo& info) {
+    host.emit_all(kUpdateAvailable, serialize_update_info(info));
+}
+
+}  // namespace gyrolune::app

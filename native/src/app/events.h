@@ -1,0 +1,44 @@
+// The six events the core sends to the page, each with its compact JSON payload and its receivers.
+// Callable from any thread: the host delivers them on the main thread in call order.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/update_info.h"
+#include "platform/host.h"
+#include "settings/settings.h"
+#include "util/result.h"
+
+namespace gyrolune::app {
+
+inline constexpr std::string_view kSettingsUpdated = "settings-updated";
+inline constexpr std::string_view kSurfaceOpened = "surface-opened";
+inline constexpr std::string_view kSurfaceRestoring = "surface-restoring";
+inline constexpr std::string_view kGestureStroke = "gesture-stroke";
+inline constexpr std::string_view kDebugHud = "debug-hud";
+inline constexpr std::string_view kUpdateAvailable = "update-available";
+
+// "settings-updated" with the full settings, to every window.
+void emit_settings_updated(platform::Host& host, const settings::Settings& settings);
+
+// "surface-opened" with the surface name, only to that surface's window: "dial" to main, "settings"
+// to settings, "tutorial" to tutorial. Any other name is refused and nothing is sent.
+Status emit_surface_opened(platform::Host& host, std::string_view surface);
+
+// The window that shows `surface` ("dial" → "main"), or empty for an unknown surface.
+std::string_view window_of_surface(std::string_view surface);
+
+// "surface-restoring" with the surface coming back ("settings" or "tutorial"), to every window.
+void emit_surface_restoring(platform::Host& host, std::string_view surface);
+
+// "gesture-stroke" with a stroke payload already written in its compact form, to every window.
+void emit_gesture_stroke(platform::Host& host, std::string stroke_payload_json);
+
+// "debug-hud" with null, to every window.
+void emit_debug_hud(platform::Host& host);
+
+// "update-available" with the update, to every window.
+void emit_update_available(platform::Host& host, const UpdateInfo& info);
+
+}  // namespace gyrolune::app

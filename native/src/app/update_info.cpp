@@ -1,0 +1,23 @@
+#include "app/update_info.h"
+
+#include "json/write.h"
+
+namespace gyrolune::app {
+
+std::string serialize_update_info(const UpdateInfo& info) {
+    std::string out;
+    json::Writer w(out);
+    w.begin_object();
+    w.key("version");
+    w.string(info.version);
+    w.key("notes");
+    if (info.notes) {
+        w.string(*info.notes);
+    } else {
+        w.null();
+    }
+    w.end_object();
+    return out;
+}
+
+}  // namespace gyrolune::app

@@ -1,0 +1,224 @@
+// Process start on the fake platform: the failures that end it with code 101, the start-up thread,
+// the records before setup, the handlers installed on the application.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <thread>
+
+#include "app/start.h"
+#include "settings/defaults.h"
+#include "support/log_env.h"
+#include "support/shell_app.h"
+
+namespace gyrolune::app {
+namespace {
+
+using platform::FakeApplication;
+using testing::TempHome;
+
+// A start on the fake platform; `app` is the application while it runs.
+struct FakeStart {
+    Startup startup;
+    FakeApplication* app = nullptr;
+    int applications_built = 0;
+    int setups_run = 0;
+
+    FakeStart() {
+        startup.build_context = [] { return Result<platform::Manifest>(testing::test_manifest()); };
+        startup.build_application =
+            [this](const platform::Manifest& m) -> Result<std::unique_ptr<platform::Application>> {
+            ++applications_built;
+            auto built = std::make_unique<FakeApplication>(m);
+            app = built.get();
+            return std::unique_ptr<platform::Application>(std::move(built));
+        };
+    }
+
+    // Runs the start with `setup` as the setup routine.
+    int run(SetupRoutine setup) {
+        startup.setup = [this, setup](AppHandle& handle) {
+            ++setups_run;
+            return setup(handle);
+        };
+        return run_gyrolune(startup);
+    }
+};
+
+TEST(Start, EachStartFailureExitsWith101AndOneLineOnStandardError) {
+    struct Case {
+        const char* what;
+        std::function<void(Startup&)> break_it;
+        std::string line;
+        int applications_built;
+    };
+    const std::vector<Case> cases = {
+        {"start-up thread cannot be created",
+         [](Startup& s) {
+             s.run_on_startup_thread = [](std::size_t, std::function<void()>) -> Status {
+                 return fail("Resource temporarily unavailable (os error 11)");
+             };
+         },
+         "GyroLune: unable to create thread with 8MiB stack: Resource temporarily unavailable (os "
+         "error 11)\n",
+         0},
+        {"context fails to build",
+         [](Startup& s) {
+             s.build_context = [] {
+                 return Result<platform::Manifest>(fail("page table is corrupt"));
+             };
+         },
+         "GyroLune: failed to create the generated application context: page table is corrupt\n",
+         0},
+        {"application fails to build",
+         [](Startup& s) {
+             s.build_application =
+                 [](const platform::Manifest&) -> Result<std::unique_ptr<platform::Application>> {
+                 return fail("cannot open display :99");
+             };
+         },
+         "GyroLune: error building GyroLune: cannot open display :99\n", 0},
+        {"setup fails", [](Startup&) {},
+         "GyroLune: setup failed: menu-bar item could not be created\n", 1},
+    };
+    for (const Case& c : cases) {
+        TempHome home;
+        FakeStart start;
+        c.break_it(start.startup);
+        ::testing::internal::CaptureStderr();
+        const int code = start.run(
+            [](AppHandle&) -> Status { return fail("menu-bar item could not be created"); });
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line) << c.what;
+        EXPECT_EQ(code, 101) << c.what;
+        EXPECT_EQ(start.applications_built, c.applications_built) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(home.log_file()))
+            << c.what << ": nothing reaches the app log";
+        EXPECT_FALSE(std::filesystem::exists(home.root() / ".config"))
+            << c.what << ": no settings are written";
+    }
+}
+
+TEST(Start, TheContextIsBuiltOnAStartUpThreadWithAnEightMiBStack) {
+    FakeStart start;
+    std::thread::id built_on;
+    std::size_t stack = 0;
+    start.startup.build_context = [&] {
+        built_on = std::this_thread::get_id();
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            pthread_attr_getstacksize(&attr, &stack);
+            pthread_attr_destroy(&attr);
+        }
+        return Result<platform::Manifest>(testing::test_manifest());
+    };
+    EXPECT_EQ(start.run([](AppHandle& app) {
+        app.host().exit(0);
+        return ok_status();
+    }),
+              0);
+    EXPECT_NE(built_on, std::this_thread::get_id());
+    EXPECT_GE(stack, kStartupThreadStackBytes);
+    EXPECT_EQ(kStartupThreadStackBytes, 8388608u);
+}
+
+TEST(Start, SizedThreadReportsTheSystemErrorWhenItCannotStart) {
+    bool ran = false;
+    const Status s = run_on_sized_thread(~std::size_t(0) / 2, [&] { ran = true; });
+    ASSERT_FALSE(s.ok());
+    EXPECT_FALSE(ran);
+    EXPECT_NE(s.error().find("(os error "), std::string::npos) << s.error();
+}
+
+TEST(Start, RecordsHoldTheirInitialValuesWhenSetupBegins) {
+    FakeStart start;
+    const int code = start.run([](AppHandle& app) {
+        AppState& s = app.state;
+        EXPECT_EQ(s.settings.get(), settings::default_settings());
+        EXPECT_FALSE(s.shortcut_registration.get());
+        EXPECT_EQ(s.surface_history.get(), std::nullopt);
+        EXPECT_FALSE(s.launch_hud_shown.get());
+        EXPECT_EQ(s.summon_anchor.get(), std::nullopt);
+        EXPECT_EQ(s.overlay_state.get(), kOverlayNothing);
+        EXPECT_EQ(s.dial_context.get(), std::nullopt);
+        EXPECT_FALSE(s.dial_focus_taken.get());
+        EXPECT_EQ(s.pending_update.get(), std::nullopt);
+        EXPECT_EQ(s.tray_status(), nullptr) << "TrayStatus is setup's to register";
+        EXPECT_EQ(app.manifest.version, "0.1.0");
+        app.host().exit(0);
+        return ok_status();
+    });
+    EXPECT_EQ(start.setups_run, 1);
+    EXPECT_EQ(code, 0) << "an orderly quit ends with 0";
+}
+
+TEST(Start, HandlersAreInstalledBeforeSetupRuns) {
+    FakeStart start;
+    int toggles = 0;
+    unsigned long toggle_time = 0;
+    start.startup.toggle_overlay = [&](AppHandle&, unsigned long time) {
+        ++toggles;
+        toggle_time = time;
+    };
+    start.run([&](AppHandle& app) {
+        FakeApplication& fake = *start.app;
+        auto reply = fake.fake_host().invoke(platform::kMainWindow, "update_supported");
+        EXPECT_TRUE(reply->answered() && reply->result().ok()) << "the dispatcher answers commands";
+
+        const platform::Accelerator summon{.shift = true, .super = true, .code = "KeyD"};
+        EXPECT_TRUE(app.platform.shortcut().register_shortcut(summon).ok());
+        fake.fake_shortcut().press(summon, platform::KeyState::pressed, 42);
+        fake.fake_shortcut().press(summon, platform::KeyState::released, 43);
+        EXPECT_EQ(toggles, 1) << "a press toggles, the release does not";
+        EXPECT_EQ(toggle_time, 42u);
+        fake.fake_shortcut().press(summon, platform::KeyState::pressed, 44);
+        EXPECT_EQ(toggles, 2);
+        return ok_status();
+    });
+    EXPECT_EQ(start.setups_run, 1);
+}
+
+TEST(Start, UntilSetupIsBuiltItOnlyHidesTheWindowsAndSaysSo) {
+    TempHome home;
+    FakeStart start;
+    start.startup.setup = nullptr;
+    bool checked = false;
+    // Inspect the application once the stand-in setup has run, from the main queue.
+    start.startup.build_application =
+        [&](const platform::Manifest& m) -> Result<std::unique_ptr<platform::Application>> {
+        auto built = std::make_unique<FakeApplication>(m);
+        FakeApplication* fake = built.get();
+        fake->fake_host().window(platform::kTutorialWindow).visible = true;
+        fake->host().run_on_main([fake, &checked] {
+            std::vector<std::string> hidden;
+            for (const auto& call : fake->fake_host().calls())
+                if (call.op == "hide") hidden.push_back(call.window);
+            EXPECT_EQ(hidden, (std::vector<std::string>{"main", "settings", "tutorial"}));
+            EXPECT_FALSE(fake->host().is_visible(platform::kTutorialWindow));
+            EXPECT_FALSE(fake->fake_shortcut().has_handler() &&
+                         !fake->fake_shortcut().registered().empty())
+                << "no summon shortcut is registered by the stand-in";
+            checked = true;
+        });
+        return std::unique_ptr<platform::Application>(std::move(built));
+    };
+    EXPECT_EQ(run_gyrolune(start.startup), 0);
+    EXPECT_TRUE(checked);
+    const std::string log = TempHome::read(home.log_file());
+    EXPECT_NE(log.find("setup: windows hidden;"), std::string::npos) << log;
+    EXPECT_NE(log.find("not part of this build"), std::string::npos) << log;
+}
+
+TEST(Start, ASummonPressWithoutTheOverlayIsOnlyLogged) {
+    TempHome home;
+    FakeStart start;
+    start.run([&](AppHandle& app) {
+        const platform::Accelerator summon{.super = true, .code = "KeyD"};
+        EXPECT_TRUE(app.platform.shortcut().register_shortcut(summon).ok());
+        start.app->fake_shortcut().press(summon);
+        return ok_status();
+    });
+    EXPECT_EQ(TempHome::read(home.log_file()),
+              "summon shortcut pressed: the overlay is not part of this build\n");
+}
+
+}  // namespace
+}  // namespace gyrolune::app
