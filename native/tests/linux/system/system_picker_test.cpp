@@ -1,0 +1,116 @@
+// The file chooser, answered from its response signal while the test runs the main loop.
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "system/texts.h"
+#include "system_rig.h"
+
+namespace gyrolune::testing_rig {
+namespace {
+
+using Answer = std::optional<Result<std::optional<std::string>>>;
+
+class SystemPicker : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = rig().root + "/pick";
+        file = folder + "/chosen file.txt";
+        std::filesystem::create_directories(folder + "/inner");
+        write_file(file, "x");
+    }
+
+    // Opens the panel and answers it with `respond` once it is up.
+    Answer pick(const std::function<void(GtkFileChooser*)>& respond) {
+        Answer answer;
+        rig().system->picker().pick_path([&](Result<std::optional<std::string>> r) { answer = std::move(r); });
+        GtkFileChooser* chooser = nullptr;
+        spin([&] {
+            GList* windows = gtk_window_list_toplevels();
+            for (GList* w = windows; w; w = w->next)
+                if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+                    chooser = GTK_FILE_CHOOSER(w->data);
+            g_list_free(windows);
+            return chooser != nullptr;
+        });
+        if (!chooser) return answer;
+        EXPECT_FALSE(answer.has_value());  // nothing is answered before the user responds
+        respond(chooser);
+        spin([&] { return answer.has_value(); });
+        return answer;
+    }
+
+    static void spin(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    std::string folder, file;
+};
+
+TEST_F(SystemPicker, ShowsTheMessageAndTheConfirmButton) {
+    auto answer = pick([](GtkFileChooser* chooser) {
+        EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(chooser)), "选一个文件或文件夹，转盘上点它就会打开");
+        GtkWidget* confirm = gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(confirm)), "选择");
+        EXPECT_FALSE(gtk_file_chooser_get_select_multiple(chooser));
+        gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+    });
+    ASSERT_TRUE(answer && answer->ok());
+    EXPECT_EQ(answer->value(), std::nullopt);  // cancelling is no error
+}
+
+TEST_F(SystemPicker, AnswersTheChosenFileOrFolder) {
+    auto chose_file = pick([&](GtkFileChooser* chooser) {
+        gtk_file_chooser_select_filename(chooser, file.c_str());
+        spin([&] {
+            gchar* name = gtk_file_chooser_get_filename(chooser);
+            bool selected = name && file == name;
+            g_free(name);
+            return selected;
+        });
+        gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+    });
+    ASSERT_TRUE(chose_file && chose_file->ok());
+    EXPECT_EQ(chose_file->value(), file);
+
+    auto chose_folder = pick([&](GtkFileChooser* chooser) {
+        gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+        spin([&] {
+            gchar* name = gtk_file_chooser_get_current_folder(chooser);
+            bool there = name && folder == name;
+            g_free(name);
+            return there;
+        });
+        gtk_dialog_response(GTK_DIALOG(chooser), 1);  // "选择这个文件夹"
+    });
+    ASSERT_TRUE(chose_folder && chose_folder->ok());
+    EXPECT_EQ(chose_folder->value(), folder);
+
+    auto closed = pick([](GtkFileChooser* chooser) {
+        gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_DELETE_EVENT);
+    });
+    ASSERT_TRUE(closed && closed->ok());
+    EXPECT_EQ(closed->value(), std::nullopt);
+}
+
+TEST_F(SystemPicker, RefusesToOpenOffTheMainThread) {
+    Answer answer;
+    std::thread other([&] {
+        rig().system->picker().pick_path([&](Result<std::optional<std::string>> r) { answer = std::move(r); });
+    });
+    other.join();
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_FALSE(answer->ok());
+    EXPECT_EQ(answer->error(), "选择面板只能在主线程打开");
+}
+
+}  // namespace
+}  // namespace gyrolune::testing_rig

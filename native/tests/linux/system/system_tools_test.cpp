@@ -1,0 +1,88 @@
+// The Shortcuts tool through the real tool runner, with the rig's stand-in first on PATH.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include "system/shortcuts.h"
+#include "system_rig.h"
+
+namespace gyrolune::testing_rig {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SystemTools : public testing::Test {
+protected:
+    void TearDown() override { ::unsetenv("GYROLUNE_FAKE_SHORTCUTS"); }
+    platform::ToolRunner& tools() { return rig().system->tools(); }
+};
+
+TEST_F(SystemTools, ListsTheShortcuts) {
+    auto names = system::list_shortcuts(tools());
+    ASSERT_TRUE(names.ok()) << names.error();
+    EXPECT_EQ(names.value(), (std::vector<std::string>{"  first", "third"}));
+}
+
+TEST_F(SystemTools, ListFailures) {
+    struct Case {
+        const char* mode;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"fail", "no permission"},
+        {"silent", "读不出快捷指令：shortcuts 退出码 4"},
+        {"hang", "读不出快捷指令：shortcuts 超过 0.5 秒没有结束"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ::setenv("GYROLUNE_FAKE_SHORTCUTS", c.mode, 1);
+        auto start = std::chrono::steady_clock::now();
+        auto names = system::list_shortcuts(tools(), 500ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);  // the hung tool is not waited for
+        ASSERT_FALSE(names.ok());
+        EXPECT_EQ(names.error(), c.error);
+    }
+}
+
+TEST_F(SystemTools, WithoutTheToolTheListCannotBeRead) {
+    std::string path = std::getenv("PATH");
+    ::setenv("PATH", "/nonexistent", 1);
+    auto names = system::list_shortcuts(tools());
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_FALSE(names.ok());
+    EXPECT_EQ(names.error(), "读不出快捷指令：" + std::generic_category().message(ENOENT));  // the system's own words
+}
+
+TEST_F(SystemTools, BothStreamsAreDrainedTogether) {
+    // A megabyte on each stream: reading one stream to its end first would leave the tool blocked.
+    ::setenv("GYROLUNE_FAKE_SHORTCUTS", "flood", 1);
+    auto run = tools().run({"shortcuts", "list"}, 10s);
+    ASSERT_EQ(run.state, platform::ToolOutcome::State::exited);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out.size(), 1u << 20);
+    EXPECT_EQ(run.err.size(), 1u << 20);
+}
+
+TEST_F(SystemTools, RunsANamedShortcut) {
+    struct Case {
+        const char* name;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"晨间 routine", "shortcut done: 晨间 routine"},  // also: standard input is at its end
+        {"fail", "shortcut FAILED: fail: bad\\nthing\\u{1b}[0m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(system::run_named_shortcut(tools(), c.name, 5s), c.line);
+    }
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(system::run_named_shortcut(tools(), "hang", 300ms), "shortcut FAILED: hang: timed out after 0.3 s");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+}  // namespace
+}  // namespace gyrolune::testing_rig
