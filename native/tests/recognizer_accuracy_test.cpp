@@ -49,8 +49,8 @@ TEST(RecognizerAccuracy, LinesAndShallowArcsAreNeverAccepted) {
         for (int i = 0; i < kStrokes; ++i) {
             const Points stroke = strokegen::draw(f, noise, rng);
             const auto m = builtins().recognize(stroke);
-            EXPECT_FALSE(m) << strokegen::figure_name(f) << " #" << i << " taken for "
-                            << m->gesture << ": " << builtins().explain(stroke);
+            EXPECT_FALSE(m) << strokegen::figure_name(f) << " #" << i << " taken for " << m->gesture
+                            << ": " << builtins().explain(stroke);
         }
     }
 }

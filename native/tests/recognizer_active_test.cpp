@@ -81,8 +81,8 @@ struct PairGesture {
 TEST(RecognizerGestures, CustomShapesFromGesturesCopiesInOrder) {
     const std::vector<ArrayGesture> arrays = {{"custom-2", {{{1, 2}, {3, 4}}, {{5, 6}}}},
                                               {"custom-1", {}}};
-    const std::vector<CustomShape> expected = {
-        {"custom-2", {{{1, 2}, {3, 4}}, {{5, 6}}}}, {"custom-1", {}}};
+    const std::vector<CustomShape> expected = {{"custom-2", {{{1, 2}, {3, 4}}, {{5, 6}}}},
+                                               {"custom-1", {}}};
     EXPECT_EQ(custom_shapes_from_gestures(arrays), expected);
 
     const std::vector<PairGesture> pairs = {{"custom-2", {{{1, 2}, {3, 4}}, {{5, 6}}}},
@@ -103,7 +103,7 @@ TEST(RecognizerGestures, KnownGestures) {
         bool known;
     };
     const Case cases[] = {
-        {"triangle", false, true}, {"circle", false, true},   {"square", false, true},
+        {"triangle", false, true}, {"circle", false, true},    {"square", false, true},
         {"custom-3", true, true},  {"custom-3", false, false}, {"Circle", true, false},
         {"", true, false},         {"custom-", true, false},   {"circle ", false, false},
     };

@@ -88,7 +88,8 @@ TEST(RecognizerVectorize, UnitLengthCentredAndIndependentOfScaleAndPlace) {
     // The same hook, a thousand times smaller and far away; then at 1e300 times the size.
     for (double factor : {1e-3, 1e300}) {
         Points moved;
-        for (Point p : kHook) moved.push_back({p.x * factor + 5e3 * factor, p.y * factor - 7 * factor});
+        for (Point p : kHook)
+            moved.push_back({p.x * factor + 5e3 * factor, p.y * factor - 7 * factor});
         const auto w = vectorize(moved);
         ASSERT_TRUE(w) << factor;
         for (std::size_t k = 0; k < VECTOR_SIZE; ++k) EXPECT_NEAR((*w)[k], (*v)[k], 1e-9) << k;

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,10 +40,12 @@ TEST(RecognizerDecision, GatesAndTies) {
         {"runner-up first in order", {{"c", 0.788}, {"circle", 0.80}}, Match{"circle", 0.80}},
         {"just under the score gate", {{"circle", 0.7799}}, std::nullopt},
         {"at the score gate, runner-up from 0", {{"circle", 0.78}}, Match{"circle", 0.78}},
-        {"same name never competes", {{"circle", 0.80}, {"circle", 0.7999}, {"c", 0.70}},
+        {"same name never competes",
+         {{"circle", 0.80}, {"circle", 0.7999}, {"c", 0.70}},
          Match{"circle", 0.80}},
         {"exact tie between names", {{"circle", 0.90}, {"square", 0.90}}, std::nullopt},
-        {"tie within a name goes to the later one", {{"m", 0.9}, {"w", 0.5}, {"m", 0.9}},
+        {"tie within a name goes to the later one",
+         {{"m", 0.9}, {"w", 0.5}, {"m", 0.9}},
          Match{"m", 0.9}},
         {"no templates", {}, std::nullopt},
     };
@@ -108,9 +110,12 @@ TEST(RecognizerRecognize, ScaleAndPlaceDoNotMatter) {
 TEST(RecognizerRecognize, NonStrokesGiveNoAnswerEverywhere) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<Points> inputs = {
-        {}, {{7, 7}}, {{7, 7}, {7, 7}, {7, 7}}, {{0, 0}, {nan, nan}, {50, 50}, {0, 50}},
-        {{0, 0}, {inf, 0}, {0, 50}, {0, 0}}, {{1e17, 0}, {1e17 + 64, 0}, {1e17 + 64, 64}}};
+    const std::vector<Points> inputs = {{},
+                                        {{7, 7}},
+                                        {{7, 7}, {7, 7}, {7, 7}},
+                                        {{0, 0}, {nan, nan}, {50, 50}, {0, 50}},
+                                        {{0, 0}, {inf, 0}, {0, 50}, {0, 0}},
+                                        {{1e17, 0}, {1e17 + 64, 0}, {1e17 + 64, 64}}};
     for (const Points& p : inputs) {
         SCOPED_TRACE(p.size());
         EXPECT_FALSE(builtins().recognize(p));
@@ -127,19 +132,44 @@ TEST(RecognizerRecognize, HugeStrokeIsHandledInLinearTime) {
     EXPECT_EQ(m->gesture, "circle");
 }
 
+// A number written with exactly `decimals` digits after the point, e.g. "0.912" for 3.
+bool fixed_decimals(const std::string& text, std::size_t decimals) {
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos || point == 0 || text.size() - point - 1 != decimals)
+        return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+}
+
 TEST(RecognizerExplain, StraightnessGateAndTheThreeBest) {
     const Points stroke = circle(80, 10, 300);
     const std::string text = builtins().explain(stroke);
-    const std::regex form(R"(直线比=(\d+\.\d\d) 门槛=0\.78 候选\[(\S+)=(\d\.\d{3}) (\S+)=(\d\.\d{3}) (\S+)=(\d\.\d{3})\])");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(text, m, form)) << text;
+    const std::string head = "直线比=", gate = " 门槛=0.78 候选[";
+    ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+    const std::size_t gate_at = text.find(gate);
+    ASSERT_NE(gate_at, std::string::npos) << text;
+    ASSERT_EQ(text.back(), ']') << text;
 
+    const std::string ratio = text.substr(head.size(), gate_at - head.size());
+    EXPECT_TRUE(fixed_decimals(ratio, 2)) << ratio;
+    EXPECT_NEAR(std::stod(ratio), Recognizer::straightness(stroke), 0.005);
+
+    const std::string list =
+        text.substr(gate_at + gate.size(), text.size() - gate_at - gate.size() - 1);
     const std::vector<Match> ranked = builtins().scores(stroke);
-    EXPECT_NEAR(std::stod(m[1]), Recognizer::straightness(stroke), 0.005);
+    std::string expected;
+    std::size_t from = 0;
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(m[2 + 2 * i], ranked[i].gesture);
-        EXPECT_NEAR(std::stod(m[3 + 2 * i]), ranked[i].score, 0.0005);
+        const std::size_t end = std::min(list.find(' ', from), list.size());
+        const std::string entry = list.substr(from, end - from);
+        const std::size_t eq = entry.find('=');
+        ASSERT_NE(eq, std::string::npos) << list;
+        EXPECT_EQ(entry.substr(0, eq), ranked[i].gesture);
+        EXPECT_TRUE(fixed_decimals(entry.substr(eq + 1), 3)) << entry;
+        EXPECT_NEAR(std::stod(entry.substr(eq + 1)), ranked[i].score, 0.0005);
+        from = end + 1;
     }
+    EXPECT_EQ(from, list.size() + 1) << "more than three candidates: " << list;
 }
 
 }  // namespace

@@ -23,10 +23,9 @@ struct NameRun {
 
 // The tie rules depend on this order.
 TEST(RecognizerTemplates, BuiltInOrder) {
-    const NameRun runs[] = {{0, 40, "circle"},  {40, 7, "bolt"},     {47, 6, "c"},
-                        {53, 2, "s"},       {55, 1, "caret"},    {56, 1, "v"},
-                        {57, 2, "m"},       {59, 2, "w"},        {61, 6, "triangle"},
-                        {67, 16, "square"}, {83, 3, "l"}};
+    const NameRun runs[] = {{0, 40, "circle"},   {40, 7, "bolt"},    {47, 6, "c"}, {53, 2, "s"},
+                            {55, 1, "caret"},    {56, 1, "v"},       {57, 2, "m"}, {59, 2, "w"},
+                            {61, 6, "triangle"}, {67, 16, "square"}, {83, 3, "l"}};
     const auto& templates = builtins().templates();
     ASSERT_EQ(templates.size(), BUILTIN_SHAPE_COUNT);
     ASSERT_EQ(builtins().shapes().size(), BUILTIN_SHAPE_COUNT);
@@ -70,9 +69,9 @@ double turning(const Points& p, std::size_t from, std::size_t to) {
 TEST(RecognizerTemplates, SIsTwoBowlsTurningOppositeWays) {
     const Points& s = builtins().shapes()[53].points;
     ASSERT_EQ(s.size(), 98u);
-    EXPECT_LT(s.front().y, s.back().y);  // drawn top to bottom
-    EXPECT_NEAR(turning(s, 0, 49), -220, 10);   // upper bowl anticlockwise
-    EXPECT_NEAR(turning(s, 49, 98), 220, 10);   // lower bowl clockwise
+    EXPECT_LT(s.front().y, s.back().y);        // drawn top to bottom
+    EXPECT_NEAR(turning(s, 0, 49), -220, 10);  // upper bowl anticlockwise
+    EXPECT_NEAR(turning(s, 49, 98), 220, 10);  // lower bowl clockwise
     const Points& reversed = builtins().shapes()[54].points;
     ASSERT_EQ(reversed.size(), 98u);
     for (std::size_t i = 0; i < 98; ++i) EXPECT_EQ(reversed[i], s[97 - i]) << i;
@@ -101,10 +100,8 @@ TEST(RecognizerCustom, SamplesFollowTheBuiltInsAndRegroupByName) {
     const Points hook = {{0, 0}, {40, 10}, {70, 50}, {60, 90}, {20, 100}};
     const Points zed = {{0, 0}, {100, 0}, {0, 40}, {100, 100}, {0, 120}};
     const Points dot = {{5, 5}};
-    const CustomShape custom[] = {{"custom-1", {hook, zed}},
-                                  {"circle", {hook}},
-                                  {"custom-2", {dot}},
-                                  {"custom-1", {zed}}};
+    const CustomShape custom[] = {
+        {"custom-1", {hook, zed}}, {"circle", {hook}}, {"custom-2", {dot}}, {"custom-1", {zed}}};
     const Recognizer r = Recognizer::with_custom(custom);
 
     ASSERT_EQ(r.shapes().size(), BUILTIN_SHAPE_COUNT + 5);
@@ -112,8 +109,7 @@ TEST(RecognizerCustom, SamplesFollowTheBuiltInsAndRegroupByName) {
     EXPECT_EQ(r.shapes()[BUILTIN_SHAPE_COUNT + 3].name, "custom-2");
     EXPECT_EQ(r.templates()[BUILTIN_SHAPE_COUNT + 3].name, "custom-1");
 
-    const std::vector<CustomShape> expected = {{"custom-1", {hook, zed, zed}},
-                                               {"custom-2", {dot}}};
+    const std::vector<CustomShape> expected = {{"custom-1", {hook, zed, zed}}, {"custom-2", {dot}}};
     EXPECT_EQ(r.custom_shapes(), expected);
     EXPECT_TRUE(builtins().custom_shapes().empty());
 }

@@ -25,7 +25,8 @@ std::vector<TemplateScore> score_templates(const std::vector<Template>& template
 
 std::string fixed(double value, int decimals) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     return ec == std::errc() ? std::string(buf, end) : std::string("nan");
 }
 

@@ -47,7 +47,7 @@ std::vector<Match> rank_scores(std::span<const TemplateScore> scored);
 std::optional<Match> pick_match(std::span<const TemplateScore> scored);
 
 class Recognizer {
-public:
+  public:
     // The built-in shapes followed by one entry per custom sample, each vectorised; a sample that
     // cannot be vectorised stays in `shapes` without a template.
     static Recognizer with_custom(std::span<const CustomShape> custom);
@@ -71,7 +71,7 @@ public:
     // The custom entries of `shapes` regrouped by name, in order of first appearance.
     std::vector<CustomShape> custom_shapes() const;
 
-private:
+  private:
     std::vector<Shape> shapes_;
     std::vector<Template> templates_;
 };

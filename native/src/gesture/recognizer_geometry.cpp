@@ -7,9 +7,17 @@
 namespace gyrolune::recognizer {
 namespace {
 
-double distance(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+// The plain root is several times faster than hypot; hypot takes over only where the squares
+// overflow, so huge coordinates still measure correctly.
+double distance(Point a, Point b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double squared = dx * dx + dy * dy;
+    return std::isfinite(squared) ? std::sqrt(squared) : std::hypot(dx, dy);
+}
 
-bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finite(Point p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 struct Box {
     double width = 0;

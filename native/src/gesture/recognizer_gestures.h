@@ -1,6 +1,6 @@
 // Bridges from the settings' recorded gestures to the recogniser. Written over any list of records
-// with an `id` and `samples` (each sample a list of points given as {x, y}, [x, y] or a pair), so the
-// settings records can be passed as they are.
+// with an `id` and `samples` (each sample a list of points given as {x, y}, [x, y] or a pair), so
+// the settings records can be passed as they are.
 #pragma once
 
 #include <string>
@@ -20,9 +20,15 @@ struct GestureSamples {
 
 template <class P>
 Point to_point(const P& p) {
-    if constexpr (requires { p.x; p.y; }) {
+    if constexpr (requires {
+                      p.x;
+                      p.y;
+                  }) {
         return {static_cast<double>(p.x), static_cast<double>(p.y)};
-    } else if constexpr (requires { p[0]; p[1]; }) {
+    } else if constexpr (requires {
+                             p[0];
+                             p[1];
+                         }) {
         return {static_cast<double>(p[0]), static_cast<double>(p[1])};
     } else {
         using std::get;

@@ -7,7 +7,9 @@
 namespace gyrolune::recognizer {
 namespace {
 
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 
 Point at_angle(double degrees, double radius) {
     return {radius * std::cos(radians(degrees)), radius * std::sin(radians(degrees))};
@@ -50,8 +52,8 @@ void add_circles(std::vector<Shape>& shapes) {
 
 void add_bolts(std::vector<Shape>& shapes) {
     const Points bolts[] = {
-        {{0, 0}, {90, 0}, {0, 90}, {90, 90}},  {{0, 0}, {45, 0}, {0, 90}, {90, 90}},
-        {{0, 0}, {90, 0}, {0, 90}, {45, 90}},  {{60, 0}, {10, 55}, {45, 55}, {0, 110}},
+        {{0, 0}, {90, 0}, {0, 90}, {90, 90}},    {{0, 0}, {45, 0}, {0, 90}, {90, 90}},
+        {{0, 0}, {90, 0}, {0, 90}, {45, 90}},    {{60, 0}, {10, 55}, {45, 55}, {0, 110}},
         {{70, 0}, {20, 60}, {50, 60}, {0, 130}}, {{0, 90}, {0, 0}, {90, 90}, {90, 0}},
         {{90, 0}, {0, 0}, {90, 90}, {0, 90}},
     };

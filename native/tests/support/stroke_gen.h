@@ -22,7 +22,7 @@ using recognizer::Points;
 
 // xoshiro256** seeded through splitmix64.
 class Rng {
-public:
+  public:
     explicit Rng(std::uint64_t seed) {
         for (auto& word : s_) {
             seed += 0x9e3779b97f4a7c15ULL;
@@ -59,18 +59,18 @@ public:
         return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
     }
 
-private:
+  private:
     static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
     std::array<std::uint64_t, 4> s_{};
 };
 
 // How untidy the hand is. Lengths are in the stroke builder's path units (about pixels).
 struct Noise {
-    double size_min = 110;       // larger side of the drawn figure
+    double size_min = 110;  // larger side of the drawn figure
     double size_max = 340;
-    double rotation_deg = 8;     // tilt, uniform within plus or minus this
+    double rotation_deg = 8;                   // tilt, uniform within plus or minus this
     std::optional<double> fixed_rotation_deg;  // exact tilt (random sign) instead of the above
-    double aspect = 0.12;        // width : height stretched by up to exp(+-aspect)
+    double aspect = 0.12;                      // width : height stretched by up to exp(+-aspect)
     double rounding = 0.15;      // corners cut by up to this share of the shorter edge
     double irregularity = 0.03;  // corners misplaced by up to this share of the size
     double wobble = 0.012;       // slow drift, as a share of the size
@@ -79,22 +79,36 @@ struct Noise {
 };
 
 enum class Figure {
-    Circle, C, S, Bolt, Caret, V, M, W, L, Triangle, Square, Diamond,
+    Circle,
+    C,
+    S,
+    Bolt,
+    Caret,
+    V,
+    M,
+    W,
+    L,
+    Triangle,
+    Square,
+    Diamond,
     // figures that are no gesture
-    Line, ShallowArc, Spiral, Scribble, Zigzag,
+    Line,
+    ShallowArc,
+    Spiral,
+    Scribble,
+    Zigzag,
 };
 
 inline constexpr std::array<Figure, 12> GESTURE_FIGURES = {
-    Figure::Circle, Figure::C,        Figure::S,      Figure::Bolt,
-    Figure::Caret,  Figure::V,        Figure::M,      Figure::W,
-    Figure::L,      Figure::Triangle, Figure::Square, Figure::Diamond};
+    Figure::Circle, Figure::C, Figure::S, Figure::Bolt,     Figure::Caret,  Figure::V,
+    Figure::M,      Figure::W, Figure::L, Figure::Triangle, Figure::Square, Figure::Diamond};
 inline constexpr std::array<Figure, 5> NEGATIVE_FIGURES = {
     Figure::Line, Figure::ShallowArc, Figure::Spiral, Figure::Scribble, Figure::Zigzag};
 
 inline std::string_view figure_name(Figure f) {
     constexpr std::string_view names[] = {
-        "circle", "c", "s", "bolt", "caret", "v", "m", "w", "l", "triangle", "square", "diamond",
-        "line", "shallow-arc", "spiral", "scribble", "zigzag"};
+        "circle",   "c",      "s",       "bolt", "caret",       "v",      "m",        "w",     "l",
+        "triangle", "square", "diamond", "line", "shallow-arc", "spiral", "scribble", "zigzag"};
     return names[static_cast<int>(f)];
 }
 
@@ -109,7 +123,9 @@ namespace detail {
 
 inline constexpr double kPi = std::numbers::pi;
 
-inline double rad(double degrees) { return degrees * kPi / 180.0; }
+inline double rad(double degrees) {
+    return degrees * kPi / 180.0;
+}
 
 // Points along a circle of radius r about (cx, cy), from `from` to `to` degrees.
 inline void append_arc(Points& out, double cx, double cy, double r, double from, double to) {
@@ -120,17 +136,20 @@ inline void append_arc(Points& out, double cx, double cy, double r, double from,
     }
 }
 
-inline Point lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+inline Point lerp(Point a, Point b, double t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 
-inline double dist(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+inline double dist(Point a, Point b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 // A pen path through the corners, each interior corner cut into a curve by a random share.
 inline Points rounded_polyline(const Points& corners, double rounding, Rng& rng) {
     Points out{corners.front()};
     for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
         const Point prev = corners[i - 1], at = corners[i], next = corners[i + 1];
-        const double cut = rng.uniform(0, rounding) *
-                           std::min(dist(prev, at), dist(at, next));
+        const double cut = rng.uniform(0, rounding) * std::min(dist(prev, at), dist(at, next));
         const Point in = lerp(at, prev, cut / std::max(dist(prev, at), 1e-9));
         const Point outp = lerp(at, next, cut / std::max(dist(at, next), 1e-9));
         out.push_back(in);
@@ -162,8 +181,10 @@ inline Points outline(Figure f, const Noise& noise, Rng& rng) {
             const double gap = rng.uniform(110, 160);  // opening on the right
             const double top = -gap / 2 + rng.uniform(-8, 8);
             const double bottom = gap / 2 + rng.uniform(-8, 8);
-            if (rng.chance(0.8)) append_arc(p, 0, 0, 1, top, bottom - 360);
-            else append_arc(p, 0, 0, 1, bottom, top + 360);
+            if (rng.chance(0.8))
+                append_arc(p, 0, 0, 1, top, bottom - 360);
+            else
+                append_arc(p, 0, 0, 1, bottom, top + 360);
             return p;
         }
         case Figure::S: {
@@ -259,8 +280,10 @@ inline Points outline(Figure f, const Noise& noise, Rng& rng) {
             for (int k = 0; k <= 400; ++k) {
                 const double t = k / 400.0;
                 Point q{0, 0};
-                for (int i = 0; i < 4; ++i) q.x += amp[i] * std::sin(2 * kPi * freq[i] * t + phase[i]);
-                for (int i = 4; i < 8; ++i) q.y += amp[i] * std::sin(2 * kPi * freq[i] * t + phase[i]);
+                for (int i = 0; i < 4; ++i)
+                    q.x += amp[i] * std::sin(2 * kPi * freq[i] * t + phase[i]);
+                for (int i = 4; i < 8; ++i)
+                    q.y += amp[i] * std::sin(2 * kPi * freq[i] * t + phase[i]);
                 p.push_back(q);
             }
             return p;
@@ -269,7 +292,8 @@ inline Points outline(Figure f, const Noise& noise, Rng& rng) {
             const int legs = 4 + rng.below(5);
             const double height = rng.uniform(0.15, 0.6);
             Points corners;
-            for (int k = 0; k <= legs; ++k) corners.push_back({static_cast<double>(k) / legs, (k % 2) * height});
+            for (int k = 0; k <= legs; ++k)
+                corners.push_back({static_cast<double>(k) / legs, (k % 2) * height});
             for (Point& c : corners) c = shake(c, noise.irregularity * 0.3, rng);
             return rounded_polyline(corners, noise.rounding, rng);
         }
@@ -285,8 +309,9 @@ inline Points place(const Points& shape, double size, const Noise& noise, Rng& r
         min_y = std::min(min_y, q.y), max_y = std::max(max_y, q.y);
     }
     const double stretch = std::exp(rng.uniform(-noise.aspect, noise.aspect));
-    const double tilt = noise.fixed_rotation_deg ? rng.sign() * *noise.fixed_rotation_deg
-                                                 : rng.uniform(-noise.rotation_deg, noise.rotation_deg);
+    const double tilt = noise.fixed_rotation_deg
+                            ? rng.sign() * *noise.fixed_rotation_deg
+                            : rng.uniform(-noise.rotation_deg, noise.rotation_deg);
     const double span = std::max({max_x - min_x, max_y - min_y, 1e-9});
     const double cx = (min_x + max_x) / 2, cy = (min_y + max_y) / 2;
     const double c = std::cos(detail::rad(tilt)), s = std::sin(detail::rad(tilt));
@@ -300,7 +325,8 @@ inline Points place(const Points& shape, double size, const Noise& noise, Rng& r
     Points dense{placed[0]};
     for (std::size_t i = 1; i < placed.size(); ++i) {
         const int n = std::max(1, static_cast<int>(dist(placed[i - 1], placed[i])));
-        for (int k = 1; k <= n; ++k) dense.push_back(lerp(placed[i - 1], placed[i], static_cast<double>(k) / n));
+        for (int k = 1; k <= n; ++k)
+            dense.push_back(lerp(placed[i - 1], placed[i], static_cast<double>(k) / n));
     }
     const double fx = rng.uniform(0.7, 2.2), fy = rng.uniform(0.7, 2.2);
     const double px = rng.uniform(0, 2 * kPi), py = rng.uniform(0, 2 * kPi);
@@ -324,7 +350,8 @@ inline Points draw_events(Figure f, const Noise& noise, Rng& rng) {
         shape = {{0, 0}, {std::cos(a), std::sin(a)}};
     }
     Points events = detail::place(shape, size, noise, rng);
-    for (Point& p : events) p = {p.x + noise.jitter * rng.normal(), p.y + noise.jitter * rng.normal()};
+    for (Point& p : events)
+        p = {p.x + noise.jitter * rng.normal(), p.y + noise.jitter * rng.normal()};
     return events;
 }
 
@@ -350,9 +377,11 @@ inline Points draw_with_count(Figure f, const Noise& noise, Rng& rng, std::size_
     const Points events = draw_events(f, noise, rng);
     Points out;
     for (std::size_t k = 0; k < count; ++k) {
-        const double at = static_cast<double>(k) * (events.size() - 1) / std::max<std::size_t>(1, count - 1);
+        const double at =
+            static_cast<double>(k) * (events.size() - 1) / std::max<std::size_t>(1, count - 1);
         const auto i = static_cast<std::size_t>(at);
-        out.push_back(i + 1 < events.size() ? detail::lerp(events[i], events[i + 1], at - i) : events.back());
+        out.push_back(i + 1 < events.size() ? detail::lerp(events[i], events[i + 1], at - i)
+                                            : events.back());
     }
     return out;
 }
