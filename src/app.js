@@ -6,17 +6,38 @@ import {
   DEFAULT_SKIN,
   FALLBACK_DIAL_MENU,
   SKIN_IDS,
+  createSuperKeyTracker,
   defaultSettings,
   DEFAULT_SETTINGS,
+  dialRingAt,
   formatShortcut,
   gestureLibrary,
+  isSubmenu,
+  normalizeDialMenu,
   normalizeSettings,
   shortestAngleDelta,
 } from "./model.js";
 import { createGlass } from "./glass.js";
-import { wait } from "./motion.js";
+import { reducedMotion, wait } from "./motion.js";
 import { logoMarkup } from "./brand-mark.js";
-import { svgElement } from "./dial-render.js";
+import {
+  DIAL_SHAPES,
+  RING,
+  clampPoint,
+  confirmRing,
+  dialKeyCommand,
+  dialSelectionAt,
+  dragState,
+  drawRing,
+  effectiveDragThreshold,
+  highlightRing,
+  releaseIntent,
+  releaseOutcome,
+  short2,
+  skinById,
+  svgElement,
+  tickHubLabel,
+} from "./dial-render.js";
 import { createOnboarding } from "./onboarding.js";
 
 export { svgElement, wait };
@@ -362,28 +383,514 @@ function applyPageHints() {
 // ---------------------------------------------------------------------------------------------
 // Overlay (`main`): the dial, the live ink and the launch notice
 
+export const DIAL_EXIT_MS = 130;
+const SUCCESS_WAIT_MS = 110;
+const EMPTY_ACTION_TOAST_MS = 2200;
+const ERROR_TOAST_MS = 2600;
+/** The most items the `items` debug hint may ask for. */
+const ITEMS_HINT_MAX = 12;
+
 let modeEpoch = 0;
 export const getModeEpoch = () => modeEpoch;
+
+const byId = (id) => document.getElementById(id);
+const overlayMode = () => document.body.dataset.mode;
+
+/** The dial's state; `flow` marks a running confirm, exit or close, which blocks a second pick. */
+const dial = {
+  center: { x: 0, y: 0 },
+  activeDial: { appName: null, menu: null },
+  menuPath: [],
+  selected: -1,
+  pointerStart: null,
+  pointerState: { moved: false, travel: 0 },
+  nodes: null,
+  markerAngle: -Math.PI / 2,
+  markerTarget: -Math.PI / 2,
+  markerVisible: false,
+  renderedViewport: null,
+  openingDial: false,
+  flow: null,
+  toastTimer: null,
+};
+
+/** A copy of the dial's state for diagnostics and tests. */
+export const getDialState = () => ({
+  center: { ...dial.center },
+  appName: dial.activeDial.appName,
+  menuPath: [...dial.menuPath],
+  selected: dial.selected,
+  markerVisible: dial.markerVisible,
+  markerAngle: dial.markerAngle,
+  drawn: dial.nodes !== null,
+  count: currentRing().length,
+  shape: currentShape(),
+  radii: dialRadii(),
+});
+
+const beginFlow = () => (dial.flow = { epoch: modeEpoch });
+const flowBusy = () => dial.flow !== null && dial.flow.epoch === modeEpoch;
+const flowAlive = (flow, epoch) => dial.flow === flow && modeEpoch === epoch;
+
+export function dialRadii() {
+  const inner = settings.deadZone;
+  return { inner, outer: inner + RING };
+}
+
+/** The ring shown: the summon's dial, else the settings' dial, else the safety ring, at `menuPath`. */
+function currentRing() {
+  const menu = dial.activeDial.menu ?? settings.dialMenu ?? FALLBACK_DIAL_MENU;
+  return dialRingAt(menu, dial.menuPath);
+}
+
+/** The skin in use, with the `shape` debug hint applied to a skin that has a shape. */
+export function currentSkin() {
+  const skin = skinById(settings.skin);
+  const shape = debugHints.shape;
+  if (DIAL_SHAPES.includes(shape) && DIAL_SHAPES.includes(skin.geometry?.shape)) {
+    return { ...skin, geometry: { ...skin.geometry, shape } };
+  }
+  return skin;
+}
+
+const currentShape = () => currentSkin().geometry?.shape ?? null;
+
+// ---- replies and hints, checked before use
+
+const isPlainObject = (v) => v !== null && typeof v === "object" && !Array.isArray(v);
+
+/** The summon position from a `summon_pos` reply: [-1, -1] unless it is exactly two numbers. */
+export function summonReply(reply) {
+  const ok = Array.isArray(reply) && reply.length === 2 && reply.every((v) => typeof v === "number" && Number.isFinite(v));
+  return ok ? [reply[0], reply[1]] : [-1, -1];
+}
+
+/** The `at` hint "x,y" as two numbers, or null when it is not exactly that. */
+export function atHint(text) {
+  if (typeof text !== "string") return null;
+  const parts = text.split(",").map((p) => p.trim());
+  if (parts.length !== 2 || parts.some((p) => p === "")) return null;
+  const values = parts.map(Number);
+  return values.every(Number.isFinite) ? values : null;
+}
+
+/** The `items` hint as a count of 1 to 12, or null. */
+export function itemsHint(text) {
+  if (typeof text !== "string" || text.trim() === "") return null;
+  const n = Number(text);
+  return Number.isInteger(n) && n >= 1 && n <= ITEMS_HINT_MAX ? n : null;
+}
+
+/** An `active_dial` reply made safe: an app name as text or null, a usable menu or null. */
+export function activeDialReply(reply) {
+  if (!isPlainObject(reply)) return { appName: null, menu: null };
+  const name = reply.appName;
+  return { appName: typeof name === "string" && name !== "" ? name : null, menu: normalizeDialMenu(reply.menu) };
+}
+
+/** `count` items taken in turn from a menu. */
+export function itemsInTurn(menu, count) {
+  return Array.from({ length: count }, (_, i) => menu[i % menu.length]);
+}
+
+/** Where the dial opens: each axis of the position, or the viewport's middle for a negative one. */
+export function dialCenterFor(position, viewport, outer) {
+  const raw = {
+    x: position[0] >= 0 ? position[0] : viewport.width / 2,
+    y: position[1] >= 0 ? position[1] : viewport.height / 2,
+  };
+  return clampPoint(raw, { width: viewport.width, height: viewport.height, margin: outer + 34 });
+}
+
+const errorText = (error) => (typeof error === "string" ? error : error instanceof Error ? error.message : String(error));
+
+// ---- modes
 
 export function setDialMode(mode) {
   modeEpoch += 1;
   document.body.dataset.mode = mode;
-  document.getElementById("dialSurface")?.classList.remove("is-closing");
+  byId("dialSurface")?.classList.remove("is-closing");
   if (mode === "dial") return;
   glass.removeAll("dial");
   glass.remove("hint");
   if (mode === "blank") glass.clear();
-  document.getElementById("stage")?.replaceChildren();
+  byId("stage")?.replaceChildren();
+  dial.nodes = null;
 }
 
-/** Opens the dial for the current summon. */
-export async function openDialAtCursor() {}
+// ---- glass of the dial (native glass only; the page's registry records it either way)
 
-/** Installs the dial's pointer and key handlers. */
-function bindDial() {}
+export const GLASS_BUD = 0.3;
+let dialGlassScale = 1;
 
-/** Starts the overlay's frame loop (ink and marker). */
-function startFrameLoop() {}
+/** The dial glass's growth; without native glass it lands on its end at once. */
+function playDialGlass(from, to) {
+  dialGlassScale = to;
+  syncDialGlass();
+}
+
+/** Lays the dial's glass pieces out for the current ring, growth and selection. */
+function syncDialGlass() {}
+
+/** Reports an element's box as a glass capsule, measured once. */
+function glassPill(id, element) {
+  if (!element) return;
+  const box = element.getBoundingClientRect();
+  glass.set(id, box, { radius: box.height / 2 });
+}
+
+// ---- opening and drawing
+
+async function summonPosition() {
+  const hinted = atHint(debugHints.at);
+  if (hinted) return hinted;
+  try {
+    return summonReply(await invoke("summon_pos", {}));
+  } catch {
+    return [-1, -1];
+  }
+}
+
+async function summonedDial() {
+  const count = itemsHint(debugHints.items);
+  if (count !== null) return { appName: null, menu: itemsInTurn(settings.dialMenu ?? FALLBACK_DIAL_MENU, count) };
+  try {
+    return activeDialReply(await invoke("active_dial", {}));
+  } catch {
+    return { appName: null, menu: null };
+  }
+}
+
+/** Opens the dial for the current summon (a second opening while one runs is dropped). */
+export async function openDialAtCursor() {
+  if (dial.openingDial) return;
+  dial.openingDial = true;
+  try {
+    if (overlayMode() === "ink") return;
+    const position = await summonPosition();
+    if (overlayMode() === "ink") return;
+    const viewport = { width: window.innerWidth, height: window.innerHeight };
+    dial.center = dialCenterFor(position, viewport, dialRadii().outer);
+    dial.markerAngle = -Math.PI / 2;
+    dial.markerTarget = -Math.PI / 2;
+    dial.markerVisible = false;
+    startFrameLoop();
+    cancelInkDismissal();
+    hideGestureBadge();
+    inkReset({ fade: true, live: false });
+    setDialMode("dial");
+    const epoch = modeEpoch;
+    dial.renderedViewport = viewport;
+    const hint = byId("shortcutHint");
+    if (hint) hint.textContent = formatShortcut(settings.shortcut);
+    const active = await summonedDial();
+    if (modeEpoch !== epoch) return;
+    dial.activeDial = active;
+    const tag = byId("dialAppTag");
+    if (tag) {
+      tag.hidden = active.appName === null;
+      tag.textContent = active.appName === null ? "" : `${active.appName} 专属`;
+    }
+    renderDial([]);
+    glassPill("hint", byId("dialHint"));
+    const select = debugHints.select === undefined ? NaN : Number(debugHints.select);
+    if (Number.isInteger(select) && select >= 0 && select < currentRing().length) applySelection(select);
+    const app = active.appName === null ? "" : ` (${active.appName})`;
+    uiLog(`dial rendered: ${currentRing().length} items${app} at ${Math.round(dial.center.x)},${Math.round(dial.center.y)}`);
+  } finally {
+    dial.openingDial = false;
+  }
+}
+
+/** Draws the ring at `path`, with no selection. */
+export function renderDial(path = []) {
+  const stage = byId("stage");
+  if (!stage) return;
+  dial.menuPath = [...path];
+  dial.selected = -1;
+  dial.markerVisible = false;
+  stage.replaceChildren();
+  byId("dialAnchor")?.setAttribute("transform", `translate(${short2(dial.center.x)} ${short2(dial.center.y)})`);
+  const { inner, outer } = dialRadii();
+  dial.nodes = drawRing(stage, currentRing(), { inner, outer, skin: currentSkin() });
+  updateHubLabel(false);
+  playDialGlass(GLASS_BUD, 1, 300);
+}
+
+/** The hub names the selected item, else "↩" in a submenu and "ESC" on the top ring. */
+function updateHubLabel(tick) {
+  const nodes = dial.nodes;
+  if (!nodes) return;
+  const item = dial.selected >= 0 ? currentRing()[dial.selected] : null;
+  if (item) nodes.setHubLabel(item.label, true);
+  else nodes.setHubLabel(dial.menuPath.length > 0 ? "↩" : "ESC");
+  if (tick) tickHubLabel(nodes.hubLabel);
+}
+
+// ---- selection and picking
+
+export function updateSelection(point) {
+  const { inner, outer } = dialRadii();
+  const index = dialSelectionAt(currentShape(), point, dial.center, currentRing().length, { inner, outer }, {
+    deadZone: inner,
+    outerRadius: outer,
+  });
+  applySelection(index);
+}
+
+/** Selects an index (−1: none); pointer and keys share this path. Held while a pick plays out. */
+export function applySelection(index) {
+  if (index === dial.selected || !dial.nodes || flowBusy()) return;
+  dial.selected = index;
+  highlightRing(dial.nodes.groups, index);
+  dial.markerVisible = index >= 0;
+  if (index >= 0) dial.markerTarget = dial.nodes.groups[index]?.center ?? dial.markerTarget;
+  updateHubLabel(true);
+  syncDialGlass();
+}
+
+/** Acts on the selection. Single-flight: while one pick confirms and exits, another does nothing. */
+export async function activateSelected() {
+  const nodes = dial.nodes;
+  if (!nodes || flowBusy()) return;
+  const index = dial.selected;
+  if (index < 0) {
+    if (dial.menuPath.length === 0) dismiss();
+    else switchMenu(dial.menuPath.slice(0, -1));
+    return;
+  }
+  const item = currentRing()[index];
+  if (!item) return;
+  if (isSubmenu(item)) {
+    switchMenu([...dial.menuPath, index]);
+    return;
+  }
+  const action = typeof item.action === "string" ? item.action : "";
+  if (action.trim() === "") {
+    showDialToast(`「${item.label}」还没绑定动作，去设置 → 转盘内容里选一个`, "warn", EMPTY_ACTION_TOAST_MS);
+    return;
+  }
+  const epoch = modeEpoch;
+  const flow = beginFlow();
+  const stage = byId("stage");
+  confirmRing(stage, nodes.groups, index);
+  try {
+    await invoke("run_action", { action });
+  } catch (error) {
+    const message = errorText(error);
+    uiLog(`dial action failed: ${action} → ${message}`);
+    if (!flowAlive(flow, epoch) || dial.nodes !== nodes) return;
+    dial.flow = null;
+    showDialToast(message, "error", ERROR_TOAST_MS);
+    stage.classList.remove("is-confirming");
+    for (const entry of nodes.groups) entry.group.classList.remove("is-confirmed");
+    highlightRing(nodes.groups, dial.selected);
+    return;
+  }
+  await wait(SUCCESS_WAIT_MS);
+  if (flowAlive(flow, epoch)) dismiss();
+}
+
+export function showDialToast(message, tone, duration) {
+  const toast = byId("dialToast");
+  if (!toast) return;
+  toast.textContent = String(message ?? "");
+  toast.dataset.tone = tone;
+  toast.classList.add("show");
+  glassPill("toast", toast);
+  clearTimeout(dial.toastTimer);
+  dial.toastTimer = setTimeout(hideDialToast, duration);
+}
+
+function hideDialToast() {
+  clearTimeout(dial.toastTimer);
+  dial.toastTimer = null;
+  byId("dialToast")?.classList.remove("show");
+  glass.remove("toast");
+}
+
+/** Animates the ring out and draws the ring at `path` (into a submenu or back). */
+export async function switchMenu(path) {
+  const stage = byId("stage");
+  if (!stage || !dial.nodes || flowBusy()) return;
+  const exit = path.length > dial.menuPath.length ? "is-diving" : "is-surfacing";
+  const epoch = modeEpoch;
+  const flow = beginFlow();
+  stage.classList.add(exit);
+  playDialGlass(dialGlassScale, GLASS_BUD, DIAL_EXIT_MS);
+  await wait(DIAL_EXIT_MS);
+  stage.classList.remove(exit);
+  if (!flowAlive(flow, epoch)) return;
+  dial.flow = null;
+  renderDial(path);
+}
+
+/** Closes the overlay: the dial's exit, then blank, then the core and the window hide it. */
+export async function dismiss() {
+  dial.selected = -1;
+  dial.markerVisible = false;
+  inkReset({ fade: true, live: false });
+  hideGestureBadge();
+  hideDialToast();
+  const flow = beginFlow();
+  if (overlayMode() === "dial" && dial.nodes && !reducedMotion()) {
+    const epoch = modeEpoch;
+    const surface = byId("dialSurface");
+    surface?.classList.add("is-closing");
+    byId("stage")?.classList.add("is-collapsing");
+    playDialGlass(dialGlassScale, GLASS_BUD, DIAL_EXIT_MS);
+    await wait(DIAL_EXIT_MS);
+    surface?.classList.remove("is-closing");
+    if (!flowAlive(flow, epoch)) return;
+  }
+  setDialMode("blank");
+  const blank = modeEpoch;
+  try {
+    await invoke("hide_surface", {});
+  } catch {
+    // The window is hidden below all the same.
+  }
+  // A dial summoned while the core was hiding owns the window now: hiding it would strand it.
+  if (modeEpoch !== blank) return;
+  try {
+    await currentWindow.hide();
+  } catch {
+    // Best effort, as every window operation.
+  }
+}
+
+// ---- input
+
+const superKeys = createSuperKeyTracker();
+let pressMode = null;
+
+const pointOf = (event) => ({ x: event.clientX, y: event.clientY });
+
+function onPointerDown(event) {
+  pressMode = overlayMode();
+  if (pressMode !== "dial" || event.button !== 0) return;
+  dial.pointerStart = pointOf(event);
+  dial.pointerState = { moved: false, travel: 0 };
+  inkReset({ fade: true, live: settings.interactionMode !== "point-and-click" });
+  updateSelection(dial.pointerStart);
+}
+
+function onPointerMove(event) {
+  if (overlayMode() !== "dial") return;
+  const point = pointOf(event);
+  updateSelection(point);
+  if (!dial.pointerStart) return;
+  inkPush(point.x, point.y);
+  const travel = Math.hypot(point.x - dial.pointerStart.x, point.y - dial.pointerStart.y);
+  const threshold = effectiveDragThreshold(settings.interactionMode, settings.dragThreshold);
+  dial.pointerState = dragState(dial.pointerState, travel, threshold);
+}
+
+function onPointerUp(event) {
+  if (overlayMode() !== "dial" || event.button !== 0) return;
+  updateSelection(pointOf(event));
+  // A release whose press the dial never saw (it began before the dial opened) picks nothing.
+  if (!dial.pointerStart) return;
+  inkReset({ fade: true, live: false });
+  const marking = settings.interactionMode !== "point-and-click";
+  const threshold = effectiveDragThreshold(settings.interactionMode, settings.dragThreshold);
+  const { moved, travel } = dial.pointerState;
+  dial.pointerStart = null;
+  if (!moved) {
+    activateSelected();
+    return;
+  }
+  const intent = releaseIntent({
+    selected: dial.selected,
+    travel,
+    dragThreshold: threshold,
+    releaseToExecute: settings.releaseToExecute && marking,
+  });
+  const outcome = releaseOutcome(intent, dial.menuPath.length > 0 ? "sub" : "root");
+  if (outcome === "activate") activateSelected();
+  else if (outcome === "dismiss") dismiss();
+  else if (outcome === "root") switchMenu(dial.menuPath.slice(0, -1));
+}
+
+function onPointerCancel() {
+  if (!dial.pointerStart) return;
+  dial.pointerStart = null;
+  inkReset({ fade: true, live: false });
+}
+
+function onKeyDown(event) {
+  superKeys.observe(event);
+  // ⌘ is Super here; some hosts report it only by its key code.
+  const command = event.metaKey === true || superKeys.held();
+  if (command && event.key === ",") {
+    invoke("show_surface", { surface: "settings" }).catch(() => {});
+    return;
+  }
+  if (overlayMode() !== "dial") return;
+  const key = dialKeyCommand(
+    { key: event.key, shiftKey: event.shiftKey, metaKey: command, ctrlKey: event.ctrlKey, altKey: event.altKey },
+    currentRing().length,
+    dial.selected,
+    { shape: currentShape() },
+  );
+  if (!key) return;
+  event.preventDefault();
+  if (key.type === "close") dismiss();
+  else if (key.type === "highlight") applySelection(key.index);
+  else if (key.type === "back") {
+    if (dial.menuPath.length > 0) switchMenu(dial.menuPath.slice(0, -1));
+  } else if (key.type === "activate") {
+    applySelection(key.index);
+    activateSelected();
+  }
+}
+
+/** Installs the dial's pointer and key handlers (once, at boot). */
+function bindDial() {
+  window.addEventListener("pointerdown", onPointerDown);
+  window.addEventListener("pointermove", onPointerMove);
+  window.addEventListener("pointerup", onPointerUp);
+  window.addEventListener("pointercancel", onPointerCancel);
+  window.addEventListener("keydown", onKeyDown);
+  window.addEventListener("keyup", (event) => superKeys.observe(event));
+  window.addEventListener("blur", () => superKeys.reset());
+}
+
+// ---- frame loop: the ink and the selection marker
+
+let frameHandle = 0;
+
+/** Makes sure exactly one frame loop runs (the web view drops it while the window is hidden). */
+function startFrameLoop() {
+  if (frameHandle) cancelAnimationFrame(frameHandle);
+  frameHandle = requestAnimationFrame(frame);
+}
+
+function frame(now) {
+  drawInk(now);
+  turnMarker();
+  frameHandle = requestAnimationFrame(frame);
+}
+
+/** The marker turns the short way towards the selection and settles; with reduced motion it jumps. */
+function turnMarker() {
+  const marker = dial.nodes?.marker;
+  if (!marker) return;
+  const delta = shortestAngleDelta(dial.markerAngle, dial.markerTarget);
+  dial.markerAngle = reducedMotion() ? dial.markerTarget : dial.markerAngle + delta * 0.28;
+  marker.setAttribute("transform", `rotate(${((dial.markerAngle * 180) / Math.PI + 90).toFixed(2)})`);
+  marker.classList.toggle("is-visible", dial.markerVisible);
+}
+
+// ---- live ink, gesture badge and launch notice
+
+function drawInk() {}
+
+function inkPush() {}
+
+function inkReset() {}
+
+function hideGestureBadge() {}
 
 /** Shows the launch notice when the core asks for it. */
 async function maybeShowLaunchHud() {}
@@ -394,10 +901,11 @@ function handleStroke() {}
 
 function cancelInkDismissal() {}
 
-let dialViewport = null;
+// ---- wiring of the overlay window
 
 async function wireOverlay() {
   showOnly("dialSurface");
+  dial.center = { x: window.innerWidth / 2, y: window.innerHeight / 2 };
   setDialMode("blank");
   bindDial();
   startFrameLoop();
@@ -410,22 +918,23 @@ async function wireOverlay() {
     glass.clear();
     cancelInkDismissal();
     setDialMode("dial");
-    dialViewport = { width: window.innerWidth, height: window.innerHeight };
     openDialAtCursor();
   });
   await listen("gesture-stroke", ({ payload }) => handleStroke(payload));
   await listen("debug-hud", () => playLaunchHud());
+  // Only a window moved to another monitor redraws the dial; the fitting at summon time does not.
   window.addEventListener("resize", () => {
-    if (document.body.dataset.mode !== "dial" || !dialViewport) return;
-    if (window.innerWidth === dialViewport.width && window.innerHeight === dialViewport.height) return;
-    dialViewport = { width: window.innerWidth, height: window.innerHeight };
+    const laidOut = dial.renderedViewport;
+    if (overlayMode() !== "dial" || !laidOut) return;
+    if (window.innerWidth === laidOut.width && window.innerHeight === laidOut.height) return;
     openDialAtCursor();
   });
   if (isPreview) {
     if (new URLSearchParams(location.search).has("hud")) playLaunchHud();
     else openDialAtCursor();
     document.addEventListener("click", () => {
-      if (document.body.dataset.mode === "blank") openDialAtCursor();
+      // The click that closed the dial must not open it again at once.
+      if (overlayMode() === "blank" && pressMode !== "dial") openDialAtCursor();
     });
   }
 }

@@ -54,7 +54,9 @@ export const callApp = (page, name, ...args) =>
  * window.__GYROLUNE__ = { invoke(cmd, args) → Promise, listen(event, handler) → Promise<unlisten>,
  * window: { label, hide() → Promise } }. It records every command in window.__host.calls, the app
  * log as the core writes it ("[ui] " + message) in window.__host.log, and fires events with
- * window.__host.fire(event, payload).
+ * window.__host.fire(event, payload). `config.replies` overrides replies, `config.rejects` makes
+ * commands fail with an error text, `config.actionErrors` makes run_action fail for those action ids
+ * (all three also editable at run time on window.__host); window.__host.hides counts window hides.
  */
 function installFakeHost(config) {
   const calls = [];
@@ -68,10 +70,19 @@ function installFakeHost(config) {
     active_dial: { appName: null, menu: null },
     show_launch_hud: false,
     set_glass: true,
+    ...(config.replies ?? {}),
   };
+  // Commands that fail with an error text, and run_action failures by action id.
+  const rejects = { ...(config.rejects ?? {}) };
+  const actionErrors = { ...(config.actionErrors ?? {}) };
+  const has = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
   window.__host = {
     calls,
     log,
+    replies,
+    rejects,
+    actionErrors,
+    hides: 0,
     errors: 0,
     fire(event, payload) {
       for (const handler of listeners.get(event) ?? []) handler({ event, payload });
@@ -90,6 +101,8 @@ function installFakeHost(config) {
         log.push(`[ui] ${args.message}`);
         return Promise.resolve(null);
       }
+      if (has(rejects, cmd)) return Promise.reject(rejects[cmd]);
+      if (cmd === "run_action" && has(actionErrors, args?.action)) return Promise.reject(actionErrors[args.action]);
       if (cmd === "update_settings") return Promise.resolve(args.patch);
       return Promise.resolve(Object.prototype.hasOwnProperty.call(replies, cmd) ? replies[cmd] : null);
     },
@@ -105,7 +118,10 @@ function installFakeHost(config) {
     },
     window: {
       label: config.label ?? "main",
-      hide: () => Promise.resolve(null),
+      hide: () => {
+        window.__host.hides += 1;
+        return Promise.resolve(null);
+      },
     },
   };
 }
