@@ -1,0 +1,40 @@
+// File operations of the settings store, on plain POSIX calls with every result checked.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "util/result.h"
+
+namespace gyrolune::settings::file_io {
+
+// The system's description of an errno value: "Not a directory (os error 20)".
+std::string os_error_text(int error_number);
+
+// What reading a file found.
+struct FileRead {
+    enum class Outcome { missing, read, failed } outcome = Outcome::missing;
+    std::string bytes;  // when read
+    int error = 0;      // errno when failed
+};
+
+// The whole content of a regular file. Anything else (a folder, a device, a pipe) is a failure with
+// EINVAL or EISDIR; opening never blocks.
+FileRead read_file(const std::string& path);
+
+// The file that `path` names, following symbolic links, so that replacing it replaces the linked
+// file and keeps the link; `path` itself when it is no link or the link leads nowhere.
+std::string resolve_link(const std::string& path);
+
+// Replaces `path` by a file holding exactly `bytes`: a new file beside it is written, flushed to
+// disk and closed, then renamed over `path`. A replaced file's permission bits are kept. On any
+// failure the temporary file is removed, `path` is left as it was and the errno is answered (0 on
+// success).
+int write_file_atomically(const std::string& path, std::string_view bytes);
+
+// Writes `bytes` to a new file beside `path`, "<stem>.invalid-<n><extension>" with the smallest n
+// whose name is free; an existing file is never overwritten. Answers the new file's path, or the
+// errno of the failure in `error` (the path is then empty).
+std::string copy_aside(const std::string& path, std::string_view bytes, int& error);
+
+}  // namespace gyrolune::settings::file_io

@@ -1,0 +1,315 @@
+// The update transaction on the fake platform: the patch, validation, the summon shortcut's
+// registration, the write, the modifier, the recogniser, the stored value and the event.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gesture/recognizer_active.h"
+#include "gesture/recognizer_gestures.h"
+#include "support/settings_store_env.h"
+
+namespace gyrolune::settings {
+namespace {
+
+using platform::ShortcutCall;
+using testing::accelerator;
+using testing::SettingsStoreTest;
+
+constexpr const char* kOld = "CommandOrControl+Shift+D";
+constexpr const char* kNew = "Control+Option+K";
+constexpr const char* kWriteError = "无法创建设置文件夹：Not a directory (os error 20)";
+
+ShortcutCall reg(const char* text, bool ok) { return {"register", testing::accelerator(text), ok}; }
+ShortcutCall unreg(const char* text, bool ok) { return {"unregister", testing::accelerator(text), ok}; }
+
+// One row of the registration decision crossed with the outcome of the write.
+struct RegistrationCase {
+    const char* what;
+    bool changed;             // the patch brings kNew instead of keeping kOld
+    bool registered;          // kOld is registered before the patch
+    bool new_refused;         // the service refuses kNew (or kOld again, when the text is the same)
+    bool old_refused;         // the service refuses kOld when it is registered again
+    bool write_fails;
+    std::string answer;       // "ok" or the error text
+    bool flag_after;
+    std::vector<ShortcutCall> calls;
+};
+
+std::vector<RegistrationCase> registration_cases() {
+    const std::string refused = "held by another client";
+    return {
+        {"same text, registered", false, true, false, false, false, "ok", true, {}},
+        {"same text, registered, write fails", false, true, false, false, true, kWriteError, true, {}},
+
+        {"same text, not registered", false, false, false, false, false, "ok", true, {reg(kOld, true)}},
+        {"same text, not registered, write fails (stays registered)", false, false, false, false, true, kWriteError,
+         true, {reg(kOld, true)}},
+        {"same text, not registered, refused", false, false, true, false, false, "快捷键当前无法注册：" + refused,
+         false, {reg(kOld, false)}},
+
+        {"changed, not registered", true, false, false, false, false, "ok", true, {reg(kNew, true)}},
+        {"changed, not registered, write fails", true, false, false, false, true, kWriteError, false,
+         {reg(kNew, true), unreg(kNew, true)}},
+        {"changed, not registered, refused", true, false, true, false, false, "快捷键当前无法注册：" + refused, false,
+         {reg(kNew, false)}},
+
+        {"changed, registered", true, true, false, false, false, "ok", true, {unreg(kOld, true), reg(kNew, true)}},
+        {"changed, registered, write fails, old restored", true, true, false, false, true, kWriteError, true,
+         {unreg(kOld, true), reg(kNew, true), unreg(kNew, true), reg(kOld, true)}},
+        {"changed, registered, write fails, old not restored", true, true, false, true, true,
+         std::string(kWriteError) + "；原快捷键恢复失败", false,
+         {unreg(kOld, true), reg(kNew, true), unreg(kNew, true), reg(kOld, false)}},
+        {"changed, registered, refused, old restored", true, true, true, false, false,
+         "快捷键已被其他应用占用：" + refused, true, {unreg(kOld, true), reg(kNew, false), reg(kOld, true)}},
+        {"changed, registered, refused, old not restored", true, true, true, true, false,
+         "快捷键冲突，且原快捷键恢复失败：" + refused, false, {unreg(kOld, true), reg(kNew, false), reg(kOld, false)}},
+    };
+}
+
+TEST_F(SettingsStoreTest, RegistrationDecisionCrossedWithTheWrite) {
+    for (const RegistrationCase& c : registration_cases()) {
+        SCOPED_TRACE(c.what);
+        // A fresh shell per row: records, flag and registrations start over.
+        testing::ShellApp local{testing::settings_command_table()};
+        Settings before = default_settings();
+        before.shortcut = kOld;
+        local.state.settings.set(before);
+        auto& fake = local.platform.fake_shortcut();
+        if (c.registered) {
+            ASSERT_TRUE(fake.register_shortcut(accelerator(kOld)).ok());
+            local.state.shortcut_registration.set(true);
+        }
+        // The file as the last successful write left it.
+        std::filesystem::remove_all(folder());
+        ASSERT_TRUE(persist_settings(local.handle, before).ok());
+        const std::string file_before = read(file());
+        if (c.write_fails) block_folder();
+        const std::string blocker_before = c.write_fails ? read(folder()) : "";
+        if (c.new_refused) fake.refuse(accelerator(c.changed ? kNew : kOld), "held by another client");
+        if (c.old_refused) fake.refuse(accelerator(kOld), "held by another client");
+        fake.clear_calls();
+        local.host().clear_records();
+        gesture::MODIFIER = gesture::kModifierControlOption;
+
+        Result<json::Value> v = json::parse(std::string(R"({"gestureModifier":"command+option","skin":"paper")") +
+                                            (c.changed ? std::string(R"(,"shortcut":")") + kNew + "\"}" : "}"));
+        ASSERT_TRUE(v.ok());
+        Result<Settings> r = update_settings(local.handle, read_patch(*v).value());
+
+        EXPECT_EQ(r.ok() ? std::string("ok") : r.error(), c.answer);
+        EXPECT_EQ(local.state.shortcut_registration.get(), c.flag_after);
+        EXPECT_EQ(fake.calls(), c.calls);
+        const Settings now = local.state.settings.get();
+        if (c.answer == "ok") {
+            EXPECT_EQ(now.skin, "paper");
+            EXPECT_EQ(now.shortcut, c.changed ? kNew : kOld);
+            EXPECT_EQ(gesture::MODIFIER.load(), gesture::kModifierCommandOption);
+            EXPECT_EQ(read(file()), serialize_pretty(now));
+            const auto events = local.host().events();
+            ASSERT_EQ(events.size(), 3u);  // main, settings, tutorial
+            for (const auto& e : events) {
+                EXPECT_EQ(e.event, "settings-updated");
+                EXPECT_EQ(e.payload, serialize(now));
+            }
+            EXPECT_EQ(*r, now);
+        } else {
+            EXPECT_EQ(now, before);
+            EXPECT_EQ(gesture::MODIFIER.load(), gesture::kModifierControlOption);
+            EXPECT_TRUE(local.host().events().empty());
+            if (c.write_fails) {
+                EXPECT_EQ(read(folder()), blocker_before);
+            } else {
+                EXPECT_EQ(read(file()), file_before);
+            }
+        }
+        // What the service holds agrees with the flag.
+        const Settings shown = local.state.settings.get();
+        EXPECT_EQ(fake.is_registered(accelerator(shown.shortcut)), c.flag_after);
+        std::filesystem::remove_all(folder());
+    }
+}
+
+TEST_F(SettingsStoreTest, ValidationRefusalTouchesNothing) {
+    start_with(default_settings(), false);
+    ASSERT_TRUE(persist_settings(shell.handle, stored()).ok());
+    const std::string file_before = read(file());
+    const auto recogniser_before = recognizer::active();
+
+    Result<Settings> r = update(R"({"shortcut":"Control+Option+K","deadZone":81,
+                                   "customGestures":[{"id":"custom-a","name":"甲","samples":[[[0,0],[9,9]]]}]})");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), "死区必须在 24–80 px 之间");
+    EXPECT_TRUE(service().calls().empty());
+    EXPECT_FALSE(flag());
+    EXPECT_EQ(stored(), default_settings());
+    EXPECT_EQ(read(file()), file_before);
+    EXPECT_TRUE(settings_events().empty());
+    EXPECT_EQ(recognizer::active(), recogniser_before);
+}
+
+TEST_F(SettingsStoreTest, BindingsAreMergedAndOnlyACustomGestureListPrunes) {
+    Settings start = default_settings();
+    start.customGestures = {{"custom-a", "甲", {{{0, 0}, {10, 10}}}}, {"custom-b", "乙", {{{0, 0}, {5, 9}}}}};
+    start.gestureBindings["custom-a"] = "sys.lock";
+    start.gestureBindings["custom-b"] = "sys.mute";
+    start_with(start, true);
+
+    // Merge: one binding changes, every other binding and key stays.
+    Result<Settings> merged = update(R"({"gestureBindings":{"v":"sys.lock"}})");
+    ASSERT_TRUE(merged.ok()) << merged.error();
+    Settings expected = start;
+    expected.gestureBindings["v"] = "sys.lock";
+    EXPECT_EQ(*merged, expected);
+
+    // Without customGestures no binding is removed; an unknown custom id is refused.
+    Result<Settings> unknown = update(R"({"gestureBindings":{"custom-z":"sys.lock"}})");
+    ASSERT_FALSE(unknown.ok());
+    EXPECT_EQ(unknown.error(), "未知手势：custom-z");
+
+    // Bindings are merged before the new gesture list prunes: a binding of a gesture the same patch
+    // keeps survives, one of a gesture it drops goes, and so does one the patch itself brought.
+    Result<Settings> pruned = update(R"({
+        "gestureBindings": {"custom-b": "sys.volume.up", "custom-z": "sys.lock"},
+        "customGestures": [{"id": "custom-b", "name": "乙", "samples": [[[0, 0], [5, 9]]]}]})");
+    ASSERT_TRUE(pruned.ok()) << pruned.error();
+    EXPECT_EQ(pruned->gestureBindings.count("custom-a"), 0u);
+    EXPECT_EQ(pruned->gestureBindings.count("custom-z"), 0u);
+    EXPECT_EQ(pruned->gestureBindings.at("custom-b"), "sys.volume.up");
+
+    // An empty list removes every custom binding and keeps the eleven built-in ones.
+    Result<Settings> emptied = update(R"({"customGestures":[]})");
+    ASSERT_TRUE(emptied.ok()) << emptied.error();
+    GestureBindings builtins = expected.gestureBindings;
+    builtins.erase("custom-a");
+    builtins.erase("custom-b");
+    EXPECT_EQ(emptied->gestureBindings, builtins);
+    EXPECT_EQ(emptied->gestureBindings.size(), 11u);
+    EXPECT_EQ(stored(), *emptied);
+}
+
+TEST_F(SettingsStoreTest, PatchKeysReplaceWholeValues) {
+    Settings start = default_settings();
+    start.appDials = {{"org.example.Editor", "编辑器", default_dial_menu()}};
+    start_with(start, true);
+    Result<Settings> r = update(R"({"appDials":[],"dialMenu":[["globe","网"],["lock","锁","sys.lock"]],
+                                   "deadZone":24,"releaseToExecute":false,"tutorialCompleted":true})");
+    ASSERT_TRUE(r.ok()) << r.error();
+    Settings expected = start;
+    expected.appDials.clear();
+    expected.dialMenu = {DialItem::leaf("globe", "网", ""), DialItem::leaf("lock", "锁", "sys.lock")};
+    expected.deadZone = 24;
+    expected.releaseToExecute = false;
+    expected.tutorialCompleted = true;
+    EXPECT_EQ(*r, expected);
+}
+
+TEST_F(SettingsStoreTest, RecogniserIsRebuiltOnlyWhenTheCustomGesturesChange) {
+    Settings start = default_settings();
+    start.customGestures = {{"custom-a", "甲", {{{0, 0}, {10, 10}, {20, 0}}}}};
+    start_with(start, true);
+    recognizer::install(recognizer::custom_shapes_from_gestures(start.customGestures));
+    const auto installed = recognizer::active();
+
+    ASSERT_TRUE(update(R"({"skin":"arena"})").ok());
+    EXPECT_EQ(recognizer::active(), installed) << "a skin change rebuilt the recogniser";
+    EXPECT_TRUE(service().calls().empty()) << "a skin change touched the registered shortcut";
+
+    ASSERT_TRUE(update(R"({"customGestures":[{"id":"custom-a","name":"甲","samples":[[[0,0],[10,10],[20,0]]]}]})").ok());
+    EXPECT_EQ(recognizer::active(), installed) << "an equal gesture list rebuilt the recogniser";
+
+    ASSERT_TRUE(update(R"({"customGestures":[{"id":"custom-a","name":"甲","samples":[[[0,0],[10,10],[20,1]]]}]})").ok());
+    const auto rebuilt = recognizer::active();
+    EXPECT_NE(rebuilt, installed);
+    ASSERT_EQ(rebuilt->custom_shapes().size(), 1u);
+    EXPECT_EQ(rebuilt->custom_shapes()[0].samples[0].back().y, 1.0);
+
+    // A refused patch leaves the recogniser alone even when its gestures differ.
+    ASSERT_FALSE(update(R"({"skin":"x","customGestures":[]})").ok());
+    EXPECT_EQ(recognizer::active(), rebuilt);
+    recognizer::install({});
+}
+
+TEST_F(SettingsStoreTest, EmptyPatchRewritesEmitsAndRetriesTheShortcut) {
+    start_with(default_settings(), false);
+    // Another application held the shortcut at start; now it is free. The file is in some other layout.
+    write(file(), serialize(default_settings()));
+
+    Result<Settings> r = update("{}");
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(*r, default_settings());
+    EXPECT_EQ(read(file()), serialize_pretty(default_settings()));
+    EXPECT_EQ(service().calls(), std::vector<ShortcutCall>{reg(kOld, true)});
+    EXPECT_TRUE(flag());
+    const auto events = settings_events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].payload, serialize(default_settings()));
+
+    // Once registered, an empty patch leaves the service alone.
+    service().clear_calls();
+    ASSERT_TRUE(update("[null,null,null,null,null,null,null,null,null,null,null,null,null,null,null]").ok());
+    EXPECT_TRUE(service().calls().empty());
+}
+
+TEST_F(SettingsStoreTest, AnUnregisterableStoredShortcutBlocksEveryPatchUntilANewOneIsBrought) {
+    start_with(default_settings(), false);
+    service().refuse(accelerator(kOld), "taken");
+    ASSERT_TRUE(persist_settings(shell.handle, stored()).ok());
+    const std::string file_before = read(file());
+
+    Result<Settings> skin = update(R"({"skin":"paper"})");
+    ASSERT_FALSE(skin.ok());
+    EXPECT_EQ(skin.error(), "快捷键当前无法注册：taken");
+    EXPECT_EQ(stored().skin, "liquid");
+    EXPECT_EQ(read(file()), file_before);
+
+    Result<Settings> moved = update(std::string(R"({"skin":"paper","shortcut":")") + kNew + "\"}");
+    ASSERT_TRUE(moved.ok()) << moved.error();
+    EXPECT_TRUE(flag());
+    EXPECT_TRUE(service().is_registered(accelerator(kNew)));
+    EXPECT_EQ(stored().skin, "paper");
+}
+
+TEST_F(SettingsStoreTest, ModifierFollowsEveryAcceptedValue) {
+    start_with(default_settings(), true);
+    struct Row {
+        const char* setting;
+        std::uint8_t expected;
+    };
+    for (const Row& r : std::vector<Row>{{"option+shift", 1}, {"control+shift", 2}, {"command+option", 3},
+                                         {"control+option", 0}}) {
+        ASSERT_TRUE(update(std::string(R"({"gestureModifier":")") + r.setting + "\"}").ok()) << r.setting;
+        EXPECT_EQ(gesture::MODIFIER.load(), r.expected) << r.setting;
+    }
+    EXPECT_EQ(gesture::modifier_from_setting("Command+Option"), gesture::kModifierControlOption);
+}
+
+TEST_F(SettingsStoreTest, CommandsAnswerInTheCompactForm) {
+    start_with(default_settings(), true);
+    Result<std::string> updated = shell.call("update_settings", R"({"patch":{"skin":"liquid-ring"}})");
+    ASSERT_TRUE(updated.ok()) << updated.error();
+    EXPECT_EQ(*updated, serialize(stored()));
+    EXPECT_EQ(stored().skin, "liquid-ring");
+
+    Result<std::string> current = shell.call("get_settings", "{}", platform::kSettingsWindow);
+    ASSERT_TRUE(current.ok()) << current.error();
+    EXPECT_EQ(*current, *updated);
+
+    Result<std::string> refused = shell.call("update_settings", R"({"patch":{"skin":"glass"}})");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "未知皮肤：glass");
+
+    // A patch the reader refuses never reaches the transaction.
+    host().clear_records();
+    Result<std::string> bad = shell.call("update_settings", R"({"patch":{"deadZone":30.5}})");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_TRUE(bad.error().starts_with("invalid args `patch` for command `update_settings`: ")) << bad.error();
+    Result<std::string> missing = shell.call("update_settings", "{}");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.error().starts_with("invalid args `patch` for command `update_settings`: ")) << missing.error();
+    EXPECT_TRUE(settings_events().empty());
+    EXPECT_EQ(stored().skin, "liquid-ring");
+}
+
+}  // namespace
+}  // namespace gyrolune::settings
