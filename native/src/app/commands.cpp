@@ -1,10 +1,13 @@
 #include "app/commands.h"
 
+#include "settings/store.h"
+
 namespace gyrolune::app {
 
 CommandTable build_command_table() {
     CommandTable table;
     register_shell_commands(table);
+    settings::register_settings_commands(table);  // update_settings
     // Each subsystem adds one line here when its commands are built, e.g.
     //   settings::register_commands(table);   // update_settings
     //   surfaces::register_commands(table);   // show_surface, hide_surface, ...
