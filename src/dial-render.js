@@ -310,7 +310,7 @@ export function ringPlan(items, { inner, outer, skin, animate = true }) {
   const list = Array.isArray(items) ? items : [];
   const n = list.length;
   const geometry = { ...BASE_GEOMETRY, ...(skin?.geometry ?? {}) };
-  const lift = typeof skin?.geometry?.lift === "number" ? skin.geometry.lift : 9;
+  const lift = typeof geometry.lift === "number" ? geometry.lift : 9;
   const shape = DIAL_SHAPES.includes(geometry.shape) ? geometry.shape : null;
   const layout = shape ? shapeLayout(shape, n, { inner, outer }) : null;
   const labelRadius = inner + geometry.hubGap + geometry.labelOffset;
@@ -364,7 +364,7 @@ export function ringPlan(items, { inner, outer, skin, animate = true }) {
     wave: animate ? { r: outer } : null,
     beads,
     items: planned,
-    hub: { r: layout && layout.hubRadius !== 0 ? layout.hubRadius : inner },
+    hub: { r: layout?.hubRadius > 0 ? layout.hubRadius : inner },
     marker: markerPath(inner),
     pill: shape === "arc",
   };
