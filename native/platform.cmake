@@ -1,0 +1,85 @@
+# The Linux platform (GTK3, WebKitGTK 4.1, Xlib, AppIndicator), the embedded page, the gyrolune
+# executable and the integration tests on a real (virtual) display.
+pkg_check_modules(GYROLUNE_GTK REQUIRED IMPORTED_TARGET
+  gtk+-3.0 gdk-x11-3.0 webkit2gtk-4.1 ayatana-appindicator3-0.1
+  x11 xrandr xtst xext libbrotlidec)
+pkg_check_modules(GYROLUNE_EMBED REQUIRED IMPORTED_TARGET libbrotlienc glib-2.0)
+
+set(gyrolune_tools ${PROJECT_SOURCE_DIR}/tools)
+set(gyrolune_generated ${CMAKE_CURRENT_BINARY_DIR}/generated)
+file(MAKE_DIRECTORY ${gyrolune_generated})
+
+# ---- the page embedder and the embedded page table
+add_executable(embed_page ${gyrolune_tools}/embed_page.cpp)
+target_link_libraries(embed_page PRIVATE PkgConfig::GYROLUNE_EMBED)
+
+set(GYROLUNE_PAGE_DIR ${PROJECT_SOURCE_DIR}/src)
+# The page files in their stored order.
+set(GYROLUNE_PAGE_FILES
+  index.html glass.js onboarding.js app.js skins.css dial.css
+  motion.js model.js dial-render.js brand-mark.js styles.css onboarding.css)
+# Globbed so that a page file appearing later makes CMake look again.
+file(GLOB gyrolune_page_present CONFIGURE_DEPENDS ${GYROLUNE_PAGE_DIR}/*)
+set(page_files "")
+set(page_paths "")
+set(page_missing "")
+foreach(f ${GYROLUNE_PAGE_FILES})
+  if(EXISTS ${GYROLUNE_PAGE_DIR}/${f})
+    list(APPEND page_files ${f})
+    list(APPEND page_paths ${GYROLUNE_PAGE_DIR}/${f})
+  else()
+    list(APPEND page_missing ${f})
+  endif()
+endforeach()
+if(page_missing)
+  string(REPLACE ";" ", " page_missing_text "${page_missing}")
+  message(WARNING "The page folder src/ lacks ${page_missing_text}: the embedded page holds only the "
+    "other files, and the page table test fails until they exist.")
+endif()
+
+add_custom_command(
+  OUTPUT ${gyrolune_generated}/embedded_page.cpp
+  COMMAND embed_page ${gyrolune_generated}/embedded_page.cpp ${GYROLUNE_PAGE_DIR} ${page_files}
+  DEPENDS embed_page ${page_paths}
+  COMMENT "Embedding the page (${GYROLUNE_PAGE_DIR})"
+  VERBATIM)
+add_library(gyrolune_page STATIC ${gyrolune_generated}/embedded_page.cpp)
+target_link_libraries(gyrolune_page PUBLIC gyrolune_core)
+
+# ---- the Linux platform
+add_library(gyrolune_linux STATIC ${linux_sources})
+target_link_libraries(gyrolune_linux PUBLIC gyrolune_core PkgConfig::GYROLUNE_GTK Threads::Threads)
+
+# ---- the executable (its entry point lands with the process start)
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp)
+  add_executable(gyrolune ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp)
+  target_link_libraries(gyrolune PRIVATE gyrolune_linux gyrolune_page gyrolune_core)
+  set_target_properties(gyrolune PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+endif()
+
+# ---- integration tests on the real platform, each run on a virtual display
+file(GLOB linux_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/linux/*.cpp)
+if(linux_tests)
+  file(GLOB linux_test_page CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/linux/page/*)
+  set(test_page_files "")
+  foreach(p ${linux_test_page})
+    get_filename_component(n ${p} NAME)
+    list(APPEND test_page_files ${n})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${gyrolune_generated}/test_page.cpp
+    COMMAND embed_page --namespace gyrolune::testing --function test_page
+            ${gyrolune_generated}/test_page.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/linux/page ${test_page_files}
+    DEPENDS embed_page ${linux_test_page}
+    COMMENT "Embedding the integration test page"
+    VERBATIM)
+  add_executable(gyrolune_linux_tests ${linux_tests} ${gyrolune_generated}/test_page.cpp)
+  target_link_libraries(gyrolune_linux_tests PRIVATE
+    gyrolune_linux gyrolune_page gyrolune_core PkgConfig::GYROLUNE_EMBED GTest::gtest_main)
+  string(REPLACE ";" "," page_files_csv "${GYROLUNE_PAGE_FILES}")
+  target_compile_definitions(gyrolune_linux_tests PRIVATE
+    GYROLUNE_PAGE_DIR="${GYROLUNE_PAGE_DIR}" GYROLUNE_PAGE_FILES="${page_files_csv}")
+  add_test(NAME gyrolune_linux_tests
+    COMMAND ${gyrolune_tools}/with-display $<TARGET_FILE:gyrolune_linux_tests>)
+  set_tests_properties(gyrolune_linux_tests PROPERTIES TIMEOUT 300)
+endif()

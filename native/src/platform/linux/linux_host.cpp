@@ -1,0 +1,158 @@
+// Windows, pages and events of the Linux host. Window geometry lives in linux_host_geometry.cpp.
+#include "platform/linux/x11.h"
+// after x11.h
+#include "platform/linux/linux_host.h"
+
+#include "app/log.h"
+
+namespace gyrolune::platform::linux_host {
+
+LinuxHost::LinuxHost(const Manifest& manifest, std::function<void(int)> quit)
+    : manifest_(manifest), quit_(std::move(quit)), scheme_(manifest.assets, manifest.asset_count) {
+    context_ = webkit_web_context_new();
+    scheme_.register_on(context_);
+    settings_ = webkit_settings_new();
+    webkit_settings_set_enable_developer_extras(settings_, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings_, FALSE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings_, FALSE);
+}
+
+LinuxHost::~LinuxHost() {
+    if (GdkScreen* screen = gdk_screen_get_default()) g_signal_handlers_disconnect_by_data(screen, this);
+    accelerators_.detach_all();
+    windows_.clear();
+    g_object_unref(settings_);
+    g_object_unref(context_);
+}
+
+void LinuxHost::create_windows() {
+    GdkScreen* screen = gdk_screen_get_default();
+    composited_ = screen && gdk_screen_is_composited(screen);
+    gesture::log_line(composited_ ? "compositing manager: running; windows are transparent"
+                                  : "compositing manager: none; windows get an opaque backdrop");
+    if (screen) g_signal_connect(screen, "composited-changed", G_CALLBACK(&LinuxHost::on_composited_changed), this);
+
+    for (const auto& definition : manifest_.windows) {
+        BridgeHooks hooks;
+        const std::string label = definition.label;
+        hooks.command = [this](CommandCall& call) { return command_handler_ && command_handler_(call); };
+        hooks.hide = [this, label] {
+            if (WebWindow* w = find(label)) w->hide();
+        };
+        hooks.drag = [this, label] {
+            if (WebWindow* w = find(label)) w->begin_move_drag();
+        };
+        hooks.to_main = [this](std::function<void()> task) { queue_.post(std::move(task)); };
+        hooks.on_main = [this] { return queue_.on_main_thread(); };
+        auto bridge = std::make_unique<PageBridge>(label, manifest_.page_grant, std::move(hooks));
+        WindowHooks window_hooks;
+        window_hooks.close_requested = [this](const std::string& l) {
+            if (close_handler_) close_handler_(l);
+        };
+        WebKitWebView* related = windows_.empty() ? nullptr : windows_.front()->view();
+        auto window = std::make_unique<WebWindow>(definition, context_, related, settings_, std::move(bridge),
+                                                  std::move(window_hooks));
+        window->apply_backdrop(composited_);
+        accelerators_.attach(window->gtk_window());
+        windows_.push_back(std::move(window));
+        if (definition.centered) (void)center(label);
+    }
+}
+
+void LinuxHost::on_composited_changed(GdkScreen*, gpointer self) { static_cast<LinuxHost*>(self)->composited_changed(); }
+
+void LinuxHost::composited_changed() {
+    GdkScreen* screen = gdk_screen_get_default();
+    composited_ = screen && gdk_screen_is_composited(screen);
+    gesture::log_line(composited_ ? "compositing manager started; windows are transparent"
+                                  : "compositing manager gone; windows get an opaque backdrop");
+    for (auto& w : windows_) w->apply_backdrop(composited_);
+}
+
+WebWindow* LinuxHost::find(std::string_view label) const {
+    for (const auto& w : windows_)
+        if (w->label() == label) return w.get();
+    return nullptr;
+}
+
+Result<WebWindow*> LinuxHost::window_or_error(std::string_view label) const {
+    if (WebWindow* w = find(label)) return w;
+    return fail("window not found: " + std::string(label));
+}
+
+Display* LinuxHost::xdisplay() const {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || !GDK_IS_X11_DISPLAY(display)) return nullptr;
+    return gdk_x11_display_get_xdisplay(display);
+}
+
+// ---- events
+
+void LinuxHost::deliver(std::string_view window, const std::string& event, const std::string& payload) {
+    if (WebWindow* w = find(window)) w->bridge().emit(event, payload);
+}
+
+void LinuxHost::emit_to(std::string_view window, std::string_view event, std::string payload_json) {
+    std::string label(window), name(event);
+    if (queue_.on_main_thread()) {
+        deliver(label, name, payload_json);
+        return;
+    }
+    queue_.post([this, label = std::move(label), name = std::move(name), payload = std::move(payload_json)] {
+        deliver(label, name, payload);
+    });
+}
+
+void LinuxHost::emit_all(std::string_view event, std::string payload_json) {
+    auto all = [this, name = std::string(event), payload = std::move(payload_json)] {
+        for (const auto& w : windows_) w->bridge().emit(name, payload);
+    };
+    if (queue_.on_main_thread())
+        all();
+    else
+        queue_.post(std::move(all));
+}
+
+void LinuxHost::set_command_handler(CommandHandler handler) { command_handler_ = std::move(handler); }
+
+// ---- menus
+
+void LinuxHost::set_menu_handler(std::function<void(const std::string& id)> handler) {
+    menu_handler_ = std::move(handler);
+}
+
+Status LinuxHost::set_app_menu(const std::vector<MenuItem>& items) { return accelerators_.set_items(items); }
+
+Status LinuxHost::create_tray(const std::string& id, const std::string& title, const std::vector<MenuItem>& items) {
+    return tray_.create(id, title, items);
+}
+
+void LinuxHost::set_tray_item_text(const std::string& item_id, const std::string& text) {
+    tray_.set_item_text(item_id, text);
+}
+
+void LinuxHost::set_tray_tooltip(const std::string& text) { tray_.set_tooltip(text); }
+
+Status LinuxHost::set_tray_icon(std::string_view png, bool template_image) {
+    return tray_.set_icon(png, template_image);
+}
+
+void LinuxHost::set_close_handler(std::function<void(const std::string& window)> handler) {
+    close_handler_ = std::move(handler);
+}
+
+void LinuxHost::set_reopen_handler(std::function<void()> handler) { reopen_handler_ = std::move(handler); }
+
+void LinuxHost::reopen() {
+    if (reopen_handler_) reopen_handler_();
+}
+
+// ---- main loop
+
+void LinuxHost::run_on_main(std::function<void()> task) { queue_.post(std::move(task)); }
+
+void LinuxHost::exit(int code) {
+    if (quit_) quit_(code);
+}
+
+}  // namespace gyrolune::platform::linux_host

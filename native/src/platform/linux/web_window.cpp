@@ -1,0 +1,266 @@
+#include "platform/linux/x11.h"
+// after x11.h
+#include "platform/linux/web_window.h"
+
+#include "app/log.h"
+#include "platform/linux/page_scheme.h"
+
+namespace gyrolune::platform::linux_host {
+
+namespace {
+
+// A URI as it may appear in the log: bounded, no control characters.
+std::string loggable(const char* uri) {
+    std::string out;
+    for (const char* p = uri ? uri : ""; *p && out.size() < 160; ++p)
+        out += (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7f) ? '?' : *p;
+    return out;
+}
+
+}  // namespace
+
+WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* context, WebKitWebView* related,
+                     WebKitSettings* settings, std::unique_ptr<PageBridge> bridge, WindowHooks hooks)
+    : definition_(definition), bridge_(std::move(bridge)), hooks_(std::move(hooks)) {
+    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    g_object_ref_sink(window_);
+    gtk_window_set_title(window_, definition_.title.c_str());
+    gtk_window_set_default_size(window_, definition_.width, definition_.height);
+    if (definition_.min_width || definition_.min_height) {
+        GdkGeometry hints{};
+        hints.min_width = definition_.min_width.value_or(1);
+        hints.min_height = definition_.min_height.value_or(1);
+        gtk_window_set_geometry_hints(window_, nullptr, &hints, GDK_HINT_MIN_SIZE);
+    }
+    gtk_window_set_resizable(window_, definition_.resizable);
+    gtk_window_set_decorated(window_, definition_.decorations);
+    always_on_top_ = definition_.always_on_top;
+    gtk_window_set_keep_above(window_, always_on_top_);
+    gtk_window_set_skip_taskbar_hint(window_, definition_.skip_taskbar);
+    gtk_window_set_skip_pager_hint(window_, definition_.skip_taskbar);
+    gtk_window_set_focus_on_map(window_, definition_.focus);
+    if (definition_.transparent) {
+        GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
+        if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(GTK_WIDGET(window_), rgba);
+        gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
+    }
+
+    // Every view has its own content manager (it names the calling window); the first view's web
+    // process serves the others.
+    if (related)
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
+                                             bridge_->manager(), "settings", settings, nullptr));
+    else
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                             bridge_->manager(), "settings", settings, nullptr));
+    bridge_->attach(view_);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebWindow::on_decide_policy), this);
+    g_signal_connect(view_, "context-menu", G_CALLBACK(&WebWindow::on_context_menu), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&WebWindow::on_web_process_terminated), this);
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    gtk_widget_show(GTK_WIDGET(view_));
+
+    g_signal_connect(window_, "delete-event", G_CALLBACK(&WebWindow::on_delete), this);
+    g_signal_connect(window_, "configure-event", G_CALLBACK(&WebWindow::on_configure), this);
+    gtk_widget_realize(GTK_WIDGET(window_));
+
+    webkit_web_view_load_uri(view_, page_uri(definition_.page).c_str());
+}
+
+WebWindow::~WebWindow() {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    g_signal_handlers_disconnect_by_data(view_, this);
+    gtk_widget_destroy(GTK_WIDGET(window_));
+    g_object_unref(window_);
+}
+
+int WebWindow::scale() const {
+    int s = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
+    return s > 0 ? s : 1;
+}
+
+void WebWindow::apply_backdrop(bool composited) {
+    GdkRGBA colour;
+    if (definition_.transparent && composited)
+        colour = {0, 0, 0, 0};
+    else
+        colour = {0.11, 0.11, 0.12, 1};
+    webkit_web_view_set_background_color(view_, &colour);
+}
+
+bool WebWindow::is_visible() const { return gtk_widget_get_visible(GTK_WIDGET(window_)); }
+
+void WebWindow::remember_position() {
+    if (!gtk_widget_get_visible(GTK_WIDGET(window_))) return;
+    GdkPoint p;
+    gtk_window_get_position(window_, &p.x, &p.y);
+    position_ = p;
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    if (gdk && gdk_window_is_viewable(gdk)) {
+        GdkRectangle frame;
+        gdk_window_get_frame_extents(gdk, &frame);
+        int w = 0, h = 0;
+        gtk_window_get_size(window_, &w, &h);
+        if (frame.width >= w && frame.height >= h) {
+            frame_width_ = frame.width - w;
+            frame_height_ = frame.height - h;
+        }
+    }
+}
+
+void WebWindow::show() {
+    if (is_visible()) return;
+    if (position_) gtk_window_move(window_, position_->x, position_->y);
+    gtk_widget_show(GTK_WIDGET(window_));
+    // The input shape belongs to the X window and survives unmapping; set it again to be sure.
+    set_click_through(click_through_);
+}
+
+void WebWindow::hide() {
+    if (!is_visible()) return;
+    remember_position();
+    gtk_widget_hide(GTK_WIDGET(window_));
+}
+
+void WebWindow::present(unsigned long event_time) {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    guint32 time = static_cast<guint32>(event_time);
+    // Without the time of a user event, a fresh server time keeps focus-stealing prevention from
+    // taking the request for a stale one.
+    if (time == 0 && gdk && GDK_IS_X11_WINDOW(gdk)) time = gdk_x11_get_server_time(gdk);
+    if (!is_visible() && position_) gtk_window_move(window_, position_->x, position_->y);
+    gtk_window_present_with_time(window_, time);
+}
+
+void WebWindow::set_focusable(bool focusable) {
+    focusable_ = focusable;
+    gtk_window_set_accept_focus(window_, focusable);
+    gtk_window_set_focus_on_map(window_, focusable && definition_.focus);
+}
+
+void WebWindow::set_click_through(bool click_through) {
+    click_through_ = click_through;
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    if (!gdk) return;
+    if (click_through) {
+        cairo_region_t* empty = cairo_region_create();
+        gdk_window_input_shape_combine_region(gdk, empty, 0, 0);
+        cairo_region_destroy(empty);
+    } else {
+        gdk_window_input_shape_combine_region(gdk, nullptr, 0, 0);
+    }
+}
+
+void WebWindow::set_always_on_top(bool on_top) {
+    always_on_top_ = on_top;
+    gtk_window_set_keep_above(window_, on_top);
+}
+
+void WebWindow::set_position(PhysicalPoint p) {
+    const int s = scale();
+    GdkPoint logical{p.x / s, p.y / s};
+    position_ = logical;
+    gtk_window_move(window_, logical.x, logical.y);
+}
+
+void WebWindow::set_size(PhysicalSize size) {
+    const int s = scale();
+    int w = std::max(1, size.width / s), h = std::max(1, size.height / s);
+    if (!definition_.resizable) {
+        // A window the user may not resize still follows the application: its fixed size moves along.
+        GdkGeometry hints{};
+        hints.min_width = hints.max_width = w;
+        hints.min_height = hints.max_height = h;
+        gtk_window_set_geometry_hints(window_, nullptr, &hints,
+                                      static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    }
+    gtk_window_set_default_size(window_, w, h);
+    gtk_window_resize(window_, w, h);
+}
+
+PhysicalPoint WebWindow::outer_position() const {
+    const int s = scale();
+    GdkPoint p{0, 0};
+    if (is_visible())
+        gtk_window_get_position(window_, &p.x, &p.y);
+    else if (position_)
+        p = *position_;
+    else
+        gtk_window_get_position(window_, &p.x, &p.y);
+    return {p.x * s, p.y * s};
+}
+
+PhysicalSize WebWindow::inner_size() const {
+    const int s = scale();
+    int w = 0, h = 0;
+    gtk_window_get_size(window_, &w, &h);
+    return {w * s, h * s};
+}
+
+PhysicalSize WebWindow::outer_size() const {
+    const int s = scale();
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    if (gdk && is_visible() && gdk_window_is_viewable(gdk)) {
+        GdkRectangle frame;
+        gdk_window_get_frame_extents(gdk, &frame);
+        return {frame.width * s, frame.height * s};
+    }
+    PhysicalSize inner = inner_size();
+    return {inner.width + frame_width_ * s, inner.height + frame_height_ * s};
+}
+
+void WebWindow::begin_move_drag() {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer) return;
+    int x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    gtk_window_begin_move_drag(window_, 1, x, y, GDK_CURRENT_TIME);
+}
+
+gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* w = static_cast<WebWindow*>(self);
+    // A window is never destroyed while the application runs: a close request hides it.
+    w->hide();
+    if (w->hooks_.close_requested) w->hooks_.close_requested(w->label());
+    return TRUE;
+}
+
+gboolean WebWindow::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<WebWindow*>(self)->remember_position();
+    return FALSE;
+}
+
+gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                     gpointer) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+        type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+        return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    // The page never leaves its own documents and never opens windows: links, scripts and dropped
+    // files alike stay where they are.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || !uri || !is_page_uri(uri)) {
+        gesture::log_line("refused a navigation away from the page: " + loggable(uri));
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+gboolean WebWindow::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+    return TRUE;
+}
+
+void WebWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                          gpointer self) {
+    auto* w = static_cast<WebWindow*>(self);
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    gesture::log_line("the page of window " + w->label() + " stopped (" +
+                      (reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ran out of memory") + "); loading it again");
+    webkit_web_view_load_uri(view, page_uri(w->definition_.page).c_str());
+}
+
+}  // namespace gyrolune::platform::linux_host

@@ -1,0 +1,86 @@
+// One window of the manifest: a GtkWindow holding a WebKitWebView that shows the page, with the
+// window flags mapped to their GTK forms. Positions and sizes here are in physical pixels.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/linux/page_bridge.h"
+#include "platform/manifest.h"
+
+namespace gyrolune::platform::linux_host {
+
+struct WindowHooks {
+    // The user asked to close the window (it has been hidden instead).
+    std::function<void(const std::string& label)> close_requested;
+};
+
+class WebWindow {
+public:
+    // Builds the window hidden and starts loading its page. `related` (the first window's view) makes
+    // the views share one web process; without it the view is made on `context`.
+    WebWindow(const WindowDefinition& definition, WebKitWebContext* context, WebKitWebView* related,
+              WebKitSettings* settings, std::unique_ptr<PageBridge> bridge, WindowHooks hooks);
+    ~WebWindow();
+    WebWindow(const WebWindow&) = delete;
+    WebWindow& operator=(const WebWindow&) = delete;
+
+    const std::string& label() const { return definition_.label; }
+    const WindowDefinition& definition() const { return definition_; }
+    GtkWindow* gtk_window() const { return window_; }
+    WebKitWebView* view() const { return view_; }
+    PageBridge& bridge() { return *bridge_; }
+
+    bool is_visible() const;
+    void show();
+    void hide();
+    void present(unsigned long event_time);
+    void set_focusable(bool focusable);
+    bool focusable() const { return focusable_; }
+    void set_click_through(bool click_through);
+    bool click_through() const { return click_through_; }
+    void set_always_on_top(bool on_top);
+    bool always_on_top() const { return always_on_top_; }
+    void set_position(PhysicalPoint p);
+    void set_size(PhysicalSize s);
+    PhysicalPoint outer_position() const;
+    PhysicalSize outer_size() const;
+    PhysicalSize inner_size() const;
+    // Starts a window-manager move from the pointer's present position (the page's drag regions).
+    void begin_move_drag();
+
+    // Transparent windows show the desktop through the page only with a compositing manager; without
+    // one they get an opaque backdrop.
+    void apply_backdrop(bool composited);
+
+private:
+    static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer);
+    static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer);
+    static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+    int scale() const;
+    void remember_position();
+
+    WindowDefinition definition_;
+    std::unique_ptr<PageBridge> bridge_;
+    WindowHooks hooks_;
+    GtkWindow* window_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    bool focusable_ = true;
+    bool click_through_ = false;
+    bool always_on_top_ = false;
+    // Where the window is (frame top-left, logical), kept across hide and show: GTK forgets the
+    // position of an unmapped window.
+    std::optional<GdkPoint> position_;
+    // Frame border of the window manager, learned once the window has been mapped (logical).
+    int frame_width_ = 0, frame_height_ = 0;
+};
+
+}  // namespace gyrolune::platform::linux_host

@@ -1,0 +1,120 @@
+// The embedded page table holds the 12 files of src/ in their stored order, and the scheme serves
+// every key byte for byte with the type of its extension.
+#include <gtest/gtest.h>
+#include <glib.h>
+
+#include <sstream>
+
+#include "app/page_assets.h"
+#include "page_host_fixture.h"
+#include "platform/linux/brotli_stream.h"
+#include "platform/linux/page_scheme.h"
+
+namespace gyrolune::testing {
+namespace {
+
+std::vector<std::string> page_files() {
+    std::vector<std::string> files;
+    std::stringstream list(GYROLUNE_PAGE_FILES);
+    for (std::string f; std::getline(list, f, ',');) files.push_back(f);
+    return files;
+}
+
+std::string sha256_source(const std::string& bytes) {
+    GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
+    g_checksum_update(sum, reinterpret_cast<const guchar*>(bytes.data()), static_cast<gssize>(bytes.size()));
+    guint8 digest[32];
+    gsize len = sizeof digest;
+    g_checksum_get_digest(sum, digest, &len);
+    g_checksum_free(sum);
+    gchar* b64 = g_base64_encode(digest, len);
+    std::string out = "'sha256-" + std::string(b64) + "'";
+    g_free(b64);
+    return out;
+}
+
+TEST(EmbeddedPage, HoldsTheTwelveFilesInStoredOrderAndDecodesToThem) {
+    const auto files = page_files();
+    ASSERT_EQ(files.size(), 12u);
+    auto table = app::embedded_page();
+    std::vector<std::string> keys;
+    for (const auto& a : table) keys.emplace_back(a.key);
+    std::vector<std::string> expected;
+    for (const auto& f : files) expected.push_back("/" + f);
+    ASSERT_EQ(keys, expected) << "every page file present in src/, in the stored order";
+    for (size_t i = 0; i < table.size(); ++i) {
+        auto plain = platform::linux_host::brotli_decode(table[i].brotli);
+        ASSERT_TRUE(plain.ok()) << files[i] << ": " << plain.error();
+        EXPECT_TRUE(plain.value() == read_page_file(files[i])) << files[i] << " differs from src/";
+        EXPECT_LT(table[i].brotli.size(), plain.value().size()) << files[i] << " is stored compressed";
+    }
+}
+
+TEST(EmbeddedPage, CarriesTheSevenScriptHashesByFileName) {
+    std::vector<std::string> scripts;
+    for (const auto& f : page_files())
+        if (f.ends_with(".js")) scripts.push_back(f);
+    std::sort(scripts.begin(), scripts.end());
+    ASSERT_EQ(scripts.size(), 7u);
+    auto hashes = app::embedded_page_script_hashes();
+    ASSERT_EQ(hashes.size(), 7u);
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        EXPECT_EQ(hashes[i], sha256_source(read_page_file(scripts[i]))) << scripts[i];
+        EXPECT_EQ(hashes[i].size(), 53u);
+    }
+    EXPECT_EQ(app::embedded_manifest().script_hashes.size(), 7u);
+}
+
+TEST(BrotliStream, RefusesDamagedAndTruncatedStreams) {
+    auto table = app::embedded_page();
+    ASSERT_FALSE(table.empty());
+    const std::string whole(table[0].brotli);
+    EXPECT_FALSE(platform::linux_host::brotli_decode(whole.substr(0, whole.size() / 2)).ok());
+    EXPECT_FALSE(platform::linux_host::brotli_decode(whole + "x").ok());
+    std::string damaged = whole;
+    damaged[damaged.size() / 3] ^= 0x5a;
+    auto r = platform::linux_host::brotli_decode(damaged);
+    EXPECT_TRUE(!r.ok() || r.value() != read_page_file(std::string(table[0].key.substr(1))));
+}
+
+TEST(PageMimeTypes, FollowTheExtension) {
+    using platform::linux_host::mime_type_for;
+    EXPECT_EQ(mime_type_for("/index.html"), "text/html");
+    EXPECT_EQ(mime_type_for("/dial-render.js"), "text/javascript");
+    EXPECT_EQ(mime_type_for("/skins.css"), "text/css");
+    EXPECT_EQ(mime_type_for("/a.b/noextension"), "application/octet-stream");
+}
+
+TEST_F(PageHostTest, EveryEmbeddedKeyIsServedByteForByte) {
+    ASSERT_TRUE(all_ready());
+    std::string keys = "[";
+    for (const auto& a : app::embedded_page()) {
+        if (keys.size() > 1) keys += ",";
+        json::append_string(keys, a.key);
+    }
+    keys += ",\"/no-such-file.js\"]";
+    const size_t count = app::embedded_page().size() + 1;
+    host_->emit_to("main", "fetch_keys", keys);
+    ASSERT_TRUE(wait_for("served", count, "main"));
+
+    for (const Report* r : reports("served", "main")) {
+        const std::string key = r->data.find("key")->as_string();
+        const double status = r->data.find("status")->as_f64();
+        if (key == "/no-such-file.js") {
+            EXPECT_NE(status, 200) << "an unknown key is not served";
+            continue;
+        }
+        EXPECT_EQ(status, 200) << key;
+        const json::Value* type = r->data.find("type");
+        ASSERT_TRUE(type && type->is_string()) << key << " " << json::write_compact(r->data).substr(0, 300);
+        EXPECT_TRUE(type->as_string().starts_with(platform::linux_host::mime_type_for(key))) << key << ": " << type->as_string();
+        gsize len = 0;
+        guchar* bytes = g_base64_decode(r->data.find("base64")->as_string().c_str(), &len);
+        const std::string served(reinterpret_cast<const char*>(bytes), len);
+        g_free(bytes);
+        EXPECT_TRUE(served == read_page_file(key.substr(1))) << key << " is not the file in src/";
+    }
+}
+
+}  // namespace
+}  // namespace gyrolune::testing

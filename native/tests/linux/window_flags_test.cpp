@@ -1,0 +1,186 @@
+// The manifest's windows as the X server and the window manager see them.
+#include "platform/linux/x11.h"
+// after x11.h
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "page_host_fixture.h"
+
+namespace gyrolune::testing {
+namespace {
+
+Display* gdk_xdisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+
+Window xid(platform::linux_host::WebWindow* w) {
+    return gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(w->gtk_window())));
+}
+
+// The X window the window manager put around ours (or ours when it has no frame).
+std::vector<std::string> net_wm_state(Window w) {
+    Display* d = gdk_xdisplay();
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::string> out;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+        for (unsigned long i = 0; i < count; ++i) {
+            char* name = XGetAtomName(d, reinterpret_cast<Atom*>(data)[i]);
+            out.emplace_back(name);
+            XFree(name);
+        }
+        XFree(data);
+    }
+    return out;
+}
+
+bool has(const std::vector<std::string>& v, const char* s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+TEST_F(PageHostTest, WindowsAreCreatedHiddenInOrderWithTheirFlags) {
+    const auto& windows = host_->windows();
+    ASSERT_EQ(windows.size(), 3u);
+    EXPECT_EQ(windows[0]->label(), "main");
+    EXPECT_EQ(windows[1]->label(), "settings");
+    EXPECT_EQ(windows[2]->label(), "tutorial");
+    spin_for(std::chrono::milliseconds(200));
+
+    Display* d = gdk_xdisplay();
+    for (const auto& w : windows) {
+        XWindowAttributes attrs;
+        ASSERT_TRUE(XGetWindowAttributes(d, xid(w.get()), &attrs));
+        EXPECT_EQ(attrs.map_state, IsUnmapped) << w->label() << " is created hidden";
+        EXPECT_EQ(attrs.depth, 32) << w->label() << " has an alpha channel";
+        EXPECT_FALSE(host_->is_visible(w->label()));
+    }
+    EXPECT_FALSE(gtk_window_get_decorated(windows[0]->gtk_window()));
+    EXPECT_TRUE(gtk_window_get_decorated(windows[1]->gtk_window()));
+    EXPECT_TRUE(gtk_window_get_decorated(windows[2]->gtk_window()));
+    EXPECT_TRUE(gtk_window_get_resizable(windows[1]->gtk_window()));
+    EXPECT_FALSE(gtk_window_get_resizable(windows[2]->gtk_window()));
+    EXPECT_STREQ(gtk_window_get_title(windows[1]->gtk_window()), "GyroLune 设置");
+
+    // The settings window stops at 780 × 560 (the hints go to the window manager when it is shown).
+    ASSERT_TRUE(host_->show("settings").ok());
+    spin_for(std::chrono::milliseconds(200));
+    XSizeHints hints;
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(d, xid(windows[1].get()), &hints, &supplied));
+    ASSERT_TRUE(hints.flags & PMinSize);
+    EXPECT_EQ(hints.min_width, 780);
+    EXPECT_EQ(hints.min_height, 560);
+
+    // The overlay floats above everything and stays out of the task bar and pager.
+    ASSERT_TRUE(host_->show("main").ok());
+    ASSERT_TRUE(spin_until([&] { return has(net_wm_state(xid(windows[0].get())), "_NET_WM_STATE_ABOVE"); },
+                           std::chrono::seconds(5)));
+    const auto state = net_wm_state(xid(windows[0].get()));
+    EXPECT_TRUE(has(state, "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_TRUE(has(state, "_NET_WM_STATE_SKIP_PAGER"));
+}
+
+TEST_F(PageHostTest, ClickThroughEmptiesTheInputShapeAndBackAgain) {
+    Display* d = gdk_xdisplay();
+    Window w = xid(host_->find("main"));
+    auto input_rects = [&] {
+        int count = 0, ordering = 0;
+        XRectangle* rects = XShapeGetRectangles(d, w, ShapeInput, &count, &ordering);
+        if (rects) XFree(rects);
+        return count;
+    };
+    ASSERT_TRUE(host_->show("main").ok());
+    spin_for(std::chrono::milliseconds(200));
+    EXPECT_GE(input_rects(), 1);
+    ASSERT_TRUE(host_->set_click_through("main", true).ok());
+    XSync(d, False);
+    EXPECT_EQ(input_rects(), 0);
+    ASSERT_TRUE(host_->hide("main").ok());
+    ASSERT_TRUE(host_->show("main").ok());
+    spin_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(input_rects(), 0) << "still click-through after hide and show";
+    ASSERT_TRUE(host_->set_click_through("main", false).ok());
+    XSync(d, False);
+    EXPECT_GE(input_rects(), 1);
+}
+
+TEST_F(PageHostTest, GeometryIsKeptAcrossHideAndShow) {
+    ASSERT_TRUE(host_->set_position("main", {100, 80}).ok());
+    ASSERT_TRUE(host_->set_size("main", {640, 400}).ok());
+    ASSERT_TRUE(host_->show("main").ok());
+    ASSERT_TRUE(spin_until([&] { return host_->inner_size("main").value() == platform::PhysicalSize{640, 400}; },
+                           std::chrono::seconds(5)));
+    EXPECT_EQ(host_->outer_position("main").value(), (platform::PhysicalPoint{100, 80}));
+    ASSERT_TRUE(host_->hide("main").ok());
+    spin_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(host_->outer_position("main").value(), (platform::PhysicalPoint{100, 80}));
+    ASSERT_TRUE(host_->show("main").ok());
+    spin_for(std::chrono::milliseconds(300));
+    int x = 0, y = 0;
+    gtk_window_get_position(host_->find("main")->gtk_window(), &x, &y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 80);
+    auto monitor = host_->current_monitor("main");
+    ASSERT_TRUE(monitor.ok());
+    EXPECT_EQ(monitor->position, (platform::PhysicalPoint{0, 0}));
+}
+
+TEST_F(PageHostTest, ACloseRequestHidesTheWindowAndTellsTheHandler) {
+    std::vector<std::string> closed;
+    host_->set_close_handler([&](const std::string& label) { closed.push_back(label); });
+    ASSERT_TRUE(host_->show("tutorial").ok());
+    spin_for(std::chrono::milliseconds(200));
+    gtk_window_close(host_->find("tutorial")->gtk_window());
+    ASSERT_TRUE(spin_until([&] { return !closed.empty(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(closed, std::vector<std::string>{"tutorial"});
+    EXPECT_FALSE(host_->is_visible("tutorial"));
+    ASSERT_NE(host_->find("tutorial"), nullptr) << "the window still exists";
+    ASSERT_TRUE(host_->show("tutorial").ok());
+    EXPECT_TRUE(host_->is_visible("tutorial"));
+}
+
+TEST_F(PageHostTest, TheSettingsAcceleratorOfTheAppMenuWorksInTheWindows) {
+    std::vector<std::string> clicked;
+    host_->set_menu_handler([&](const std::string& id) { clicked.push_back(id); });
+    ASSERT_TRUE(host_
+                    ->set_app_menu({{"open_dial", "打开转盘", true, ""},
+                                    {"settings", "设置…", true, "CmdOrCtrl+,"},
+                                    {"quit", "退出", true, ""}})
+                    .ok());
+    ASSERT_TRUE(all_ready());
+    ASSERT_TRUE(host_->show("settings").ok());
+    ASSERT_TRUE(host_->focus("settings", 0).ok());
+    ASSERT_TRUE(spin_until([&] { return gtk_window_is_active(host_->find("settings")->gtk_window()); },
+                           std::chrono::seconds(5)));
+    Display* d = gdk_xdisplay();
+    KeyCode control = XKeysymToKeycode(d, XK_Control_L), comma = XKeysymToKeycode(d, XK_comma);
+    XTestFakeKeyEvent(d, control, True, 0);
+    XTestFakeKeyEvent(d, comma, True, 0);
+    XTestFakeKeyEvent(d, comma, False, 0);
+    XTestFakeKeyEvent(d, control, False, 0);
+    XFlush(d);
+    ASSERT_TRUE(spin_until([&] { return !clicked.empty(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(clicked, std::vector<std::string>{"settings"});
+}
+
+TEST(MenuAccelerators, ReadTheMenuForms) {
+    using platform::linux_host::parse_menu_accelerator;
+    guint key = 0;
+    GdkModifierType mods{};
+    ASSERT_TRUE(parse_menu_accelerator("CmdOrCtrl+,", &key, &mods));
+    EXPECT_EQ(key, static_cast<guint>(GDK_KEY_comma));
+    EXPECT_EQ(mods, GDK_CONTROL_MASK);
+    ASSERT_TRUE(parse_menu_accelerator("Ctrl+Shift+Q", &key, &mods));
+    EXPECT_EQ(key, static_cast<guint>(GDK_KEY_q));
+    EXPECT_EQ(mods, GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+    ASSERT_TRUE(parse_menu_accelerator("Ctrl++", &key, &mods));
+    EXPECT_EQ(key, static_cast<guint>(GDK_KEY_plus));
+    EXPECT_FALSE(parse_menu_accelerator("Hyperish+K", &key, &mods));
+    EXPECT_FALSE(parse_menu_accelerator("Ctrl+NoSuchKeyName", &key, &mods));
+}
+
+}  // namespace
+}  // namespace gyrolune::testing
