@@ -27,22 +27,26 @@ const char* absolute_env(const char* name) {
 }
 
 Result<std::string> settings_path_for(std::string_view bundle_id) {
+    // "/a/b//" -> "/a/b/", "/" stays.
+    const auto with_one_slash = [](std::string folder) {
+        while (!folder.empty() && folder.back() == '/') folder.pop_back();
+        return folder + '/';
+    };
     std::string base;
     if (const char* config = absolute_env("XDG_CONFIG_HOME")) {
-        base = config;
+        base = with_one_slash(config);
     } else if (const char* home = absolute_env("HOME")) {
-        base = std::string(home) + "/.config";
+        base = with_one_slash(home) + ".config/";
     } else {
         return fail("找不到设置文件夹：XDG_CONFIG_HOME 和 HOME 都没有指向一个绝对路径");
     }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    if (base != "/") base += '/';
     return base + std::string(bundle_id) + "/" + kFileName;
 }
 
 // What reading the settings file gave.
 struct FileValue {
-    enum class State { missing, unreadable, refused, parsed } state = State::missing;
+    // not_file: a folder or a device stands at the path; nothing that could be kept.
+    enum class State { missing, not_file, unreadable, refused, parsed } state = State::missing;
     Settings value;     // parsed
     std::string bytes;  // refused, parsed: what the file holds
     std::string why;    // unreadable: the system's reason; refused: the reader's
@@ -53,6 +57,10 @@ FileValue read_settings_file(const std::string& path) {
     file_io::FileRead read = file_io::read_file(path);
     switch (read.outcome) {
         case file_io::FileRead::Outcome::missing:
+            return out;
+        case file_io::FileRead::Outcome::not_file:
+            out.state = FileValue::State::not_file;
+            out.why = file_io::os_error_text(read.error);
             return out;
         case file_io::FileRead::Outcome::failed:
             out.state = FileValue::State::unreadable;
@@ -91,6 +99,7 @@ Status keep_unusable_file(const std::string& path) {
     std::string why;
     switch (file.state) {
         case FileValue::State::missing:
+        case FileValue::State::not_file:  // the write itself will say why it cannot replace it
             return ok_status();
         case FileValue::State::unreadable:
             // No copy can be made, and replacing the file would lose it.

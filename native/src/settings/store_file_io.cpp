@@ -118,7 +118,8 @@ FileRead read_file(const std::string& path) {
     }
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
-        out.outcome = FileRead::Outcome::failed;
+        out.outcome = (error == EISDIR || error == EINVAL) && !S_ISREG(st.st_mode) ? FileRead::Outcome::not_file
+                                                                                  : FileRead::Outcome::failed;
         out.error = error;
         out.bytes.clear();
         return out;

@@ -13,13 +13,13 @@ std::string os_error_text(int error_number);
 
 // What reading a file found.
 struct FileRead {
-    enum class Outcome { missing, read, failed } outcome = Outcome::missing;
+    // not_file: something other than a regular file is there (a folder, a device, a pipe).
+    enum class Outcome { missing, read, not_file, failed } outcome = Outcome::missing;
     std::string bytes;  // when read
-    int error = 0;      // errno when failed
+    int error = 0;      // errno when not_file or failed
 };
 
-// The whole content of a regular file. Anything else (a folder, a device, a pipe) is a failure with
-// EINVAL or EISDIR; opening never blocks.
+// The whole content of a regular file; opening never blocks.
 FileRead read_file(const std::string& path);
 
 // The file that `path` names, following symbolic links, so that replacing it replaces the linked
