@@ -1,6 +1,7 @@
 // The commands the shell answers itself.
 #include "app/commands.h"
 #include "app/log.h"
+#include "app/semver.h"
 #include "settings/defaults.h"
 #include "settings/write.h"
 
@@ -21,8 +22,11 @@ void register_shell_commands(CommandTable& table) {
         },
         text_arg("message"));
 
-    table.add_sync("app_version",
-                   [](const CommandContext& ctx) { return text_reply(ctx.app.manifest.version); });
+    // The version of the package information, written as a semantic version.
+    table.add_sync("app_version", [](const CommandContext& ctx) {
+        const auto version = parse_semver(ctx.app.manifest.version);
+        return text_reply(version ? to_string(*version) : ctx.app.manifest.version);
+    });
 
     table.add_sync("default_dial", [](const CommandContext&) -> CommandResult {
         return settings::serialize_dial_items(settings::default_dial_menu());

@@ -86,6 +86,11 @@ Status setup_not_built_yet(AppHandle& app) {
 }
 
 int run_gyrolune(Startup startup) {
+    const auto finish = [&startup](int code) {
+        if (startup.exit_process) startup.exit_process(code);
+        return code;
+    };
+
     // The managed records, with their initial values, before anything can ask for them.
     AppState state;
 
@@ -108,13 +113,13 @@ int run_gyrolune(Startup startup) {
     });
     if (!started.ok()) {
         print_error("unable to create thread with 8MiB stack: " + started.error());
-        return kStartFailedExitCode;
+        return finish(kStartFailedExitCode);
     }
     if (!context || !context->ok()) {
         print_error(
             "failed to create the generated application context: " +
             (context ? context->error() : std::string("the start-up thread did not finish")));
-        return kStartFailedExitCode;
+        return finish(kStartFailedExitCode);
     }
     const platform::Manifest manifest = std::move(*context).value();
 
@@ -125,7 +130,7 @@ int run_gyrolune(Startup startup) {
     if (!built.ok() || !built.value()) {
         print_error("error building GyroLune: " +
                     (built.ok() ? std::string("no application") : built.error()));
-        return kStartFailedExitCode;
+        return finish(kStartFailedExitCode);
     }
     std::unique_ptr<platform::Application> application = std::move(built).value();
 
@@ -133,13 +138,14 @@ int run_gyrolune(Startup startup) {
     install_handlers(app, startup, table);
 
     const SetupRoutine setup = startup.setup ? startup.setup : SetupRoutine(setup_not_built_yet);
-    return application->run([&] {
+    const int code = application->run([&] {
         const Status s = setup(app);
         if (!s.ok()) {
             print_error("setup failed: " + s.error());
             app.host().exit(kStartFailedExitCode);
         }
     });
+    return finish(code);
 }
 
 }  // namespace gyrolune::app

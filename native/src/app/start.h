@@ -54,9 +54,14 @@ struct Startup {
     std::function<void(AppHandle&, const std::string& menu_item_id)> on_menu_event;
     std::function<void(AppHandle&, const std::string& window)> on_window_close;
     std::function<void(AppHandle&)> on_reopen;
+
+    // Ends the process with the exit code, before the records and the application are torn down, so
+    // a background thread still running never meets a destroyed record. Empty: run_gyrolune
+    // returns.
+    std::function<void(int code)> exit_process;
 };
 
-// Starts the application and runs it. Answers the process's exit code: the loop's (0 after an
+// Starts the application and runs it. Ends with the process's exit code: the loop's (0 after an
 // orderly quit), or kStartFailedExitCode after writing the reason to standard error when the
 // start-up thread cannot be created, the context or the application cannot be built, or setup
 // fails.
