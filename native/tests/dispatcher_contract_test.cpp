@@ -201,5 +201,14 @@ TEST(DispatcherContract, HandlerErrorTextsReachThePageUnchanged) {
     EXPECT_EQ(r.error(), "暂时检查不了更新，稍后再试");
 }
 
+TEST(DispatcherContractDeathTest, ACommandRegisteredTwiceStopsTheProcess) {
+    EXPECT_DEATH(
+        {
+            CommandTable table = build_command_table();
+            table.add_sync("glass_support", [](const CommandContext&) { return bool_reply(true); });
+        },
+        "command `glass_support` is registered twice");
+}
+
 }  // namespace
 }  // namespace gyrolune::app

@@ -220,5 +220,15 @@ TEST(Start, ASummonPressWithoutTheOverlayIsOnlyLogged) {
               "summon shortcut pressed: the overlay is not part of this build\n");
 }
 
+TEST(StartDeathTest, TrayStatusIsRegisteredOnceBySetup) {
+    AppState state;
+    TrayStatus& tray = state.register_tray_status("gesture_status", true);
+    EXPECT_EQ(state.tray_status(), &tray);
+    EXPECT_EQ(tray.status_item, "gesture_status");
+    EXPECT_TRUE(tray.listening.get());
+    EXPECT_DEATH(state.register_tray_status("gesture_status", false),
+                 "TrayStatus is already registered");
+}
+
 }  // namespace
 }  // namespace gyrolune::app
