@@ -35,6 +35,8 @@ TEST(LogFile, PathFollowsHomeAndTheStateFolder) {
         {"no HOME, no log", std::nullopt, std::nullopt, std::nullopt},
         {"no HOME, no log even with a state folder", std::nullopt, "/var/st", std::nullopt},
         {"empty HOME", "", std::nullopt, std::nullopt},
+        {"HOME is the root", "/", std::nullopt, "/.local/state/gyrolune/gyrolune-gesture.log"},
+        {"state folder is the root", "/home/ada", "/", "/gyrolune/gyrolune-gesture.log"},
         {"relative HOME", "ada", std::nullopt, std::nullopt},
         {"HOME not valid UTF-8", "/home/\xff", std::nullopt, std::nullopt},
         {"HOME with Chinese", "/home/用户", std::nullopt,

@@ -94,7 +94,8 @@ std::optional<std::string> log_path() {
     // Without a home folder there is no log, even when XDG_STATE_HOME names one.
     const auto home = env_dir("HOME");
     if (!home) return std::nullopt;
-    std::string state = env_dir("XDG_STATE_HOME").value_or(*home + "/.local/state");
+    std::string state = env_dir("XDG_STATE_HOME")
+                            .value_or((*home == "/" ? std::string() : *home) + "/.local/state");
     if (state == "/") state.clear();
     return state + "/" + kFolder + "/" + kFileName;
 }
