@@ -1,0 +1,43 @@
+#include "platform/fake/fake_session.h"
+
+namespace gyrolune::platform::fake {
+
+bool FakeSession::can_post_keys() { return post_access; }
+
+void FakeSession::note_visible() {
+    if (probe && probe()) seen_visible_ = true;
+}
+
+Status FakeSession::lock_screen() {
+    std::lock_guard lock(mu_);
+    ++locks_;
+    note_visible();
+    if (lock_error) return fail(*lock_error);
+    return ok_status();
+}
+
+bool FakeSession::can_capture_selection() { return capture_available; }
+
+Result<std::string> FakeSession::capture_selection() {
+    std::lock_guard lock(mu_);
+    ++captures_;
+    note_visible();
+    return capture_answer;
+}
+
+int FakeSession::locks() const {
+    std::lock_guard lock(mu_);
+    return locks_;
+}
+
+int FakeSession::captures() const {
+    std::lock_guard lock(mu_);
+    return captures_;
+}
+
+bool FakeSession::overlay_seen_visible() const {
+    std::lock_guard lock(mu_);
+    return seen_visible_;
+}
+
+}  // namespace gyrolune::platform::fake

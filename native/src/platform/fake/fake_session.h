@@ -1,0 +1,39 @@
+// The desktop session for the core's tests: answers set by the test, every call counted.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/session.h"
+
+namespace gyrolune::platform::fake {
+
+class FakeSession : public Session {
+public:
+    bool post_access = true;
+    std::optional<std::string> lock_error;  // set: lock_screen fails with it
+    bool capture_available = true;
+    Result<std::string> capture_answer = std::string("file:///home/tester/Pictures/shot.png");
+
+    bool can_post_keys() override;
+    Status lock_screen() override;
+    bool can_capture_selection() override;
+    Result<std::string> capture_selection() override;
+
+    int locks() const;
+    int captures() const;
+    // Whether the overlay window was visible (per `probe`) at the moment of each lock or capture.
+    std::function<bool()> probe;
+    bool overlay_seen_visible() const;
+
+private:
+    mutable std::mutex mu_;
+    int locks_ = 0;
+    int captures_ = 0;
+    bool seen_visible_ = false;
+    void note_visible();
+};
+
+}  // namespace gyrolune::platform::fake

@@ -1,0 +1,43 @@
+// The desktop session: whether key events may be posted into it, locking the screen and capturing a
+// selection of the screen. On X11 these are desktop services (the session manager, the screen saver,
+// the screenshot portal), not key combinations.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "util/result.h"
+
+namespace gyrolune::platform {
+
+class ToolRunner;
+
+class Session {
+public:
+    virtual ~Session() = default;
+
+    // Whether key events posted by this application reach the other applications of the session
+    // (X11 with the XTEST extension; never under Wayland). Main thread.
+    virtual bool can_post_keys() = 0;
+
+    // Locks the screen: the session manager first, then the screen saver service, then the desktop's
+    // own locking tool. Returns once one of them accepted (each is given a short time limit); the
+    // error is the reason the last one gave. Main thread.
+    virtual Status lock_screen() = 0;
+
+    // Whether some way of capturing a selection exists (the screenshot portal, or one of the known
+    // tools on the search path). Quick; main thread.
+    virtual bool can_capture_selection() = 0;
+
+    // Lets the user pick a region of the screen and saves it: the screenshot portal first, then the
+    // first known tool found on the search path. Blocks until the capture ended, so it runs on a
+    // worker thread; touches no window. Answers where the picture went (a URI or a path, or the
+    // tool's name when the tool chose the place), or the reason it did not happen (cancelled too).
+    virtual Result<std::string> capture_selection() = 0;
+};
+
+// The real session (Linux: logind, org.freedesktop.ScreenSaver, xdg-screensaver, the desktop
+// portal and the known screenshot tools, run through `tools`). `tools` must outlive the session.
+std::unique_ptr<Session> build_session(ToolRunner& tools);
+
+}  // namespace gyrolune::platform

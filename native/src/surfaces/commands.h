@@ -1,0 +1,12 @@
+// The page commands of the surfaces: show_surface, hide_surface, summon_pos and active_dial.
+#pragma once
+
+#include "app/commands_table.h"
+#include "surfaces/services.h"
+
+namespace gyrolune::surfaces {
+
+// `services` must outlive the table.
+void register_commands(app::CommandTable& table, const Services& services);
+
+}  // namespace gyrolune::surfaces

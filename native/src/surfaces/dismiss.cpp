@@ -1,0 +1,60 @@
+// Hiding windows, dismissing the overlay and giving the focus back.
+#include <optional>
+#include <string>
+
+#include "app/events.h"
+#include "app/state.h"
+#include "platform/front_app.h"
+#include "surfaces/surfaces.h"
+
+namespace gyrolune::surfaces {
+
+using platform::kMainWindow;
+
+void hide_window(app::AppHandle& app, const Services& services, std::string_view window) {
+    platform::Host& host = app.host();
+    const bool main = window == kMainWindow;
+    if (main && services.clear_glass) {
+        host.run_on_main([clear = services.clear_glass] { clear(kMainWindow); });
+    }
+    (void)host.set_click_through(window, true);
+    (void)host.hide(window);
+    if (main) app.state.overlay_state.set(app::kOverlayNothing);
+}
+
+void toggle_overlay(app::AppHandle& app, const Services& services, unsigned long event_time) {
+    if (!window_exists(app, kMainWindow)) return;
+    if (app.host().is_visible(kMainWindow)) {
+        dismiss_overlay(app, services, event_time);
+    } else {
+        (void)show_named_surface(app, services, kDialSurface, event_time);
+    }
+}
+
+void dismiss_overlay(app::AppHandle& app, const Services& services, unsigned long event_time) {
+    const std::uint8_t previous = app.state.overlay_state.get();
+    if (window_exists(app, kMainWindow)) hide_window(app, services, kMainWindow);
+
+    const std::optional<std::string> covered = app.state.surface_history.exchange(std::nullopt);
+    if (covered && (*covered == kSettingsSurface || *covered == kTutorialSurface)) {
+        app::emit_surface_restoring(app.host(), *covered);
+        (void)show_named_surface(app, services, *covered, event_time);
+        return;
+    }
+
+    if (previous != app::kOverlayDial) return;
+    if (app.state.dial_focus_taken.get()) return;
+    auto context = app.state.dial_context.lock();
+    if (*context) (void)services.front_app().activate(**context);
+}
+
+std::optional<std::string> hand_focus_back(app::AppHandle& app, const Services& services) {
+    if (app.state.overlay_state.get() != app::kOverlayDial) return std::nullopt;
+    if (window_exists(app, kMainWindow)) hide_window(app, services, kMainWindow);
+    std::optional<std::string> target = app.state.dial_context.get();
+    if (!target) return std::nullopt;
+    if (!services.front_app().activate(*target)) return std::nullopt;
+    return target;
+}
+
+}  // namespace gyrolune::surfaces
