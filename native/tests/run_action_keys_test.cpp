@@ -1,0 +1,143 @@
+// Key combinations: the focus goes back first, then the worker waits (in virtual time) for the
+// target to be in front and for the user's modifiers to come up before it posts the keys.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "actions/key_combo.h"
+#include "actions/run_action.h"
+#include "surfaces/surfaces.h"
+#include "support/surfaces_app.h"
+
+namespace gyrolune::actions {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::Clock;
+using testing::SurfacesApp;
+
+constexpr std::string_view kTerminal = "org.gnome.Terminal.desktop";
+
+custom_action::KeyCombo combo(std::string_view text) { return *custom_action::KeyCombo::parse(text); }
+
+// The dial open over the terminal, which is running.
+void dial_over_terminal(SurfacesApp& t) {
+    t.system.front_fake.front = std::string(kTerminal);
+    t.system.front_fake.running = {std::string(kTerminal)};
+    ASSERT_TRUE(surfaces::show_named_surface(t.handle, t.services, "dial").ok());
+    t.system.front_fake.front = std::string(testing::kOwnId);  // the dial has the focus
+}
+
+// Lets go of every modifier after `looks` looks at the keyboard.
+void hold_modifiers_for(SurfacesApp& t, int looks) {
+    t.system.keys_fake.held.command = true;
+    t.system.keys_fake.on_look = [remaining = looks](platform::fake::FakeKeys& keys) mutable {
+        if (remaining-- <= 0) keys.held = {};
+    };
+}
+
+// Runs the worker and answers how much virtual time it took.
+Clock::Duration run_worker(SurfacesApp& t) {
+    const auto before = t.platform.clock().now();
+    EXPECT_EQ(t.platform.fake_executor().run_pending(), 1);
+    return t.platform.clock().now() - before;
+}
+
+TEST(RunKeys, OverTheDialTheTargetComesFrontThenThe40MsThenTheModifiersComeUp) {
+    SurfacesApp t;
+    dial_over_terminal(t);
+    hold_modifiers_for(t, 3);
+
+    Outcome outcome = run_action(t.handle, t.services, "keys:command+c");
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.value(), "keys command+c");
+    EXPECT_FALSE(t.window("main").visible) << "the overlay is hidden before the keys go";
+    EXPECT_EQ(t.activations(), (std::vector<std::string>{std::string(kTerminal)}));
+    EXPECT_TRUE(t.system.keys_fake.posted.empty()) << "the command answers before the worker runs";
+
+    const auto took = run_worker(t);
+    EXPECT_EQ(t.platform.fake_clock().sleeps(), (std::vector<Clock::Duration>{40ms, 15ms, 15ms, 15ms}));
+    EXPECT_EQ(took, 85ms);
+    EXPECT_EQ(t.system.keys_fake.posted, (std::vector<custom_action::KeyCombo>{combo("command+c")}));
+    EXPECT_NE(t.log().find("keys sent: command+c\n"), std::string::npos);
+}
+
+TEST(RunKeys, ATargetThatDoesNotComeFrontIsGivenUpAfter700MsWithALogLine) {
+    SurfacesApp t;
+    dial_over_terminal(t);
+    // The activation is accepted, but some other window keeps the front.
+    t.system.front_fake.on_look = [](platform::fake::FakeFrontApp& f) { f.front = "org.example.Other.desktop"; };
+
+    ASSERT_TRUE(run_action(t.handle, t.services, "keys:shift+command+4").ok());
+    const auto took = run_worker(t);
+    EXPECT_GE(took, 700ms);
+    EXPECT_LT(took, 700ms + 40ms);
+    EXPECT_EQ(t.system.keys_fake.posted, (std::vector<custom_action::KeyCombo>{combo("shift+command+4")}));
+    EXPECT_NE(t.log().find("keys: org.gnome.Terminal.desktop did not come to the front in time\n"
+                           "keys sent: shift+command+4\n"),
+              std::string::npos);
+}
+
+TEST(RunKeys, FromAGestureThereIsNoTargetOnlyTheModifierWaitWhichEndsAfterOneSecond) {
+    SurfacesApp t;
+    t.system.front_fake.front = std::string(kTerminal);
+    t.system.keys_fake.held.control = true;  // never let go
+
+    ASSERT_TRUE(run_action(t.handle, t.services, "keys:command+c").ok());
+    EXPECT_TRUE(t.activations().empty());
+    EXPECT_TRUE(t.host().calls().empty()) << "the dial was not showing: no window is touched";
+    const auto took = run_worker(t);
+    EXPECT_GE(took, 1000ms);
+    EXPECT_LT(took, 1000ms + 15ms + 1ms);
+    for (auto d : t.platform.fake_clock().sleeps()) EXPECT_EQ(d, 15ms);
+    EXPECT_EQ(t.system.keys_fake.posted.size(), 1u);
+
+    // No modifiers held: the keys go out at once.
+    SurfacesApp idle;
+    ASSERT_TRUE(run_action(idle.handle, idle.services, "keys:command+c").ok());
+    EXPECT_EQ(run_worker(idle), 0ms);
+    EXPECT_EQ(idle.system.keys_fake.posted.size(), 1u);
+}
+
+TEST(RunKeys, APostingFailureReachesOnlyTheLog) {
+    SurfacesApp t;
+    t.system.keys_fake.post_error = "建不了键盘事件";
+    auto reply = t.call("run_action", R"({"action":"keys:control+option+f13"})");
+    ASSERT_TRUE(reply.ok());
+    EXPECT_EQ(reply.value(), "\"keys control+option+f13\"");
+    EXPECT_NE(t.log().find("keys FAILED: 建不了键盘事件\n"), std::string::npos);
+}
+
+TEST(RunKeys, WithoutPostAccessEveryCombinationFailsAndNothingIsTouched) {
+    for (std::string id : {"keys:command+c", "keys:control+command+q", "keys:shift+command+4"}) {
+        SCOPED_TRACE(id);
+        SurfacesApp t;
+        dial_over_terminal(t);
+        t.session.post_access = false;
+        t.host().clear_records();
+
+        Outcome outcome = run_action(t.handle, t.services, id);
+        ASSERT_FALSE(outcome.ok());
+        EXPECT_EQ(outcome.error(), "发送快捷键需要「辅助功能」权限，去设置 → 权限里打开");
+        EXPECT_EQ(t.platform.fake_executor().pending(), 0u);
+        t.platform.settle();
+        EXPECT_TRUE(t.system.keys_fake.posted.empty());
+        EXPECT_TRUE(t.window("main").visible);
+        EXPECT_EQ(t.state.overlay_state.get(), app::kOverlayDial);
+        EXPECT_TRUE(t.activations().empty());
+        EXPECT_TRUE(t.host().calls().empty());
+    }
+}
+
+TEST(RunKeys, TheWorkerTouchesNoWindow) {
+    SurfacesApp t;
+    dial_over_terminal(t);
+    ASSERT_TRUE(run_action(t.handle, t.services, "keys:command+v").ok());
+    t.host().clear_records();
+    t.platform.settle();
+    EXPECT_TRUE(t.host().calls().empty());
+    EXPECT_EQ(t.host().off_main_calls(), 0);
+}
+
+}  // namespace
+}  // namespace gyrolune::actions

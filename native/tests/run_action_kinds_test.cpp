@@ -1,0 +1,296 @@
+// Every built-in id and every prefixed form: the effect, the outcome text and the failure texts;
+// the Shortcuts runs, the session's lock and screenshot, and the two commands.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "actions/action_id.h"
+#include "actions/run_action.h"
+#include "surfaces/surfaces.h"
+#include "support/surfaces_app.h"
+
+namespace gyrolune::actions {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::fake::FakeOpener;
+using testing::SurfacesApp;
+
+// A scratch folder, removed afterwards.
+struct Scratch {
+    Scratch() {
+        std::string tmpl = (fs::temp_directory_path() / "gyrolune-run-XXXXXX").string();
+        root = ::mkdtemp(tmpl.data());
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    std::string file(const std::string& name, const std::string& text = "") {
+        fs::path p = root / name;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    fs::path root;
+};
+
+// The app form is process-wide; each test here states the one it needs and puts it back.
+struct AppFormScope {
+    explicit AppFormScope(AppForm form) : saved(app_form()) { set_app_form(form); }
+    ~AppFormScope() { set_app_form(saved); }
+    AppForm saved;
+};
+
+struct KindCase {
+    std::string id;
+    Result<std::string> outcome;
+    std::vector<FakeOpener::Call> opened;
+};
+
+TEST(RunAction, BuiltInsAndOpeningForms) {
+    AppFormScope form(AppForm::bundle);
+    Scratch scratch;
+    const std::string file = scratch.file("notes/a b#?%.txt");
+    const std::string bundle = scratch.file("Apps/Thing.app/Contents/Info.plist");
+    const std::string bundle_dir = (scratch.root / "Apps/Thing.app").string();
+    const std::vector<KindCase> cases = {
+        {"app.browser", std::string("ok"), {{"path", "/usr/share/applications/chromium.desktop"}}},
+        {"app.music", std::string("ok"), {{"bundle", "com.apple.Music"}}},
+        {"app.notes", std::string("ok"), {{"bundle", "com.apple.Notes"}}},
+        {"app.terminal", fail("这台 Mac 上没有「终端」"), {{"bundle", "com.apple.Terminal"}}},
+        {"folder.home", std::string("ok"), {{"path", "/home/tester"}}},
+        {"folder.desktop", std::string("ok"), {{"path", "/home/tester/Desktop"}}},
+        {"folder.downloads", std::string("ok"), {{"path", "/home/tester/Downloads"}}},
+        {"folder.documents", fail("打不开：/home/tester/Documents"), {{"path", "/home/tester/Documents"}}},
+        {"url:https://example.com/a?b#c", std::string("ok"), {{"url", "https://example.com/a?b#c"}}},
+        {"url:mailto:", fail("未知动作：url:mailto:"), {}},
+        {"open:" + file, std::string("ok"), {{"path", file}}},
+        {"open:/nowhere/at/all", fail("找不到 /nowhere/at/all（是不是被移走或删掉了？）"), {}},
+        {"app:" + bundle_dir, std::string("ok"), {{"path", bundle_dir}}},
+        {"app:/nowhere/Gone.app", fail("找不到应用：/nowhere/Gone.app（是不是被删掉或改名了？）"), {}},
+        {"app:nowhere/Gone.app", fail("未知动作：app:nowhere/Gone.app"), {}},
+        {"sys.Lock", fail("未知动作：sys.Lock"), {}},
+        {"", fail("未知动作："), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        SurfacesApp t;
+        t.system.opener_fake.browser = "/usr/share/applications/chromium.desktop";
+        t.system.opener_fake.missing_bundles = {"com.apple.Terminal"};
+        t.system.opener_fake.failing = {"/home/tester/Documents"};
+        Outcome outcome = execute_action(t.handle, t.services, c.id);
+        ASSERT_EQ(outcome.ok(), c.outcome.ok()) << (outcome.ok() ? outcome.value() : outcome.error());
+        EXPECT_EQ(outcome.ok() ? outcome.value() : outcome.error(),
+                  c.outcome.ok() ? c.outcome.value() : c.outcome.error());
+        EXPECT_EQ(t.system.opener_fake.calls, c.opened);
+    }
+    (void)bundle;
+}
+
+TEST(RunAction, TheBrowserFallsBackToTheStockOneOfThePlatformForm) {
+    for (auto [form, stock] : {std::pair{AppForm::bundle, "/Applications/Safari.app"},
+                               std::pair{AppForm::desktop_entry, "/usr/share/applications/firefox-esr.desktop"}}) {
+        AppFormScope scope(form);
+        SurfacesApp t;
+        ASSERT_TRUE(execute_action(t.handle, t.services, "app.browser").ok());
+        EXPECT_EQ(t.system.opener_fake.calls, (std::vector<FakeOpener::Call>{{"path", stock}}));
+    }
+}
+
+TEST(RunAction, FoldersNeedAHome) {
+    SurfacesApp t;
+    t.system.home = "";
+    Outcome outcome = execute_action(t.handle, t.services, "folder.desktop");
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error(), "找不到个人文件夹");
+    EXPECT_TRUE(t.system.opener_fake.calls.empty());
+}
+
+TEST(RunAction, SoundAndBrightness) {
+    struct Case {
+        std::string id;
+        std::string answer;
+    };
+    const std::vector<Case> cases = {
+        {"sys.volume.up", "volume 0.562"},
+        {"sys.volume.down", "volume 0.438"},
+        {"sys.mute", "muted true"},
+        {"sys.brightness.up", "brightness"},
+        {"sys.brightness.down", "brightness"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        SurfacesApp t;
+        Outcome outcome = execute_action(t.handle, t.services, c.id);
+        ASSERT_TRUE(outcome.ok()) << outcome.error();
+        EXPECT_EQ(outcome.value(), c.answer);
+    }
+    SurfacesApp t;
+    ASSERT_TRUE(execute_action(t.handle, t.services, "sys.brightness.down").ok());
+    ASSERT_TRUE(execute_action(t.handle, t.services, "sys.brightness.up").ok());
+    EXPECT_EQ(t.system.keys_fake.brightness_presses, (std::vector<bool>{false, true}));
+    t.system.audio_fake.state.present = false;
+    EXPECT_EQ(execute_action(t.handle, t.services, "sys.volume.up").error(), "找不到声音输出设备");
+    t.system.keys_fake.brightness_error = "建不了亮度键事件";
+    EXPECT_EQ(execute_action(t.handle, t.services, "sys.brightness.up").error(), "建不了亮度键事件");
+}
+
+TEST(RunAction, TheProgramsOwnSurfaces) {
+    SurfacesApp t;
+    EXPECT_EQ(execute_action(t.handle, t.services, "dial.settings").value(), "settings");
+    EXPECT_TRUE(t.window("settings").visible);
+    EXPECT_EQ(execute_action(t.handle, t.services, "dial.open").value(), "dial");
+    EXPECT_TRUE(t.window("main").visible);
+    EXPECT_EQ(t.state.surface_history.get(), "settings");
+
+    SurfacesApp no_main({"settings", "tutorial"});
+    EXPECT_EQ(execute_action(no_main.handle, no_main.services, "dial.open").error(), "窗口不存在：main");
+}
+
+void answer_tool(SurfacesApp& t, const std::string& argv, int code, std::string out, std::string err = "") {
+    platform::ToolOutcome o;
+    o.state = platform::ToolOutcome::State::exited;
+    o.code = code;
+    o.out = std::move(out);
+    o.err = std::move(err);
+    t.system.tools_fake.answers[argv] = o;
+}
+
+TEST(RunAction, ShortcutsAreCheckedAgainstTheListAndRunOnAWorker) {
+    SurfacesApp t;
+    answer_tool(t, "shortcuts list", 0, "Morning\nEvening Walk\n");
+    answer_tool(t, "shortcuts run Evening Walk", 0, "");
+    answer_tool(t, "shortcuts run Morning", 1, "", "  no network \n");
+
+    EXPECT_EQ(t.call("run_action", R"({"action":"shortcuts:Evening Walk"})").value(), "\"shortcut started\"");
+    EXPECT_EQ(t.call("run_action", R"({"action":"shortcuts:Morning"})").value(), "\"shortcut started\"");
+    const std::string log = t.log();
+    EXPECT_NE(log.find("shortcut done: Evening Walk\n"), std::string::npos);
+    EXPECT_NE(log.find("shortcut FAILED: Morning: no network\n"), std::string::npos);
+
+    // Byte for byte: a trailing blank is another name, and nothing starts.
+    auto missing = t.call("run_action", R"({"action":"shortcuts:Morning "})");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), "找不到快捷指令「Morning 」（是不是改名或删掉了？）");
+    EXPECT_EQ(t.platform.fake_executor().spawned(), 2);
+
+    // A list that cannot be read answers the reader's own text.
+    SurfacesApp no_tool;
+    auto unreadable = execute_action(no_tool.handle, no_tool.services, "shortcuts:Morning");
+    ASSERT_FALSE(unreadable.ok());
+    EXPECT_EQ(unreadable.error().rfind("读不出快捷指令：", 0), 0u) << unreadable.error();
+    EXPECT_EQ(no_tool.platform.fake_executor().pending(), 0u);
+}
+
+TEST(RunAction, AShortcutFromTheDialGivesTheFocusBackFirst) {
+    SurfacesApp t;
+    answer_tool(t, "shortcuts list", 0, "Morning\n");
+    t.system.front_fake.front = "org.gnome.Terminal.desktop";
+    t.system.front_fake.running = {"org.gnome.Terminal.desktop"};
+    ASSERT_TRUE(surfaces::show_named_surface(t.handle, t.services, "dial").ok());
+    ASSERT_TRUE(execute_action(t.handle, t.services, "shortcuts:Morning").ok());
+    EXPECT_FALSE(t.window("main").visible);
+    EXPECT_EQ(t.activations(), (std::vector<std::string>{"org.gnome.Terminal.desktop"}));
+}
+
+TEST(RunAction, LockAndScreenshotTakeTheOverlayOffTheScreenFirst) {
+    for (std::uint8_t mode : {app::kOverlayDial, app::kOverlayInkOrNotice}) {
+        for (std::string id : {"sys.lock", "sys.screenshot"}) {
+            SCOPED_TRACE(id + " over mode " + std::to_string(mode));
+            SurfacesApp t;
+            t.system.front_fake.front = "org.gnome.Terminal.desktop";
+            t.system.front_fake.running = {"org.gnome.Terminal.desktop"};
+            if (mode == app::kOverlayDial) {
+                ASSERT_TRUE(surfaces::show_named_surface(t.handle, t.services, "dial").ok());
+            } else {
+                t.window("main").visible = true;
+                t.state.overlay_state.set(mode);
+            }
+            t.session.post_access = false;  // these are no key combinations here
+            t.session.probe = [&] { return t.window("main").visible; };
+
+            auto reply = t.call("run_action", R"({"action":")" + id + R"("})");
+            ASSERT_TRUE(reply.ok()) << reply.error();
+            EXPECT_EQ(reply.value(), id == "sys.lock" ? "\"ok\"" : "\"screenshot started\"");
+            EXPECT_EQ(t.session.locks(), id == "sys.lock" ? 1 : 0);
+            EXPECT_EQ(t.session.captures(), id == "sys.lock" ? 0 : 1);
+            EXPECT_FALSE(t.session.overlay_seen_visible());
+            EXPECT_EQ(t.state.overlay_state.get(), app::kOverlayNothing);
+            EXPECT_EQ(t.activations().size(), mode == app::kOverlayDial ? 1u : 0u);
+            EXPECT_FALSE(t.state.dial_focus_taken.get());
+        }
+    }
+}
+
+TEST(RunAction, LockAndScreenshotFailures) {
+    SurfacesApp t;
+    t.session.lock_error = "org.freedesktop.DBus.Error.ServiceUnknown: no\nlocker";
+    Outcome locked = execute_action(t.handle, t.services, "sys.lock");
+    ASSERT_FALSE(locked.ok());
+    EXPECT_EQ(locked.error(), "锁不了屏幕");
+    EXPECT_NE(t.log().find("lock FAILED: org.freedesktop.DBus.Error.ServiceUnknown: no\\nlocker\n"),
+              std::string::npos);
+
+    // No way to capture: refused before the overlay is touched.
+    SurfacesApp none;
+    ASSERT_TRUE(surfaces::show_named_surface(none.handle, none.services, "dial").ok());
+    none.session.capture_available = false;
+    Outcome shot = execute_action(none.handle, none.services, "sys.screenshot");
+    ASSERT_FALSE(shot.ok());
+    EXPECT_EQ(shot.error(), "截不了图：找不到截图工具");
+    EXPECT_TRUE(none.window("main").visible);
+    EXPECT_EQ(none.platform.fake_executor().pending(), 0u);
+
+    // A capture that fails later (cancelled, say) reaches only the log, after the settle delay.
+    SurfacesApp cancelled;
+    cancelled.session.capture_answer = fail("cancelled");
+    ASSERT_TRUE(execute_action(cancelled.handle, cancelled.services, "sys.screenshot").ok());
+    cancelled.platform.settle();
+    EXPECT_EQ(cancelled.platform.fake_clock().sleeps(),
+              (std::vector<platform::Clock::Duration>{std::chrono::milliseconds(150)}));
+    EXPECT_NE(cancelled.log().find("screenshot FAILED: cancelled\n"), std::string::npos);
+
+    SurfacesApp saved;
+    ASSERT_TRUE(execute_action(saved.handle, saved.services, "sys.screenshot").ok());
+    saved.platform.settle();
+    EXPECT_NE(saved.log().find("screenshot saved: file:///home/tester/Pictures/shot.png\n"), std::string::npos);
+}
+
+TEST(RunActionCommand, AnswersTheOutcomeAsJsonTextAndFailuresAsTheirText) {
+    SurfacesApp t;
+    EXPECT_EQ(t.call("run_action", R"({"action":"sys.mute"})").value(), "\"muted true\"");
+    EXPECT_EQ(t.call("run_action", R"({"action":"nope"})").error(), "未知动作：nope");
+    EXPECT_EQ(t.call("run_action", "{}").error(),
+              "invalid args `action` for command `run_action`: command run_action missing required key action");
+}
+
+TEST(ListActions, TheBuiltInsFollowedByTheInstalledApplications) {
+    SurfacesApp t;
+    t.system.apps_fake.env.application_dirs = {"/nonexistent/applications"};
+    auto bare = t.call("list_actions");
+    ASSERT_TRUE(bare.ok());
+    EXPECT_EQ(bare.value().rfind(R"([{"id":"dial.open","label":"打开转盘","group":"GyroLune"},)", 0), 0u);
+    EXPECT_NE(bare.value().find(R"({"id":"sys.lock","label":"锁定屏幕","group":"系统"}])"), std::string::npos);
+    std::size_t rows = 0;
+    for (std::size_t at = bare.value().find("{\"id\""); at != std::string::npos;
+         at = bare.value().find("{\"id\"", at + 1)) {
+        ++rows;
+    }
+    EXPECT_EQ(rows, 17u);
+
+    Scratch scratch;
+    const std::string entry = scratch.file("applications/fixture-editor.desktop",
+                                           "[Desktop Entry]\nType=Application\nName=Fixture Editor\nExec=true\n");
+    t.system.apps_fake.env.application_dirs = {(scratch.root / "applications").string()};
+    auto listed = t.call("list_actions");
+    ASSERT_TRUE(listed.ok());
+    EXPECT_NE(listed.value().find(R"({"id":"sys.lock","label":"锁定屏幕","group":"系统"},{"id":"app:)" + entry +
+                                  R"(","label":"Fixture Editor","group":"已安装应用"}])"),
+              std::string::npos)
+        << listed.value();
+}
+
+}  // namespace
+}  // namespace gyrolune::actions
