@@ -19,6 +19,7 @@ if(TARGET gyrolune_linux)
     add_dependencies(gyrolune_system_linux_tests gyrolune_test_x_client)
     add_test(NAME system_linux_services
       COMMAND ${PROJECT_SOURCE_DIR}/tools/with-display $<TARGET_FILE:gyrolune_system_linux_tests>)
-    set_tests_properties(system_linux_services PROPERTIES TIMEOUT 300)
+    # Always a private display: these tests post keys and activate windows.
+    set_tests_properties(system_linux_services PROPERTIES TIMEOUT 300 ENVIRONMENT "DISPLAY=")
   endif()
 endif()

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <cctype>
 
 #include "system/volume.h"
 #include "system_rig.h"
@@ -47,10 +47,14 @@ protected:
     // The raw channel volumes of the test sink (65536 = 100 %).
     static std::vector<long> channels() {
         auto out = capture({"pactl", "get-sink-volume", "gyrolune_test"}).value_or("");
+        // "Volume: front-left: 36864 /  56% / -15.00 dB,   front-right: 36864 / ..."
         std::vector<long> values;
-        std::regex channel(R"(: (\d+) /)");
-        for (auto it = std::sregex_iterator(out.begin(), out.end(), channel); it != std::sregex_iterator(); ++it)
-            values.push_back(std::stol((*it)[1]));
+        out = out.substr(0, out.find('\n'));
+        for (std::size_t at = out.find(": "); at != std::string::npos; at = out.find(": ", at + 1)) {
+            std::size_t digits = at + 2, end = digits;
+            while (end < out.size() && std::isdigit(static_cast<unsigned char>(out[end]))) ++end;
+            if (end > digits && out.compare(end, 2, " /") == 0) values.push_back(std::stol(out.substr(digits, end - digits)));
+        }
         return values;
     }
     static bool muted() {
