@@ -33,7 +33,8 @@ Settings full_settings() {
             Stroke stroke;
             for (int i = 0; i < 64; ++i) {
                 const double t = i / 63.0 * 6.283185307179586;
-                stroke.push_back(Point{120.5 * std::cos(t + g) + k * 0.37, 80.25 * std::sin(2 * t) - k * 1.1});
+                stroke.push_back(
+                    Point{120.5 * std::cos(t + g) + k * 0.37, 80.25 * std::sin(2 * t) - k * 1.1});
             }
             gesture.samples.push_back(std::move(stroke));
         }
@@ -41,8 +42,8 @@ Settings full_settings() {
         s.customGestures.push_back(std::move(gesture));
     }
     for (int a = 0; a < 20; ++a) {
-        s.appDials.push_back(AppDial{"org.example.App" + std::to_string(a), "应用" + std::to_string(a),
-                                     default_dial_menu()});
+        s.appDials.push_back(AppDial{"org.example.App" + std::to_string(a),
+                                     "应用" + std::to_string(a), default_dial_menu()});
     }
     return s;
 }
@@ -50,7 +51,8 @@ Settings full_settings() {
 // A started application: the full settings stored and written, the summon shortcut registered.
 struct Bench {
     Bench() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "gyrolune-bench-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "gyrolune-bench-XXXXXX").string();
         root = ::mkdtemp(tmpl.data());
         ::setenv("XDG_CONFIG_HOME", root.c_str(), 1);
         manifest.bundle_id = "org.gyrolune.Bench";

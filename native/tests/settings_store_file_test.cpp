@@ -1,5 +1,5 @@
-// The settings file: where it lives, what start-up makes of it, how it is written, and the copy kept
-// of a file that would otherwise be lost.
+// The settings file: where it lives, what start-up makes of it, how it is written, and the copy
+// kept of a file that would otherwise be lost.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,7 +148,8 @@ TEST_F(SettingsStoreTest, CopiesNeverOverwriteEarlierOnes) {
 TEST_F(SettingsStoreTest, WritesAreWholeAndByteForByte) {
     // Missing folders are created with their parents.
     ScopedEnv::set("XDG_CONFIG_HOME", (config_home() / "a" / "b").string());
-    const std::filesystem::path deep = config_home() / "a" / "b" / shell.manifest.bundle_id / "settings.json";
+    const std::filesystem::path deep =
+        config_home() / "a" / "b" / shell.manifest.bundle_id / "settings.json";
     Settings s = default_settings();
     s.customGestures = {{"custom-z", " 之 ", {{{0.000001, 1e16}, {12, 3.5}}}}};
     s.gestureBindings["custom-z"] = "sys.lock";
@@ -162,7 +163,8 @@ TEST_F(SettingsStoreTest, WritesAreWholeAndByteForByte) {
     EXPECT_EQ(read(deep), bytes);
     // No temporary file is left beside it.
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(deep.parent_path())) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(deep.parent_path()))
+        names.push_back(e.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"settings.json"});
 }
 

@@ -20,18 +20,22 @@ constexpr const char* kOld = "CommandOrControl+Shift+D";
 constexpr const char* kNew = "Control+Option+K";
 constexpr const char* kWriteError = "无法创建设置文件夹：Not a directory (os error 20)";
 
-ShortcutCall reg(const char* text, bool ok) { return {"register", testing::accelerator(text), ok}; }
-ShortcutCall unreg(const char* text, bool ok) { return {"unregister", testing::accelerator(text), ok}; }
+ShortcutCall reg(const char* text, bool ok) {
+    return {"register", testing::accelerator(text), ok};
+}
+ShortcutCall unreg(const char* text, bool ok) {
+    return {"unregister", testing::accelerator(text), ok};
+}
 
 // One row of the registration decision crossed with the outcome of the write.
 struct RegistrationCase {
     const char* what;
-    bool changed;             // the patch brings kNew instead of keeping kOld
-    bool registered;          // kOld is registered before the patch
-    bool new_refused;         // the service refuses kNew (or kOld again, when the text is the same)
-    bool old_refused;         // the service refuses kOld when it is registered again
+    bool changed;      // the patch brings kNew instead of keeping kOld
+    bool registered;   // kOld is registered before the patch
+    bool new_refused;  // the service refuses kNew (or kOld again, when the text is the same)
+    bool old_refused;  // the service refuses kOld when it is registered again
     bool write_fails;
-    std::string answer;       // "ok" or the error text
+    std::string answer;  // "ok" or the error text
     bool flag_after;
     std::vector<ShortcutCall> calls;
 };
@@ -40,30 +44,117 @@ std::vector<RegistrationCase> registration_cases() {
     const std::string refused = "held by another client";
     return {
         {"same text, registered", false, true, false, false, false, "ok", true, {}},
-        {"same text, registered, write fails", false, true, false, false, true, kWriteError, true, {}},
+        {"same text, registered, write fails",
+         false,
+         true,
+         false,
+         false,
+         true,
+         kWriteError,
+         true,
+         {}},
 
-        {"same text, not registered", false, false, false, false, false, "ok", true, {reg(kOld, true)}},
-        {"same text, not registered, write fails (stays registered)", false, false, false, false, true, kWriteError,
-         true, {reg(kOld, true)}},
-        {"same text, not registered, refused", false, false, true, false, false, "快捷键当前无法注册：" + refused,
-         false, {reg(kOld, false)}},
+        {"same text, not registered",
+         false,
+         false,
+         false,
+         false,
+         false,
+         "ok",
+         true,
+         {reg(kOld, true)}},
+        {"same text, not registered, write fails (stays registered)",
+         false,
+         false,
+         false,
+         false,
+         true,
+         kWriteError,
+         true,
+         {reg(kOld, true)}},
+        {"same text, not registered, refused",
+         false,
+         false,
+         true,
+         false,
+         false,
+         "快捷键当前无法注册：" + refused,
+         false,
+         {reg(kOld, false)}},
 
-        {"changed, not registered", true, false, false, false, false, "ok", true, {reg(kNew, true)}},
-        {"changed, not registered, write fails", true, false, false, false, true, kWriteError, false,
+        {"changed, not registered",
+         true,
+         false,
+         false,
+         false,
+         false,
+         "ok",
+         true,
+         {reg(kNew, true)}},
+        {"changed, not registered, write fails",
+         true,
+         false,
+         false,
+         false,
+         true,
+         kWriteError,
+         false,
          {reg(kNew, true), unreg(kNew, true)}},
-        {"changed, not registered, refused", true, false, true, false, false, "快捷键当前无法注册：" + refused, false,
+        {"changed, not registered, refused",
+         true,
+         false,
+         true,
+         false,
+         false,
+         "快捷键当前无法注册：" + refused,
+         false,
          {reg(kNew, false)}},
 
-        {"changed, registered", true, true, false, false, false, "ok", true, {unreg(kOld, true), reg(kNew, true)}},
-        {"changed, registered, write fails, old restored", true, true, false, false, true, kWriteError, true,
+        {"changed, registered",
+         true,
+         true,
+         false,
+         false,
+         false,
+         "ok",
+         true,
+         {unreg(kOld, true), reg(kNew, true)}},
+        {"changed, registered, write fails, old restored",
+         true,
+         true,
+         false,
+         false,
+         true,
+         kWriteError,
+         true,
          {unreg(kOld, true), reg(kNew, true), unreg(kNew, true), reg(kOld, true)}},
-        {"changed, registered, write fails, old not restored", true, true, false, true, true,
-         std::string(kWriteError) + "；原快捷键恢复失败", false,
+        {"changed, registered, write fails, old not restored",
+         true,
+         true,
+         false,
+         true,
+         true,
+         std::string(kWriteError) + "；原快捷键恢复失败",
+         false,
          {unreg(kOld, true), reg(kNew, true), unreg(kNew, true), reg(kOld, false)}},
-        {"changed, registered, refused, old restored", true, true, true, false, false,
-         "快捷键已被其他应用占用：" + refused, true, {unreg(kOld, true), reg(kNew, false), reg(kOld, true)}},
-        {"changed, registered, refused, old not restored", true, true, true, true, false,
-         "快捷键冲突，且原快捷键恢复失败：" + refused, false, {unreg(kOld, true), reg(kNew, false), reg(kOld, false)}},
+        {"changed, registered, refused, old restored",
+         true,
+         true,
+         true,
+         false,
+         false,
+         "快捷键已被其他应用占用：" + refused,
+         true,
+         {unreg(kOld, true), reg(kNew, false), reg(kOld, true)}},
+        {"changed, registered, refused, old not restored",
+         true,
+         true,
+         true,
+         true,
+         false,
+         "快捷键冲突，且原快捷键恢复失败：" + refused,
+         false,
+         {unreg(kOld, true), reg(kNew, false), reg(kOld, false)}},
     };
 }
 
@@ -86,14 +177,16 @@ TEST_F(SettingsStoreTest, RegistrationDecisionCrossedWithTheWrite) {
         const std::string file_before = read(file());
         if (c.write_fails) block_folder();
         const std::string blocker_before = c.write_fails ? read(folder()) : "";
-        if (c.new_refused) fake.refuse(accelerator(c.changed ? kNew : kOld), "held by another client");
+        if (c.new_refused)
+            fake.refuse(accelerator(c.changed ? kNew : kOld), "held by another client");
         if (c.old_refused) fake.refuse(accelerator(kOld), "held by another client");
         fake.clear_calls();
         local.host().clear_records();
         gesture::MODIFIER = gesture::kModifierControlOption;
 
-        Result<json::Value> v = json::parse(std::string(R"({"gestureModifier":"command+option","skin":"paper")") +
-                                            (c.changed ? std::string(R"(,"shortcut":")") + kNew + "\"}" : "}"));
+        Result<json::Value> v =
+            json::parse(std::string(R"({"gestureModifier":"command+option","skin":"paper")") +
+                        (c.changed ? std::string(R"(,"shortcut":")") + kNew + "\"}" : "}"));
         ASSERT_TRUE(v.ok());
         Result<Settings> r = update_settings(local.handle, read_patch(*v).value());
 
@@ -150,7 +243,8 @@ TEST_F(SettingsStoreTest, ValidationRefusalTouchesNothing) {
 
 TEST_F(SettingsStoreTest, BindingsAreMergedAndOnlyACustomGestureListPrunes) {
     Settings start = default_settings();
-    start.customGestures = {{"custom-a", "甲", {{{0, 0}, {10, 10}}}}, {"custom-b", "乙", {{{0, 0}, {5, 9}}}}};
+    start.customGestures = {{"custom-a", "甲", {{{0, 0}, {10, 10}}}},
+                            {"custom-b", "乙", {{{0, 0}, {5, 9}}}}};
     start.gestureBindings["custom-a"] = "sys.lock";
     start.gestureBindings["custom-b"] = "sys.mute";
     start_with(start, true);
@@ -192,12 +286,14 @@ TEST_F(SettingsStoreTest, PatchKeysReplaceWholeValues) {
     Settings start = default_settings();
     start.appDials = {{"org.example.Editor", "编辑器", default_dial_menu()}};
     start_with(start, true);
-    Result<Settings> r = update(R"({"appDials":[],"dialMenu":[["globe","网"],["lock","锁","sys.lock"]],
+    Result<Settings> r =
+        update(R"({"appDials":[],"dialMenu":[["globe","网"],["lock","锁","sys.lock"]],
                                    "deadZone":24,"releaseToExecute":false,"tutorialCompleted":true})");
     ASSERT_TRUE(r.ok()) << r.error();
     Settings expected = start;
     expected.appDials.clear();
-    expected.dialMenu = {DialItem::leaf("globe", "网", ""), DialItem::leaf("lock", "锁", "sys.lock")};
+    expected.dialMenu = {DialItem::leaf("globe", "网", ""),
+                         DialItem::leaf("lock", "锁", "sys.lock")};
     expected.deadZone = 24;
     expected.releaseToExecute = false;
     expected.tutorialCompleted = true;
@@ -215,10 +311,16 @@ TEST_F(SettingsStoreTest, RecogniserIsRebuiltOnlyWhenTheCustomGesturesChange) {
     EXPECT_EQ(recognizer::active(), installed) << "a skin change rebuilt the recogniser";
     EXPECT_TRUE(service().calls().empty()) << "a skin change touched the registered shortcut";
 
-    ASSERT_TRUE(update(R"({"customGestures":[{"id":"custom-a","name":"甲","samples":[[[0,0],[10,10],[20,0]]]}]})").ok());
+    ASSERT_TRUE(
+        update(
+            R"({"customGestures":[{"id":"custom-a","name":"甲","samples":[[[0,0],[10,10],[20,0]]]}]})")
+            .ok());
     EXPECT_EQ(recognizer::active(), installed) << "an equal gesture list rebuilt the recogniser";
 
-    ASSERT_TRUE(update(R"({"customGestures":[{"id":"custom-a","name":"甲","samples":[[[0,0],[10,10],[20,1]]]}]})").ok());
+    ASSERT_TRUE(
+        update(
+            R"({"customGestures":[{"id":"custom-a","name":"甲","samples":[[[0,0],[10,10],[20,1]]]}]})")
+            .ok());
     const auto rebuilt = recognizer::active();
     EXPECT_NE(rebuilt, installed);
     ASSERT_EQ(rebuilt->custom_shapes().size(), 1u);
@@ -232,7 +334,8 @@ TEST_F(SettingsStoreTest, RecogniserIsRebuiltOnlyWhenTheCustomGesturesChange) {
 
 TEST_F(SettingsStoreTest, EmptyPatchRewritesEmitsAndRetriesTheShortcut) {
     start_with(default_settings(), false);
-    // Another application held the shortcut at start; now it is free. The file is in some other layout.
+    // Another application held the shortcut at start; now it is free. The file is in some other
+    // layout.
     write(file(), serialize(default_settings()));
 
     Result<Settings> r = update("{}");
@@ -247,7 +350,9 @@ TEST_F(SettingsStoreTest, EmptyPatchRewritesEmitsAndRetriesTheShortcut) {
 
     // Once registered, an empty patch leaves the service alone.
     service().clear_calls();
-    ASSERT_TRUE(update("[null,null,null,null,null,null,null,null,null,null,null,null,null,null,null]").ok());
+    ASSERT_TRUE(
+        update("[null,null,null,null,null,null,null,null,null,null,null,null,null,null,null]")
+            .ok());
     EXPECT_TRUE(service().calls().empty());
 }
 
@@ -276,9 +381,12 @@ TEST_F(SettingsStoreTest, ModifierFollowsEveryAcceptedValue) {
         const char* setting;
         std::uint8_t expected;
     };
-    for (const Row& r : std::vector<Row>{{"option+shift", 1}, {"control+shift", 2}, {"command+option", 3},
+    for (const Row& r : std::vector<Row>{{"option+shift", 1},
+                                         {"control+shift", 2},
+                                         {"command+option", 3},
                                          {"control+option", 0}}) {
-        ASSERT_TRUE(update(std::string(R"({"gestureModifier":")") + r.setting + "\"}").ok()) << r.setting;
+        ASSERT_TRUE(update(std::string(R"({"gestureModifier":")") + r.setting + "\"}").ok())
+            << r.setting;
         EXPECT_EQ(gesture::MODIFIER.load(), r.expected) << r.setting;
     }
     EXPECT_EQ(gesture::modifier_from_setting("Command+Option"), gesture::kModifierControlOption);
@@ -286,7 +394,8 @@ TEST_F(SettingsStoreTest, ModifierFollowsEveryAcceptedValue) {
 
 TEST_F(SettingsStoreTest, CommandsAnswerInTheCompactForm) {
     start_with(default_settings(), true);
-    Result<std::string> updated = shell.call("update_settings", R"({"patch":{"skin":"liquid-ring"}})");
+    Result<std::string> updated =
+        shell.call("update_settings", R"({"patch":{"skin":"liquid-ring"}})");
     ASSERT_TRUE(updated.ok()) << updated.error();
     EXPECT_EQ(*updated, serialize(stored()));
     EXPECT_EQ(stored().skin, "liquid-ring");
@@ -303,10 +412,12 @@ TEST_F(SettingsStoreTest, CommandsAnswerInTheCompactForm) {
     host().clear_records();
     Result<std::string> bad = shell.call("update_settings", R"({"patch":{"deadZone":30.5}})");
     ASSERT_FALSE(bad.ok());
-    EXPECT_TRUE(bad.error().starts_with("invalid args `patch` for command `update_settings`: ")) << bad.error();
+    EXPECT_TRUE(bad.error().starts_with("invalid args `patch` for command `update_settings`: "))
+        << bad.error();
     Result<std::string> missing = shell.call("update_settings", "{}");
     ASSERT_FALSE(missing.ok());
-    EXPECT_TRUE(missing.error().starts_with("invalid args `patch` for command `update_settings`: ")) << missing.error();
+    EXPECT_TRUE(missing.error().starts_with("invalid args `patch` for command `update_settings`: "))
+        << missing.error();
     EXPECT_TRUE(settings_events().empty());
     EXPECT_EQ(stored().skin, "liquid-ring");
 }

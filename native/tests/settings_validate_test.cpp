@@ -35,11 +35,13 @@ std::vector<DialItem> ring(std::size_t n) {
 
 Stroke points(std::size_t n) {
     Stroke s;
-    for (std::size_t i = 0; i < n; ++i) s.push_back({static_cast<double>(i), static_cast<double>(i % 7)});
+    for (std::size_t i = 0; i < n; ++i)
+        s.push_back({static_cast<double>(i), static_cast<double>(i % 7)});
     return s;
 }
 
-CustomGesture gesture(std::string id, std::string name, Samples samples = {points(20), points(20), points(20)}) {
+CustomGesture gesture(std::string id, std::string name,
+                      Samples samples = {points(20), points(20), points(20)}) {
     return CustomGesture{std::move(id), std::move(name), std::move(samples)};
 }
 
@@ -63,7 +65,9 @@ void check_cases(const std::vector<Case>& cases) {
     }
 }
 
-TEST(SettingsValidate, DefaultsPass) { EXPECT_EQ(verdict(default_settings()), "ok"); }
+TEST(SettingsValidate, DefaultsPass) {
+    EXPECT_EQ(verdict(default_settings()), "ok");
+}
 
 TEST(SettingsValidate, DistanceBoundariesAreInclusive) {
     const std::string dead = "死区必须在 24–80 px 之间";
@@ -72,7 +76,8 @@ TEST(SettingsValidate, DistanceBoundariesAreInclusive) {
         std::uint16_t value;
         std::string expected;
     };
-    for (const Row& r : std::vector<Row>{{0, dead}, {23, dead}, {24, "ok"}, {80, "ok"}, {81, dead}, {65535, dead}}) {
+    for (const Row& r : std::vector<Row>{
+             {0, dead}, {23, dead}, {24, "ok"}, {80, "ok"}, {81, dead}, {65535, dead}}) {
         Settings s = default_settings();
         s.deadZone = r.value;
         EXPECT_EQ(verdict(s), r.expected) << "deadZone " << r.value;
@@ -89,11 +94,14 @@ TEST(SettingsValidate, DistanceBoundariesAreInclusive) {
 TEST(SettingsValidate, TextChoicesAreExactAndTheShortcutMessageIsPassedOn) {
     check_cases({
         {"shortcut modifier", [](Settings& s) { s.shortcut = "Ctrl+D"; }, "不支持的修饰键：Ctrl"},
-        {"shortcut without modifier", [](Settings& s) { s.shortcut = "D"; }, "快捷键必须包含至少一个修饰键"},
+        {"shortcut without modifier", [](Settings& s) { s.shortcut = "D"; },
+         "快捷键必须包含至少一个修饰键"},
         {"mode case", [](Settings& s) { s.interactionMode = "Marking"; }, "未知交互模式"},
         {"each mode", [](Settings& s) { s.interactionMode = "turbo"; }, "ok"},
-        {"modifier case", [](Settings& s) { s.gestureModifier = "Control+Option"; }, "未知手势修饰键组合"},
-        {"modifier order", [](Settings& s) { s.gestureModifier = "option+control"; }, "未知手势修饰键组合"},
+        {"modifier case", [](Settings& s) { s.gestureModifier = "Control+Option"; },
+         "未知手势修饰键组合"},
+        {"modifier order", [](Settings& s) { s.gestureModifier = "option+control"; },
+         "未知手势修饰键组合"},
         {"each modifier", [](Settings& s) { s.gestureModifier = "command+option"; }, "ok"},
         {"skin", [](Settings& s) { s.skin = "glass"; }, "未知皮肤：glass"},
         {"empty skin", [](Settings& s) { s.skin = ""; }, "未知皮肤："},
@@ -158,16 +166,15 @@ TEST(SettingsValidate, OnlyTheFirstBrokenRuleIsReported) {
          },
          "自定义手势需要名字"},
         {"21 app dials before any entry",
-         [](Settings& s) { s.appDials.assign(21, app_dial("", "")); },
-         "专属转盘最多 20 个"},
+         [](Settings& s) { s.appDials.assign(21, app_dial("", "")); }, "专属转盘最多 20 个"},
         {"20 app dials pass",
          [](Settings& s) {
-             for (int i = 0; i < 20; ++i) s.appDials.push_back(app_dial("org.example.A" + std::to_string(i), "A"));
+             for (int i = 0; i < 20; ++i)
+                 s.appDials.push_back(app_dial("org.example.A" + std::to_string(i), "A"));
          },
          "ok"},
         {"11 custom gestures before any entry",
-         [](Settings& s) { s.customGestures.assign(11, gesture("", "")); },
-         "自定义手势最多 10 个"},
+         [](Settings& s) { s.customGestures.assign(11, gesture("", "")); }, "自定义手势最多 10 个"},
     });
 }
 
@@ -222,11 +229,14 @@ TEST(SettingsValidate, LabelsAreCountedInCharactersBeforeTrimming) {
     };
     const std::vector<Row> rows = {
         {"six Chinese characters", "一二三四五六", "ok"},
-        {"seven characters", "一二三四五六七", "「一二三四五六七」太长了，转盘上放不下（最多 6 个字）"},
-        {"six plus a leading space", " 一二三四五六", "「 一二三四五六」太长了，转盘上放不下（最多 6 个字）"},
+        {"seven characters", "一二三四五六七",
+         "「一二三四五六七」太长了，转盘上放不下（最多 6 个字）"},
+        {"six plus a leading space", " 一二三四五六",
+         "「 一二三四五六」太长了，转盘上放不下（最多 6 个字）"},
         // 24 bytes, 12 UTF-16 units, 6 scalar values.
         {"six emoji", "😀😁😂🤣😃😄", "ok"},
-        {"seven emoji", "😀😁😂🤣😃😄😅", "「😀😁😂🤣😃😄😅」太长了，转盘上放不下（最多 6 个字）"},
+        {"seven emoji", "😀😁😂🤣😃😄😅",
+         "「😀😁😂🤣😃😄😅」太长了，转盘上放不下（最多 6 个字）"},
         {"only spaces", "   ", "转盘项需要名称"},
         {"empty", "", "转盘项需要名称"},
         {"ideographic space and tab", "\u3000\t", "转盘项需要名称"},
@@ -255,16 +265,25 @@ TEST(SettingsValidate, IconsAreTheTwelveNames) {
 TEST(SettingsValidate, AppDials) {
     check_cases({
         {"ASCII case duplicate names the second dial",
-         [](Settings& s) { s.appDials = {app_dial("com.Apple.Safari", "浏览器"), app_dial("COM.apple.safari", "第二个")}; },
+         [](Settings& s) {
+             s.appDials = {app_dial("com.Apple.Safari", "浏览器"),
+                           app_dial("COM.apple.safari", "第二个")};
+         },
          "「第二个」已经有专属转盘了"},
         {"trailing space makes a different id",
-         [](Settings& s) { s.appDials = {app_dial("com.apple.Safari", "A"), app_dial("com.apple.Safari ", "B")}; },
+         [](Settings& s) {
+             s.appDials = {app_dial("com.apple.Safari", "A"), app_dial("com.apple.Safari ", "B")};
+         },
          "ok"},
         {"non-ASCII letters are not folded",
-         [](Settings& s) { s.appDials = {app_dial("org.Éditeur", "A"), app_dial("org.éditeur", "B")}; },
+         [](Settings& s) {
+             s.appDials = {app_dial("org.Éditeur", "A"), app_dial("org.éditeur", "B")};
+         },
          "ok"},
-        {"blank bundle id", [](Settings& s) { s.appDials = {app_dial(" \u3000", "A")}; }, "专属转盘缺少应用标识"},
-        {"name is not checked", [](Settings& s) { s.appDials = {app_dial("org.example.A", "")}; }, "ok"},
+        {"blank bundle id", [](Settings& s) { s.appDials = {app_dial(" \u3000", "A")}; },
+         "专属转盘缺少应用标识"},
+        {"name is not checked", [](Settings& s) { s.appDials = {app_dial("org.example.A", "")}; },
+         "ok"},
         {"menu message is prefixed with the dial's name",
          [](Settings& s) {
              s.appDials = {app_dial("org.example.Editor", " 编辑器 ")};
@@ -302,21 +321,27 @@ TEST(SettingsValidate, CustomGestureIds) {
 
 TEST(SettingsValidate, CustomGestureNamesAreTrimmedForLengthAndComparison) {
     check_cases({
-        {"blank name", [](Settings& s) { s.customGestures = {gesture("custom-a", " \t")}; }, "自定义手势需要名字"},
+        {"blank name", [](Settings& s) { s.customGestures = {gesture("custom-a", " \t")}; },
+         "自定义手势需要名字"},
         {"seven characters",
          [](Settings& s) { s.customGestures = {gesture("custom-a", " 一二三四五六七 ")}; },
          "「一二三四五六七」太长了（最多 6 个字）"},
         {"six characters with surrounding spaces",
-         [](Settings& s) { s.customGestures = {gesture("custom-a", "  一二三四五六  ")}; },
-         "ok"},
+         [](Settings& s) { s.customGestures = {gesture("custom-a", "  一二三四五六  ")}; }, "ok"},
         {"names equal after trimming",
-         [](Settings& s) { s.customGestures = {gesture("custom-a", "之字"), gesture("custom-b", " 之字\u3000")}; },
+         [](Settings& s) {
+             s.customGestures = {gesture("custom-a", "之字"), gesture("custom-b", " 之字\u3000")};
+         },
          "已经有叫「之字」的手势了"},
         {"names differing in case are different",
-         [](Settings& s) { s.customGestures = {gesture("custom-a", "Zig"), gesture("custom-b", "zig")}; },
+         [](Settings& s) {
+             s.customGestures = {gesture("custom-a", "Zig"), gesture("custom-b", "zig")};
+         },
          "ok"},
         {"same id, different names: the second name is reported",
-         [](Settings& s) { s.customGestures = {gesture("custom-a", "一"), gesture("custom-a", " 二 ")}; },
+         [](Settings& s) {
+             s.customGestures = {gesture("custom-a", "一"), gesture("custom-a", " 二 ")};
+         },
          "已经有叫「二」的手势了"},
     });
 }
@@ -352,7 +377,8 @@ TEST(SettingsValidate, CustomGestureSamples) {
 
 TEST(SettingsValidate, BindingsAreCheckedInByteOrderOfTheirKeys) {
     check_cases({
-        {"unknown custom id", [](Settings& s) { s.gestureBindings["custom-x"] = "sys.lock"; }, "未知手势：custom-x"},
+        {"unknown custom id", [](Settings& s) { s.gestureBindings["custom-x"] = "sys.lock"; },
+         "未知手势：custom-x"},
         {"known custom id",
          [](Settings& s) {
              s.customGestures = {gesture("custom-x", "叉")};
@@ -360,8 +386,10 @@ TEST(SettingsValidate, BindingsAreCheckedInByteOrderOfTheirKeys) {
          },
          "ok"},
         {"built-in unbound", [](Settings& s) { s.gestureBindings["v"] = ""; }, "ok"},
-        {"unknown action", [](Settings& s) { s.gestureBindings["v"] = "sys.nothing"; }, "未知动作：sys.nothing"},
-        {"built-in ids are case-sensitive", [](Settings& s) { s.gestureBindings["Circle"] = ""; }, "未知手势：Circle"},
+        {"unknown action", [](Settings& s) { s.gestureBindings["v"] = "sys.nothing"; },
+         "未知动作：sys.nothing"},
+        {"built-in ids are case-sensitive", [](Settings& s) { s.gestureBindings["Circle"] = ""; },
+         "未知手势：Circle"},
         // Upper-case letters sort before lower-case ones in byte order.
         {"two bad keys: the first in byte order",
          [](Settings& s) {

@@ -1,5 +1,5 @@
-// The modifier pair that starts a stroke: one process-wide byte, written on the main thread (setup and
-// every accepted settings change) and read by the event-tap thread at each event.
+// The modifier pair that starts a stroke: one process-wide byte, written on the main thread (setup
+// and every accepted settings change) and read by the event-tap thread at each event.
 #pragma once
 
 #include <atomic>

@@ -1,11 +1,12 @@
-// The settings store: the current value in SettingsState, its copy on disk in "settings.json" of the
-// application's configuration folder, and the update transaction the settings window runs.
+// The settings store: the current value in SettingsState, its copy on disk in "settings.json" of
+// the application's configuration folder, and the update transaction the settings window runs.
 //
 //   start-up:   safe_settings(load_settings(app)), then persist_settings when the repair changed it
-//   commands:   get_settings (a copy of the current value), update_settings (one patch, all or nothing)
+//   commands:   get_settings (a copy of the current value), update_settings (one patch, all or
+//   nothing)
 //
-// Every other part of the core reads settings through SettingsState. SettingsState is locked only to
-// copy or replace the value, never across validation, registration or a file write, and never
+// Every other part of the core reads settings through SettingsState. SettingsState is locked only
+// to copy or replace the value, never across validation, registration or a file write, and never
 // together with ShortcutRegistrationState.
 #pragma once
 
@@ -19,8 +20,8 @@
 namespace gyrolune::settings {
 
 // $XDG_CONFIG_HOME/<bundle id>/settings.json (HOME/.config when XDG_CONFIG_HOME is unset, empty or
-// relative). Read from the environment at every call, nothing cached. Fails with a text for the user
-// when neither variable names an absolute folder.
+// relative). Read from the environment at every call, nothing cached. Fails with a text for the
+// user when neither variable names an absolute folder.
 Result<std::string> settings_path(const app::AppHandle& app);
 
 // The settings file's value, or the defaults when the path cannot be determined or the file is
@@ -34,8 +35,8 @@ Settings safe_settings(Settings settings);
 // Writes the pretty form of `settings` over the settings file, creating its folder with any missing
 // parents. The file is replaced atomically (a temporary file in the same folder, flushed to disk,
 // renamed over it), so a failed write leaves the previous file whole. A file there that the reader
-// refuses or that validation would reset is first copied aside, beside it, and the app log says why.
-// Fails with a text naming the step and the system's reason.
+// refuses or that validation would reset is first copied aside, beside it, and the app log says
+// why. Fails with a text naming the step and the system's reason.
 Status persist_settings(const app::AppHandle& app, const Settings& settings);
 
 // The current value, copied under the lock.
@@ -43,10 +44,10 @@ Settings get_settings(app::AppHandle& app);
 
 // The update transaction: apply the patch to a copy of the current value, validate it, bring the
 // summon shortcut's registration in line, write the file, set the gesture modifier, reinstall the
-// recogniser when the recorded gestures changed, store the value and send "settings-updated" to every
-// window. Answers the new value, or the text of the step that refused it; a refused patch leaves the
-// stored value, the file, the modifier and the recogniser as they were and puts the previous
-// shortcut back where the service allows, and sends nothing.
+// recogniser when the recorded gestures changed, store the value and send "settings-updated" to
+// every window. Answers the new value, or the text of the step that refused it; a refused patch
+// leaves the stored value, the file, the modifier and the recogniser as they were and puts the
+// previous shortcut back where the service allows, and sends nothing.
 Result<Settings> update_settings(app::AppHandle& app, const SettingsPatch& patch);
 
 // Step 2 of the transaction: `current` with every key of the patch applied in field order;
@@ -58,8 +59,8 @@ Settings apply_patch(const Settings& current, const SettingsPatch& patch);
 // recorded gestures.
 void prune_gesture_bindings(Settings& settings);
 
-// Adds the command `update_settings` ({patch}) → the new settings in the compact form. `get_settings`
-// is answered by the shell's own table.
+// Adds the command `update_settings` ({patch}) → the new settings in the compact form.
+// `get_settings` is answered by the shell's own table.
 void register_settings_commands(app::CommandTable& table);
 
 }  // namespace gyrolune::settings

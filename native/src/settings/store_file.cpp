@@ -91,9 +91,9 @@ Settings with_known_skin(Settings s) {
     return s;
 }
 
-// Before the file at `path` is replaced: when what it holds would be thrown away at start (refused by
-// the reader, or reset to the defaults by validation), copy it aside and log why. Fails when it cannot
-// be kept, so that nothing is lost unseen.
+// Before the file at `path` is replaced: when what it holds would be thrown away at start (refused
+// by the reader, or reset to the defaults by validation), copy it aside and log why. Fails when it
+// cannot be kept, so that nothing is lost unseen.
 Status keep_unusable_file(const std::string& path) {
     FileValue file = read_settings_file(path);
     std::string why;
@@ -119,14 +119,16 @@ Status keep_unusable_file(const std::string& path) {
     const std::string copy = file_io::copy_aside(path, file.bytes, error);
     if (copy.empty()) return fail("无法备份原设置文件：" + file_io::os_error_text(error));
     gesture::log_line("settings file " + system::escape_control(path) + " could not be used (" +
-                      system::escape_control(why) + "); a copy is kept as " + system::escape_control(copy) +
-                      " before it is replaced");
+                      system::escape_control(why) + "); a copy is kept as " +
+                      system::escape_control(copy) + " before it is replaced");
     return ok_status();
 }
 
 }  // namespace
 
-Result<std::string> settings_path(const app::AppHandle& app) { return settings_path_for(app.manifest.bundle_id); }
+Result<std::string> settings_path(const app::AppHandle& app) {
+    return settings_path_for(app.manifest.bundle_id);
+}
 
 Settings load_settings(const app::AppHandle& app) {
     Result<std::string> path = settings_path(app);
@@ -152,7 +154,8 @@ Status persist_settings(const app::AppHandle& app, const Settings& settings) {
 
     if (Status kept = keep_unusable_file(target); !kept.ok()) return kept;
 
-    if (const int error = file_io::write_file_atomically(target, serialize_pretty(settings)); error != 0) {
+    if (const int error = file_io::write_file_atomically(target, serialize_pretty(settings));
+        error != 0) {
         return fail("无法写入设置文件：" + file_io::os_error_text(error));
     }
     return ok_status();

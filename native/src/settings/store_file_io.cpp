@@ -47,8 +47,8 @@ int write_all(int fd, std::string_view bytes) {
     return 0;
 }
 
-// Writes, flushes to disk and closes `fd`; the descriptor is closed whatever happens. A failed close
-// counts: the data may not have reached the file.
+// Writes, flushes to disk and closes `fd`; the descriptor is closed whatever happens. A failed
+// close counts: the data may not have reached the file.
 int finish_file(int fd, std::string_view bytes) {
     int error = write_all(fd, bytes);
     if (error == 0) {
@@ -68,13 +68,15 @@ int finish_file(int fd, std::string_view bytes) {
 void sync_folder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        gesture::log_line("settings folder could not be opened to flush it: " + os_error_text(errno));
+        gesture::log_line("settings folder could not be opened to flush it: " +
+                          os_error_text(errno));
         return;
     }
     if (::fsync(fd) != 0 && errno != EINVAL) {
         gesture::log_line("settings folder could not be flushed: " + os_error_text(errno));
     }
-    if (::close(fd) != 0) gesture::log_line("settings folder could not be closed: " + os_error_text(errno));
+    if (::close(fd) != 0)
+        gesture::log_line("settings folder could not be closed: " + os_error_text(errno));
 }
 
 std::atomic<unsigned> temp_counter{0};
@@ -118,8 +120,9 @@ FileRead read_file(const std::string& path) {
     }
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
-        out.outcome = (error == EISDIR || error == EINVAL) && !S_ISREG(st.st_mode) ? FileRead::Outcome::not_file
-                                                                                  : FileRead::Outcome::failed;
+        out.outcome = (error == EISDIR || error == EINVAL) && !S_ISREG(st.st_mode)
+                          ? FileRead::Outcome::not_file
+                          : FileRead::Outcome::failed;
         out.error = error;
         out.bytes.clear();
         return out;
@@ -164,7 +167,8 @@ int write_file_atomically(const std::string& path, std::string_view bytes) {
     if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) {
         if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
-            gesture::log_line("temporary settings file " + temp + " could not be removed: " + os_error_text(errno));
+            gesture::log_line("temporary settings file " + temp +
+                              " could not be removed: " + os_error_text(errno));
         }
         return error;
     }
@@ -183,7 +187,8 @@ std::string copy_aside(const std::string& path, std::string_view bytes, int& err
     for (unsigned n = 1; n <= 100000; ++n) {
         const std::string copy = joined(folder, name + ".invalid-" + std::to_string(n) + extension);
         // O_EXCL: an earlier copy is never overwritten, even by a second process racing this one.
-        const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        const int fd =
+            ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             error = errno;
@@ -193,7 +198,8 @@ std::string copy_aside(const std::string& path, std::string_view bytes, int& err
         if (error != 0) {
             // A partial copy is worth nothing; the original is still in place.
             if (::unlink(copy.c_str()) != 0) {
-                gesture::log_line("partial copy " + copy + " could not be removed: " + os_error_text(errno));
+                gesture::log_line("partial copy " + copy +
+                                  " could not be removed: " + os_error_text(errno));
             }
             return {};
         }

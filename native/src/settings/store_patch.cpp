@@ -29,7 +29,8 @@ Settings apply_patch(const Settings& current, const SettingsPatch& patch) {
     replace(next.gestureModifier, patch.gestureModifier);
     if (patch.gestureBindings) {
         // Merged: a patch sets bindings but never removes one.
-        for (const auto& [gesture, action] : *patch.gestureBindings) next.gestureBindings[gesture] = action;
+        for (const auto& [gesture, action] : *patch.gestureBindings)
+            next.gestureBindings[gesture] = action;
     }
     replace(next.dialMenu, patch.dialMenu);
     replace(next.appDials, patch.appDials);

@@ -15,14 +15,15 @@ namespace gyrolune::settings {
 namespace {
 
 // Brings the service in line with the new shortcut text. `same`: the text did not change;
-// `registered`: the old shortcut was registered. Answers the refusal text when the new one cannot be
-// registered, after putting the old one back where it can.
+// `registered`: the old shortcut was registered. Answers the refusal text when the new one cannot
+// be registered, after putting the old one back where it can.
 Status register_shortcut(platform::GlobalShortcut& service, app::ShortcutRegistrationState& flag,
-                         const platform::Accelerator& next, const platform::Accelerator& previous, bool same,
-                         bool registered) {
+                         const platform::Accelerator& next, const platform::Accelerator& previous,
+                         bool same, bool registered) {
     if (same && registered) return ok_status();
     const bool replacing = !same && registered;
-    if (replacing) (void)service.unregister_shortcut(previous);  // failing to let go does not stop the change
+    if (replacing)
+        (void)service.unregister_shortcut(previous);  // failing to let go does not stop the change
     Status taken = service.register_shortcut(next);
     if (taken.ok()) {
         flag.set(true);
@@ -38,11 +39,13 @@ Status register_shortcut(platform::GlobalShortcut& service, app::ShortcutRegistr
     return fail("快捷键冲突，且原快捷键恢复失败：" + taken.error());
 }
 
-// After a failed write with a changed text: the new shortcut goes, the old one comes back when it had
-// been registered. Answers the text for the user.
-std::string undo_registration(platform::GlobalShortcut& service, app::ShortcutRegistrationState& flag,
-                              const platform::Accelerator& next, const platform::Accelerator& previous,
-                              bool registered, std::string write_error) {
+// After a failed write with a changed text: the new shortcut goes, the old one comes back when it
+// had been registered. Answers the text for the user.
+std::string undo_registration(platform::GlobalShortcut& service,
+                              app::ShortcutRegistrationState& flag,
+                              const platform::Accelerator& next,
+                              const platform::Accelerator& previous, bool registered,
+                              std::string write_error) {
     (void)service.unregister_shortcut(next);  // best effort: the value is refused either way
     if (!registered) {
         flag.set(false);
@@ -55,7 +58,9 @@ std::string undo_registration(platform::GlobalShortcut& service, app::ShortcutRe
 
 }  // namespace
 
-Settings get_settings(app::AppHandle& app) { return app.state.settings.get(); }
+Settings get_settings(app::AppHandle& app) {
+    return app.state.settings.get();
+}
 
 Result<Settings> update_settings(app::AppHandle& app, const SettingsPatch& patch) {
     app::SettingsState& state = app.state.settings;
@@ -74,7 +79,8 @@ Result<Settings> update_settings(app::AppHandle& app, const SettingsPatch& patch
     Result<platform::Accelerator> old_accelerator = shortcut::parse_shortcut(old.shortcut);
     if (!old_accelerator.ok()) return fail(old_accelerator.error());
 
-    if (Status reg = register_shortcut(service, flag, *next_accelerator, *old_accelerator, same, registered);
+    if (Status reg =
+            register_shortcut(service, flag, *next_accelerator, *old_accelerator, same, registered);
         !reg.ok()) {
         return fail(reg.error());
     }
@@ -82,7 +88,8 @@ Result<Settings> update_settings(app::AppHandle& app, const SettingsPatch& patch
     if (Status written = persist_settings(app, next); !written.ok()) {
         // With the same text, a shortcut registered just now is the stored one and stays.
         if (same) return fail(written.error());
-        return fail(undo_registration(service, flag, *next_accelerator, *old_accelerator, registered, written.error()));
+        return fail(undo_registration(service, flag, *next_accelerator, *old_accelerator,
+                                      registered, written.error()));
     }
 
     gesture::set_modifier(next.gestureModifier);

@@ -14,9 +14,12 @@ namespace {
 
 using namespace validation;
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char ascii_lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-// Same length in bytes and equal once A to Z are folded to lower case; no other folding, no trimming.
+// Same length in bytes and equal once A to Z are folded to lower case; no other folding, no
+// trimming.
 bool same_bundle_id(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -25,11 +28,14 @@ bool same_bundle_id(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool is_ascii_alnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_ascii_alnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // "custom-" exactly, then at least one ASCII letter or digit and nothing else.
 bool is_custom_gesture_id(std::string_view id) {
-    if (id.size() <= kCustomGesturePrefix.size() || !id.starts_with(kCustomGesturePrefix)) return false;
+    if (id.size() <= kCustomGesturePrefix.size() || !id.starts_with(kCustomGesturePrefix))
+        return false;
     for (char c : id.substr(kCustomGesturePrefix.size())) {
         if (!is_ascii_alnum(c)) return false;
     }
@@ -51,14 +57,17 @@ bool samples_usable(const Samples& samples) {
 }
 
 Status validate_app_dials(const std::vector<AppDial>& dials) {
-    if (dials.size() > kMaxAppDials) return fail("专属转盘最多 " + std::to_string(kMaxAppDials) + " 个");
+    if (dials.size() > kMaxAppDials)
+        return fail("专属转盘最多 " + std::to_string(kMaxAppDials) + " 个");
     for (std::size_t i = 0; i < dials.size(); ++i) {
         const AppDial& dial = dials[i];
         if (is_blank(dial.bundleId)) return fail("专属转盘缺少应用标识");
         for (std::size_t j = 0; j < i; ++j) {
-            if (same_bundle_id(dials[j].bundleId, dial.bundleId)) return fail(quoted(dial.name) + "已经有专属转盘了");
+            if (same_bundle_id(dials[j].bundleId, dial.bundleId))
+                return fail(quoted(dial.name) + "已经有专属转盘了");
         }
-        if (Status menu = validate_dial_menu(dial.menu, 0); !menu.ok()) return fail(dial.name + "：" + menu.error());
+        if (Status menu = validate_dial_menu(dial.menu, 0); !menu.ok())
+            return fail(dial.name + "：" + menu.error());
     }
     return ok_status();
 }
@@ -73,7 +82,8 @@ Status validate_custom_gestures(const std::vector<CustomGesture>& gestures) {
         if (is_blank(g.name)) return fail("自定义手势需要名字");
         const std::string_view name = trimmed(g.name);
         if (char_count(name) > kGestureNameMaxChars) {
-            return fail(quoted(name) + "太长了（最多 " + std::to_string(kGestureNameMaxChars) + " 个字）");
+            return fail(quoted(name) + "太长了（最多 " + std::to_string(kGestureNameMaxChars) +
+                        " 个字）");
         }
         for (std::size_t j = 0; j < i; ++j) {
             // A repeated id is reported by the name, which is what the user knows the gesture by.
@@ -87,9 +97,11 @@ Status validate_custom_gestures(const std::vector<CustomGesture>& gestures) {
 }
 
 Status validate_bindings(const Settings& settings) {
-    // The map is ordered by key in byte order, so the first failing key is the one that sorts first.
+    // The map is ordered by key in byte order, so the first failing key is the one that sorts
+    // first.
     for (const auto& [gesture, action] : settings.gestureBindings) {
-        if (!recognizer::is_known_gesture(settings.customGestures, gesture)) return fail("未知手势：" + gesture);
+        if (!recognizer::is_known_gesture(settings.customGestures, gesture))
+            return fail("未知手势：" + gesture);
         if (!action.empty() && !actions::action_label(action)) return fail("未知动作：" + action);
     }
     return ok_status();
@@ -97,12 +109,16 @@ Status validate_bindings(const Settings& settings) {
 
 }  // namespace
 
-bool is_known_skin(std::string_view skin) { return one_of(skin, kSkinIds); }
+bool is_known_skin(std::string_view skin) {
+    return one_of(skin, kSkinIds);
+}
 
 Status validate_settings(const Settings& s) {
-    if (auto accelerator = shortcut::parse_shortcut(s.shortcut); !accelerator.ok()) return fail(accelerator.error());
+    if (auto accelerator = shortcut::parse_shortcut(s.shortcut); !accelerator.ok())
+        return fail(accelerator.error());
     if (!one_of(s.interactionMode, kInteractionModes)) return fail("未知交互模式");
-    if (s.deadZone < kDeadZoneMin || s.deadZone > kDeadZoneMax) return fail("死区必须在 24–80 px 之间");
+    if (s.deadZone < kDeadZoneMin || s.deadZone > kDeadZoneMax)
+        return fail("死区必须在 24–80 px 之间");
     if (s.dragThreshold < kDragThresholdMin || s.dragThreshold > kDragThresholdMax) {
         return fail("拖拽阈值必须在 6–40 px 之间");
     }
@@ -110,7 +126,8 @@ Status validate_settings(const Settings& s) {
     if (Status dial = validate_dial_menu(s.dialMenu, 0); !dial.ok()) return dial;
     if (Status dials = validate_app_dials(s.appDials); !dials.ok()) return dials;
     if (!is_known_skin(s.skin)) return fail("未知皮肤：" + s.skin);
-    if (Status gestures = validate_custom_gestures(s.customGestures); !gestures.ok()) return gestures;
+    if (Status gestures = validate_custom_gestures(s.customGestures); !gestures.ok())
+        return gestures;
     return validate_bindings(s);
 }
 

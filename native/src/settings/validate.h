@@ -1,6 +1,6 @@
-// The rules a settings value must pass before the core keeps it. Validation stops at the first broken
-// rule and answers its message, in the words the settings window shows to the user. Both functions
-// only read their input.
+// The rules a settings value must pass before the core keeps it. Validation stops at the first
+// broken rule and answers its message, in the words the settings window shows to the user. Both
+// functions only read their input.
 #pragma once
 
 #include <array>
@@ -14,13 +14,15 @@
 
 namespace gyrolune::settings {
 
-inline constexpr std::array<std::string_view, 3> kInteractionModes = {"point-and-click", "marking", "turbo"};
-inline constexpr std::array<std::string_view, 4> kGestureModifiers = {"control+option", "option+shift",
-                                                                      "control+shift", "command+option"};
+inline constexpr std::array<std::string_view, 3> kInteractionModes = {"point-and-click", "marking",
+                                                                      "turbo"};
+inline constexpr std::array<std::string_view, 4> kGestureModifiers = {
+    "control+option", "option+shift", "control+shift", "command+option"};
 inline constexpr std::array<std::string_view, 12> kIconNames = {
-    "globe", "folder", "gear", "camera", "music", "note", "settings", "sun", "moon", "lock", "terminal", "volume"};
-inline constexpr std::array<std::string_view, 5> kSkinIds = {"liquid", "liquid-ring", "liquid-arc", "paper",
-                                                             "arena"};
+    "globe",    "folder", "gear", "camera", "music",    "note",
+    "settings", "sun",    "moon", "lock",   "terminal", "volume"};
+inline constexpr std::array<std::string_view, 5> kSkinIds = {"liquid", "liquid-ring", "liquid-arc",
+                                                             "paper", "arena"};
 
 // Inclusive limits.
 inline constexpr std::uint16_t kDeadZoneMin = 24, kDeadZoneMax = 80;

@@ -11,8 +11,8 @@ using namespace validation;
 
 Status validate_dial_menu(const std::vector<DialItem>& items, int depth) {
     if (items.size() < kRingMin || items.size() > kRingMax) {
-        return fail("转盘每一圈需要 " + std::to_string(kRingMin) + "–" + std::to_string(kRingMax) + " 项，现在是 " +
-                    std::to_string(items.size()));
+        return fail("转盘每一圈需要 " + std::to_string(kRingMin) + "–" + std::to_string(kRingMax) +
+                    " 项，现在是 " + std::to_string(items.size()));
     }
     for (const DialItem& item : items) {
         if (is_blank(item.label)) return fail("转盘项需要名称");

@@ -13,10 +13,14 @@
 namespace gyrolune::settings::validation {
 
 // Empty once the Unicode white space at both ends is removed.
-inline bool is_blank(std::string_view text) { return actions::trim_whitespace(text).empty(); }
+inline bool is_blank(std::string_view text) {
+    return actions::trim_whitespace(text).empty();
+}
 
 // The text without Unicode white space at either end.
-inline std::string_view trimmed(std::string_view text) { return actions::trim_whitespace(text); }
+inline std::string_view trimmed(std::string_view text) {
+    return actions::trim_whitespace(text);
+}
 
 // Length in Unicode scalar values. Settings texts come from the JSON reader, which only lets valid
 // UTF-8 through; should one not be, each byte counts, which never lets a long text pass.
@@ -30,6 +34,8 @@ bool one_of(std::string_view text, const std::array<std::string_view, N>& names)
 }
 
 // "「text」" with the fullwidth corner brackets.
-inline std::string quoted(std::string_view text) { return "「" + std::string(text) + "」"; }
+inline std::string quoted(std::string_view text) {
+    return "「" + std::string(text) + "」";
+}
 
 }  // namespace gyrolune::settings::validation

@@ -12,11 +12,11 @@
 #include "app/commands.h"
 #include "gesture/modifier.h"
 #include "json/json.h"
+#include "log_env.h"
 #include "settings/settings.h"
 #include "settings/store.h"
-#include "shortcut/parse_shortcut.h"
-#include "log_env.h"
 #include "shell_app.h"
+#include "shortcut/parse_shortcut.h"
 
 namespace gyrolune::testing {
 
@@ -35,7 +35,7 @@ inline platform::Accelerator accelerator(const std::string& text) {
 }
 
 class SettingsStoreTest : public ::testing::Test {
-protected:
+  protected:
     SettingsStoreTest() {
         ScopedEnv::set("XDG_CONFIG_HOME", config_home().string());
         gesture::MODIFIER = gesture::kModifierControlOption;
@@ -47,13 +47,16 @@ protected:
     std::filesystem::path log_file() const { return home_.log_file(); }
 
     static std::string read(const std::filesystem::path& p) { return TempHome::read(p); }
-    static void write(const std::filesystem::path& p, const std::string& bytes) { TempHome::write(p, bytes); }
+    static void write(const std::filesystem::path& p, const std::string& bytes) {
+        TempHome::write(p, bytes);
+    }
 
     // Files in the settings folder, by name.
     std::vector<std::string> folder_entries() const {
         std::vector<std::string> names;
         std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(folder(), ec)) names.push_back(e.path().filename());
+        for (const auto& e : std::filesystem::directory_iterator(folder(), ec))
+            names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -70,8 +73,8 @@ protected:
     settings::Settings stored() { return shell.state.settings.get(); }
     bool flag() { return shell.state.shortcut_registration.get(); }
 
-    // The state setup leaves: `s` stored and, when `registered`, its shortcut held and the flag set.
-    // Records of the service and the host start empty.
+    // The state setup leaves: `s` stored and, when `registered`, its shortcut held and the flag
+    // set. Records of the service and the host start empty.
     void start_with(const settings::Settings& s, bool registered) {
         shell.state.settings.set(s);
         if (registered) {
@@ -99,11 +102,11 @@ protected:
         return out;
     }
 
-private:
+  private:
     TempHome home_;  // HOME (and so the app log) in a fresh folder
     ScopedEnv config_env_{{"XDG_CONFIG_HOME"}};
 
-protected:
+  protected:
     ShellApp shell{settings_command_table()};
 };
 
