@@ -1,0 +1,281 @@
+// Capturing a region of the screen: the desktop's screenshot portal, else the first known tool on
+// the search path (argv, never a shell).
+#include <gio/gio.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "platform/linux/session_parts.h"
+#include "system/utf8.h"
+
+namespace gyrolune::platform::linux_session {
+namespace {
+
+constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
+constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+
+std::string take_error(GError* error) {
+    std::string text = error && error->message ? error->message : "unknown error";
+    if (error) g_error_free(error);
+    return text;
+}
+
+// Errors that say the portal (or its screenshot part) is not there, rather than that it failed.
+bool means_absent(const GError* error) {
+    if (!error || error->domain != G_DBUS_ERROR) return false;
+    switch (error->code) {
+        case G_DBUS_ERROR_SERVICE_UNKNOWN:
+        case G_DBUS_ERROR_NAME_HAS_NO_OWNER:
+        case G_DBUS_ERROR_UNKNOWN_METHOD:
+        case G_DBUS_ERROR_UNKNOWN_INTERFACE:
+        case G_DBUS_ERROR_UNKNOWN_OBJECT:
+        case G_DBUS_ERROR_SPAWN_EXEC_FAILED:
+        case G_DBUS_ERROR_SPAWN_CHILD_EXITED:
+        case G_DBUS_ERROR_SPAWN_FAILED:
+        case G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND:
+        case G_DBUS_ERROR_SPAWN_SERVICE_INVALID:
+        case G_DBUS_ERROR_TIMED_OUT:
+        case G_DBUS_ERROR_NO_REPLY:
+            return true;
+        default:
+            return false;
+    }
+}
+
+struct Waiter {
+    GMainContext* context = nullptr;
+    bool answered = false;
+    bool timed_out = false;
+    guint32 response = 2;
+    std::string uri;
+};
+
+void on_response(GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters,
+                 gpointer data) {
+    auto* w = static_cast<Waiter*>(data);
+    GVariant* results = nullptr;
+    g_variant_get(parameters, "(u@a{sv})", &w->response, &results);
+    const char* uri = nullptr;
+    if (results && g_variant_lookup(results, "uri", "&s", &uri) && uri) w->uri = uri;
+    if (results) g_variant_unref(results);
+    w->answered = true;
+    g_main_context_wakeup(w->context);
+}
+
+gboolean on_timeout(gpointer data) {
+    auto* w = static_cast<Waiter*>(data);
+    w->timed_out = true;
+    return G_SOURCE_REMOVE;
+}
+
+// The request object the portal will answer on for `token` (its documented naming).
+std::string request_path(GDBusConnection* bus, const std::string& token) {
+    std::string sender = g_dbus_connection_get_unique_name(bus);
+    if (!sender.empty() && sender[0] == ':') sender.erase(0, 1);
+    for (char& c : sender) {
+        if (c == '.') c = '_';
+    }
+    return std::string(kPortalPath) + "/request/" + sender + "/" + token;
+}
+
+std::string next_token() {
+    static std::atomic<unsigned> counter{0};
+    return "gyrolune" + std::to_string(static_cast<unsigned>(getpid())) + "_" + std::to_string(++counter);
+}
+
+guint subscribe(GDBusConnection* bus, const std::string& path, Waiter& w) {
+    return g_dbus_connection_signal_subscribe(bus, kPortalName, "org.freedesktop.portal.Request", "Response",
+                                              path.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_response, &w,
+                                              nullptr);
+}
+
+// Asks the portal on a bus whose signals are dispatched to the calling thread's own context.
+PortalCapture ask_portal(GDBusConnection* bus, Waiter& w) {
+    const std::string token = next_token();
+    std::string path = request_path(bus, token);
+    guint subscription = subscribe(bus, path, w);
+
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+    g_variant_builder_add(&options, "{sv}", "interactive", g_variant_new_boolean(TRUE));
+    g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
+
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, kPortalName, kPortalPath, "org.freedesktop.portal.Screenshot", "Screenshot",
+        g_variant_new("(sa{sv})", "", &options), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE,
+        static_cast<int>(kBusCallLimit.count()), nullptr, &error);
+    if (!reply) {
+        g_dbus_connection_signal_unsubscribe(bus, subscription);
+        const bool absent = means_absent(error);
+        std::string why = take_error(error);
+        return {absent ? PortalCapture::State::unavailable : PortalCapture::State::failed, "portal: " + why};
+    }
+    const char* handle = nullptr;
+    g_variant_get(reply, "(&o)", &handle);
+    if (handle && path != handle) {
+        // An older portal that does not honour the token answers on a path of its own.
+        g_dbus_connection_signal_unsubscribe(bus, subscription);
+        path = handle;
+        subscription = subscribe(bus, path, w);
+    }
+    g_variant_unref(reply);
+
+    GSource* timer = g_timeout_source_new(static_cast<guint>(kCaptureLimit.count()));
+    g_source_set_callback(timer, on_timeout, &w, nullptr);
+    g_source_attach(timer, w.context);
+    while (!w.answered && !w.timed_out) g_main_context_iteration(w.context, TRUE);
+    g_source_destroy(timer);
+    g_source_unref(timer);
+    g_dbus_connection_signal_unsubscribe(bus, subscription);
+
+    if (!w.answered) return {PortalCapture::State::failed, "portal: no answer in time"};
+    if (w.response == 0 && !w.uri.empty()) return {PortalCapture::State::saved, w.uri};
+    if (w.response == 1) return {PortalCapture::State::failed, "cancelled"};
+    // The portal runs but could not take the picture itself (no backend for it, say).
+    return {PortalCapture::State::unavailable, "portal: the screenshot did not happen"};
+}
+
+std::vector<std::string> gnome_screenshot(const std::string&) { return {"gnome-screenshot", "--area"}; }
+std::vector<std::string> spectacle(const std::string&) { return {"spectacle", "--region", "--background"}; }
+std::vector<std::string> xfce4_screenshooter(const std::string& file) {
+    return {"xfce4-screenshooter", "--region", "--save", file};
+}
+std::vector<std::string> flameshot(const std::string& file) { return {"flameshot", "gui", "--path", file}; }
+std::vector<std::string> maim(const std::string& file) { return {"maim", "--select", file}; }
+std::vector<std::string> scrot(const std::string& file) { return {"scrot", "--select", file}; }
+std::vector<std::string> import_tool(const std::string& file) { return {"import", file}; }
+
+}  // namespace
+
+bool portal_available() {
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        g_clear_error(&error);
+        return false;
+    }
+    bool found = false;
+    for (const char* method : {"NameHasOwner", "ListActivatableNames"}) {
+        const bool owner = std::string_view(method) == "NameHasOwner";
+        GVariant* reply = g_dbus_connection_call_sync(
+            bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
+            owner ? g_variant_new("(s)", kPortalName) : nullptr, owner ? G_VARIANT_TYPE("(b)") : G_VARIANT_TYPE("(as)"),
+            G_DBUS_CALL_FLAGS_NONE, static_cast<int>(kBusCallLimit.count()), nullptr, &error);
+        g_clear_error(&error);
+        if (!reply) continue;
+        if (owner) {
+            gboolean has = FALSE;
+            g_variant_get(reply, "(b)", &has);
+            found = has;
+        } else {
+            GVariantIter* names = nullptr;
+            g_variant_get(reply, "(as)", &names);
+            const char* name = nullptr;
+            while (g_variant_iter_loop(names, "&s", &name)) {
+                if (std::string_view(name) == kPortalName) found = true;
+            }
+            g_variant_iter_free(names);
+        }
+        g_variant_unref(reply);
+        if (found) break;
+    }
+    g_object_unref(bus);
+    return found;
+}
+
+PortalCapture capture_with_portal() {
+    Waiter w;
+    w.context = g_main_context_new();
+    g_main_context_push_thread_default(w.context);
+    PortalCapture out;
+    GError* error = nullptr;
+    // A connection of our own, so its signals come to this thread's context and nobody else's.
+    char* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GDBusConnection* bus =
+        address ? g_dbus_connection_new_for_address_sync(
+                      address, static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                      nullptr, nullptr, &error)
+                : nullptr;
+    g_free(address);
+    if (!bus) {
+        out = {PortalCapture::State::unavailable, "portal: " + take_error(error)};
+    } else {
+        out = ask_portal(bus, w);
+        g_dbus_connection_close_sync(bus, nullptr, nullptr);
+        g_object_unref(bus);
+    }
+    g_main_context_pop_thread_default(w.context);
+    g_main_context_unref(w.context);
+    return out;
+}
+
+const std::vector<CaptureTool>& capture_tools() {
+    static const std::vector<CaptureTool> tools = {
+        {"gnome-screenshot", gnome_screenshot}, {"spectacle", spectacle}, {"xfce4-screenshooter", xfce4_screenshooter},
+        {"flameshot", flameshot},               {"maim", maim},           {"scrot", scrot},
+        {"import", import_tool},
+    };
+    return tools;
+}
+
+std::vector<const CaptureTool*> installed_capture_tools() {
+    std::vector<const CaptureTool*> found;
+    for (const auto& tool : capture_tools()) {
+        if (gchar* path = g_find_program_in_path(tool.name.c_str())) {
+            found.push_back(&tool);
+            g_free(path);
+        }
+    }
+    return found;
+}
+
+std::string pictures_folder() {
+    const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
+    return pictures && *pictures ? pictures : g_get_home_dir();
+}
+
+std::string new_capture_path(const std::string& folder) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[64];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
+    return folder + "/截图 " + stamp + ".png";
+}
+
+Result<std::string> capture_with_tools(ToolRunner& tools, const std::string& folder) {
+    const auto installed = installed_capture_tools();
+    if (!installed.empty()) g_mkdir_with_parents(folder.c_str(), 0700);
+    for (const CaptureTool* tool : installed) {
+        const std::string file = new_capture_path(folder);
+        const ToolOutcome out = tools.run(tool->argv(file), kCaptureLimit);
+        switch (out.state) {
+            case ToolOutcome::State::not_started:
+                continue;  // gone since the search: the next one
+            case ToolOutcome::State::exited:
+                if (out.code == 0) {
+                    // Tools that pick their own place leave no file at ours.
+                    const bool ours = g_file_test(file.c_str(), G_FILE_TEST_EXISTS);
+                    return ours ? file : tool->name;
+                }
+                {
+                    std::string reason(system::trim_space(system::to_utf8_lossy(out.err)));
+                    if (reason.empty()) reason = "exit status " + std::to_string(out.code);
+                    return fail(tool->name + ": " + reason);
+                }
+            case ToolOutcome::State::signalled:
+                return fail(tool->name + ": killed by signal " + std::to_string(out.code));
+            case ToolOutcome::State::timed_out:
+                return fail(tool->name + ": no region was picked in time");
+        }
+    }
+    return fail("no screenshot tool");
+}
+
+}  // namespace gyrolune::platform::linux_session
