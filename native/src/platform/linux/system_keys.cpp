@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/linux/system_parts.h"
+#include "system/key_sequence.h"
 #include "system/texts.h"
 
 namespace gyrolune::platform::linux_system {
@@ -124,21 +125,10 @@ public:
         KeyCode key = key_keycode(t_display, combo.key_info());
         if (!key) return fail(std::string(text::kNoKeyEvent));
 
-        // Whatever goes down comes up again, also when a later event cannot be sent.
-        std::vector<KeyCode> down;
-        bool sent = true;
-        for (KeyCode code : modifiers) {
-            if (!XTestFakeKeyEvent(d, code, True, CurrentTime)) {
-                sent = false;
-                break;
-            }
-            down.push_back(code);
-        }
-        if (sent) {
-            sent = XTestFakeKeyEvent(d, key, True, CurrentTime);
-            if (sent) XTestFakeKeyEvent(d, key, False, CurrentTime);
-        }
-        for (auto it = down.rbegin(); it != down.rend(); ++it) XTestFakeKeyEvent(d, *it, False, CurrentTime);
+        std::vector<unsigned> modifier_codes(modifiers.begin(), modifiers.end());
+        bool sent = system::send_combination(modifier_codes, key, [&](unsigned code, bool down) {
+            return XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime) != 0;
+        });
         XSync(d, False);
         if (!sent) return fail(std::string(text::kNoKeyEvent));
         return ok_status();
