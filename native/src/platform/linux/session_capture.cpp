@@ -246,7 +246,11 @@ std::string new_capture_path(const std::string& folder) {
     localtime_r(&now, &local);
     char stamp[64];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
-    return folder + "/截图 " + stamp + ".png";
+    // Never an earlier picture's name: two captures within one second get " 2", " 3", ...
+    const std::string base = folder + "/截图 " + stamp;
+    std::string path = base + ".png";
+    for (int n = 2; g_file_test(path.c_str(), G_FILE_TEST_EXISTS); ++n) path = base + " " + std::to_string(n) + ".png";
+    return path;
 }
 
 Result<std::string> capture_with_tools(ToolRunner& tools, const std::string& folder) {
