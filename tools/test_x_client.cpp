@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     int screen = DefaultScreen(d);
-    Window w = XCreateSimpleWindow(d, RootWindow(d, screen), 10, 10, 240, 120, 1, BlackPixel(d, screen),
-                                   WhitePixel(d, screen));
+    Window w = XCreateSimpleWindow(d, RootWindow(d, screen), 10, 10, 240, 120, 1,
+                                   BlackPixel(d, screen), WhitePixel(d, screen));
     XClassHint hint;
     hint.res_name = instance.data();
     hint.res_class = klass.data();
@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
     XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&pid), 1);
     if (!gtk_id.empty()) {
-        XChangeProperty(d, w, XInternAtom(d, "_GTK_APPLICATION_ID", False), XInternAtom(d, "UTF8_STRING", False),
-                        8, PropModeReplace, reinterpret_cast<const unsigned char*>(gtk_id.data()),
+        XChangeProperty(d, w, XInternAtom(d, "_GTK_APPLICATION_ID", False),
+                        XInternAtom(d, "UTF8_STRING", False), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(gtk_id.data()),
                         static_cast<int>(gtk_id.size()));
     }
     XWMHints wm{};

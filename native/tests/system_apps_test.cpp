@@ -13,10 +13,11 @@ namespace fs = std::filesystem;
 
 // Two application folders: `user` takes precedence over `sys`.
 class SystemApps : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("gyrolune-apps-" + std::to_string(::getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("gyrolune-apps-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         user = (root / "user/applications").string();
         sys = (root / "sys/applications").string();
@@ -30,7 +31,7 @@ protected:
         app(sys, "zoo.desktop", "Name=Zoo from the system");  // shadowed by the user's zoo
         app(sys, "Zebra.desktop", "Name=Zebra\nStartupWMClass=ZebraWin");
         app(user, "gone.desktop", "Name=Gone\nHidden=true");
-        app(sys, "gone.desktop", "Name=Gone for good");       // hidden by the user's entry
+        app(sys, "gone.desktop", "Name=Gone for good");  // hidden by the user's entry
         app(sys, "helper.desktop", "Name=Helper\nNoDisplay=true");
         app(sys, "files.desktop", "Name=Files\nName[zh]=文件夹\nName[zh_CN]=文件");
         app(sys, "link.desktop", "Name=A link", "Link");
@@ -47,17 +48,19 @@ protected:
         fs::create_directories(root / "elsewhere");
         app((root / "elsewhere").string(), "linked-in.desktop", "Name=Linked in");
         fs::create_directory_symlink(root / "elsewhere", sys + "/linked");
-        write(sys + "/huge.desktop",
-              "[Desktop Entry]\nType=Application\nName=Huge\n#" + std::string(kDesktopEntryMaxBytes, 'x'));
+        write(sys + "/huge.desktop", "[Desktop Entry]\nType=Application\nName=Huge\n#" +
+                                         std::string(kDesktopEntryMaxBytes, 'x'));
         ::mkfifo((sys + "/pipe.desktop").c_str(), 0600);  // must not block the scan
     }
     void TearDown() override { fs::remove_all(root); }
 
-    static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    static void write(const std::string& path, const std::string& text) {
+        std::ofstream(path) << text;
+    }
     static void app(const std::string& dir, const std::string& file, const std::string& keys,
                     const std::string& type = "Application") {
-        write(dir + "/" + file, "# comment\n[Desktop Entry]\nType=" + type + "\nExec=true\n" + keys +
-                                    "\n\n[Desktop Action extra]\nName=Not the name\n");
+        write(dir + "/" + file, "# comment\n[Desktop Entry]\nType=" + type + "\nExec=true\n" +
+                                    keys + "\n\n[Desktop Action extra]\nName=Not the name\n");
     }
 
     fs::path root;
@@ -82,7 +85,8 @@ TEST_F(SystemApps, NamesFollowThePreferredLanguage) {
         std::vector<std::string> languages;
         const char* name;
     };
-    const Case cases[] = {{{"zh_CN", "zh"}, "文件"}, {{"zh_TW", "zh"}, "文件夹"}, {{"fr"}, "Files"}, {{}, "Files"}};
+    const Case cases[] = {
+        {{"zh_CN", "zh"}, "文件"}, {{"zh_TW", "zh"}, "文件夹"}, {{"fr"}, "Files"}, {{}, "Files"}};
     for (const auto& c : cases) {
         env.languages = c.languages;
         EXPECT_EQ(app_display_name(env, sys + "/files.desktop"), c.name);
@@ -99,15 +103,16 @@ TEST_F(SystemApps, RepeatedFoldersAndEmptyFoldersAddNothing) {
 
 TEST_F(SystemApps, SortsByLowerCasedNameThenPath) {
     std::vector<InstalledApp> apps = {
-        {"zoo", "/b/zoo.desktop"}, {"Zebra", "/a/Zebra.desktop"}, {"Twin", "/b/twin.desktop"},
-        {"twin", "/a/twin.desktop"}, {"Éclair", "/a/e.desktop"}, {"eclair", "/a/f.desktop"},
-        {"Ab", "/a/ab.desktop"}, {"a", "/z/a.desktop"}, {"twin", "/a/twin.desktop"},
+        {"zoo", "/b/zoo.desktop"},   {"Zebra", "/a/Zebra.desktop"}, {"Twin", "/b/twin.desktop"},
+        {"twin", "/a/twin.desktop"}, {"Éclair", "/a/e.desktop"},    {"eclair", "/a/f.desktop"},
+        {"Ab", "/a/ab.desktop"},     {"a", "/z/a.desktop"},         {"twin", "/a/twin.desktop"},
     };
     sort_installed_apps(apps);
     std::vector<InstalledApp> expected = {
-        {"a", "/z/a.desktop"},  {"Ab", "/a/ab.desktop"},    {"eclair", "/a/f.desktop"},
+        {"a", "/z/a.desktop"},       {"Ab", "/a/ab.desktop"},     {"eclair", "/a/f.desktop"},
         {"twin", "/a/twin.desktop"}, {"Twin", "/b/twin.desktop"}, {"Zebra", "/a/Zebra.desktop"},
-        {"zoo", "/b/zoo.desktop"}, {"Éclair", "/a/e.desktop"},  // é sorts after every ASCII letter
+        {"zoo", "/b/zoo.desktop"},   {"Éclair", "/a/e.desktop"},  // é sorts after every ASCII
+                                                                  // letter
     };
     EXPECT_EQ(apps, expected);
 }
@@ -118,7 +123,8 @@ TEST_F(SystemApps, IdentityIsTheDesktopIdAndTheName) {
         std::optional<AppIdentity> identity;
         const char* error;
     };
-    write((root / "elsewhere/outside.desktop").string(), "[Desktop Entry]\nType=Application\nName=Outside\n");
+    write((root / "elsewhere/outside.desktop").string(),
+          "[Desktop Entry]\nType=Application\nName=Outside\n");
     const Case cases[] = {
         {sys + "/Zebra.desktop", AppIdentity{"Zebra.desktop", "Zebra"}, nullptr},
         {sys + "/sub/nested.desktop", AppIdentity{"sub-nested.desktop", "Nested"}, nullptr},
@@ -156,9 +162,13 @@ TEST_F(SystemApps, DisplayNameFallsBackToTheFileStem) {
         const char* path;
         const char* stem;
     };
-    const Case cases[] = {{"/Applications/Safari.app", "Safari"}, {"/x/.desktop", ".desktop"},
-                          {"/x/archive.tar.gz", "archive.tar"}, {"/x/y/", "y"},
-                          {"/", "/"}, {"/x/..", "/x/.."}, {"/x/bad\xff.desktop", "bad\xef\xbf\xbd"}};
+    const Case cases[] = {{"/Applications/Safari.app", "Safari"},
+                          {"/x/.desktop", ".desktop"},
+                          {"/x/archive.tar.gz", "archive.tar"},
+                          {"/x/y/", "y"},
+                          {"/", "/"},
+                          {"/x/..", "/x/.."},
+                          {"/x/bad\xff.desktop", "bad\xef\xbf\xbd"}};
     for (const auto& c : cases) EXPECT_EQ(file_stem_name(c.path), c.stem) << c.path;
 }
 
@@ -169,9 +179,9 @@ TEST_F(SystemApps, IndexHoldsEveryApplicationForWindowMatching) {
             if (e.id == id) return true;
         return false;
     };
-    EXPECT_TRUE(has("helper.desktop"));      // NoDisplay applications still own windows
+    EXPECT_TRUE(has("helper.desktop"));  // NoDisplay applications still own windows
     EXPECT_TRUE(has("sub-nested.desktop"));
-    EXPECT_FALSE(has("gone.desktop"));       // hidden in the user's folder
+    EXPECT_FALSE(has("gone.desktop"));  // hidden in the user's folder
     EXPECT_FALSE(has("link.desktop"));
     EXPECT_EQ(resolve_desktop_id({"", "", "zebrawin", "ZebraWin"}, index), "Zebra.desktop");
 }

@@ -21,21 +21,23 @@ TEST(SystemDesktopId, ResolvesAWindowToItsApplication) {
         std::optional<std::string> id;
     };
     const Case cases[] = {
-        {{"org.gnome.Terminal", "", "gnome-terminal-server", "Gnome-terminal"}, "org.gnome.Terminal.desktop"},
+        {{"org.gnome.Terminal", "", "gnome-terminal-server", "Gnome-terminal"},
+         "org.gnome.Terminal.desktop"},
         {{"", "org.kde.konsole", "konsole", "konsole"}, "org.kde.konsole.desktop"},
         {{"", "/usr/share/applications/kde-dolphin.desktop", "", ""}, "kde-dolphin.desktop"},
         {{"", "", "Navigator", "Firefox-esr"}, "firefox-esr.desktop"},  // StartupWMClass
         {{"", "", "code", "Code"}, "code.desktop"},
-        {{"", "", "xterm", "XTerm"}, "xterm.desktop"},                  // lower-cased class
-        {{"", "", "myapp", "Unknown"}, "unknown.desktop"},              // nothing installed: first guess
-        {{"org.example.NotInstalled", "", "xterm", "XTerm"}, "xterm.desktop"},  // installed beats guessed
+        {{"", "", "xterm", "XTerm"}, "xterm.desktop"},      // lower-cased class
+        {{"", "", "myapp", "Unknown"}, "unknown.desktop"},  // nothing installed: first guess
+        {{"org.example.NotInstalled", "", "xterm", "XTerm"},
+         "xterm.desktop"},  // installed beats guessed
         {{"org.example.NotInstalled", "", "", ""}, "org.example.NotInstalled.desktop"},
         {{" ", "", "", ""}, std::nullopt},
         {{}, std::nullopt},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.hints.gtk_application_id + "|" + c.hints.kde_desktop_file + "|" + c.hints.wm_instance +
-                     "|" + c.hints.wm_class);
+        SCOPED_TRACE(c.hints.gtk_application_id + "|" + c.hints.kde_desktop_file + "|" +
+                     c.hints.wm_instance + "|" + c.hints.wm_class);
         EXPECT_EQ(resolve_desktop_id(c.hints, index), c.id);
     }
     EXPECT_EQ(desktop_id_for("kde/konsole.desktop"), "kde-konsole.desktop");
@@ -48,8 +50,8 @@ TEST(SystemText, LowerCasesAllOfUnicode) {
     };
     const Case cases[] = {
         {"Zebra", "zebra"}, {"ÉCLAIR", "éclair"}, {"ΑΒΓ", "αβγ"}, {"ДОМ", "дом"},
-        {"İ", "i\xcc\x87"}, {"Ǆ", "ǆ"}, {"Ａ", "ａ"}, {"𐐀", "𐐨"}, {"文件", "文件"},
-        {"ǅ", "ǆ"}, {"Ā", "ā"}, {"bad\xff", "bad\xef\xbf\xbd"},
+        {"İ", "i\xcc\x87"}, {"Ǆ", "ǆ"},           {"Ａ", "ａ"},   {"𐐀", "𐐨"},
+        {"文件", "文件"},   {"ǅ", "ǆ"},           {"Ā", "ā"},     {"bad\xff", "bad\xef\xbf\xbd"},
     };
     for (const auto& c : cases) EXPECT_EQ(to_lower(c.text), c.lower) << c.text;
 }
@@ -57,7 +59,8 @@ TEST(SystemText, LowerCasesAllOfUnicode) {
 TEST(SystemText, TrimsAndEscapes) {
     EXPECT_EQ(trim_space(" \t x y \xe3\x80\x80\n"), "x y");
     EXPECT_EQ(trim_space_end("  x  "), "  x");
-    EXPECT_EQ(escape_control("a\nb\r\tc\\d\x1b\x7f\xc2\x85é"), "a\\nb\\r\\tc\\\\d\\u{1b}\\u{7f}\\u{85}é");
+    EXPECT_EQ(escape_control("a\nb\r\tc\\d\x1b\x7f\xc2\x85é"),
+              "a\\nb\\r\\tc\\\\d\\u{1b}\\u{7f}\\u{85}é");
     EXPECT_EQ(escape_control("\xff"), "\\xff");
     EXPECT_TRUE(is_valid_utf8("文件"));
     EXPECT_FALSE(is_valid_utf8("\xed\xa0\x80"));  // a surrogate

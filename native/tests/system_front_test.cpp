@@ -10,11 +10,11 @@ using namespace std::chrono_literals;
 using platform::fake::FakeFrontApp;
 
 class VirtualClock : public platform::Clock {
-public:
+  public:
     TimePoint now() override { return t_; }
     void sleep_for(Duration d) override { t_ += d; }
 
-private:
+  private:
     TimePoint t_{};
 };
 
@@ -60,8 +60,8 @@ TEST(SystemFront, WaitGivesUpAtTheLimit) {
         int looks;
     };
     const Case cases[] = {
-        {"other.desktop", 700ms, 48},  // looks at 0, 15, ..., 705 ms
-        {"other.desktop", 0ms, 1},     // at least one look
+        {"other.desktop", 700ms, 48},                 // looks at 0, 15, ..., 705 ms
+        {"other.desktop", 0ms, 1},                    // at least one look
         {"org.gyrolune.GyroLune.desktop", 100ms, 8},  // waiting for ourselves never succeeds
     };
     for (const auto& c : cases) {

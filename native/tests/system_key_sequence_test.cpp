@@ -13,7 +13,8 @@ std::pair<bool, std::string> run(int refuse) {
     int n = 0;
     bool sent = send_combination({37, 50}, 54, [&](unsigned code, bool down) {
         ++n;
-        events += (events.empty() ? "" : " ") + std::string(down ? "+" : "-") + std::to_string(code);
+        events +=
+            (events.empty() ? "" : " ") + std::string(down ? "+" : "-") + std::to_string(code);
         return n != refuse;
     });
     return {sent, events};
@@ -27,11 +28,11 @@ TEST(SystemKeySequence, ModifiersWrapTheKeyAndNothingStaysDown) {
     };
     const Case cases[] = {
         {0, true, "+37 +50 +54 -54 -50 -37"},
-        {1, false, "+37"},                      // refused: never went down, nothing to release
-        {2, false, "+37 +50 -37"},              // Shift refused: Control comes up again
-        {3, false, "+37 +50 +54 -50 -37"},      // the key refused
+        {1, false, "+37"},                          // refused: never went down, nothing to release
+        {2, false, "+37 +50 -37"},                  // Shift refused: Control comes up again
+        {3, false, "+37 +50 +54 -50 -37"},          // the key refused
         {4, false, "+37 +50 +54 -54 -54 -50 -37"},  // the key's release is tried again
-        {5, false, "+37 +50 +54 -54 -50 -37"},  // a refused release does not stop the others
+        {5, false, "+37 +50 +54 -54 -50 -37"},      // a refused release does not stop the others
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refuse);

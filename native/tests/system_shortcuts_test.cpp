@@ -28,9 +28,9 @@ TEST(SystemShortcuts, ParsesTheListOutput) {
         {"", {}},
         {"\n\r\n \t\n", {}},
         {"only", {"only"}},
-        {"a\r\nb\rc\n", {"a", "b\rc"}},            // a lone carriage return stays inside the line
-        {"名字 \xe3\x80\x80\n", {"名字"}},          // trailing ideographic space is white space
-        {"bad\xff\n", {"bad\xef\xbf\xbd"}},         // invalid bytes replaced
+        {"a\r\nb\rc\n", {"a", "b\rc"}},      // a lone carriage return stays inside the line
+        {"名字 \xe3\x80\x80\n", {"名字"}},   // trailing ideographic space is white space
+        {"bad\xff\n", {"bad\xef\xbf\xbd"}},  // invalid bytes replaced
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);

@@ -29,7 +29,8 @@ TEST(SystemVolume, StepsBySixteenthsWithRoundingAndClamping) {
         {1.2, Direction::down, "volume 1.000", 1.0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.from << (c.direction == Direction::up ? " up" : " down"));
+        SCOPED_TRACE(testing::Message()
+                     << c.from << (c.direction == Direction::up ? " up" : " down"));
         FakeAudio audio;
         audio.state.volume = c.from;
         auto result = step_volume(audio, c.direction);

@@ -12,8 +12,8 @@ namespace gyrolune::platform {
 inline constexpr std::string_view kAppEntrySuffix = ".desktop";
 
 struct AppEnvironment {
-    // The "applications" folders, highest precedence first (an entry shadows those of the same id in
-    // later folders). Absolute paths without a trailing "/".
+    // The "applications" folders, highest precedence first (an entry shadows those of the same id
+    // in later folders). Absolute paths without a trailing "/".
     std::vector<std::string> application_dirs;
     // Message languages in order of preference ("zh_CN", "zh", ...), for the localised names.
     std::vector<std::string> languages;
@@ -22,7 +22,7 @@ struct AppEnvironment {
 };
 
 class Apps {
-public:
+  public:
     virtual ~Apps() = default;
     // Read fresh at every call (the environment may change between scans).
     virtual AppEnvironment environment() = 0;

@@ -9,7 +9,7 @@ namespace gyrolune::platform {
 // One output device, read and written in place. Levels are fractions of the device's full scale
 // (1.0 = 100 %); some sound servers allow more than 1.0.
 class OutputDevice {
-public:
+  public:
     virtual ~OutputDevice() = default;
     // None when the level cannot be read.
     virtual std::optional<double> volume() = 0;
@@ -21,7 +21,7 @@ public:
 };
 
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     // The current default output device; null when there is none (or no sound service to ask).
     virtual std::unique_ptr<OutputDevice> default_output() = 0;

@@ -20,7 +20,7 @@ struct HeldModifiers {
 };
 
 class Keys {
-public:
+  public:
     virtual ~Keys() = default;
 
     // Presses the combination's modifier keys (the left-hand ones) in canonical order, presses and
@@ -31,8 +31,9 @@ public:
 
     virtual HeldModifiers held_modifiers() = 0;
 
-    // Presses and releases the brightness key. Answers "brightness"; fails with "NSEvent 不可用" when
-    // no key events can be posted at all, "建不了亮度键事件" when the brightness key cannot be produced.
+    // Presses and releases the brightness key. Answers "brightness"; fails with "NSEvent 不可用"
+    // when no key events can be posted at all, "建不了亮度键事件" when the brightness key cannot be
+    // produced.
     virtual Result<std::string> press_brightness(bool up) = 0;
 };
 

@@ -10,7 +10,7 @@
 namespace gyrolune::platform {
 
 class Opener {
-public:
+  public:
     virtual ~Opener() = default;
 
     // Opens a URL with the handler of its scheme. "网址不对：{url}" when the text is no URL,
@@ -18,14 +18,14 @@ public:
     virtual Result<std::string> open_url(const std::string& url) = 0;
 
     // Opens a file or folder with its default handler. A path naming an application entry
-    // (ending in kAppEntrySuffix, see apps.h) launches that application, but only when the entry lies
-    // inside the application folders; any other entry is refused. Failure: "打不开：{path}".
+    // (ending in kAppEntrySuffix, see apps.h) launches that application, but only when the entry
+    // lies inside the application folders; any other entry is refused. Failure: "打不开：{path}".
     virtual Result<std::string> open_path(const std::string& path) = 0;
 
     // Starts one of the built-in applications by its well-known identifier ("com.apple.Music",
     // "com.apple.Notes", "com.apple.Terminal"; any other text is taken as a desktop id).
-    // "这台 Mac 上没有「{display_name}」" when there is no such application, "打不开：{display_name}"
-    // when it would not start.
+    // "这台 Mac 上没有「{display_name}」" when there is no such application,
+    // "打不开：{display_name}" when it would not start.
     virtual Result<std::string> open_bundle(const std::string& bundle_id,
                                             const std::string& display_name) = 0;
 

@@ -13,10 +13,10 @@ namespace gyrolune::platform {
 using PickDone = std::function<void(Result<std::optional<std::string>>)>;
 
 class Picker {
-public:
+  public:
     virtual ~Picker() = default;
-    // Shows the panel and returns at once; `done` is called exactly once on the main thread when the
-    // user answers (no nested main loop). Off the main thread `done` is called at once with
+    // Shows the panel and returns at once; `done` is called exactly once on the main thread when
+    // the user answers (no nested main loop). Off the main thread `done` is called at once with
     // "选择面板只能在主线程打开".
     virtual void pick_path(PickDone done) = 0;
 };

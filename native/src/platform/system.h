@@ -18,7 +18,7 @@
 namespace gyrolune::platform {
 
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual Opener& opener() = 0;
     virtual Audio& audio() = 0;
@@ -32,8 +32,8 @@ public:
     virtual std::string real_home() = 0;
 };
 
-// The real services (Linux: GIO, libpulse, XTest, EWMH, GTK). Build it on the main thread, after the
-// host has initialised GTK.
+// The real services (Linux: GIO, libpulse, XTest, EWMH, GTK). Build it on the main thread, after
+// the host has initialised GTK.
 std::unique_ptr<System> build_system();
 
 }  // namespace gyrolune::platform

@@ -1,5 +1,5 @@
-// Running a command-line tool: argv only (never a shell), standard input from /dev/null, both output
-// streams captured, a time limit.
+// Running a command-line tool: argv only (never a shell), standard input from /dev/null, both
+// output streams captured, a time limit.
 #pragma once
 
 #include <chrono>
@@ -18,11 +18,12 @@ struct ToolOutcome {
 };
 
 class ToolRunner {
-public:
+  public:
     virtual ~ToolRunner() = default;
-    // Runs argv[0] found on the search path. Blocks the calling thread until the tool ends or `limit`
-    // has passed; a tool past its limit is killed with everything it started.
-    virtual ToolOutcome run(const std::vector<std::string>& argv, std::chrono::milliseconds limit) = 0;
+    // Runs argv[0] found on the search path. Blocks the calling thread until the tool ends or
+    // `limit` has passed; a tool past its limit is killed with everything it started.
+    virtual ToolOutcome run(const std::vector<std::string>& argv,
+                            std::chrono::milliseconds limit) = 0;
 };
 
 }  // namespace gyrolune::platform

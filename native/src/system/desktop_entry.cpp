@@ -9,7 +9,8 @@ namespace {
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -23,12 +24,25 @@ std::string unescape(std::string_view v) {
         }
         char c = v[++i];
         switch (c) {
-            case 's': out += ' '; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case '\\': out += '\\'; break;
-            default: out += '\\'; out += c; break;
+            case 's':
+                out += ' ';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            default:
+                out += '\\';
+                out += c;
+                break;
         }
     }
     return out;
@@ -53,7 +67,9 @@ std::vector<std::string> split_list(std::string_view v) {
     return items;
 }
 
-bool is_true(std::string_view v) { return v == "true" || v == "1"; }
+bool is_true(std::string_view v) {
+    return v == "true" || v == "1";
+}
 
 }  // namespace
 

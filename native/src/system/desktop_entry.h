@@ -10,10 +10,10 @@
 namespace gyrolune::system {
 
 struct DesktopEntry {
-    std::string type;               // "Application", "Link", ...
-    std::string name;               // localised for the languages it was read with
+    std::string type;  // "Application", "Link", ...
+    std::string name;  // localised for the languages it was read with
     bool no_display = false;
-    bool hidden = false;            // "deleted": hides entries of the same id in later folders too
+    bool hidden = false;  // "deleted": hides entries of the same id in later folders too
     std::vector<std::string> only_show_in;
     std::vector<std::string> not_show_in;
     std::string startup_wm_class;

@@ -18,7 +18,9 @@ std::string ascii_lower(std::string_view s) {
     return out;
 }
 
-bool blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+bool blank(std::string_view s) {
+    return s.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
 
 }  // namespace
 
@@ -31,10 +33,12 @@ std::string desktop_id_for(std::string_view relative_path) {
 
 std::optional<std::string> resolve_desktop_id(const WindowHints& hints, const AppIndex& index) {
     std::vector<std::string> candidates;
-    if (!blank(hints.gtk_application_id)) candidates.push_back(with_suffix(hints.gtk_application_id));
+    if (!blank(hints.gtk_application_id))
+        candidates.push_back(with_suffix(hints.gtk_application_id));
     if (!blank(hints.kde_desktop_file)) {
         std::string_view file = hints.kde_desktop_file;
-        if (auto slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
+        if (auto slash = file.rfind('/'); slash != std::string_view::npos)
+            file.remove_prefix(slash + 1);
         if (!blank(file)) candidates.push_back(with_suffix(file));
     }
     for (const std::string* wm : {&hints.wm_class, &hints.wm_instance}) {
@@ -46,8 +50,11 @@ std::optional<std::string> resolve_desktop_id(const WindowHints& hints, const Ap
             }
         }
     }
-    if (!blank(hints.wm_class)) candidates.push_back(ascii_lower(hints.wm_class) + std::string(platform::kAppEntrySuffix));
-    if (!blank(hints.wm_instance)) candidates.push_back(ascii_lower(hints.wm_instance) + std::string(platform::kAppEntrySuffix));
+    if (!blank(hints.wm_class))
+        candidates.push_back(ascii_lower(hints.wm_class) + std::string(platform::kAppEntrySuffix));
+    if (!blank(hints.wm_instance))
+        candidates.push_back(ascii_lower(hints.wm_instance) +
+                             std::string(platform::kAppEntrySuffix));
     if (candidates.empty()) return std::nullopt;
 
     for (const auto& candidate : candidates)

@@ -1,5 +1,5 @@
-// Desktop ids: the one name an application goes by, whether it was picked from the installed entries
-// (app identity, per-app dials) or found behind the active window (the front application).
+// Desktop ids: the one name an application goes by, whether it was picked from the installed
+// entries (app identity, per-app dials) or found behind the active window (the front application).
 #pragma once
 
 #include <optional>
@@ -29,9 +29,10 @@ struct AppIndexEntry {
 using AppIndex = std::vector<AppIndexEntry>;
 
 // The desktop id of a window's application. Candidates in order: the GTK application id, the KDE
-// desktop file, an entry whose StartupWMClass equals the WM_CLASS class or instance, the lower-cased
-// class and the lower-cased instance (each with ".desktop"). The first candidate that names an
-// installed entry wins; when none does, the first candidate; none when the window tells nothing.
+// desktop file, an entry whose StartupWMClass equals the WM_CLASS class or instance, the
+// lower-cased class and the lower-cased instance (each with ".desktop"). The first candidate that
+// names an installed entry wins; when none does, the first candidate; none when the window tells
+// nothing.
 std::optional<std::string> resolve_desktop_id(const WindowHints& hints, const AppIndex& index);
 
 }  // namespace gyrolune::system

@@ -1,4 +1,5 @@
-// The front application as the actions and the overlay see it, and waiting for one to come to the front.
+// The front application as the actions and the overlay see it, and waiting for one to come to the
+// front.
 #pragma once
 
 #include <chrono>
@@ -24,7 +25,8 @@ inline constexpr std::chrono::milliseconds kFrontPoll{15};
 
 // True as soon as the frontmost application (as frontmost_app_bundle answers it) equals `bundle_id`
 // ignoring ASCII case; false once `limit` has passed. Looks at least once, then every 15 ms.
-bool wait_until_frontmost(platform::FrontApp& front, platform::Clock& clock, std::string_view own_id,
-                          std::string_view bundle_id, std::chrono::milliseconds limit);
+bool wait_until_frontmost(platform::FrontApp& front, platform::Clock& clock,
+                          std::string_view own_id, std::string_view bundle_id,
+                          std::chrono::milliseconds limit);
 
 }  // namespace gyrolune::system

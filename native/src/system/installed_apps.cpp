@@ -62,7 +62,8 @@ bool is_app_path(std::string_view path) {
            path.ends_with(platform::kAppEntrySuffix);
 }
 
-std::optional<std::string> locate_entry(const platform::AppEnvironment& env, std::string_view path) {
+std::optional<std::string> locate_entry(const platform::AppEnvironment& env,
+                                        std::string_view path) {
     if (!is_app_path(path)) return std::nullopt;
     for (const auto& dir : env.application_dirs) {
         if (dir.empty() || path.size() <= dir.size() + 1 || !path.starts_with(dir) ||
@@ -74,7 +75,8 @@ std::optional<std::string> locate_entry(const platform::AppEnvironment& env, std
         for (std::string_view rest = rel;;) {
             std::size_t slash = rest.find('/');
             std::string_view part = rest.substr(0, slash);
-            if (part.empty() || part.starts_with('.')) clean = false;  // "", ".", ".." and dot names
+            if (part.empty() || part.starts_with('.'))
+                clean = false;  // "", ".", ".." and dot names
             parts.push_back(part);
             if (slash == std::string_view::npos) break;
             rest.remove_prefix(slash + 1);
@@ -85,7 +87,8 @@ std::optional<std::string> locate_entry(const platform::AppEnvironment& env, std
     return std::nullopt;
 }
 
-std::optional<DesktopEntry> load_app_entry(const platform::AppEnvironment& env, std::string_view path) {
+std::optional<DesktopEntry> load_app_entry(const platform::AppEnvironment& env,
+                                           std::string_view path) {
     if (!locate_entry(env, path)) return std::nullopt;
     auto text = read_entry_file(std::string(path));
     if (!text) return std::nullopt;

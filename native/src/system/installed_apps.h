@@ -66,6 +66,7 @@ std::string app_display_name(const platform::AppEnvironment& env, std::string_vi
 Result<AppIdentity> app_identity(const platform::AppEnvironment& env, std::string_view path);
 
 // Reads and parses an application entry inside the folders (regular file under the size cap).
-std::optional<DesktopEntry> load_app_entry(const platform::AppEnvironment& env, std::string_view path);
+std::optional<DesktopEntry> load_app_entry(const platform::AppEnvironment& env,
+                                           std::string_view path);
 
 }  // namespace gyrolune::system

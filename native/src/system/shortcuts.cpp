@@ -24,7 +24,8 @@ std::string user_reason(const platform::ToolOutcome& run) {
     std::string err = error_output(run);
     if (!err.empty()) return err;
     if (run.state == platform::ToolOutcome::State::signalled)
-        return text::cannot_list_shortcuts("shortcuts 被信号 " + std::to_string(run.code) + " 终止");
+        return text::cannot_list_shortcuts("shortcuts 被信号 " + std::to_string(run.code) +
+                                           " 终止");
     return text::cannot_list_shortcuts("shortcuts 退出码 " + std::to_string(run.code));
 }
 
@@ -47,7 +48,8 @@ std::vector<std::string> parse_shortcut_list(std::string_view output) {
         std::size_t lf = rest.find('\n');
         std::string_view line = rest.substr(0, lf);
         rest = lf == std::string_view::npos ? std::string_view{} : rest.substr(lf + 1);
-        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         line = trim_space_end(line);
         if (!line.empty()) names.emplace_back(line);
     }
@@ -59,10 +61,13 @@ Result<std::vector<std::string>> list_shortcuts(platform::ToolRunner& tools,
     auto run = tools.run({std::string(kShortcutsTool), "list"}, limit);
     using State = platform::ToolOutcome::State;
     switch (run.state) {
-        case State::not_started: return fail(text::cannot_list_shortcuts(run.start_error));
+        case State::not_started:
+            return fail(text::cannot_list_shortcuts(run.start_error));
         case State::timed_out:
-            return fail(text::cannot_list_shortcuts("shortcuts 超过 " + seconds(limit) + " 秒没有结束"));
-        case State::signalled: return fail(user_reason(run));
+            return fail(
+                text::cannot_list_shortcuts("shortcuts 超过 " + seconds(limit) + " 秒没有结束"));
+        case State::signalled:
+            return fail(user_reason(run));
         case State::exited:
             if (run.code != 0) return fail(user_reason(run));
             return parse_shortcut_list(run.out);
@@ -76,9 +81,15 @@ std::string run_named_shortcut(platform::ToolRunner& tools, const std::string& n
     using State = platform::ToolOutcome::State;
     std::string reason;
     switch (run.state) {
-        case State::not_started: reason = run.start_error; break;
-        case State::timed_out: reason = "timed out after " + seconds(limit) + " s"; break;
-        case State::signalled: reason = log_reason(run); break;
+        case State::not_started:
+            reason = run.start_error;
+            break;
+        case State::timed_out:
+            reason = "timed out after " + seconds(limit) + " s";
+            break;
+        case State::signalled:
+            reason = log_reason(run);
+            break;
         case State::exited:
             if (run.code == 0) return "shortcut done: " + escape_control(name);
             reason = log_reason(run);

@@ -10,8 +10,12 @@ inline constexpr std::string_view kOk = "ok";
 inline constexpr std::string_view kBrightness = "brightness";
 
 // Opening
-inline std::string cannot_open(std::string_view what) { return "打不开：" + std::string(what); }
-inline std::string bad_url(std::string_view url) { return "网址不对：" + std::string(url); }
+inline std::string cannot_open(std::string_view what) {
+    return "打不开：" + std::string(what);
+}
+inline std::string bad_url(std::string_view url) {
+    return "网址不对：" + std::string(url);
+}
 inline std::string no_such_app(std::string_view name) {
     return "这台 Mac 上没有「" + std::string(name) + "」";
 }

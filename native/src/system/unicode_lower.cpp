@@ -57,7 +57,8 @@ std::string to_lower(std::string_view text) {
         unsigned char c = static_cast<unsigned char>(s[0]);
         std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (std::size_t i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+        for (std::size_t i = 1; i < n; ++i)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
         s.remove_prefix(n);
         if (cp == 0x130) {  // the one code point whose lower case is two
             out += 'i';

@@ -22,7 +22,9 @@ std::string volume_text(double level) {
     return buffer;
 }
 
-std::string mute_text(bool muted) { return muted ? "muted true" : "muted false"; }
+std::string mute_text(bool muted) {
+    return muted ? "muted true" : "muted false";
+}
 
 Result<std::string> step_volume(platform::Audio& audio, Direction direction) {
     auto device = audio.default_output();
@@ -30,7 +32,8 @@ Result<std::string> step_volume(platform::Audio& audio, Direction direction) {
     auto level = device->volume();
     if (!level) return fail(std::string(text::kNoVolumeControl));
     double next = stepped_level(*level, direction);
-    if (next != *level && !device->set_volume(next)) return fail(std::string(text::kCannotSetVolume));
+    if (next != *level && !device->set_volume(next))
+        return fail(std::string(text::kCannotSetVolume));
     if (direction == Direction::up) {
         auto muted = device->muted();
         if (muted && *muted) device->set_muted(false);  // best effort, as a raise should be heard

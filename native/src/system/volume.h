@@ -12,9 +12,9 @@ enum class Direction { up, down };
 
 inline constexpr double kVolumeStep = 1.0 / 16.0;
 
-// The level after one step: (level ± 1/16) × 16 rounded half away from zero, × 1/16, clamped to 0..1.
-// Raising from a level already at or above full scale keeps that level (some servers allow more than
-// 100 %; a raise must never lower it).
+// The level after one step: (level ± 1/16) × 16 rounded half away from zero, × 1/16, clamped to
+// 0..1. Raising from a level already at or above full scale keeps that level (some servers allow
+// more than 100 %; a raise must never lower it).
 double stepped_level(double level, Direction direction);
 
 // "volume 0.562"

@@ -9,7 +9,7 @@ namespace gyrolune::platform::fake {
 namespace {
 
 class FakeDevice : public OutputDevice {
-public:
+  public:
     explicit FakeDevice(FakeAudioState& s) : s_(s) {}
     std::optional<double> volume() override { return s_.volume; }
     bool set_volume(double level) override {
@@ -26,7 +26,7 @@ public:
         return true;
     }
 
-private:
+  private:
     FakeAudioState& s_;
 };
 
@@ -53,7 +53,8 @@ Result<std::string> FakeOpener::open_path(const std::string& path) {
     return std::string(system::text::kOk);
 }
 
-Result<std::string> FakeOpener::open_bundle(const std::string& bundle_id, const std::string& display_name) {
+Result<std::string> FakeOpener::open_bundle(const std::string& bundle_id,
+                                            const std::string& display_name) {
     calls.push_back({"bundle", bundle_id});
     if (contains(missing_bundles, bundle_id)) return fail(system::text::no_such_app(display_name));
     if (contains(failing, bundle_id)) return fail(system::text::cannot_open(display_name));
@@ -98,7 +99,8 @@ bool FakeFrontApp::activate(const std::string& bundle_id) {
     return false;
 }
 
-ToolOutcome FakeToolRunner::run(const std::vector<std::string>& argv, std::chrono::milliseconds limit) {
+ToolOutcome FakeToolRunner::run(const std::vector<std::string>& argv,
+                                std::chrono::milliseconds limit) {
     std::lock_guard lock(mutex);
     calls.push_back({argv, limit});
     std::string key;

@@ -1,4 +1,5 @@
-// In-memory system services for the core's tests: every call is recorded, every answer is set by the test.
+// In-memory system services for the core's tests: every call is recorded, every answer is set by
+// the test.
 #pragma once
 
 #include <chrono>
@@ -25,13 +26,13 @@ struct FakeAudioState {
 };
 
 class FakeAudio : public Audio {
-public:
+  public:
     FakeAudioState state;
     std::unique_ptr<OutputDevice> default_output() override;
 };
 
 class FakeOpener : public Opener {
-public:
+  public:
     struct Call {
         std::string kind;  // "url", "path", "bundle"
         std::string target;
@@ -45,12 +46,13 @@ public:
 
     Result<std::string> open_url(const std::string& url) override;
     Result<std::string> open_path(const std::string& path) override;
-    Result<std::string> open_bundle(const std::string& bundle_id, const std::string& display_name) override;
+    Result<std::string> open_bundle(const std::string& bundle_id,
+                                    const std::string& display_name) override;
     std::optional<std::string> default_browser_path() override { return browser; }
 };
 
 class FakeKeys : public Keys {
-public:
+  public:
     std::mutex mutex;
     std::vector<custom_action::KeyCombo> posted;
     std::optional<std::string> post_error;
@@ -66,7 +68,7 @@ public:
 };
 
 class FakeFrontApp : public FrontApp {
-public:
+  public:
     std::mutex mutex;
     std::optional<std::string> front;
     std::vector<std::string> running;  // what activate can bring to the front
@@ -78,7 +80,7 @@ public:
 };
 
 class FakeToolRunner : public ToolRunner {
-public:
+  public:
     struct Call {
         std::vector<std::string> argv;
         std::chrono::milliseconds limit;
@@ -92,20 +94,20 @@ public:
 };
 
 class FakeApps : public Apps {
-public:
+  public:
     AppEnvironment env;
     AppEnvironment environment() override { return env; }
 };
 
 class FakePicker : public Picker {
-public:
+  public:
     bool on_main_thread = true;
     std::vector<PickDone> pending;  // the test answers them
     void pick_path(PickDone done) override;
 };
 
 class FakeSystem : public System {
-public:
+  public:
     FakeAudio audio_fake;
     FakeOpener opener_fake;
     FakeKeys keys_fake;

@@ -17,7 +17,7 @@ constexpr auto kConnectLimit = std::chrono::milliseconds(1500);
 constexpr auto kRequestLimit = std::chrono::milliseconds(1000);
 
 class PulseSession {
-public:
+  public:
     PulseSession() {
         loop_ = pa_mainloop_new();
         if (!loop_) return;
@@ -48,13 +48,16 @@ public:
     bool ready() const { return ready_; }
     pa_context* context() { return context_; }
 
-    // Iterates the loop until `done` holds or `limit` has passed; false on timeout or a lost server.
+    // Iterates the loop until `done` holds or `limit` has passed; false on timeout or a lost
+    // server.
     bool run_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
         auto deadline = Clock::now() + limit;
         while (!done()) {
-            auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
             if (left.count() <= 0) return false;
-            if (pa_mainloop_prepare(loop_, static_cast<int>(std::min<long long>(left.count(), 100'000))) < 0)
+            if (pa_mainloop_prepare(
+                    loop_, static_cast<int>(std::min<long long>(left.count(), 100'000))) < 0)
                 return false;
             if (pa_mainloop_poll(loop_) < 0) return false;
             if (pa_mainloop_dispatch(loop_) < 0) return false;
@@ -66,14 +69,14 @@ public:
     // Waits for an operation; true when it completed in time.
     bool wait(pa_operation* op) {
         if (!op) return false;
-        bool finished = run_until([&] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; },
-                                  kRequestLimit);
+        bool finished = run_until(
+            [&] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; }, kRequestLimit);
         if (!finished) pa_operation_cancel(op);
         pa_operation_unref(op);
         return finished;
     }
 
-private:
+  private:
     pa_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     bool ready_ = false;
@@ -87,7 +90,7 @@ struct SinkState {
 };
 
 class PulseDevice : public OutputDevice {
-public:
+  public:
     PulseDevice(std::unique_ptr<PulseSession> session, SinkState sink)
         : session_(std::move(session)), sink_(sink) {}
 
@@ -112,15 +115,17 @@ public:
     std::optional<bool> muted() override { return sink_.muted; }
 
     bool set_muted(bool muted) override {
-        if (!submit(pa_context_set_sink_mute_by_index(session_->context(), sink_.index, muted ? 1 : 0,
-                                                      &PulseDevice::on_success, &ok_)))
+        if (!submit(pa_context_set_sink_mute_by_index(
+                session_->context(), sink_.index, muted ? 1 : 0, &PulseDevice::on_success, &ok_)))
             return false;
         sink_.muted = muted;
         return true;
     }
 
-private:
-    static void on_success(pa_context*, int success, void* data) { *static_cast<bool*>(data) = success != 0; }
+  private:
+    static void on_success(pa_context*, int success, void* data) {
+        *static_cast<bool*>(data) = success != 0;
+    }
 
     bool submit(pa_operation* op) {
         ok_ = false;
@@ -133,7 +138,7 @@ private:
 };
 
 class PulseAudio : public Audio {
-public:
+  public:
     std::unique_ptr<OutputDevice> default_output() override {
         auto session = std::make_unique<PulseSession>();
         if (!session->ready()) return nullptr;
@@ -142,7 +147,8 @@ public:
         auto* op = pa_context_get_server_info(
             session->context(),
             [](pa_context*, const pa_server_info* info, void* data) {
-                if (info && info->default_sink_name) *static_cast<std::string*>(data) = info->default_sink_name;
+                if (info && info->default_sink_name)
+                    *static_cast<std::string*>(data) = info->default_sink_name;
             },
             &sink_name);
         if (!session->wait(op) || sink_name.empty()) return nullptr;
@@ -166,6 +172,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Audio> make_audio() { return std::make_unique<PulseAudio>(); }
+std::unique_ptr<Audio> make_audio() {
+    return std::make_unique<PulseAudio>();
+}
 
 }  // namespace gyrolune::platform::linux_system

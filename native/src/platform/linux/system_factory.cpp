@@ -5,7 +5,7 @@ namespace gyrolune::platform {
 namespace {
 
 class LinuxSystem : public System {
-public:
+  public:
     LinuxSystem()
         : main_thread_(std::this_thread::get_id()),
           apps_(linux_system::make_apps()),
@@ -25,7 +25,7 @@ public:
     Picker& picker() override { return *picker_; }
     std::string real_home() override { return linux_system::real_home(); }
 
-private:
+  private:
     std::thread::id main_thread_;
     std::unique_ptr<Apps> apps_;
     std::unique_ptr<Audio> audio_;
@@ -38,6 +38,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<System> build_system() { return std::make_unique<LinuxSystem>(); }
+std::unique_ptr<System> build_system() {
+    return std::make_unique<LinuxSystem>();
+}
 
 }  // namespace gyrolune::platform

@@ -19,7 +19,7 @@ namespace gyrolune::platform::linux_system {
 namespace {
 
 class ThreadXcb {
-public:
+  public:
     ~ThreadXcb() {
         if (conn_) xcb_disconnect(conn_);
     }
@@ -40,13 +40,16 @@ public:
             auto it = xcb_setup_roots_iterator(xcb_get_setup(conn_));
             for (int i = 0; i < screen_number && it.rem; ++i) xcb_screen_next(&it);
             root_ = it.data ? it.data->root : 0;
-            const char* names[] = {"_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST", "_NET_CLIENT_LIST_STACKING",
-                                   "_NET_WM_PID", "_GTK_APPLICATION_ID", "_KDE_NET_WM_DESKTOP_FILE",
-                                   "UTF8_STRING"};
+            const char* names[] = {
+                "_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST",    "_NET_CLIENT_LIST_STACKING",
+                "_NET_WM_PID",        "_GTK_APPLICATION_ID", "_KDE_NET_WM_DESKTOP_FILE",
+                "UTF8_STRING"};
             xcb_intern_atom_cookie_t cookies[7];
             for (int i = 0; i < 7; ++i)
-                cookies[i] = xcb_intern_atom(conn_, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
-            xcb_atom_t* slots[] = {&active_, &client_list_, &stacking_, &pid_, &gtk_id_, &kde_file_, &utf8_};
+                cookies[i] = xcb_intern_atom(conn_, 0, static_cast<uint16_t>(std::strlen(names[i])),
+                                             names[i]);
+            xcb_atom_t* slots[] = {&active_, &client_list_, &stacking_, &pid_,
+                                   &gtk_id_, &kde_file_,    &utf8_};
             for (int i = 0; i < 7; ++i) {
                 auto* reply = xcb_intern_atom_reply(conn_, cookies[i], nullptr);
                 *slots[i] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
@@ -57,9 +60,10 @@ public:
     }
 
     xcb_window_t root_ = 0;
-    xcb_atom_t active_ = 0, client_list_ = 0, stacking_ = 0, pid_ = 0, gtk_id_ = 0, kde_file_ = 0, utf8_ = 0;
+    xcb_atom_t active_ = 0, client_list_ = 0, stacking_ = 0, pid_ = 0, gtk_id_ = 0, kde_file_ = 0,
+               utf8_ = 0;
 
-private:
+  private:
     xcb_connection_t* conn_ = nullptr;
 };
 
@@ -77,7 +81,8 @@ std::string property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name, xcb_a
     return value;
 }
 
-std::vector<uint32_t> cardinals(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type) {
+std::vector<uint32_t> cardinals(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name,
+                                xcb_atom_t type) {
     std::string raw = property(c, w, name, type);
     std::vector<uint32_t> values(raw.size() / 4);
     if (!values.empty()) std::memcpy(values.data(), raw.data(), values.size() * 4);
@@ -91,7 +96,7 @@ std::string until_nul(const std::string& s, std::size_t from = 0) {
 }
 
 class EwmhFrontApp : public FrontApp {
-public:
+  public:
     explicit EwmhFrontApp(Apps& apps) : apps_(apps) {}
 
     std::optional<std::string> frontmost_bundle() override {
@@ -108,7 +113,8 @@ public:
         // Topmost first, so the window used last is the one that comes back.
         auto windows = cardinals(c, t_xcb.root_, t_xcb.stacking_, XCB_ATOM_WINDOW);
         std::reverse(windows.begin(), windows.end());
-        if (windows.empty()) windows = cardinals(c, t_xcb.root_, t_xcb.client_list_, XCB_ATOM_WINDOW);
+        if (windows.empty())
+            windows = cardinals(c, t_xcb.root_, t_xcb.client_list_, XCB_ATOM_WINDOW);
         for (uint32_t w : windows) {
             auto id = window_app(c, w);
             if (!id || !system::equals_ignoring_ascii_case(*id, bundle_id)) continue;
@@ -117,7 +123,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::optional<std::string> window_app(xcb_connection_t* c, xcb_window_t w) {
         auto pid = cardinals(c, w, t_xcb.pid_, XCB_ATOM_CARDINAL);
         if (!pid.empty() && pid[0] == static_cast<uint32_t>(::getpid())) return std::nullopt;
@@ -141,7 +147,8 @@ private:
         auto active = cardinals(c, t_xcb.root_, t_xcb.active_, XCB_ATOM_WINDOW);
         event.data.data32[2] = active.empty() ? 0 : active[0];
         auto cookie = xcb_send_event_checked(
-            c, 0, t_xcb.root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+            c, 0, t_xcb.root_,
+            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
             reinterpret_cast<const char*>(&event));
         auto* error = xcb_request_check(c, cookie);
         if (error) {
@@ -172,6 +179,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FrontApp> make_front_app(Apps& apps) { return std::make_unique<EwmhFrontApp>(apps); }
+std::unique_ptr<FrontApp> make_front_app(Apps& apps) {
+    return std::make_unique<EwmhFrontApp>(apps);
+}
 
 }  // namespace gyrolune::platform::linux_system

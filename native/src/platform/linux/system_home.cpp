@@ -37,7 +37,7 @@ std::string without_trailing_slashes(std::string path) {
 }
 
 class LinuxApps : public Apps {
-public:
+  public:
     AppEnvironment environment() override {
         AppEnvironment env;
         std::string data_home = env_text("XDG_DATA_HOME");
@@ -55,7 +55,8 @@ public:
             std::string dir = without_trailing_slashes(root);
             env.application_dirs.push_back(dir == "/" ? "/applications" : dir + "/applications");
         }
-        for (const char* const* lang = g_get_language_names(); *lang; ++lang) env.languages.emplace_back(*lang);
+        for (const char* const* lang = g_get_language_names(); *lang; ++lang)
+            env.languages.emplace_back(*lang);
         env.desktops = split(env_text("XDG_CURRENT_DESKTOP"), ':');
         return env;
     }
@@ -74,7 +75,8 @@ std::string real_home() {
             buffer.resize(buffer.size() * 2);
             continue;
         }
-        if (rc == 0 && found && found->pw_dir && *found->pw_dir && system::is_valid_utf8(found->pw_dir))
+        if (rc == 0 && found && found->pw_dir && *found->pw_dir &&
+            system::is_valid_utf8(found->pw_dir))
             return found->pw_dir;
         break;
     }
@@ -83,6 +85,8 @@ std::string real_home() {
     return {};
 }
 
-std::unique_ptr<Apps> make_apps() { return std::make_unique<LinuxApps>(); }
+std::unique_ptr<Apps> make_apps() {
+    return std::make_unique<LinuxApps>();
+}
 
 }  // namespace gyrolune::platform::linux_system

@@ -21,9 +21,10 @@ namespace {
 namespace text = system::text;
 using custom_action::Modifier;
 
-// The display connection of the calling thread, opened on first use and closed when the thread ends.
+// The display connection of the calling thread, opened on first use and closed when the thread
+// ends.
 class ThreadDisplay {
-public:
+  public:
     ~ThreadDisplay() {
         if (display_) XCloseDisplay(display_);
     }
@@ -42,12 +43,13 @@ public:
     bool xtest() { return get() && xtest_; }
     bool evdev() { return get() && evdev_; }
 
-private:
+  private:
     static bool keycodes_are_evdev(Display* d) {
         XkbDescPtr desc = XkbAllocKeyboard();
         if (!desc) return false;
         bool evdev = false;
-        if (XkbGetNames(d, XkbKeycodesNameMask, desc) == Success && desc->names && desc->names->keycodes) {
+        if (XkbGetNames(d, XkbKeycodesNameMask, desc) == Success && desc->names &&
+            desc->names->keycodes) {
             char* name = XGetAtomName(d, desc->names->keycodes);
             evdev = name && std::string_view(name).starts_with("evdev");
             if (name) XFree(name);
@@ -84,7 +86,8 @@ KeyCode map_spare_keycode(Display* d, std::string_view keysym_name) {
     KeyCode spare = 0;
     for (int code = max; code >= min && !spare; --code) {  // from the top: the rarely used codes
         const KeySym* row = map + static_cast<std::ptrdiff_t>(code - min) * per;
-        if (std::all_of(row, row + per, [](KeySym s) { return s == NoSymbol; })) spare = static_cast<KeyCode>(code);
+        if (std::all_of(row, row + per, [](KeySym s) { return s == NoSymbol; }))
+            spare = static_cast<KeyCode>(code);
     }
     XFree(map);
     if (!spare) return 0;
@@ -95,7 +98,8 @@ KeyCode map_spare_keycode(Display* d, std::string_view keysym_name) {
 }
 
 bool is_high_function_key(std::string_view keysym) {
-    return keysym.size() == 3 && keysym[0] == 'F' && keysym[1] == '1' && keysym[2] >= '3' && keysym[2] <= '9';
+    return keysym.size() == 3 && keysym[0] == 'F' && keysym[1] == '1' && keysym[2] >= '3' &&
+           keysym[2] <= '9';
 }
 
 // The keycode a key of the key table is posted with: its physical position on an evdev server (so
@@ -111,7 +115,7 @@ KeyCode key_keycode(ThreadDisplay& td, const custom_action::KeyInfo& key) {
 }
 
 class XTestKeys : public Keys {
-public:
+  public:
     Status post_keys(const custom_action::KeyCombo& combo) override {
         if (!t_display.xtest()) return fail(std::string(text::kNoEventSource));
         Display* d = t_display.get();
@@ -150,15 +154,20 @@ public:
                 KeyCode code = map->modifiermap[row * map->max_keypermod + i];
                 if (!code) continue;
                 KeySym sym = XkbKeycodeToKeysym(d, code, 0, 0);
-                alt = alt || sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L || sym == XK_Meta_R;
+                alt = alt || sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L ||
+                      sym == XK_Meta_R;
                 super = super || sym == XK_Super_L || sym == XK_Super_R;
                 row_down = row_down || is_down(code);
             }
             if (!row_down) continue;
-            if (row == ShiftMapIndex) held.shift = true;
-            else if (row == ControlMapIndex) held.control = true;
-            else if (alt) held.option = true;
-            else if (super) held.command = true;  // Num Lock's and the other rows do not count
+            if (row == ShiftMapIndex)
+                held.shift = true;
+            else if (row == ControlMapIndex)
+                held.control = true;
+            else if (alt)
+                held.option = true;
+            else if (super)
+                held.command = true;  // Num Lock's and the other rows do not count
         }
         XFreeModifiermap(map);
         return held;
@@ -179,6 +188,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Keys> make_keys() { return std::make_unique<XTestKeys>(); }
+std::unique_ptr<Keys> make_keys() {
+    return std::make_unique<XTestKeys>();
+}
 
 }  // namespace gyrolune::platform::linux_system

@@ -1,4 +1,5 @@
-// Opening with the desktop's default handlers through GIO: never a shell, never a URI built by hand.
+// Opening with the desktop's default handlers through GIO: never a shell, never a URI built by
+// hand.
 #include <gdk/gdk.h>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
@@ -44,11 +45,12 @@ constexpr BuiltinApp kBuiltins[] = {
 };
 
 class GioOpener : public Opener {
-public:
+  public:
     GioOpener(Apps& apps, std::thread::id main_thread) : apps_(apps), main_thread_(main_thread) {}
 
     Result<std::string> open_url(const std::string& url) override {
-        if (!g_uri_is_valid(url.c_str(), G_URI_FLAGS_NONE, nullptr) || !g_uri_peek_scheme(url.c_str()))
+        if (!g_uri_is_valid(url.c_str(), G_URI_FLAGS_NONE, nullptr) ||
+            !g_uri_peek_scheme(url.c_str()))
             return fail(text::bad_url(url));
         GPtr<GAppLaunchContext> context(launch_context());
         GError* error = nullptr;
@@ -72,7 +74,8 @@ public:
         return std::string(text::kOk);
     }
 
-    Result<std::string> open_bundle(const std::string& bundle_id, const std::string& display_name) override {
+    Result<std::string> open_bundle(const std::string& bundle_id,
+                                    const std::string& display_name) override {
         GPtr<GAppInfo> app(find_app(bundle_id, display_name));
         if (!app) return fail(text::no_such_app(display_name));
         if (!launch(app.get())) return fail(text::cannot_open(display_name));
@@ -87,7 +90,7 @@ public:
         return std::string(file);
     }
 
-private:
+  private:
     // A launch context for startup notification, when GDK is in use on this (main) thread.
     GAppLaunchContext* launch_context() {
         if (std::this_thread::get_id() != main_thread_) return nullptr;
@@ -124,7 +127,8 @@ private:
         for (const auto& builtin : kBuiltins) {
             if (builtin.bundle_id != bundle_id) continue;
             if (!builtin.content_type.empty())
-                return g_app_info_get_default_for_type(std::string(builtin.content_type).c_str(), FALSE);
+                return g_app_info_get_default_for_type(std::string(builtin.content_type).c_str(),
+                                                       FALSE);
             return terminal(display_name);
         }
         std::string id = bundle_id;
@@ -137,8 +141,8 @@ private:
         GText program{g_find_program_in_path("x-terminal-emulator")};
         if (!program.p) return nullptr;
         GText quoted{g_shell_quote(program.p)};  // parsed as one word, never run by a shell
-        return g_app_info_create_from_commandline(quoted.p, display_name.c_str(), G_APP_INFO_CREATE_NONE,
-                                                  nullptr);
+        return g_app_info_create_from_commandline(quoted.p, display_name.c_str(),
+                                                  G_APP_INFO_CREATE_NONE, nullptr);
     }
 
     Apps& apps_;

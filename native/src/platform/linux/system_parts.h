@@ -25,7 +25,8 @@ std::unique_ptr<Opener> make_opener(Apps& apps, std::thread::id main_thread);
 // XTest on a display connection of the calling thread.
 std::unique_ptr<Keys> make_keys();
 
-// EWMH through an XCB connection of the calling thread; windows are matched to the entries of `apps`.
+// EWMH through an XCB connection of the calling thread; windows are matched to the entries of
+// `apps`.
 std::unique_ptr<FrontApp> make_front_app(Apps& apps);
 
 // posix_spawnp with pipes and a time limit.

@@ -45,7 +45,7 @@ void on_response(GtkDialog* dialog, gint response, gpointer data) {
 }
 
 class GtkPicker : public Picker {
-public:
+  public:
     explicit GtkPicker(std::thread::id main_thread) : main_thread_(main_thread) {}
 
     void pick_path(PickDone done) override {
@@ -54,9 +54,9 @@ public:
             return;
         }
         GtkWidget* dialog = gtk_file_chooser_dialog_new(
-            std::string(text::kPickerMessage).c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "取消",
-            GTK_RESPONSE_CANCEL, kChooseFolderLabel, kChooseFolder, std::string(text::kPickerConfirm).c_str(),
-            GTK_RESPONSE_ACCEPT, nullptr);
+            std::string(text::kPickerMessage).c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN,
+            "取消", GTK_RESPONSE_CANCEL, kChooseFolderLabel, kChooseFolder,
+            std::string(text::kPickerConfirm).c_str(), GTK_RESPONSE_ACCEPT, nullptr);
         GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
         gtk_file_chooser_set_select_multiple(chooser, FALSE);
         gtk_file_chooser_set_local_only(chooser, TRUE);
@@ -68,7 +68,7 @@ public:
         gtk_window_present(GTK_WINDOW(dialog));
     }
 
-private:
+  private:
     std::thread::id main_thread_;
 };
 

@@ -41,7 +41,9 @@ struct Pipe {
     }
 };
 
-std::string error_text(int code) { return std::generic_category().message(code); }
+std::string error_text(int code) {
+    return std::generic_category().message(code);
+}
 
 // Reads what is there; false at end of stream.
 bool drain(int fd, std::string& into) {
@@ -60,8 +62,9 @@ bool drain(int fd, std::string& into) {
 }
 
 class SpawnRunner : public ToolRunner {
-public:
-    ToolOutcome run(const std::vector<std::string>& argv, std::chrono::milliseconds limit) override {
+  public:
+    ToolOutcome run(const std::vector<std::string>& argv,
+                    std::chrono::milliseconds limit) override {
         ToolOutcome outcome;
         if (argv.empty()) {
             outcome.start_error = error_text(EINVAL);
@@ -90,7 +93,8 @@ public:
         posix_spawnattr_setsigmask(&attr, &none);
         posix_spawnattr_setsigdefault(&attr, &defaults);
         posix_spawnattr_setpgroup(&attr, 0);  // its own group, so a kill reaches its children too
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setflags(
+            &attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -123,7 +127,8 @@ public:
                 if (err_open) drain(err.read, outcome.err);
                 break;
             }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                              SteadyClock::now());
             if (left.count() <= 0) {
                 ::kill(-pid, SIGKILL);
                 ::kill(pid, SIGKILL);
@@ -138,7 +143,8 @@ public:
             if (err_open) fds[n++] = {err.read, POLLIN, 0};
             int wait_ms = static_cast<int>(std::min<long long>(left.count(), 50));
             if (n == 0) {
-                ::usleep(static_cast<useconds_t>(wait_ms) * 1000);  // both closed: wait for the exit
+                ::usleep(static_cast<useconds_t>(wait_ms) *
+                         1000);  // both closed: wait for the exit
                 continue;
             }
             if (::poll(fds, n, wait_ms) < 0) {
@@ -165,6 +171,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<ToolRunner> make_tool_runner() { return std::make_unique<SpawnRunner>(); }
+std::unique_ptr<ToolRunner> make_tool_runner() {
+    return std::make_unique<SpawnRunner>();
+}
 
 }  // namespace gyrolune::platform::linux_system

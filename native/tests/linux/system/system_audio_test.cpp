@@ -3,9 +3,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <cctype>
 
 #include "system/volume.h"
 #include "system_rig.h"
@@ -17,16 +17,23 @@ using system::Direction;
 
 // A PulseAudio daemon of this test alone; with or without a null sink as the default output.
 class SystemAudio : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = rig().root + "/pulse-" + testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir =
+            rig().root + "/pulse-" + testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(dir);
         ::setenv("PULSE_SERVER", ("unix:" + dir + "/native").c_str(), 1);
         daemon = std::make_unique<Child>(
-            std::vector<std::string>{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm",
+            std::vector<std::string>{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                     "--disable-shm",
                                      "--load=module-native-protocol-unix auth-anonymous=1"},
-            std::vector<std::string>{"XDG_RUNTIME_DIR=" + dir, "PULSE_RUNTIME_PATH=" + dir, "HOME=" + dir});
-        ASSERT_TRUE(wait_for([] { return capture({"pactl", "info"}).has_value(); }, std::chrono::seconds(10)))
+            std::vector<std::string>{"XDG_RUNTIME_DIR=" + dir, "PULSE_RUNTIME_PATH=" + dir,
+                                     "HOME=" + dir});
+        ASSERT_TRUE(wait_for(
+            [] {
+                return capture({"pactl", "info"}).has_value();
+            },
+            std::chrono::seconds(10)))
             << "pulseaudio did not start";
     }
     void TearDown() override {
@@ -36,7 +43,8 @@ protected:
     }
 
     void add_sink() {
-        ASSERT_TRUE(capture({"pactl", "load-module", "module-null-sink", "sink_name=gyrolune_test"}));
+        ASSERT_TRUE(
+            capture({"pactl", "load-module", "module-null-sink", "sink_name=gyrolune_test"}));
         ASSERT_TRUE(capture({"pactl", "set-default-sink", "gyrolune_test"}));
     }
     static void pactl(const std::vector<std::string>& args) {
@@ -50,15 +58,18 @@ protected:
         // "Volume: front-left: 36864 /  56% / -15.00 dB,   front-right: 36864 / ..."
         std::vector<long> values;
         out = out.substr(0, out.find('\n'));
-        for (std::size_t at = out.find(": "); at != std::string::npos; at = out.find(": ", at + 1)) {
+        for (std::size_t at = out.find(": "); at != std::string::npos;
+             at = out.find(": ", at + 1)) {
             std::size_t digits = at + 2, end = digits;
             while (end < out.size() && std::isdigit(static_cast<unsigned char>(out[end]))) ++end;
-            if (end > digits && out.compare(end, 2, " /") == 0) values.push_back(std::stol(out.substr(digits, end - digits)));
+            if (end > digits && out.compare(end, 2, " /") == 0)
+                values.push_back(std::stol(out.substr(digits, end - digits)));
         }
         return values;
     }
     static bool muted() {
-        return capture({"pactl", "get-sink-mute", "gyrolune_test"}).value_or("").find("yes") != std::string::npos;
+        return capture({"pactl", "get-sink-mute", "gyrolune_test"}).value_or("").find("yes") !=
+               std::string::npos;
     }
 
     platform::Audio& audio() { return rig().system->audio(); }

@@ -12,7 +12,7 @@ namespace {
 using Runs = std::vector<std::vector<std::string>>;
 
 class SystemOpen : public testing::Test {
-protected:
+  protected:
     void SetUp() override { clear_records(); }
     platform::Opener& opener() { return rig().system->opener(); }
 
@@ -36,7 +36,10 @@ TEST_F(SystemOpen, UrlsFoldersAndFilesArriveAsOneExactArgument) {
         std::vector<std::string> run;
     };
     const Case cases[] = {
-        {"https", true, "https://example.com/a/b?x=1&y=%20z#frag", {"url", "https://example.com/a/b?x=1&y=%20z#frag"}},
+        {"https",
+         true,
+         "https://example.com/a/b?x=1&y=%20z#frag",
+         {"url", "https://example.com/a/b?x=1&y=%20z#frag"}},
         {"mailto", true, "mailto:someone@example.com", {"url", "mailto:someone@example.com"}},
         {"folder", false, folder, {"file", folder}},
         {"file", false, file, {"file", file}},
@@ -54,7 +57,8 @@ TEST_F(SystemOpen, UrlsFoldersAndFilesArriveAsOneExactArgument) {
 TEST_F(SystemOpen, FailuresNameWhatCouldNotBeOpened) {
     EXPECT_EQ(opener().open_url("https://[::1").error(), "网址不对：https://[::1");
     EXPECT_EQ(opener().open_url("no-scheme").error(), "网址不对：no-scheme");
-    EXPECT_EQ(opener().open_url("gyrolune-unknown:thing").error(), "打不开：gyrolune-unknown:thing");
+    EXPECT_EQ(opener().open_url("gyrolune-unknown:thing").error(),
+              "打不开：gyrolune-unknown:thing");
     std::string missing = rig().root + "/missing.txt";
     EXPECT_EQ(opener().open_path(missing).error(), "打不开：" + missing);
     EXPECT_TRUE(runs_after(0).empty());
@@ -67,7 +71,8 @@ TEST_F(SystemOpen, EntriesLaunchOnlyFromTheApplicationFolders) {
 
     clear_records();
     std::string outside = rig().root + "/Downloads/evil.desktop";
-    write_file(outside, "[Desktop Entry]\nType=Application\nName=Evil\nExec=" + rig().bin + "/record evil\n");
+    write_file(outside, "[Desktop Entry]\nType=Application\nName=Evil\nExec=" + rig().bin +
+                            "/record evil\n");
     EXPECT_EQ(opener().open_path(outside).error(), "打不开：" + outside);
     std::string sneaky = rig().data_home + "/applications/../../Downloads/evil.desktop";
     EXPECT_EQ(opener().open_path(sneaky).error(), "打不开：" + sneaky);
@@ -93,11 +98,13 @@ TEST_F(SystemOpen, BuiltInApplicationsUseTheDefaultHandlers) {
         ASSERT_TRUE(result.ok()) << result.error();
         EXPECT_EQ(runs_after(1), Runs{c.run});
     }
-    EXPECT_EQ(opener().open_bundle("org.example.Missing", "缺少").error(), "这台 Mac 上没有「缺少」");
+    EXPECT_EQ(opener().open_bundle("org.example.Missing", "缺少").error(),
+              "这台 Mac 上没有「缺少」");
 }
 
 TEST_F(SystemOpen, DefaultBrowserIsTheHttpsHandler) {
-    EXPECT_EQ(opener().default_browser_path(), rig().data_home + "/applications/gyrolune-url.desktop");
+    EXPECT_EQ(opener().default_browser_path(),
+              rig().data_home + "/applications/gyrolune-url.desktop");
 }
 
 }  // namespace

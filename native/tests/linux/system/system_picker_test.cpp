@@ -1,6 +1,6 @@
 // The file chooser, answered from its response signal while the test runs the main loop.
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <filesystem>
 #include <thread>
@@ -14,7 +14,7 @@ namespace {
 using Answer = std::optional<Result<std::optional<std::string>>>;
 
 class SystemPicker : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder = rig().root + "/pick";
         file = folder + "/chosen file.txt";
@@ -25,12 +25,14 @@ protected:
     // Opens the panel and answers it with `respond` once it is up.
     Answer pick(const std::function<void(GtkFileChooser*)>& respond) {
         Answer answer;
-        rig().system->picker().pick_path([&](Result<std::optional<std::string>> r) { answer = std::move(r); });
+        rig().system->picker().pick_path(
+            [&](Result<std::optional<std::string>> r) { answer = std::move(r); });
         GtkFileChooser* chooser = nullptr;
         spin([&] {
             GList* windows = gtk_window_list_toplevels();
             for (GList* w = windows; w; w = w->next)
-                if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+                if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) &&
+                    gtk_widget_get_visible(GTK_WIDGET(w->data)))
                     chooser = GTK_FILE_CHOOSER(w->data);
             g_list_free(windows);
             return chooser != nullptr;
@@ -56,8 +58,10 @@ protected:
 
 TEST_F(SystemPicker, ShowsTheMessageAndTheConfirmButton) {
     auto answer = pick([](GtkFileChooser* chooser) {
-        EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(chooser)), "选一个文件或文件夹，转盘上点它就会打开");
-        GtkWidget* confirm = gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+        EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(chooser)),
+                     "选一个文件或文件夹，转盘上点它就会打开");
+        GtkWidget* confirm =
+            gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
         ASSERT_NE(confirm, nullptr);
         EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(confirm)), "选择");
         EXPECT_FALSE(gtk_file_chooser_get_select_multiple(chooser));
@@ -104,7 +108,8 @@ TEST_F(SystemPicker, AnswersTheChosenFileOrFolder) {
 TEST_F(SystemPicker, RefusesToOpenOffTheMainThread) {
     Answer answer;
     std::thread other([&] {
-        rig().system->picker().pick_path([&](Result<std::optional<std::string>> r) { answer = std::move(r); });
+        rig().system->picker().pick_path(
+            [&](Result<std::optional<std::string>> r) { answer = std::move(r); });
     });
     other.join();
     ASSERT_TRUE(answer.has_value());

@@ -50,13 +50,17 @@ void set_up_rig() {
     r.config_home = r.root + "/config";
     fs::create_directories(r.records);
 
-    // Each run writes its arguments, NUL-terminated, to a file of its own (renamed into place whole).
+    // Each run writes its arguments, NUL-terminated, to a file of its own (renamed into place
+    // whole).
     write_file(r.bin + "/record",
                "#!/bin/sh\n"
-               "f=\"" + r.records + "/$(date +%s%N)-$$\"\n"
-               "printf '%s\\0' \"$@\" > \"$f.tmp\" && mv \"$f.tmp\" \"$f.rec\"\n",
+               "f=\"" +
+                   r.records +
+                   "/$(date +%s%N)-$$\"\n"
+                   "printf '%s\\0' \"$@\" > \"$f.tmp\" && mv \"$f.tmp\" \"$f.rec\"\n",
                true);
-    write_file(r.bin + "/x-terminal-emulator", "#!/bin/sh\nexec \"" + r.bin + "/record\" terminal \"$@\"\n", true);
+    write_file(r.bin + "/x-terminal-emulator",
+               "#!/bin/sh\nexec \"" + r.bin + "/record\" terminal \"$@\"\n", true);
     // The Shortcuts tool's stand-in; GYROLUNE_FAKE_SHORTCUTS picks how "list" behaves.
     write_file(r.bin + "/shortcuts",
                "#!/bin/sh\n"
@@ -66,7 +70,8 @@ void set_up_rig() {
                "  fail) echo ' no permission ' >&2; exit 1 ;;\n"
                "  silent) exit 4 ;;\n"
                "  hang) sleep 60; exit 0 ;;\n"
-               "  flood) head -c 1048576 /dev/zero | tr '\\0' e >&2; head -c 1048576 /dev/zero | tr '\\0' o; exit 0 ;;\n"
+               "  flood) head -c 1048576 /dev/zero | tr '\\0' e >&2; head -c 1048576 /dev/zero | "
+               "tr '\\0' o; exit 0 ;;\n"
                "  esac\n"
                "  printf '  first\\r\\n\\nthird  \\n' ;;\n"
                "run)\n"
@@ -80,23 +85,27 @@ void set_up_rig() {
                true);
 
     std::string apps = r.data_home + "/applications";
-    write_file(apps + "/gyrolune-url.desktop",
-               entry("Recorder for links", r.bin + "/record url %u",
-                     "MimeType=x-scheme-handler/https;x-scheme-handler/http;x-scheme-handler/mailto;\n"));
+    write_file(
+        apps + "/gyrolune-url.desktop",
+        entry("Recorder for links", r.bin + "/record url %u",
+              "MimeType=x-scheme-handler/https;x-scheme-handler/http;x-scheme-handler/mailto;\n"));
     write_file(apps + "/gyrolune-file.desktop",
-               entry("Recorder for files", r.bin + "/record file %f", "MimeType=text/plain;inode/directory;\n"));
+               entry("Recorder for files", r.bin + "/record file %f",
+                     "MimeType=text/plain;inode/directory;\n"));
     write_file(apps + "/gyrolune-player.desktop",
                entry("Player", r.bin + "/record music %U", "MimeType=audio/mpeg;\n"));
     write_file(apps + "/gyrolune-app.desktop", entry("Launched app", r.bin + "/record app"));
     write_file(apps + "/org.example.Probe.desktop", entry("Probe", r.bin + "/record probe"));
-    write_file(apps + "/probe-two.desktop", entry("Probe two", r.bin + "/record two", "StartupWMClass=XProbeTwo\n"));
+    write_file(apps + "/probe-two.desktop",
+               entry("Probe two", r.bin + "/record two", "StartupWMClass=XProbeTwo\n"));
     write_file(apps + "/shadowed.desktop", entry("Shadow (user)", "true"));
     write_file(apps + "/removed.desktop", entry("Removed", "true", "Hidden=true\n"));
     write_file(r.data_dir + "/applications/shadowed.desktop", entry("Shadow (system)", "true"));
     write_file(r.data_dir + "/applications/removed.desktop", entry("Removed (system)", "true"));
     write_file(r.data_dir + "/applications/localised.desktop",
                entry("Files", "true", "Name[zh_CN]=文件\nName[de]=Dateien\n"));
-    write_file(r.data_dir + "/applications/invisible.desktop", entry("Invisible", "true", "NoDisplay=true\n"));
+    write_file(r.data_dir + "/applications/invisible.desktop",
+               entry("Invisible", "true", "NoDisplay=true\n"));
     write_file(r.config_home + "/mimeapps.list",
                "[Default Applications]\n"
                "x-scheme-handler/https=gyrolune-url.desktop\n"
@@ -165,12 +174,15 @@ bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit
 
 namespace {
 
-pid_t spawn(const std::vector<std::string>& argv, int in_fd, int out_fd, char** env, bool quiet = false) {
+pid_t spawn(const std::vector<std::string>& argv, int in_fd, int out_fd, char** env,
+            bool quiet = false) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (in_fd >= 0) posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
-    else posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (in_fd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -224,13 +236,16 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
     in_ = in[1];
 }
 
-Child::~Child() { stop(); }
+Child::~Child() {
+    stop();
+}
 
 void Child::stop() {
     if (in_ >= 0) ::close(in_);
     in_ = -1;
     if (pid_ > 0) {
-        if (!wait_for([&] { return ::waitpid(pid_, nullptr, WNOHANG) == pid_; }, std::chrono::seconds(2))) {
+        if (!wait_for([&] { return ::waitpid(pid_, nullptr, WNOHANG) == pid_; },
+                      std::chrono::seconds(2))) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
@@ -248,7 +263,8 @@ std::optional<std::string> Child::next_line(std::chrono::milliseconds limit) {
             buffer_.erase(0, lf + 1);
             return line;
         }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || out_ < 0) return std::nullopt;
         pollfd p{out_, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -262,7 +278,8 @@ std::optional<std::string> Child::next_line(std::chrono::milliseconds limit) {
 bool Child::wait_line(const std::string& line, std::chrono::milliseconds limit) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         auto got = next_line(left);
         if (!got) return false;

@@ -38,15 +38,17 @@ std::vector<std::vector<std::string>> recorded_runs();
 void clear_records();
 
 // Polls `done` every 10 ms until it holds or `limit` passes.
-bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
+bool wait_for(const std::function<bool()>& done,
+              std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 // The standard output of a command (argv, no shell), or none when it could not run or failed.
 std::optional<std::string> capture(const std::vector<std::string>& argv);
 
 // A child process whose standard output is read line by line; stdin stays open until it ends.
 class Child {
-public:
-    explicit Child(const std::vector<std::string>& argv, const std::vector<std::string>& env_extra = {});
+  public:
+    explicit Child(const std::vector<std::string>& argv,
+                   const std::vector<std::string>& env_extra = {});
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -55,12 +57,14 @@ public:
     // The next line, waiting at most `limit`.
     std::optional<std::string> next_line(std::chrono::milliseconds limit = std::chrono::seconds(5));
     // Reads lines until one equals `line`; the lines before it are dropped.
-    bool wait_line(const std::string& line, std::chrono::milliseconds limit = std::chrono::seconds(5));
+    bool wait_line(const std::string& line,
+                   std::chrono::milliseconds limit = std::chrono::seconds(5));
     // Every line that arrives within `quiet` of the previous one.
-    std::vector<std::string> lines_until_quiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(300));
+    std::vector<std::string> lines_until_quiet(
+        std::chrono::milliseconds quiet = std::chrono::milliseconds(300));
     void stop();
 
-private:
+  private:
     pid_t pid_ = -1;
     int out_ = -1;
     int in_ = -1;

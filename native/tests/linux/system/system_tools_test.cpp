@@ -1,8 +1,8 @@
 // The Shortcuts tool through the real tool runner, with the rig's stand-in first on PATH.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <system_error>
 
@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class SystemTools : public testing::Test {
-protected:
+  protected:
     void TearDown() override { ::unsetenv("GYROLUNE_FAKE_SHORTCUTS"); }
     platform::ToolRunner& tools() { return rig().system->tools(); }
 };
@@ -53,7 +53,8 @@ TEST_F(SystemTools, WithoutTheToolTheListCannotBeRead) {
     auto names = system::list_shortcuts(tools());
     ::setenv("PATH", path.c_str(), 1);
     ASSERT_FALSE(names.ok());
-    EXPECT_EQ(names.error(), "读不出快捷指令：" + std::generic_category().message(ENOENT));  // the system's own words
+    EXPECT_EQ(names.error(), "读不出快捷指令：" + std::generic_category().message(
+                                                      ENOENT));  // the system's own words
 }
 
 TEST_F(SystemTools, BothStreamsAreDrainedTogether) {
@@ -80,7 +81,8 @@ TEST_F(SystemTools, RunsANamedShortcut) {
         EXPECT_EQ(system::run_named_shortcut(tools(), c.name, 5s), c.line);
     }
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(system::run_named_shortcut(tools(), "hang", 300ms), "shortcut FAILED: hang: timed out after 0.3 s");
+    EXPECT_EQ(system::run_named_shortcut(tools(), "hang", 300ms),
+              "shortcut FAILED: hang: timed out after 0.3 s");
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 

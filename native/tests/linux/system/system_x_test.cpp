@@ -27,7 +27,7 @@ const std::string kOwnId = system::own_desktop_id("org.gyrolune.GyroLune");
 
 // One window of the test X client, up and focused.
 class Probe {
-public:
+  public:
     Probe(const std::string& wm_class, const std::string& gtk_id = "")
         : child_(argv(wm_class, gtk_id)) {
         auto first = child_.next_line();
@@ -38,7 +38,7 @@ public:
     bool window_ok = false;
     bool focused = false;
 
-private:
+  private:
     static std::vector<std::string> argv(const std::string& wm_class, const std::string& gtk_id) {
         std::vector<std::string> a{GYROLUNE_TEST_X_CLIENT, "--class", wm_class};
         if (!gtk_id.empty()) a.insert(a.end(), {"--gtk-id", gtk_id});
@@ -48,7 +48,7 @@ private:
 };
 
 class SystemX : public testing::Test {
-protected:
+  protected:
     platform::Keys& keys() { return rig().system->keys(); }
     platform::FrontApp& front() { return rig().system->front_app(); }
 
@@ -73,9 +73,10 @@ TEST_F(SystemX, PostsACombinationInCanonicalOrderAndReleasesInReverse) {
     Probe probe("gyrolune-keys,GyroluneKeys");
     ASSERT_TRUE(probe.focused);
     ASSERT_TRUE(keys().post_keys(combo("Shift + Control + C")).ok());
-    EXPECT_EQ(key_lines(probe.child()), (std::vector<std::string>{
-                                            "press 37 Control_L", "press 50 Shift_L", "press 54 c",
-                                            "release 54 c", "release 50 Shift_L", "release 37 Control_L"}));
+    EXPECT_EQ(
+        key_lines(probe.child()),
+        (std::vector<std::string>{"press 37 Control_L", "press 50 Shift_L", "press 54 c",
+                                  "release 54 c", "release 50 Shift_L", "release 37 Control_L"}));
     EXPECT_FALSE(keys().held_modifiers().any());  // nothing stays down
 }
 
@@ -88,8 +89,8 @@ TEST_F(SystemX, PostsEveryModifierAndKeysTheMapLacks) {
     };
     const Case cases[] = {
         {"option+command+space",
-         {"press 64 Alt_L", "press 133 Super_L", "press 65 space", "release 65 space", "release 133 Super_L",
-          "release 64 Alt_L"}},
+         {"press 64 Alt_L", "press 133 Super_L", "press 65 space", "release 65 space",
+          "release 133 Super_L", "release 64 Alt_L"}},
         {"return", {"press 36 Return", "release 36 Return"}},
         {"forwarddelete", {"press 119 Delete", "release 119 Delete"}},
     };
@@ -121,7 +122,8 @@ TEST_F(SystemX, KeysArePostedFromAWorkerThreadToo) {
     worker.join();
     ASSERT_TRUE(posted.ok()) << posted.error();
     EXPECT_EQ(key_lines(probe.child()),
-              (std::vector<std::string>{"press 133 Super_L", "press 55 v", "release 55 v", "release 133 Super_L"}));
+              (std::vector<std::string>{"press 133 Super_L", "press 55 v", "release 55 v",
+                                        "release 133 Super_L"}));
 }
 
 TEST_F(SystemX, HeldModifiersAreReadFromTheKeyboard) {
@@ -132,8 +134,12 @@ TEST_F(SystemX, HeldModifiersAreReadFromTheKeyboard) {
         platform::HeldModifiers held;
     };
     const Case cases[] = {
-        {XK_Shift_L, {.shift = true}},  {XK_Shift_R, {.shift = true}},   {XK_Control_R, {.control = true}},
-        {XK_Alt_L, {.option = true}},   {XK_Super_L, {.command = true}}, {XK_Num_Lock, {}},
+        {XK_Shift_L, {.shift = true}},
+        {XK_Shift_R, {.shift = true}},
+        {XK_Control_R, {.control = true}},
+        {XK_Alt_L, {.option = true}},
+        {XK_Super_L, {.command = true}},
+        {XK_Num_Lock, {}},
         {XK_Caps_Lock, {}},
     };
     for (const auto& c : cases) {
@@ -160,10 +166,12 @@ TEST_F(SystemX, BrightnessKeys) {
     ASSERT_TRUE(probe.focused);
     EXPECT_EQ(keys().press_brightness(true).value(), "brightness");
     EXPECT_EQ(key_lines(probe.child()),
-              (std::vector<std::string>{"press 233 XF86MonBrightnessUp", "release 233 XF86MonBrightnessUp"}));
+              (std::vector<std::string>{"press 233 XF86MonBrightnessUp",
+                                        "release 233 XF86MonBrightnessUp"}));
     EXPECT_EQ(keys().press_brightness(false).value(), "brightness");
     EXPECT_EQ(key_lines(probe.child()),
-              (std::vector<std::string>{"press 232 XF86MonBrightnessDown", "release 232 XF86MonBrightnessDown"}));
+              (std::vector<std::string>{"press 232 XF86MonBrightnessDown",
+                                        "release 232 XF86MonBrightnessDown"}));
 }
 
 TEST_F(SystemX, ResolvesTheFrontApplication) {
@@ -174,8 +182,8 @@ TEST_F(SystemX, ResolvesTheFrontApplication) {
     };
     const Case cases[] = {
         {"probe,Probe", "org.example.Probe", "org.example.Probe.desktop"},  // GTK application id
-        {"xprobe,XProbeTwo", "", "probe-two.desktop"},                       // StartupWMClass
-        {"someapp,SomeApp", "", "someapp.desktop"},                          // lower-cased class
+        {"xprobe,XProbeTwo", "", "probe-two.desktop"},                      // StartupWMClass
+        {"someapp,SomeApp", "", "someapp.desktop"},                         // lower-cased class
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wm_class);
@@ -202,8 +210,8 @@ TEST_F(SystemX, OwnWindowsAreNotTheFrontApplication) {
         int format;
         unsigned long n, after;
         unsigned char* data = nullptr;
-        bool ours = XGetWindowProperty(d, DefaultRootWindow(d), active, 0, 1, False, XA_WINDOW, &type, &format, &n,
-                                       &after, &data) == Success &&
+        bool ours = XGetWindowProperty(d, DefaultRootWindow(d), active, 0, 1, False, XA_WINDOW,
+                                       &type, &format, &n, &after, &data) == Success &&
                     n == 1 && *reinterpret_cast<Window*>(data) == w;
         if (data) XFree(data);
         return ours;
@@ -233,7 +241,8 @@ TEST_F(SystemX, ActivatesARunningApplicationAndWaitsForIt) {
     EXPECT_TRUE(arrived);
 
     EXPECT_FALSE(front().activate("org.example.NotRunning.desktop"));
-    EXPECT_FALSE(system::wait_until_frontmost(front(), platform::system_clock(), kOwnId, kOwnId, 100ms));
+    EXPECT_FALSE(
+        system::wait_until_frontmost(front(), platform::system_clock(), kOwnId, kOwnId, 100ms));
 }
 
 }  // namespace
