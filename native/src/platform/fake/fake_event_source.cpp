@@ -28,17 +28,24 @@ Status FakeEventStream::listen() {
 }
 
 InputEvent FakeEventStream::next() {
-    std::unique_lock lock(mu_);
-    waiting_ = true;
-    cv_.notify_all();
-    cv_.wait(lock, [&] { return !queue_.empty() || ended_; });
-    waiting_ = false;
-    if (queue_.empty()) return InputEvent{InputEvent::Type::ended};
-    Item item = std::move(queue_.front());
-    queue_.pop_front();
-    if (item.pointer) pointer_ = item.pointer;
-    cv_.notify_all();
-    return item.event;
+    for (;;) {
+        std::unique_lock lock(mu_);
+        waiting_ = true;
+        cv_.notify_all();
+        cv_.wait(lock, [&] { return !queue_.empty() || ended_; });
+        waiting_ = false;
+        if (queue_.empty()) return InputEvent{InputEvent::Type::ended};
+        Item item = std::move(queue_.front());
+        queue_.pop_front();
+        cv_.notify_all();
+        if (item.action) {
+            lock.unlock();
+            item.action();
+            continue;
+        }
+        if (item.pointer) pointer_ = item.pointer;
+        return item.event;
+    }
 }
 
 std::optional<PointerState> FakeEventStream::pointer() {
@@ -56,7 +63,7 @@ void FakeEventStream::interrupt() {
 
 void FakeEventStream::push(InputEvent event, std::optional<PointerState> pointer) {
     std::lock_guard lock(mu_);
-    queue_.push_back(Item{event, pointer});
+    queue_.push_back(Item{event, pointer, {}});
     cv_.notify_all();
 }
 
@@ -74,6 +81,12 @@ void FakeEventStream::push_motion(PointerState pointer, double dx, double dy) {
     e.dx = dx;
     e.dy = dy;
     push(e, pointer);
+}
+
+void FakeEventStream::then(std::function<void()> action) {
+    std::lock_guard lock(mu_);
+    queue_.push_back(Item{InputEvent{}, std::nullopt, std::move(action)});
+    cv_.notify_all();
 }
 
 void FakeEventStream::end() {

@@ -30,6 +30,9 @@ public:
     void push(InputEvent event, std::optional<PointerState> pointer = std::nullopt);
     void push_key(bool pressed, PointerState pointer, unsigned key = 37);
     void push_motion(PointerState pointer, double dx = 0, double dy = 0);
+    // Runs `action` on the stream's reader when next() reaches this point of the queue (to move a
+    // fake clock between events, for instance).
+    void then(std::function<void()> action);
     // The connection is lost once the queued events are handed out.
     void end();
     void fail_listen(std::string reason);
@@ -43,6 +46,7 @@ private:
     struct Item {
         InputEvent event;
         std::optional<PointerState> pointer;
+        std::function<void()> action;
     };
     mutable std::mutex mu_;
     std::condition_variable cv_;
