@@ -47,8 +47,8 @@ struct WatchRig {
     // Lets the clock run by `d` and waits until the watcher has checked and sleeps again.
     void pass(platform::Clock::Duration d) {
         auto& clock = platform.fake_clock();
-        const std::size_t sleeps = clock.sleeps().size();
         ASSERT_TRUE(clock.wait_for_sleepers(1));
+        const std::size_t sleeps = clock.sleeps().size();
         clock.advance(d);
         for (int i = 0; i < 5000 && clock.sleeps().size() == sleeps; ++i) std::this_thread::sleep_for(1ms);
         ASSERT_GT(clock.sleeps().size(), sleeps);
