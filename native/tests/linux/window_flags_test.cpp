@@ -184,3 +184,21 @@ TEST(MenuAccelerators, ReadTheMenuForms) {
 
 }  // namespace
 }  // namespace gyrolune::testing
+
+namespace gyrolune::testing {
+namespace {
+
+TEST_F(PageHostTest, AWindowThatIsNotFocusableDoesNotTakeTheFocusUntilAsked) {
+    ASSERT_TRUE(host_->set_focusable("main", false).ok());
+    ASSERT_TRUE(host_->show("main").ok());
+    spin_for(std::chrono::milliseconds(500));
+    GtkWindow* main = host_->find("main")->gtk_window();
+    EXPECT_FALSE(gtk_window_is_active(main)) << "the ink overlay never takes the focus";
+    ASSERT_TRUE(host_->set_focusable("main", true).ok());
+    ASSERT_TRUE(host_->focus("main", 0).ok());
+    EXPECT_TRUE(spin_until([&] { return gtk_window_is_active(main); }, std::chrono::seconds(5)))
+        << "the dial takes the keyboard focus";
+}
+
+}  // namespace
+}  // namespace gyrolune::testing

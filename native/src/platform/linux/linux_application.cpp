@@ -40,8 +40,12 @@ Status open_display() {
 }
 
 Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest& manifest, LinuxOptions options) {
-    if (!manifest.package_name.empty() && !g_get_prgname()) g_set_prgname(manifest.package_name.c_str());
-    if (!manifest.product_name.empty()) g_set_application_name(manifest.product_name.c_str());
+    static bool named = false;  // GLib takes these names once per process
+    if (!named) {
+        named = true;
+        if (!manifest.package_name.empty() && !g_get_prgname()) g_set_prgname(manifest.package_name.c_str());
+        if (!manifest.product_name.empty()) g_set_application_name(manifest.product_name.c_str());
+    }
     Status display = open_display();
     if (!display.ok()) return fail(display.error());
 

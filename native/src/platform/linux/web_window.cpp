@@ -90,13 +90,29 @@ void WebWindow::apply_backdrop(bool composited) {
 
 bool WebWindow::is_visible() const { return gtk_widget_get_visible(GTK_WIDGET(window_)); }
 
+void WebWindow::expect_position() {
+    if (!position_) return;
+    move_pending_ = true;
+    move_requested_at_ = g_get_monotonic_time();
+}
+
 void WebWindow::remember_position() {
     if (!gtk_widget_get_visible(GTK_WIDGET(window_))) return;
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    if (!gdk || !gdk_window_is_viewable(gdk)) return;
     GdkPoint p;
     gtk_window_get_position(window_, &p.x, &p.y);
+    if (move_pending_ && position_) {
+        // The window manager may place the window elsewhere; after a second its word counts.
+        constexpr gint64 kPatience = G_USEC_PER_SEC;
+        if (p.x == position_->x && p.y == position_->y)
+            move_pending_ = false;
+        else if (g_get_monotonic_time() - move_requested_at_ < kPatience)
+            return;
+        move_pending_ = false;
+    }
     position_ = p;
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
-    if (gdk && gdk_window_is_viewable(gdk)) {
+    {
         GdkRectangle frame;
         gdk_window_get_frame_extents(gdk, &frame);
         int w = 0, h = 0;
@@ -110,7 +126,10 @@ void WebWindow::remember_position() {
 
 void WebWindow::show() {
     if (is_visible()) return;
-    if (position_) gtk_window_move(window_, position_->x, position_->y);
+    if (position_) {
+        gtk_window_move(window_, position_->x, position_->y);
+        expect_position();
+    }
     gtk_widget_show(GTK_WIDGET(window_));
     // The input shape belongs to the X window and survives unmapping; set it again to be sure.
     set_click_through(click_through_);
@@ -128,7 +147,10 @@ void WebWindow::present(unsigned long event_time) {
     // Without the time of a user event, a fresh server time keeps focus-stealing prevention from
     // taking the request for a stale one.
     if (time == 0 && gdk && GDK_IS_X11_WINDOW(gdk)) time = gdk_x11_get_server_time(gdk);
-    if (!is_visible() && position_) gtk_window_move(window_, position_->x, position_->y);
+    if (!is_visible() && position_) {
+        gtk_window_move(window_, position_->x, position_->y);
+        expect_position();
+    }
     gtk_window_present_with_time(window_, time);
 }
 
@@ -160,6 +182,7 @@ void WebWindow::set_position(PhysicalPoint p) {
     const int s = scale();
     GdkPoint logical{p.x / s, p.y / s};
     position_ = logical;
+    expect_position();
     gtk_window_move(window_, logical.x, logical.y);
 }
 
@@ -181,9 +204,7 @@ void WebWindow::set_size(PhysicalSize size) {
 PhysicalPoint WebWindow::outer_position() const {
     const int s = scale();
     GdkPoint p{0, 0};
-    if (is_visible())
-        gtk_window_get_position(window_, &p.x, &p.y);
-    else if (position_)
+    if (position_)
         p = *position_;
     else
         gtk_window_get_position(window_, &p.x, &p.y);

@@ -66,7 +66,10 @@ private:
     static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer);
     static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
     int scale() const;
+    // Takes the window manager's word for where the window is, unless a move of ours is still on
+    // its way (right after a move or a show the server may still report the old place).
     void remember_position();
+    void expect_position();
 
     WindowDefinition definition_;
     std::unique_ptr<PageBridge> bridge_;
@@ -79,6 +82,8 @@ private:
     // Where the window is (frame top-left, logical), kept across hide and show: GTK forgets the
     // position of an unmapped window.
     std::optional<GdkPoint> position_;
+    bool move_pending_ = false;
+    gint64 move_requested_at_ = 0;  // monotonic microseconds
     // Frame border of the window manager, learned once the window has been mapped (logical).
     int frame_width_ = 0, frame_height_ = 0;
 };
