@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include "gesture/enrolment_commands.h"
 #include "settings/store.h"
 
 namespace gyrolune::app {
@@ -8,6 +9,7 @@ CommandTable build_command_table() {
     CommandTable table;
     register_shell_commands(table);
     settings::register_settings_commands(table);  // update_settings
+    gesture::register_enrolment_commands(table);  // recognize_stroke, check_custom_gesture
     // Each subsystem adds one line here when its commands are built, e.g.
     //   settings::register_commands(table);   // update_settings
     //   surfaces::register_commands(table);   // show_surface, hide_surface, ...

@@ -1,0 +1,78 @@
+#include "gesture/enrolment_verdict.h"
+
+#include <vector>
+
+#include "actions/action_id.h"
+#include "json/write.h"
+
+namespace gyrolune::gesture {
+namespace {
+
+void optional_text(json::Writer& w, const std::optional<std::string>& text) {
+    if (text) {
+        w.string(*text);
+    } else {
+        w.null();
+    }
+}
+
+}  // namespace
+
+std::string StrokeVerdict::serialize() const {
+    std::string out;
+    out.reserve(256);
+    json::Writer w(out);
+    w.begin_object();
+    w.key("gesture");
+    optional_text(w, gesture);
+    w.key("actionLabel");
+    optional_text(w, actionLabel);
+    w.key("closest");
+    optional_text(w, closest);
+    w.key("score");
+    w.f64(score);
+    w.key("runnerUpGesture");
+    optional_text(w, runnerUpGesture);
+    w.key("runnerUp");
+    w.f64(runnerUp);
+    w.key("length");
+    w.f64(length);
+    w.key("straightness");
+    w.f64(straightness);
+    w.key("scoreGate");
+    w.f64(recognizer::SCORE_GATE);
+    w.key("marginGate");
+    w.f64(recognizer::MARGIN_GATE);
+    w.key("lengthGate");
+    w.f64(recognizer::LENGTH_GATE);
+    w.key("straightGate");
+    w.f64(recognizer::STRAIGHTNESS_GATE);
+    w.end_object();
+    return out;
+}
+
+StrokeVerdict judge_stroke(const recognizer::Recognizer& recogniser, const settings::GestureBindings& bindings,
+                           std::span<const recognizer::Point> points) {
+    StrokeVerdict v;
+    const std::vector<recognizer::Match> ranked = recogniser.scores(points);
+    if (!ranked.empty()) {
+        v.closest = ranked[0].gesture;
+        v.score = ranked[0].score;
+    }
+    if (ranked.size() > 1) {
+        v.runnerUpGesture = ranked[1].gesture;
+        v.runnerUp = ranked[1].score;
+    }
+    v.length = recognizer::polyline_length(points);
+    if (v.length >= recognizer::LENGTH_GATE) {
+        if (std::optional<recognizer::Match> m = recogniser.recognize(points)) {
+            v.gesture = m->gesture;
+            const auto bound = bindings.find(m->gesture);
+            if (bound != bindings.end() && !bound->second.empty()) v.actionLabel = actions::action_label(bound->second);
+        }
+    }
+    v.straightness = recognizer::Recognizer::straightness(points);
+    return v;
+}
+
+}  // namespace gyrolune::gesture
