@@ -96,7 +96,7 @@ test("a failing action shows the error toast for 2600 ms and keeps the dial usab
   await summon(opened);
   // From here on timers run only when the test moves the clock on.
   await opened.clock.install();
-  await opened.clock.pauseAt((await opened.evaluate(() => Date.now())) + 10);
+  await opened.clock.pauseAt((await opened.evaluate(() => Date.now())) + 1000);
   await clickItem(opened, 1);
   await opened.evaluate(() => new Promise((resolve) => queueMicrotask(resolve)));
   const { log } = await hostState(opened);
