@@ -1,0 +1,24 @@
+// The launch notice: played once per run by the overlay page after start, click-through and
+// unfocused, only once the tutorial is done and never over the dial or the ink.
+#pragma once
+
+#include <string_view>
+
+#include "app/commands_table.h"
+#include "app/handle.h"
+#include "surfaces/services.h"
+
+namespace gyrolune::surfaces {
+
+inline constexpr std::string_view kLaunchHudLine = "launch hud: showing";
+
+// Main thread. True when the notice may play now: asked from main, launchHud on, the tutorial
+// completed, not played yet in this run and the overlay showing nothing. Then the notice is marked
+// played, the overlay is in the ink or notice mode and main has been fitted to the monitor under
+// the pointer and shown click-through and unfocused. False otherwise, with nothing changed.
+bool show_launch_hud(app::AppHandle& app, const Services& services, std::string_view window);
+
+// show_launch_hud as a page command. `services` must outlive the table.
+void register_launch_hud_command(app::CommandTable& table, const Services& services);
+
+}  // namespace gyrolune::surfaces
