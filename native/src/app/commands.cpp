@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include "app/diagnostics.h"
 #include "gesture/enrolment_commands.h"
 #include "settings/store.h"
 
@@ -10,6 +11,7 @@ CommandTable build_command_table() {
     register_shell_commands(table);
     settings::register_settings_commands(table);  // update_settings
     gesture::register_enrolment_commands(table);  // recognize_stroke, check_custom_gesture
+    register_diagnostic_commands(table);          // debug_hints
     // Each subsystem adds one line here when its commands are built, e.g.
     //   settings::register_commands(table);   // update_settings
     //   surfaces::register_commands(table);   // show_surface, hide_surface, ...
