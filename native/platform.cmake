@@ -2,7 +2,7 @@
 # executable and the integration tests on a real (virtual) display.
 pkg_check_modules(GYROLUNE_GTK REQUIRED IMPORTED_TARGET
   gtk+-3.0 gdk-x11-3.0 webkit2gtk-4.1 ayatana-appindicator3-0.1
-  x11 xrandr xtst xext libbrotlidec)
+  x11 xrandr xtst xext xi libbrotlidec)
 pkg_check_modules(GYROLUNE_EMBED REQUIRED IMPORTED_TARGET libbrotlienc glib-2.0)
 
 set(gyrolune_tools ${PROJECT_SOURCE_DIR}/tools)

@@ -88,7 +88,8 @@ TEST(FakeClock, ManualSleepWaitsForTheTestToAdvance) {
 TEST(FakeGlobalShortcut, RefusedCombinationStaysUnregisteredAndGetsNoPresses) {
     FakeGlobalShortcut service;
     int presses = 0;
-    service.set_handler([&](const Accelerator&, KeyState s, unsigned long) { presses += s == KeyState::pressed; });
+    service.set_handler(
+        [&](const Accelerator&, KeyState s, unsigned long) { presses += s == KeyState::pressed; });
     const Accelerator taken{.shift = true, .super = true, .code = "KeyD"};
     service.refuse(taken, "held");
     auto r = service.register_shortcut(taken);

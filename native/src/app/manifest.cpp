@@ -67,7 +67,8 @@ std::vector<std::string> split_endpoints(std::string_view text) {
         size_t comma = text.find(',');
         std::string_view part = text.substr(0, comma);
         text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
-        while (!part.empty() && (part.front() == ' ' || part.front() == '\t')) part.remove_prefix(1);
+        while (!part.empty() && (part.front() == ' ' || part.front() == '\t'))
+            part.remove_prefix(1);
         while (!part.empty() && (part.back() == ' ' || part.back() == '\t')) part.remove_suffix(1);
         if (!part.empty()) out.emplace_back(part);
     }
@@ -82,8 +83,9 @@ platform::Manifest build_manifest(std::span<const platform::PageAsset> assets,
     m.bundle_id = GYROLUNE_BUNDLE_ID;
     m.package_name = std::string(kPackageName);
     m.windows = window_definitions();
-    m.page_grant = {std::string(kGrantEmit),   std::string(kGrantEmitTo),    std::string(kGrantListen),
-                    std::string(kGrantUnlisten), std::string(kGrantHide),    std::string(kGrantIsVisible),
+    m.page_grant = {std::string(kGrantEmit),   std::string(kGrantEmitTo),
+                    std::string(kGrantListen), std::string(kGrantUnlisten),
+                    std::string(kGrantHide),   std::string(kGrantIsVisible),
                     std::string(kGrantShow),   std::string(kGrantStartDragging)};
     // No signing key is built in: without a configured key the updater has nothing to trust.
     m.updater.endpoints = split_endpoints(GYROLUNE_UPDATE_ENDPOINTS);

@@ -7,7 +7,7 @@ namespace gyrolune::platform {
 namespace {
 
 class SystemClock final : public Clock {
-public:
+  public:
     TimePoint now() override { return std::chrono::steady_clock::now(); }
     void sleep_for(Duration d) override {
         if (d > Duration::zero()) std::this_thread::sleep_for(d);

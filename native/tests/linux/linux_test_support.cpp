@@ -29,7 +29,8 @@ std::vector<platform::PageAsset> real_and_test_assets() {
     return all;
 }
 
-platform::Manifest test_manifest(const std::vector<platform::PageAsset>& assets, const std::string& page) {
+platform::Manifest test_manifest(const std::vector<platform::PageAsset>& assets,
+                                 const std::string& page) {
     platform::Manifest m = app::build_manifest(std::span(assets.data(), assets.size()), {});
     for (auto& w : m.windows) w.page = page;
     return m;

@@ -20,22 +20,24 @@ namespace gyrolune::testing {
 std::span<const platform::PageAsset> test_page();
 
 // Runs the default main context until `done` answers true; false after `timeout`.
-bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+bool spin_until(const std::function<bool()>& done,
+                std::chrono::milliseconds timeout = std::chrono::seconds(30));
 // Runs the default main context for a while.
 void spin_for(std::chrono::milliseconds duration);
 
 // Skips the test when there is no X display to run on.
-#define GYROLUNE_REQUIRE_DISPLAY()                                                   \
-    do {                                                                             \
-        auto opened = ::gyrolune::platform::linux_host::open_display();              \
-        if (!opened.ok()) GTEST_SKIP() << "no display: " << opened.error();          \
+#define GYROLUNE_REQUIRE_DISPLAY()                                          \
+    do {                                                                    \
+        auto opened = ::gyrolune::platform::linux_host::open_display();     \
+        if (!opened.ok()) GTEST_SKIP() << "no display: " << opened.error(); \
     } while (0)
 
 // The real page table followed by the test page, for a host that serves both.
 std::vector<platform::PageAsset> real_and_test_assets();
 
 // The application's manifest with every window showing `page` of the test table.
-platform::Manifest test_manifest(const std::vector<platform::PageAsset>& assets, const std::string& page);
+platform::Manifest test_manifest(const std::vector<platform::PageAsset>& assets,
+                                 const std::string& page);
 
 // A file of the page folder src/, byte for byte.
 std::string read_page_file(const std::string& name);

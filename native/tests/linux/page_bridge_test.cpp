@@ -7,7 +7,9 @@
 namespace gyrolune::testing {
 namespace {
 
-std::string text_of(const json::Value* v) { return v && v->is_string() ? v->as_string() : "(not a text)"; }
+std::string text_of(const json::Value* v) {
+    return v && v->is_string() ? v->as_string() : "(not a text)";
+}
 
 TEST_F(PageHostTest, EveryWindowBootsThroughTheBridgeWithItsOwnLabel) {
     ASSERT_TRUE(all_ready()) << "the test page did not boot in every window";
@@ -15,7 +17,8 @@ TEST_F(PageHostTest, EveryWindowBootsThroughTheBridgeWithItsOwnLabel) {
         auto boots = reports("boot", label);
         ASSERT_EQ(boots.size(), 1u) << label;
         EXPECT_EQ(text_of(boots[0]->data.find("label")), label) << "the page's own label";
-        EXPECT_EQ(text_of(boots[0]->data.find("libraryMark")), "lib-loaded") << "module imported by the entry module";
+        EXPECT_EQ(text_of(boots[0]->data.find("libraryMark")), "lib-loaded")
+            << "module imported by the entry module";
         EXPECT_TRUE(boots[0]->data.find("frozen")->as_bool());
     }
     EXPECT_TRUE(reports("boot_failed").empty());
@@ -59,7 +62,8 @@ TEST_F(PageHostTest, AnEventReachesOnlyTheWindowItWasSentTo) {
     EXPECT_EQ(text_of(got.data.find("event")), "ping");
     auto expected = json::parse(payload);
     ASSERT_TRUE(expected.ok());
-    EXPECT_EQ(*got.data.find("payload"), expected.value()) << "the payload arrives as a value, unchanged";
+    EXPECT_EQ(*got.data.find("payload"), expected.value())
+        << "the payload arrives as a value, unchanged";
     EXPECT_TRUE(reports("unlistened_handler_ran").empty());
 }
 
@@ -73,7 +77,8 @@ TEST_F(PageHostTest, AnEventToAllReachesAllThreeInOrderFromAnyThread) {
     for (const char* label : {"main", "settings", "tutorial"}) {
         auto got = reports("event", label);
         ASSERT_EQ(got.size(), 5u) << label;
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(got[i]->data.find("payload")->as_f64(), i) << label << " in order";
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(got[i]->data.find("payload")->as_f64(), i) << label << " in order";
     }
 }
 

@@ -20,17 +20,18 @@ struct Report {
     json::Value data;
 };
 
-// The rejection text of the test command "fail_with_text": quotes, a line feed and markup must reach
-// the page exactly.
+// The rejection text of the test command "fail_with_text": quotes, a line feed and markup must
+// reach the page exactly.
 inline constexpr std::string_view kFailureText = "失败：\"原因\"\n第二行 <b>&amp;</b> \\";
 
 class PageHostTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GYROLUNE_REQUIRE_DISPLAY();
         assets_ = real_and_test_assets();
         manifest_ = test_manifest(assets_, "bridge.html");
-        host_ = std::make_unique<platform::linux_host::LinuxHost>(manifest_, [this](int code) { exit_code_ = code; });
+        host_ = std::make_unique<platform::linux_host::LinuxHost>(
+            manifest_, [this](int code) { exit_code_ = code; });
         host_->set_command_handler([this](platform::CommandCall& call) { return handle(call); });
         host_->create_windows();
     }
@@ -46,7 +47,8 @@ protected:
             auto args = json::parse(call.arguments);
             Report r{call.window, "", json::Value()};
             if (args.ok() && args->is_object()) {
-                if (const json::Value* w = args->find("what"); w && w->is_string()) r.what = w->as_string();
+                if (const json::Value* w = args->find("what"); w && w->is_string())
+                    r.what = w->as_string();
                 if (const json::Value* d = args->find("data")) r.data = *d;
             }
             reports_.push_back(std::move(r));
@@ -84,7 +86,8 @@ protected:
     }
 
     bool all_ready() {
-        return wait_for("ready", 1, "main") && wait_for("ready", 1, "settings") && wait_for("ready", 1, "tutorial");
+        return wait_for("ready", 1, "main") && wait_for("ready", 1, "settings") &&
+               wait_for("ready", 1, "tutorial");
     }
 
     std::vector<platform::PageAsset> assets_;

@@ -15,8 +15,9 @@ TEST_F(PageHostTest, ANavigationAwayFromThePageIsRefused) {
     ASSERT_TRUE(all_ready());
     WebKitWebView* view = host_->find("settings")->view();
     const std::string before = webkit_web_view_get_uri(view);
-    for (const char* target : {"http://127.0.0.1:9/", "file:///etc/hostname", "data:text/html,<p>x</p>",
-                               "gyrolune://localhost.example/index.html"}) {
+    for (const char* target :
+         {"http://127.0.0.1:9/", "file:///etc/hostname", "data:text/html,<p>x</p>",
+          "gyrolune://localhost.example/index.html"}) {
         host_->emit_to("settings", "navigate", std::string(R"({"to":")") + target + "\"}");
         spin_for(std::chrono::milliseconds(400));
         EXPECT_EQ(webkit_web_view_get_uri(view), before) << target;
@@ -31,8 +32,9 @@ TEST_F(PageHostTest, AFrameOfAnotherOriginIsNotLoaded) {
     ASSERT_TRUE(all_ready());
     const int calls_before = calls_;
     // Were it loaded, the frame would call the channel directly.
-    host_->emit_to("main", "frame",
-                   R"({"src":"data:text/html,<script>webkit.messageHandlers.gyrolune.postMessage({kind:'invoke',cmd:'report',args:'{\"what\":\"from_frame\"}'})</script><p>loaded</p>"})");
+    host_->emit_to(
+        "main", "frame",
+        R"({"src":"data:text/html,<script>webkit.messageHandlers.gyrolune.postMessage({kind:'invoke',cmd:'report',args:'{\"what\":\"from_frame\"}'})</script><p>loaded</p>"})");
     ASSERT_TRUE(wait_for("frame_content", 1, "main"));
     EXPECT_TRUE(reports("from_frame").empty());
     const std::string content = reports("frame_content", "main")[0]->data.as_string();

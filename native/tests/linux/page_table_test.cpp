@@ -1,7 +1,7 @@
 // The embedded page table holds the 12 files of src/ in their stored order, and the scheme serves
 // every key byte for byte with the type of its extension.
-#include <gtest/gtest.h>
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <sstream>
 
@@ -22,7 +22,8 @@ std::vector<std::string> page_files() {
 
 std::string sha256_source(const std::string& bytes) {
     GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
-    g_checksum_update(sum, reinterpret_cast<const guchar*>(bytes.data()), static_cast<gssize>(bytes.size()));
+    g_checksum_update(sum, reinterpret_cast<const guchar*>(bytes.data()),
+                      static_cast<gssize>(bytes.size()));
     guint8 digest[32];
     gsize len = sizeof digest;
     g_checksum_get_digest(sum, digest, &len);
@@ -46,7 +47,8 @@ TEST(EmbeddedPage, HoldsTheTwelveFilesInStoredOrderAndDecodesToThem) {
         auto plain = platform::linux_host::brotli_decode(table[i].brotli);
         ASSERT_TRUE(plain.ok()) << files[i] << ": " << plain.error();
         EXPECT_TRUE(plain.value() == read_page_file(files[i])) << files[i] << " differs from src/";
-        EXPECT_LT(table[i].brotli.size(), plain.value().size()) << files[i] << " is stored compressed";
+        EXPECT_LT(table[i].brotli.size(), plain.value().size())
+            << files[i] << " is stored compressed";
     }
 }
 
@@ -106,8 +108,10 @@ TEST_F(PageHostTest, EveryEmbeddedKeyIsServedByteForByte) {
         }
         EXPECT_EQ(status, 200) << key;
         const json::Value* type = r->data.find("type");
-        ASSERT_TRUE(type && type->is_string()) << key << " " << json::write_compact(r->data).substr(0, 300);
-        EXPECT_TRUE(type->as_string().starts_with(platform::linux_host::mime_type_for(key))) << key << ": " << type->as_string();
+        ASSERT_TRUE(type && type->is_string())
+            << key << " " << json::write_compact(r->data).substr(0, 300);
+        EXPECT_TRUE(type->as_string().starts_with(platform::linux_host::mime_type_for(key)))
+            << key << ": " << type->as_string();
         gsize len = 0;
         guchar* bytes = g_base64_decode(r->data.find("base64")->as_string().c_str(), &len);
         const std::string served(reinterpret_cast<const char*>(bytes), len);

@@ -1,8 +1,6 @@
 // The manifest's windows as the X server and the window manager see them.
 #include "platform/linux/x11.h"
 // after x11.h
-#include <X11/extensions/XTest.h>
-#include <X11/extensions/shape.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +10,9 @@
 namespace gyrolune::testing {
 namespace {
 
-Display* gdk_xdisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+Display* gdk_xdisplay() {
+    return gdk_x11_display_get_xdisplay(gdk_display_get_default());
+}
 
 Window xid(platform::linux_host::WebWindow* w) {
     return gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(w->gtk_window())));
@@ -26,8 +26,8 @@ std::vector<std::string> net_wm_state(Window w) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<std::string> out;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format,
-                           &count, &after, &data) == Success &&
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) == Success &&
         data) {
         for (unsigned long i = 0; i < count; ++i) {
             char* name = XGetAtomName(d, reinterpret_cast<Atom*>(data)[i]);
@@ -39,7 +39,9 @@ std::vector<std::string> net_wm_state(Window w) {
     return out;
 }
 
-bool has(const std::vector<std::string>& v, const char* s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool has(const std::vector<std::string>& v, const char* s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 TEST_F(PageHostTest, WindowsAreCreatedHiddenInOrderWithTheirFlags) {
     const auto& windows = host_->windows();
@@ -76,8 +78,9 @@ TEST_F(PageHostTest, WindowsAreCreatedHiddenInOrderWithTheirFlags) {
 
     // The overlay floats above everything and stays out of the task bar and pager.
     ASSERT_TRUE(host_->show("main").ok());
-    ASSERT_TRUE(spin_until([&] { return has(net_wm_state(xid(windows[0].get())), "_NET_WM_STATE_ABOVE"); },
-                           std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        spin_until([&] { return has(net_wm_state(xid(windows[0].get())), "_NET_WM_STATE_ABOVE"); },
+                   std::chrono::seconds(5)));
     const auto state = net_wm_state(xid(windows[0].get()));
     EXPECT_TRUE(has(state, "_NET_WM_STATE_SKIP_TASKBAR"));
     EXPECT_TRUE(has(state, "_NET_WM_STATE_SKIP_PAGER"));
@@ -111,8 +114,11 @@ TEST_F(PageHostTest, GeometryIsKeptAcrossHideAndShow) {
     ASSERT_TRUE(host_->set_position("main", {100, 80}).ok());
     ASSERT_TRUE(host_->set_size("main", {640, 400}).ok());
     ASSERT_TRUE(host_->show("main").ok());
-    ASSERT_TRUE(spin_until([&] { return host_->inner_size("main").value() == platform::PhysicalSize{640, 400}; },
-                           std::chrono::seconds(5)));
+    ASSERT_TRUE(spin_until(
+        [&] {
+            return host_->inner_size("main").value() == platform::PhysicalSize{640, 400};
+        },
+        std::chrono::seconds(5)));
     EXPECT_EQ(host_->outer_position("main").value(), (platform::PhysicalPoint{100, 80}));
     ASSERT_TRUE(host_->hide("main").ok());
     spin_for(std::chrono::milliseconds(100));
@@ -153,8 +159,9 @@ TEST_F(PageHostTest, TheSettingsAcceleratorOfTheAppMenuWorksInTheWindows) {
     ASSERT_TRUE(all_ready());
     ASSERT_TRUE(host_->show("settings").ok());
     ASSERT_TRUE(host_->focus("settings", 0).ok());
-    ASSERT_TRUE(spin_until([&] { return gtk_window_is_active(host_->find("settings")->gtk_window()); },
-                           std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        spin_until([&] { return gtk_window_is_active(host_->find("settings")->gtk_window()); },
+                   std::chrono::seconds(5)));
     Display* d = gdk_xdisplay();
     KeyCode control = XKeysymToKeycode(d, XK_Control_L), comma = XKeysymToKeycode(d, XK_comma);
     XTestFakeKeyEvent(d, control, True, 0);

@@ -15,7 +15,7 @@ using platform::linux_host::monitor_for_rect;
 using platform::linux_host::pointer_position;
 
 class VirtualMonitors : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         display_ = XOpenDisplay(nullptr);
         if (!display_) GTEST_SKIP() << "no display";
@@ -79,17 +79,18 @@ TEST_F(VirtualMonitors, AreListedWithTheirGeometryAndThePrimaryOne) {
 }
 
 TEST(MonitorForRect, TakesTheCentreThenTheLargestOverlap) {
-    const std::vector<platform::Monitor> two = {{"a", {0, 0}, {100, 100}, 1}, {"b", {100, 0}, {100, 100}, 1}};
+    const std::vector<platform::Monitor> two = {{"a", {0, 0}, {100, 100}, 1},
+                                                {"b", {100, 0}, {100, 100}, 1}};
     struct Case {
         platform::PhysicalPoint position;
         platform::PhysicalSize size;
         const char* expected;  // nullptr: none
     } cases[] = {
-        {{60, 10}, {60, 20}, "a"},      // centre 90: a, though most of it is on b
-        {{80, 10}, {60, 20}, "b"},      // centre 110
-        {{100, 0}, {1, 1}, "b"},        // the left edge belongs to the monitor
-        {{150, 50}, {100, 100}, "b"},   // centre (200, 100) outside both; overlaps b
-        {{-90, 50}, {100, 100}, "a"},   // centre (-40, 100) outside; overlaps a
+        {{60, 10}, {60, 20}, "a"},     // centre 90: a, though most of it is on b
+        {{80, 10}, {60, 20}, "b"},     // centre 110
+        {{100, 0}, {1, 1}, "b"},       // the left edge belongs to the monitor
+        {{150, 50}, {100, 100}, "b"},  // centre (200, 100) outside both; overlaps b
+        {{-90, 50}, {100, 100}, "a"},  // centre (-40, 100) outside; overlaps a
         {{500, 500}, {10, 10}, nullptr},
     };
     for (const auto& c : cases) {

@@ -3,7 +3,6 @@
 // with nothing of it left grabbed.
 #include "platform/linux/x11.h"
 // after x11.h
-#include <X11/extensions/XTest.h>
 #include <gtest/gtest.h>
 
 #include "linux_test_support.h"
@@ -25,7 +24,7 @@ struct Delivered {
 
 // Another X client: it types through XTest and can hold grabs of its own.
 class OtherClient {
-public:
+  public:
     OtherClient() : d_(XOpenDisplay(nullptr)) {}
     ~OtherClient() {
         if (d_) XCloseDisplay(d_);
@@ -57,7 +56,7 @@ public:
         XSync(d_, False);
     }
 
-private:
+  private:
     static int on_error(Display*, XErrorEvent* e) {
         error_ = e->error_code;
         return 0;
@@ -78,7 +77,7 @@ unsigned mask_of(Display* d, KeySym sym) {
 }
 
 class X11ShortcutTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!g_getenv("DISPLAY") || !*g_getenv("DISPLAY")) GTEST_SKIP() << "no display";
         auto opened = X11GlobalShortcut::open();
@@ -111,7 +110,8 @@ TEST_F(X11ShortcutTest, APressReachesTheHandlerOnceWithItsTime) {
     ASSERT_TRUE(service_->register_shortcut(super_shift_d_).ok());
     EXPECT_TRUE(service_->is_registered(super_shift_d_));
     other_.chord({XK_Super_L, XK_Shift_L}, d_key_);
-    ASSERT_TRUE(spin_until([&] { return count(KeyState::released) == 1; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        spin_until([&] { return count(KeyState::released) == 1; }, std::chrono::seconds(5)));
     ASSERT_EQ(delivered_.size(), 2u);
     EXPECT_EQ(delivered_[0].state, KeyState::pressed);
     EXPECT_EQ(delivered_[0].accelerator, super_shift_d_);
@@ -156,7 +156,8 @@ TEST_F(X11ShortcutTest, TheShortcutFiresWithNumLockAndCapsLockOn) {
         other_.key(other_.code(lock), false);
         delivered_.clear();
         other_.chord({XK_Control_L, XK_Alt_L}, space);
-        EXPECT_TRUE(spin_until([&] { return count(KeyState::pressed) == 1; }, std::chrono::seconds(5)))
+        EXPECT_TRUE(
+            spin_until([&] { return count(KeyState::pressed) == 1; }, std::chrono::seconds(5)))
             << XKeysymToString(lock);
         other_.key(other_.code(lock), true);  // and off again
         other_.key(other_.code(lock), false);
@@ -173,7 +174,8 @@ TEST_F(X11ShortcutTest, ACombinationHeldByAnotherClientIsRefusedAndRolledBack) {
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), "Shift+Super+KeyD is held by another application");
     EXPECT_FALSE(service_->is_registered(super_shift_d_));
-    EXPECT_TRUE(other_.grab(d_key_, ShiftMask | super)) << "the variants taken before the refusal were given back";
+    EXPECT_TRUE(other_.grab(d_key_, ShiftMask | super))
+        << "the variants taken before the refusal were given back";
     EXPECT_TRUE(other_.grab(d_key_, ShiftMask | super | LockMask));
     other_.ungrab(d_key_, ShiftMask | super);
     other_.ungrab(d_key_, ShiftMask | super | LockMask);
@@ -182,15 +184,18 @@ TEST_F(X11ShortcutTest, ACombinationHeldByAnotherClientIsRefusedAndRolledBack) {
     const Accelerator old_one{.control = true, .alt = true, .code = "KeyK"};
     ASSERT_TRUE(service_->register_shortcut(old_one).ok());
     ASSERT_FALSE(service_->register_shortcut(super_shift_d_).ok());
-    other_.chord({XK_Control_L, XK_Alt_L}, *platform::linux_host::keycode_for_key_name(other_.display(), "AC08"));
+    other_.chord({XK_Control_L, XK_Alt_L},
+                 *platform::linux_host::keycode_for_key_name(other_.display(), "AC08"));
     EXPECT_TRUE(spin_until([&] { return count(KeyState::pressed) == 1; }, std::chrono::seconds(5)));
     other_.ungrab(d_key_, ShiftMask | super | num_lock);
-    EXPECT_TRUE(service_->register_shortcut(super_shift_d_).ok()) << "free again once the other client lets go";
+    EXPECT_TRUE(service_->register_shortcut(super_shift_d_).ok())
+        << "free again once the other client lets go";
 }
 
 TEST_F(X11ShortcutTest, TheKeyIsFoundByPositionWhateverItsSymbol) {
     Display* d = other_.display();
-    // Put another symbol on the key of D (as a different layout would) for the duration of the test.
+    // Put another symbol on the key of D (as a different layout would) for the duration of the
+    // test.
     int per = 0;
     KeySym* saved = XGetKeyboardMapping(d, d_key_, 1, &per);
     std::vector<KeySym> restore(saved, saved + per);
@@ -215,19 +220,23 @@ TEST(XkbKeyNames, NameEveryKeyOfTheGrammar) {
     struct Case {
         const char* code;
         const char* name;
-    } cases[] = {{"KeyA", "AC01"},  {"KeyQ", "AD01"},  {"KeyZ", "AB01"},  {"KeyM", "AB07"},   {"Digit1", "AE01"},
-                 {"Digit0", "AE10"}, {"Minus", "AE11"}, {"Equal", "AE12"}, {"Space", "SPCE"},  {"Enter", "RTRN"},
-                 {"Tab", "TAB"},     {"F1", "FK01"},    {"F12", "FK12"},   {"F20", "FK20"},    {"ArrowRight", "RGHT"},
-                 {"Backquote", "TLDE"}, {"Backslash", "BKSL"}, {"Slash", "AB10"}, {"Quote", "AC11"}};
+    } cases[] = {
+        {"KeyA", "AC01"},      {"KeyQ", "AD01"},   {"KeyZ", "AB01"},       {"KeyM", "AB07"},
+        {"Digit1", "AE01"},    {"Digit0", "AE10"}, {"Minus", "AE11"},      {"Equal", "AE12"},
+        {"Space", "SPCE"},     {"Enter", "RTRN"},  {"Tab", "TAB"},         {"F1", "FK01"},
+        {"F12", "FK12"},       {"F20", "FK20"},    {"ArrowRight", "RGHT"}, {"Backquote", "TLDE"},
+        {"Backslash", "BKSL"}, {"Slash", "AB10"},  {"Quote", "AC11"}};
     for (const auto& c : cases) EXPECT_EQ(xkb_key_name(c.code).value_or("-"), c.name) << c.code;
-    for (const char* bad : {"F0", "F21", "F05", "Escape", "keya", ""}) EXPECT_FALSE(xkb_key_name(bad)) << bad;
+    for (const char* bad : {"F0", "F21", "F05", "Escape", "keya", ""})
+        EXPECT_FALSE(xkb_key_name(bad)) << bad;
     // All 26 letters and 10 digits have a key.
     for (char c = 'A'; c <= 'Z'; ++c) EXPECT_TRUE(xkb_key_name(std::string("Key") + c)) << c;
     for (char c = '0'; c <= '9'; ++c) EXPECT_TRUE(xkb_key_name(std::string("Digit") + c)) << c;
 }
 
 TEST_F(X11ShortcutTest, UnknownKeysAndMissingModifiersAreRefused) {
-    EXPECT_EQ(service_->register_shortcut({.control = true, .code = "Escape"}).error(), "unknown key Escape");
+    EXPECT_EQ(service_->register_shortcut({.control = true, .code = "Escape"}).error(),
+              "unknown key Escape");
     EXPECT_FALSE(service_->register_shortcut({.code = "KeyD"}).ok());
     EXPECT_FALSE(service_->unregister_shortcut(super_shift_d_).ok());
 }

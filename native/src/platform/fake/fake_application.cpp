@@ -8,7 +8,8 @@ std::vector<std::string> labels_of(const Manifest& manifest) {
     std::vector<std::string> labels;
     for (const auto& w : manifest.windows) labels.push_back(w.label);
     if (labels.empty())
-        labels = {std::string(kMainWindow), std::string(kSettingsWindow), std::string(kTutorialWindow)};
+        labels = {std::string(kMainWindow), std::string(kSettingsWindow),
+                  std::string(kTutorialWindow)};
     return labels;
 }
 

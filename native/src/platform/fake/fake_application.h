@@ -11,7 +11,7 @@
 namespace gyrolune::platform {
 
 class FakeApplication : public Application {
-public:
+  public:
     // Windows are those of the manifest (main, settings, tutorial when none is given).
     FakeApplication();
     explicit FakeApplication(const Manifest& manifest);
@@ -34,7 +34,7 @@ public:
     FakeClock& fake_clock() { return clock_; }
     FakeExecutor& fake_executor() { return executor_; }
 
-private:
+  private:
     FakeHost host_;
     FakeGlobalShortcut shortcut_;
     FakeClock clock_;

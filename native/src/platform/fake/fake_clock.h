@@ -12,7 +12,7 @@
 namespace gyrolune::platform {
 
 class FakeClock : public Clock {
-public:
+  public:
     enum class Mode { auto_advance, manual };
 
     explicit FakeClock(Mode mode = Mode::auto_advance);
@@ -31,7 +31,7 @@ public:
     // Wakes every sleeper in manual mode without moving the clock (for teardown).
     void release_all();
 
-private:
+  private:
     mutable std::mutex mu_;
     std::condition_variable cv_;
     Mode mode_;

@@ -4,7 +4,9 @@ namespace gyrolune::platform {
 
 FakeExecutor::FakeExecutor(Mode mode) : mode_(mode) {}
 
-FakeExecutor::~FakeExecutor() { join_all(); }
+FakeExecutor::~FakeExecutor() {
+    join_all();
+}
 
 void FakeExecutor::spawn(std::function<void()> task) {
     std::lock_guard lock(mu_);

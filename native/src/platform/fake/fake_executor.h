@@ -1,7 +1,7 @@
 // Executor for the core's tests. Queued mode (the default): spawned tasks wait until the test runs
 // them with run_pending(), one at a time, each on a fresh thread that is joined before the next
-// starts, so the order is deterministic and the work still happens off the main thread. Threaded mode: each
-// task gets its own thread, joined by join_all() or the destructor.
+// starts, so the order is deterministic and the work still happens off the main thread. Threaded
+// mode: each task gets its own thread, joined by join_all() or the destructor.
 #pragma once
 
 #include <deque>
@@ -15,7 +15,7 @@
 namespace gyrolune::platform {
 
 class FakeExecutor : public Executor {
-public:
+  public:
     enum class Mode { queued, threaded };
 
     explicit FakeExecutor(Mode mode = Mode::queued);
@@ -32,7 +32,7 @@ public:
     int spawned() const;
     void join_all();
 
-private:
+  private:
     mutable std::mutex mu_;
     Mode mode_;
     std::deque<std::function<void()>> queue_;

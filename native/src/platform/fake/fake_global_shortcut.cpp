@@ -17,13 +17,15 @@ Status FakeGlobalShortcut::register_shortcut(const Accelerator& a) {
         record(false);
         return fail(fail_register_text_);
     }
-    auto refused = std::find_if(refused_.begin(), refused_.end(), [&](const auto& r) { return r.first == a; });
+    auto refused =
+        std::find_if(refused_.begin(), refused_.end(), [&](const auto& r) { return r.first == a; });
     if (refused != refused_.end()) {
         record(false);
         return fail(refused->second);
     }
     // Registering a combination this application already holds keeps it, as the real service does.
-    if (std::find(registered_.begin(), registered_.end(), a) == registered_.end()) registered_.push_back(a);
+    if (std::find(registered_.begin(), registered_.end(), a) == registered_.end())
+        registered_.push_back(a);
     record(true);
     return ok_status();
 }

@@ -19,30 +19,35 @@ struct ShortcutCall {
 };
 
 class FakeGlobalShortcut : public GlobalShortcut {
-public:
+  public:
     void set_handler(ShortcutHandler handler) override;
     Status register_shortcut(const Accelerator& accelerator) override;
     Status unregister_shortcut(const Accelerator& accelerator) override;
     bool is_registered(const Accelerator& accelerator) override;
 
-    // Registering `accelerator` fails with `text` (as when another client holds it) until allowed again.
-    void refuse(const Accelerator& accelerator, std::string text = "the shortcut is held by another application");
+    // Registering `accelerator` fails with `text` (as when another client holds it) until allowed
+    // again.
+    void refuse(const Accelerator& accelerator,
+                std::string text = "the shortcut is held by another application");
     void allow(const Accelerator& accelerator);
     // The next `count` registrations fail with `text`, whatever the combination.
-    void fail_next_registrations(int count, std::string text = "the shortcut could not be registered");
+    void fail_next_registrations(int count,
+                                 std::string text = "the shortcut could not be registered");
     // The next `count` unregistrations fail with `text`.
-    void fail_next_unregistrations(int count, std::string text = "the shortcut could not be unregistered");
+    void fail_next_unregistrations(int count,
+                                   std::string text = "the shortcut could not be unregistered");
 
     // Delivers a key event to the handler, as the service would on the main thread. Returns false
     // (and delivers nothing) when the combination is not registered.
-    bool press(const Accelerator& accelerator, KeyState state = KeyState::pressed, unsigned long time = 0);
+    bool press(const Accelerator& accelerator, KeyState state = KeyState::pressed,
+               unsigned long time = 0);
 
     std::vector<Accelerator> registered() const;
     std::vector<ShortcutCall> calls() const;
     void clear_calls();
     bool has_handler() const;
 
-private:
+  private:
     mutable std::mutex mu_;
     ShortcutHandler handler_;
     std::vector<Accelerator> registered_;

@@ -26,7 +26,8 @@ bool PendingReply::answered_on_main() const {
 }
 
 FakeHost::FakeHost()
-    : FakeHost({std::string(kMainWindow), std::string(kSettingsWindow), std::string(kTutorialWindow)}) {}
+    : FakeHost(
+          {std::string(kMainWindow), std::string(kSettingsWindow), std::string(kTutorialWindow)}) {}
 
 FakeHost::FakeHost(std::vector<std::string> labels)
     : main_thread_(std::this_thread::get_id()), labels_(std::move(labels)) {
@@ -34,7 +35,9 @@ FakeHost::FakeHost(std::vector<std::string> labels)
     monitors_ = {Monitor{"Virtual-1", {0, 0}, {1920, 1080}, 1.0}};
 }
 
-bool FakeHost::on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
+bool FakeHost::on_main_thread() const {
+    return std::this_thread::get_id() == main_thread_;
+}
 
 void FakeHost::check_main() {
     if (!on_main_thread()) ++off_main_;
@@ -43,7 +46,8 @@ void FakeHost::check_main() {
 FakeWindow& FakeHost::window(std::string_view label) {
     std::lock_guard lock(mu_);
     auto it = windows_.find(label);
-    if (it == windows_.end()) it = windows_.emplace(std::string(label), FakeWindow{.label = std::string(label)}).first;
+    if (it == windows_.end())
+        it = windows_.emplace(std::string(label), FakeWindow{.label = std::string(label)}).first;
     return it->second;
 }
 
@@ -162,7 +166,8 @@ Result<PhysicalSize> FakeHost::inner_size(std::string_view window) {
 
 Monitor FakeHost::monitor_for(const FakeWindow& w) const {
     if (monitors_.empty()) return Monitor{};
-    if (w.monitor >= 0 && w.monitor < static_cast<int>(monitors_.size())) return monitors_[w.monitor];
+    if (w.monitor >= 0 && w.monitor < static_cast<int>(monitors_.size()))
+        return monitors_[w.monitor];
     for (const auto& m : monitors_) {
         if (w.position.x >= m.position.x && w.position.x < m.position.x + m.size.width &&
             w.position.y >= m.position.y && w.position.y < m.position.y + m.size.height)

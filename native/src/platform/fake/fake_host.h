@@ -42,7 +42,8 @@ struct RecordedEvent {
     bool operator==(const RecordedEvent&) const = default;
 };
 
-// One operation as the core called it, e.g. {"main", "show", ""} or {"main", "set_position", "10,20"}.
+// One operation as the core called it, e.g. {"main", "show", ""} or {"main", "set_position",
+// "10,20"}.
 struct WindowCall {
     std::string window;
     std::string op;
@@ -52,7 +53,7 @@ struct WindowCall {
 
 // The answer to a command the test sent through the fake page.
 class PendingReply {
-public:
+  public:
     bool answered() const;
     int answer_count() const;
     // The first answer; only after answered().
@@ -60,7 +61,7 @@ public:
     // True when every answer came on the main thread.
     bool answered_on_main() const;
 
-private:
+  private:
     friend class FakeHost;
     mutable std::mutex mu_;
     std::optional<Result<std::string>> first_;
@@ -69,7 +70,7 @@ private:
 };
 
 class FakeHost : public Host {
-public:
+  public:
     // The thread that constructs the host is its main thread.
     FakeHost();
     explicit FakeHost(std::vector<std::string> labels);
@@ -92,7 +93,8 @@ public:
     std::vector<Monitor> monitors() override;
     std::optional<Monitor> primary_monitor() override;
     Result<PhysicalPoint> cursor_position() override;
-    void emit_to(std::string_view window, std::string_view event, std::string payload_json) override;
+    void emit_to(std::string_view window, std::string_view event,
+                 std::string payload_json) override;
     void emit_all(std::string_view event, std::string payload_json) override;
     void set_command_handler(CommandHandler handler) override;
     void set_menu_handler(std::function<void(const std::string& id)> handler) override;
@@ -111,8 +113,8 @@ public:
     void set_monitors(std::vector<Monitor> monitors, int primary_index = 0);
     void set_cursor(std::optional<PhysicalPoint> cursor);  // nullopt: the query fails
     // Makes the named operation ("show", "focus", "set_position", ...) fail with `text` on `window`
-    // until cleared with an empty text. The window "" with "create_tray" or "set_tray_icon" makes the
-    // tray or its image fail.
+    // until cleared with an empty text. The window "" with "create_tray" or "set_tray_icon" makes
+    // the tray or its image fail.
     void fail_operation(std::string_view window, std::string_view op, std::string text);
     FakeWindow& window(std::string_view label);
 
@@ -121,7 +123,7 @@ public:
     // reply is the host's "Command <name> not found".
     std::shared_ptr<PendingReply> invoke(std::string_view window, std::string_view name,
                                          std::string arguments_json = "{}");
-    void click_menu(const std::string& id);   // menu handler, on the calling thread
+    void click_menu(const std::string& id);       // menu handler, on the calling thread
     void request_close(std::string_view window);  // hides it and calls the close handler
     void reopen();
 
@@ -142,14 +144,14 @@ public:
     std::string tray_title() const;  // the tooltip given at creation or set later
     std::string tray_icon() const;   // the PNG bytes last set
     bool tray_icon_is_template() const;
-    int tray_icon_count() const;     // how many times an image was set
+    int tray_icon_count() const;                            // how many times an image was set
     std::map<std::string, std::string> tray_texts() const;  // item id -> text set later
     std::optional<int> exit_code() const;
     // Window operations, menu calls and handler installs made off the main thread: must stay 0.
     int off_main_calls() const;
     bool on_main_thread() const;
 
-private:
+  private:
     Status op(std::string_view window, std::string_view name, std::string detail,
               const std::function<void(FakeWindow&)>& apply);
     void check_main();

@@ -120,8 +120,9 @@ std::string bridge_script(std::string_view label) {
 }
 
 std::string_view deliver_event_body() {
-    static const std::string body = "const deliver = window['" + std::string(kDeliverFunction) +
-                                    "'];\nif (typeof deliver === 'function') deliver(event, payload);\nreturn null;";
+    static const std::string body =
+        "const deliver = window['" + std::string(kDeliverFunction) +
+        "'];\nif (typeof deliver === 'function') deliver(event, payload);\nreturn null;";
     return body;
 }
 

@@ -18,8 +18,8 @@ Result<std::string> brotli_decode(std::string_view stream) {
         uint8_t buffer[16384];
         uint8_t* next_out = buffer;
         size_t avail_out = sizeof buffer;
-        BrotliDecoderResult r =
-            BrotliDecoderDecompressStream(state.get(), &avail_in, &next_in, &avail_out, &next_out, nullptr);
+        BrotliDecoderResult r = BrotliDecoderDecompressStream(state.get(), &avail_in, &next_in,
+                                                              &avail_out, &next_out, nullptr);
         out.append(reinterpret_cast<const char*>(buffer), sizeof buffer - avail_out);
         switch (r) {
             case BROTLI_DECODER_RESULT_SUCCESS:

@@ -14,7 +14,7 @@ namespace {
 
 // Each task on a thread of its own; the application's tasks are few and short-lived.
 class ThreadExecutor final : public Executor {
-public:
+  public:
     void spawn(std::function<void()> task) override { std::thread(std::move(task)).detach(); }
 };
 
@@ -39,11 +39,13 @@ Status open_display() {
     return ok_status();
 }
 
-Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest& manifest, LinuxOptions options) {
+Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest& manifest,
+                                                                  LinuxOptions options) {
     static bool named = false;  // GLib takes these names once per process
     if (!named) {
         named = true;
-        if (!manifest.package_name.empty() && !g_get_prgname()) g_set_prgname(manifest.package_name.c_str());
+        if (!manifest.package_name.empty() && !g_get_prgname())
+            g_set_prgname(manifest.package_name.c_str());
         if (!manifest.product_name.empty()) g_set_application_name(manifest.product_name.c_str());
     }
     Status display = open_display();
@@ -55,7 +57,8 @@ Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest
         GError* error = nullptr;
         if (!g_application_register(app->gapp_, nullptr, &error)) {
             // Without a session bus there is no single instance; the application still runs.
-            gesture::log_line(std::string("single instance unavailable: ") + (error ? error->message : "?"));
+            gesture::log_line(std::string("single instance unavailable: ") +
+                              (error ? error->message : "?"));
             if (error) g_error_free(error);
             g_clear_object(&app->gapp_);
         } else if (g_application_get_is_remote(app->gapp_)) {
@@ -85,7 +88,9 @@ LinuxApplication::~LinuxApplication() {
     if (gapp_) g_object_unref(gapp_);
 }
 
-Clock& LinuxApplication::clock() { return system_clock(); }
+Clock& LinuxApplication::clock() {
+    return system_clock();
+}
 
 Executor& LinuxApplication::executor() {
     static ThreadExecutor executor;

@@ -23,8 +23,9 @@ struct LinuxOptions {
 Status open_display();
 
 class LinuxApplication final : public Application {
-public:
-    static Result<std::unique_ptr<LinuxApplication>> build(const Manifest& manifest, LinuxOptions options);
+  public:
+    static Result<std::unique_ptr<LinuxApplication>> build(const Manifest& manifest,
+                                                           LinuxOptions options);
     ~LinuxApplication() override;
 
     Host& host() override { return *host_; }
@@ -37,7 +38,7 @@ public:
     // True when another instance was running: run() then only hands over and returns 0.
     bool is_secondary() const { return secondary_; }
 
-private:
+  private:
     LinuxApplication() = default;
     void quit(int code);
 

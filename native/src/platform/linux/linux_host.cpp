@@ -18,7 +18,8 @@ LinuxHost::LinuxHost(const Manifest& manifest, std::function<void(int)> quit)
 }
 
 LinuxHost::~LinuxHost() {
-    if (GdkScreen* screen = gdk_screen_get_default()) g_signal_handlers_disconnect_by_data(screen, this);
+    if (GdkScreen* screen = gdk_screen_get_default())
+        g_signal_handlers_disconnect_by_data(screen, this);
     accelerators_.detach_all();
     windows_.clear();
     g_object_unref(settings_);
@@ -30,12 +31,16 @@ void LinuxHost::create_windows() {
     composited_ = screen && gdk_screen_is_composited(screen);
     gesture::log_line(composited_ ? "compositing manager: running; windows are transparent"
                                   : "compositing manager: none; windows get an opaque backdrop");
-    if (screen) g_signal_connect(screen, "composited-changed", G_CALLBACK(&LinuxHost::on_composited_changed), this);
+    if (screen)
+        g_signal_connect(screen, "composited-changed",
+                         G_CALLBACK(&LinuxHost::on_composited_changed), this);
 
     for (const auto& definition : manifest_.windows) {
         BridgeHooks hooks;
         const std::string label = definition.label;
-        hooks.command = [this](CommandCall& call) { return command_handler_ && command_handler_(call); };
+        hooks.command = [this](CommandCall& call) {
+            return command_handler_ && command_handler_(call);
+        };
         hooks.hide = [this, label] {
             if (WebWindow* w = find(label)) w->hide();
         };
@@ -50,8 +55,8 @@ void LinuxHost::create_windows() {
             if (close_handler_) close_handler_(l);
         };
         WebKitWebView* related = windows_.empty() ? nullptr : windows_.front()->view();
-        auto window = std::make_unique<WebWindow>(definition, context_, related, settings_, std::move(bridge),
-                                                  std::move(window_hooks));
+        auto window = std::make_unique<WebWindow>(definition, context_, related, settings_,
+                                                  std::move(bridge), std::move(window_hooks));
         window->apply_backdrop(composited_);
         accelerators_.attach(window->gtk_window());
         windows_.push_back(std::move(window));
@@ -59,7 +64,9 @@ void LinuxHost::create_windows() {
     }
 }
 
-void LinuxHost::on_composited_changed(GdkScreen*, gpointer self) { static_cast<LinuxHost*>(self)->composited_changed(); }
+void LinuxHost::on_composited_changed(GdkScreen*, gpointer self) {
+    static_cast<LinuxHost*>(self)->composited_changed();
+}
 
 void LinuxHost::composited_changed() {
     GdkScreen* screen = gdk_screen_get_default();
@@ -88,7 +95,8 @@ Display* LinuxHost::xdisplay() const {
 
 // ---- events
 
-void LinuxHost::deliver(std::string_view window, const std::string& event, const std::string& payload) {
+void LinuxHost::deliver(std::string_view window, const std::string& event,
+                        const std::string& payload) {
     if (WebWindow* w = find(window)) w->bridge().emit(event, payload);
 }
 
@@ -98,9 +106,8 @@ void LinuxHost::emit_to(std::string_view window, std::string_view event, std::st
         deliver(label, name, payload_json);
         return;
     }
-    queue_.post([this, label = std::move(label), name = std::move(name), payload = std::move(payload_json)] {
-        deliver(label, name, payload);
-    });
+    queue_.post([this, label = std::move(label), name = std::move(name),
+                 payload = std::move(payload_json)] { deliver(label, name, payload); });
 }
 
 void LinuxHost::emit_all(std::string_view event, std::string payload_json) {
@@ -113,7 +120,9 @@ void LinuxHost::emit_all(std::string_view event, std::string payload_json) {
         queue_.post(std::move(all));
 }
 
-void LinuxHost::set_command_handler(CommandHandler handler) { command_handler_ = std::move(handler); }
+void LinuxHost::set_command_handler(CommandHandler handler) {
+    command_handler_ = std::move(handler);
+}
 
 // ---- menus
 
@@ -121,9 +130,12 @@ void LinuxHost::set_menu_handler(std::function<void(const std::string& id)> hand
     menu_handler_ = std::move(handler);
 }
 
-Status LinuxHost::set_app_menu(const std::vector<MenuItem>& items) { return accelerators_.set_items(items); }
+Status LinuxHost::set_app_menu(const std::vector<MenuItem>& items) {
+    return accelerators_.set_items(items);
+}
 
-Status LinuxHost::create_tray(const std::string& id, const std::string& title, const std::vector<MenuItem>& items) {
+Status LinuxHost::create_tray(const std::string& id, const std::string& title,
+                              const std::vector<MenuItem>& items) {
     return tray_.create(id, title, items);
 }
 
@@ -131,7 +143,9 @@ void LinuxHost::set_tray_item_text(const std::string& item_id, const std::string
     tray_.set_item_text(item_id, text);
 }
 
-void LinuxHost::set_tray_tooltip(const std::string& text) { tray_.set_tooltip(text); }
+void LinuxHost::set_tray_tooltip(const std::string& text) {
+    tray_.set_tooltip(text);
+}
 
 Status LinuxHost::set_tray_icon(std::string_view png, bool template_image) {
     return tray_.set_icon(png, template_image);
@@ -141,7 +155,9 @@ void LinuxHost::set_close_handler(std::function<void(const std::string& window)>
     close_handler_ = std::move(handler);
 }
 
-void LinuxHost::set_reopen_handler(std::function<void()> handler) { reopen_handler_ = std::move(handler); }
+void LinuxHost::set_reopen_handler(std::function<void()> handler) {
+    reopen_handler_ = std::move(handler);
+}
 
 void LinuxHost::reopen() {
     if (reopen_handler_) reopen_handler_();
@@ -149,7 +165,9 @@ void LinuxHost::reopen() {
 
 // ---- main loop
 
-void LinuxHost::run_on_main(std::function<void()> task) { queue_.post(std::move(task)); }
+void LinuxHost::run_on_main(std::function<void()> task) {
+    queue_.post(std::move(task));
+}
 
 void LinuxHost::exit(int code) {
     if (quit_) quit_(code);

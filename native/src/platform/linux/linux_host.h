@@ -21,7 +21,7 @@
 namespace gyrolune::platform::linux_host {
 
 class LinuxHost final : public Host {
-public:
+  public:
     // Called on exit(code): the application quits its loop.
     LinuxHost(const Manifest& manifest, std::function<void(int)> quit);
     ~LinuxHost() override;
@@ -53,12 +53,14 @@ public:
     std::vector<Monitor> monitors() override;
     std::optional<Monitor> primary_monitor() override;
     Result<PhysicalPoint> cursor_position() override;
-    void emit_to(std::string_view window, std::string_view event, std::string payload_json) override;
+    void emit_to(std::string_view window, std::string_view event,
+                 std::string payload_json) override;
     void emit_all(std::string_view event, std::string payload_json) override;
     void set_command_handler(CommandHandler handler) override;
     void set_menu_handler(std::function<void(const std::string& id)> handler) override;
     Status set_app_menu(const std::vector<MenuItem>& items) override;
-    Status create_tray(const std::string& id, const std::string& title, const std::vector<MenuItem>& items) override;
+    Status create_tray(const std::string& id, const std::string& title,
+                       const std::vector<MenuItem>& items) override;
     void set_tray_item_text(const std::string& item_id, const std::string& text) override;
     void set_tray_tooltip(const std::string& text) override;
     Status set_tray_icon(std::string_view png, bool template_image) override;
@@ -67,7 +69,7 @@ public:
     void run_on_main(std::function<void()> task) override;
     void exit(int code) override;
 
-private:
+  private:
     Result<WebWindow*> window_or_error(std::string_view label) const;
     Display* xdisplay() const;
     double scale() const;

@@ -113,13 +113,17 @@ Result<Monitor> LinuxHost::current_monitor(std::string_view window) {
     auto w = window_or_error(window);
     if (!w.ok()) return fail(w.error());
     MonitorList list = list_monitors(xdisplay(), scale());
-    if (auto m = monitor_for_rect(list.monitors, w.value()->outer_position(), w.value()->outer_size())) return *m;
+    if (auto m =
+            monitor_for_rect(list.monitors, w.value()->outer_position(), w.value()->outer_size()))
+        return *m;
     if (list.primary >= 0) return list.monitors[list.primary];
     if (!list.monitors.empty()) return list.monitors.front();
     return fail("no monitor");
 }
 
-std::vector<Monitor> LinuxHost::monitors() { return list_monitors(xdisplay(), scale()).monitors; }
+std::vector<Monitor> LinuxHost::monitors() {
+    return list_monitors(xdisplay(), scale()).monitors;
+}
 
 std::optional<Monitor> LinuxHost::primary_monitor() {
     MonitorList list = list_monitors(xdisplay(), scale());
@@ -128,6 +132,8 @@ std::optional<Monitor> LinuxHost::primary_monitor() {
     return std::nullopt;
 }
 
-Result<PhysicalPoint> LinuxHost::cursor_position() { return pointer_position(xdisplay()); }
+Result<PhysicalPoint> LinuxHost::cursor_position() {
+    return pointer_position(xdisplay());
+}
 
 }  // namespace gyrolune::platform::linux_host

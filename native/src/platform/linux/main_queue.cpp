@@ -3,7 +3,8 @@
 namespace gyrolune::platform::linux_host {
 
 MainQueue::MainQueue(GMainContext* context)
-    : context_(context ? g_main_context_ref(context) : g_main_context_ref(g_main_context_default())),
+    : context_(context ? g_main_context_ref(context)
+                       : g_main_context_ref(g_main_context_default())),
       main_thread_(std::this_thread::get_id()) {}
 
 MainQueue::~MainQueue() {
@@ -27,8 +28,8 @@ void MainQueue::post(std::function<void()> task) {
     tasks_.push_back(std::move(task));
     if (scheduled_) return;
     scheduled_ = true;
-    // One idle source drains the whole queue; tasks handed over while it runs wait for the next one,
-    // so the loop's other work is not starved.
+    // One idle source drains the whole queue; tasks handed over while it runs wait for the next
+    // one, so the loop's other work is not starved.
     GSource* source = g_idle_source_new();
     g_source_set_priority(source, G_PRIORITY_DEFAULT);
     g_source_set_callback(source, &MainQueue::dispatch, this, nullptr);

@@ -11,7 +11,7 @@
 namespace gyrolune::platform::linux_host {
 
 class MainQueue {
-public:
+  public:
     // The calling thread is the main thread; `context` is its GLib context (the default one).
     explicit MainQueue(GMainContext* context = nullptr);
     ~MainQueue();
@@ -24,7 +24,7 @@ public:
     // Runs what is queued now (used at shutdown).
     void run_pending();
 
-private:
+  private:
     static gboolean dispatch(gpointer self);
 
     GMainContext* context_;

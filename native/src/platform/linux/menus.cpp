@@ -24,7 +24,8 @@ bool parse_menu_accelerator(std::string_view text, guint* key, GdkModifierType* 
     if (parts.empty()) return false;
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         std::string p = parts[i];
-        std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(p.begin(), p.end(), p.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (p == "cmdorctrl" || p == "commandorcontrol" || p == "ctrl" || p == "control")
             m |= GDK_CONTROL_MASK;
         else if (p == "shift")
@@ -39,7 +40,8 @@ bool parse_menu_accelerator(std::string_view text, guint* key, GdkModifierType* 
     const std::string& k = parts.back();
     guint keyval = 0;
     if (k.size() == 1)
-        keyval = gdk_unicode_to_keyval(static_cast<guint32>(std::tolower(static_cast<unsigned char>(k[0]))));
+        keyval = gdk_unicode_to_keyval(
+            static_cast<guint32>(std::tolower(static_cast<unsigned char>(k[0]))));
     else
         keyval = gdk_keyval_from_name(k.c_str());
     if (keyval == 0 || keyval == GDK_KEY_VoidSymbol) return false;
@@ -74,17 +76,20 @@ Status AppMenuAccelerators::set_items(const std::vector<MenuItem>& items) {
         if (!parse_menu_accelerator(item.accelerator, &key, &mods)) {
             g_object_unref(group);
             for (Binding* b : bindings) delete b;
-            return fail("unknown accelerator \"" + item.accelerator + "\" for the menu item " + item.id);
+            return fail("unknown accelerator \"" + item.accelerator + "\" for the menu item " +
+                        item.id);
         }
         auto* binding = new Binding{this, item.id};
         bindings.push_back(binding);
-        GClosure* closure = g_cclosure_new(
-            G_CALLBACK(+[](GtkAccelGroup*, GObject*, guint, GdkModifierType, gpointer data) -> gboolean {
-                auto* b = static_cast<Binding*>(data);
-                if (b->item_enabled && *b->owner->handler_) (*b->owner->handler_)(b->id);
-                return TRUE;
-            }),
-            binding, nullptr);
+        GClosure* closure =
+            g_cclosure_new(G_CALLBACK(+[](GtkAccelGroup*, GObject*, guint, GdkModifierType,
+                                          gpointer data) -> gboolean {
+                               auto* b = static_cast<Binding*>(data);
+                               if (b->item_enabled && *b->owner->handler_)
+                                   (*b->owner->handler_)(b->id);
+                               return TRUE;
+                           }),
+                           binding, nullptr);
         gtk_accel_group_connect(group, key, mods, GTK_ACCEL_VISIBLE, closure);
         binding->item_enabled = item.enabled;
     }
@@ -124,14 +129,16 @@ TrayIndicator::~TrayIndicator() {
     for (Item* i : items_) delete i;
     if (!icon_dir_.empty()) {
         if (GDir* dir = g_dir_open(icon_dir_.c_str(), 0, nullptr)) {
-            while (const char* name = g_dir_read_name(dir)) g_remove((icon_dir_ + "/" + name).c_str());
+            while (const char* name = g_dir_read_name(dir))
+                g_remove((icon_dir_ + "/" + name).c_str());
             g_dir_close(dir);
         }
         g_rmdir(icon_dir_.c_str());
     }
 }
 
-Status TrayIndicator::create(const std::string& id, const std::string& title, const std::vector<MenuItem>& items) {
+Status TrayIndicator::create(const std::string& id, const std::string& title,
+                             const std::vector<MenuItem>& items) {
     if (indicator_) return fail("the menu-bar item already exists");
     if (id.empty()) return fail("the menu-bar item needs an id");
     GtkWidget* menu = gtk_menu_new();
@@ -150,7 +157,8 @@ Status TrayIndicator::create(const std::string& id, const std::string& title, co
         if (!item.accelerator.empty() && parse_menu_accelerator(item.accelerator, &key, &mods)) {
             // Shown beside the text; the key itself works through the windows' accelerators.
             GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
-            if (GTK_IS_ACCEL_LABEL(label)) gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), key, mods);
+            if (GTK_IS_ACCEL_LABEL(label))
+                gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), key, mods);
         }
         auto* entry = new Item{this, item.id, widget};
         items_.push_back(entry);
@@ -188,9 +196,11 @@ void TrayIndicator::set_tooltip(const std::string& text) {
 Status TrayIndicator::set_icon(std::string_view png, bool template_image) {
     if (!indicator_) return fail("there is no menu-bar item");
     static constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (png.size() < sizeof kPngSignature || std::memcmp(png.data(), kPngSignature, sizeof kPngSignature) != 0)
+    if (png.size() < sizeof kPngSignature ||
+        std::memcmp(png.data(), kPngSignature, sizeof kPngSignature) != 0)
         return fail("the image is not a PNG file");
-    // The indicator takes images by file name: each image gets a new name, so the desktop reloads it.
+    // The indicator takes images by file name: each image gets a new name, so the desktop reloads
+    // it.
     if (icon_dir_.empty()) {
         GError* error = nullptr;
         gchar* dir = g_dir_make_tmp("gyrolune-tray-XXXXXX", &error);
@@ -210,7 +220,8 @@ Status TrayIndicator::set_icon(std::string_view png, bool template_image) {
         return fail("the menu-bar image could not be written: " + why);
     }
     const std::string previous = icon_dir_ + "/icon-" + std::to_string(icon_serial_ - 1) + ".png";
-    app_indicator_set_icon_full(indicator_, path.c_str(), template_image ? "GyroLune" : "GyroLune icon");
+    app_indicator_set_icon_full(indicator_, path.c_str(),
+                                template_image ? "GyroLune" : "GyroLune icon");
     g_remove(previous.c_str());
     return ok_status();
 }

@@ -22,7 +22,7 @@ using MenuHandler = std::function<void(const std::string& id)>;
 bool parse_menu_accelerator(std::string_view text, guint* key, GdkModifierType* mods);
 
 class AppMenuAccelerators {
-public:
+  public:
     explicit AppMenuAccelerators(MenuHandler* handler) : handler_(handler) {}
     ~AppMenuAccelerators();
 
@@ -32,7 +32,7 @@ public:
     // Forgets the windows (before they are destroyed).
     void detach_all();
 
-private:
+  private:
     struct Binding;
     MenuHandler* handler_;
     GtkAccelGroup* group_ = nullptr;
@@ -41,17 +41,18 @@ private:
 };
 
 class TrayIndicator {
-public:
+  public:
     explicit TrayIndicator(MenuHandler* handler) : handler_(handler) {}
     ~TrayIndicator();
 
-    Status create(const std::string& id, const std::string& title, const std::vector<MenuItem>& items);
+    Status create(const std::string& id, const std::string& title,
+                  const std::vector<MenuItem>& items);
     bool exists() const { return indicator_ != nullptr; }
     void set_item_text(const std::string& item_id, const std::string& text);
     void set_tooltip(const std::string& text);
     Status set_icon(std::string_view png, bool template_image);
 
-private:
+  private:
     struct Item;
     MenuHandler* handler_;
     AppIndicator* indicator_ = nullptr;

@@ -12,11 +12,13 @@ namespace {
 
 // One pending answer to the page. The first answer wins; later ones are dropped.
 class PendingAnswer {
-public:
+  public:
     PendingAnswer(WebKitScriptMessageReply* reply, JSCContext* context)
-        : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+        : reply_(webkit_script_message_reply_ref(reply)),
+          context_(JSC_CONTEXT(g_object_ref(context))) {}
     ~PendingAnswer() {
-        // A call nobody answered (the application exits first) is rejected rather than left hanging.
+        // A call nobody answered (the application exits first) is rejected rather than left
+        // hanging.
         if (reply_) send('0', "the application did not answer");
         g_object_unref(context_);
     }
@@ -29,7 +31,7 @@ public:
             send('0', r.error());
     }
 
-private:
+  private:
     void send(char tag, const std::string& text) {
         std::string wire(1, tag);
         wire += text;
@@ -74,7 +76,8 @@ PageBridge::PageBridge(std::string label, std::vector<std::string> grant, Bridge
     const std::string channel(kBridgeChannel);
     g_signal_connect(manager_, ("script-message-with-reply-received::" + channel).c_str(),
                      G_CALLBACK(&PageBridge::on_message), this);
-    webkit_user_content_manager_register_script_message_handler_with_reply(manager_, channel.c_str(), nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        manager_, channel.c_str(), nullptr);
 
     const std::string source = bridge_script(label_);
     const std::string allow = std::string(kPageOrigin) + "/*";
@@ -95,24 +98,24 @@ bool PageBridge::granted(std::string_view operation) const {
     return std::find(grant_.begin(), grant_.end(), operation) != grant_.end();
 }
 
-gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                                gpointer self) {
+gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* message,
+                                WebKitScriptMessageReply* reply, gpointer self) {
     static_cast<PageBridge*>(self)->handle(message, reply);
     return TRUE;
 }
 
 void PageBridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
-    // The answer may be given, or its last holder dropped, on another thread; WebKit is only touched
-    // on the main thread.
+    // The answer may be given, or its last holder dropped, on another thread; WebKit is only
+    // touched on the main thread.
     auto to_main = hooks_.to_main;
     auto on_main = hooks_.on_main;
-    std::shared_ptr<PendingAnswer> pending(
-        new PendingAnswer(reply, jsc_value_get_context(message)), [to_main, on_main](PendingAnswer* p) {
-            if (!on_main || on_main() || !to_main)
-                delete p;
-            else
-                to_main([p] { delete p; });
-        });
+    std::shared_ptr<PendingAnswer> pending(new PendingAnswer(reply, jsc_value_get_context(message)),
+                                           [to_main, on_main](PendingAnswer* p) {
+                                               if (!on_main || on_main() || !to_main)
+                                                   delete p;
+                                               else
+                                                   to_main([p] { delete p; });
+                                           });
 
     // The sender: only a document of our own scheme in this window may use the bridge.
     const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
@@ -138,7 +141,8 @@ void PageBridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
             return;
         }
         if (call.arguments.empty() || call.arguments.front() != '{') {
-            pending->answer(fail("invalid args for command `" + call.name + "`: the arguments must be an object"));
+            pending->answer(fail("invalid args for command `" + call.name +
+                                 "`: the arguments must be an object"));
             return;
         }
         call.reply = [pending, to_main, on_main](Result<std::string> r) {
@@ -183,11 +187,12 @@ void PageBridge::emit(std::string_view event, const std::string& payload_json) {
     g_variant_builder_add(&args, "{sv}", "payload", g_variant_new_string(payload.c_str()));
     const std::string_view body = deliver_event_body();
     webkit_web_view_call_async_javascript_function(
-        view_, body.data(), static_cast<gssize>(body.size()), g_variant_builder_end(&args), nullptr, nullptr,
-        nullptr,
+        view_, body.data(), static_cast<gssize>(body.size()), g_variant_builder_end(&args), nullptr,
+        nullptr, nullptr,
         [](GObject* view, GAsyncResult* result, gpointer) {
             GError* error = nullptr;
-            JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+            JSCValue* v = webkit_web_view_call_async_javascript_function_finish(
+                WEBKIT_WEB_VIEW(view), result, &error);
             if (v) g_object_unref(v);
             if (error) g_error_free(error);
         },

@@ -32,7 +32,7 @@ struct BridgeHooks {
 };
 
 class PageBridge {
-public:
+  public:
     PageBridge(std::string label, std::vector<std::string> grant, BridgeHooks hooks);
     ~PageBridge();
     PageBridge(const PageBridge&) = delete;
@@ -47,9 +47,9 @@ public:
     // Delivers an event to the page's listeners; `payload_json` goes to the page as a value.
     void emit(std::string_view event, const std::string& payload_json);
 
-private:
-    static gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                               gpointer self);
+  private:
+    static gboolean on_message(WebKitUserContentManager*, JSCValue* message,
+                               WebKitScriptMessageReply* reply, gpointer self);
     void handle(JSCValue* message, WebKitScriptMessageReply* reply);
     bool granted(std::string_view operation) const;
 

@@ -23,10 +23,10 @@ std::string_view mime_type_for(std::string_view key) {
         std::string_view extension, mime;
     };
     static constexpr Type kTypes[] = {
-        {".html", "text/html"},     {".js", "text/javascript"}, {".mjs", "text/javascript"},
-        {".css", "text/css"},       {".json", "application/json"}, {".svg", "image/svg+xml"},
-        {".png", "image/png"},      {".jpg", "image/jpeg"},     {".webp", "image/webp"},
-        {".woff2", "font/woff2"},   {".txt", "text/plain"},
+        {".html", "text/html"},   {".js", "text/javascript"},    {".mjs", "text/javascript"},
+        {".css", "text/css"},     {".json", "application/json"}, {".svg", "image/svg+xml"},
+        {".png", "image/png"},    {".jpg", "image/jpeg"},        {".webp", "image/webp"},
+        {".woff2", "font/woff2"}, {".txt", "text/plain"},
     };
     size_t slash = key.rfind('/');
     std::string_view name = slash == std::string_view::npos ? key : key.substr(slash + 1);
@@ -40,12 +40,14 @@ std::string_view mime_type_for(std::string_view key) {
 }
 
 PageScheme::PageScheme(const PageAsset* assets, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) streams_.emplace(std::string(assets[i].key), assets[i].brotli);
+    for (std::size_t i = 0; i < count; ++i)
+        streams_.emplace(std::string(assets[i].key), assets[i].brotli);
 }
 
 void PageScheme::register_on(WebKitWebContext* context) {
     const std::string scheme(kPageScheme);
-    webkit_web_context_register_uri_scheme(context, scheme.c_str(), &PageScheme::on_request, this, nullptr);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), &PageScheme::on_request, this,
+                                           nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
@@ -74,7 +76,8 @@ void PageScheme::serve(WebKitURISchemeRequest* request) {
     const std::string* body = nullptr;
     if (uri && path && is_page_uri(uri)) body = lookup(path);
     if (!body) {
-        GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", path ? path : "");
+        GError* error =
+            g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", path ? path : "");
         webkit_uri_scheme_request_finish_error(request, error);
         g_error_free(error);
         return;

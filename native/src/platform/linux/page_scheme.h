@@ -27,7 +27,7 @@ bool is_page_uri(std::string_view uri);
 std::string_view mime_type_for(std::string_view key);
 
 class PageScheme {
-public:
+  public:
     // `assets` must outlive the scheme.
     PageScheme(const PageAsset* assets, std::size_t count);
 
@@ -37,7 +37,7 @@ public:
     // The plain bytes for an exact key ("/index.html"), decoded once and kept.
     const std::string* lookup(std::string_view key);
 
-private:
+  private:
     static void on_request(WebKitURISchemeRequest* request, gpointer self);
     void serve(WebKitURISchemeRequest* request);
 

@@ -19,8 +19,9 @@ std::string loggable(const char* uri) {
 
 }  // namespace
 
-WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* context, WebKitWebView* related,
-                     WebKitSettings* settings, std::unique_ptr<PageBridge> bridge, WindowHooks hooks)
+WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* context,
+                     WebKitWebView* related, WebKitSettings* settings,
+                     std::unique_ptr<PageBridge> bridge, WindowHooks hooks)
     : definition_(definition), bridge_(std::move(bridge)), hooks_(std::move(hooks)) {
     window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     g_object_ref_sink(window_);
@@ -41,22 +42,26 @@ WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* conte
     gtk_window_set_focus_on_map(window_, definition_.focus);
     if (definition_.transparent) {
         GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
-        if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(GTK_WIDGET(window_), rgba);
+        if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen))
+            gtk_widget_set_visual(GTK_WIDGET(window_), rgba);
         gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
     }
 
     // Every view has its own content manager (it names the calling window); the first view's web
     // process serves the others.
     if (related)
-        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
-                                             bridge_->manager(), "settings", settings, nullptr));
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
+                                             "user-content-manager", bridge_->manager(), "settings",
+                                             settings, nullptr));
     else
-        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                             bridge_->manager(), "settings", settings, nullptr));
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                             "user-content-manager", bridge_->manager(), "settings",
+                                             settings, nullptr));
     bridge_->attach(view_);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebWindow::on_decide_policy), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(&WebWindow::on_context_menu), this);
-    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&WebWindow::on_web_process_terminated), this);
+    g_signal_connect(view_, "web-process-terminated",
+                     G_CALLBACK(&WebWindow::on_web_process_terminated), this);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     gtk_widget_show(GTK_WIDGET(view_));
 
@@ -88,7 +93,9 @@ void WebWindow::apply_backdrop(bool composited) {
     webkit_web_view_set_background_color(view_, &colour);
 }
 
-bool WebWindow::is_visible() const { return gtk_widget_get_visible(GTK_WIDGET(window_)); }
+bool WebWindow::is_visible() const {
+    return gtk_widget_get_visible(GTK_WIDGET(window_));
+}
 
 void WebWindow::expect_position() {
     if (!position_) return;
@@ -190,12 +197,14 @@ void WebWindow::set_size(PhysicalSize size) {
     const int s = scale();
     int w = std::max(1, size.width / s), h = std::max(1, size.height / s);
     if (!definition_.resizable) {
-        // A window the user may not resize still follows the application: its fixed size moves along.
+        // A window the user may not resize still follows the application: its fixed size moves
+        // along.
         GdkGeometry hints{};
         hints.min_width = hints.max_width = w;
         hints.min_height = hints.max_height = h;
-        gtk_window_set_geometry_hints(window_, nullptr, &hints,
-                                      static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+        gtk_window_set_geometry_hints(
+            window_, nullptr, &hints,
+            static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
     }
     gtk_window_set_default_size(window_, w, h);
     gtk_window_resize(window_, w, h);
@@ -253,13 +262,13 @@ gboolean WebWindow::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
     return FALSE;
 }
 
-gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                     gpointer) {
+gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
         type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
         return FALSE;
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     // The page never leaves its own documents and never opens windows: links, scripts and dropped
     // files alike stay where they are.
@@ -271,16 +280,18 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
     return FALSE;
 }
 
-gboolean WebWindow::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+gboolean WebWindow::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                    WebKitHitTestResult*, gpointer) {
     return TRUE;
 }
 
-void WebWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
-                                          gpointer self) {
+void WebWindow::on_web_process_terminated(WebKitWebView* view,
+                                          WebKitWebProcessTerminationReason reason, gpointer self) {
     auto* w = static_cast<WebWindow*>(self);
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
     gesture::log_line("the page of window " + w->label() + " stopped (" +
-                      (reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ran out of memory") + "); loading it again");
+                      (reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ran out of memory") +
+                      "); loading it again");
     webkit_web_view_load_uri(view, page_uri(w->definition_.page).c_str());
 }
 

@@ -22,9 +22,9 @@ struct WindowHooks {
 };
 
 class WebWindow {
-public:
-    // Builds the window hidden and starts loading its page. `related` (the first window's view) makes
-    // the views share one web process; without it the view is made on `context`.
+  public:
+    // Builds the window hidden and starts loading its page. `related` (the first window's view)
+    // makes the views share one web process; without it the view is made on `context`.
     WebWindow(const WindowDefinition& definition, WebKitWebContext* context, WebKitWebView* related,
               WebKitSettings* settings, std::unique_ptr<PageBridge> bridge, WindowHooks hooks);
     ~WebWindow();
@@ -55,16 +55,19 @@ public:
     // Starts a window-manager move from the pointer's present position (the page's drag regions).
     void begin_move_drag();
 
-    // Transparent windows show the desktop through the page only with a compositing manager; without
-    // one they get an opaque backdrop.
+    // Transparent windows show the desktop through the page only with a compositing manager;
+    // without one they get an opaque backdrop.
     void apply_backdrop(bool composited);
 
-private:
+  private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
-    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer);
-    static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer);
-    static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*,
+                                     WebKitPolicyDecisionType, gpointer);
+    static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                    WebKitHitTestResult*, gpointer);
+    static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                          gpointer self);
     int scale() const;
     // Takes the window manager's word for where the window is, unless a move of ours is still on
     // its way (right after a move or a show the server may still report the old place).

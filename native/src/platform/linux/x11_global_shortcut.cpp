@@ -28,7 +28,7 @@ int trap_handler(Display* display, XErrorEvent* error) {
 }
 
 class ScopedTrap {
-public:
+  public:
     explicit ScopedTrap(Display* display) {
         trap_.display = display;
         XSync(display, False);
@@ -48,7 +48,7 @@ public:
         return e;
     }
 
-private:
+  private:
     ErrorTrap trap_;
 };
 
@@ -77,7 +77,8 @@ gboolean source_dispatch(GSource* s, GSourceFunc, gpointer) {
     return G_SOURCE_CONTINUE;
 }
 
-GSourceFuncs source_funcs = {source_prepare, source_check, source_dispatch, nullptr, nullptr, nullptr};
+GSourceFuncs source_funcs = {source_prepare, source_check, source_dispatch,
+                             nullptr,        nullptr,      nullptr};
 
 }  // namespace
 
@@ -92,16 +93,18 @@ std::string describe_accelerator(const Accelerator& a) {
 
 Result<std::unique_ptr<X11GlobalShortcut>> X11GlobalShortcut::open(const char* display_name) {
     int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
-    Display* display = XkbOpenDisplay(const_cast<char*>(display_name), nullptr, nullptr, &major, &minor, &reason);
+    Display* display =
+        XkbOpenDisplay(const_cast<char*>(display_name), nullptr, nullptr, &major, &minor, &reason);
     if (!display) {
         const char* name = display_name ? display_name : g_getenv("DISPLAY");
-        return fail(std::string("cannot open the X display ") + (name && *name ? name : "(DISPLAY is not set)") +
-                    " for the global shortcut");
+        return fail(std::string("cannot open the X display ") +
+                    (name && *name ? name : "(DISPLAY is not set)") + " for the global shortcut");
     }
     return std::unique_ptr<X11GlobalShortcut>(new X11GlobalShortcut(display));
 }
 
-X11GlobalShortcut::X11GlobalShortcut(Display* display) : display_(display), root_(DefaultRootWindow(display)) {
+X11GlobalShortcut::X11GlobalShortcut(Display* display)
+    : display_(display), root_(DefaultRootWindow(display)) {
     int supported = False;
     XkbSetDetectableAutoRepeat(display_, True, &supported);
     detectable_repeat_ = supported;
@@ -126,7 +129,9 @@ X11GlobalShortcut::~X11GlobalShortcut() {
     XCloseDisplay(display_);
 }
 
-void X11GlobalShortcut::set_handler(ShortcutHandler handler) { handler_ = std::move(handler); }
+void X11GlobalShortcut::set_handler(ShortcutHandler handler) {
+    handler_ = std::move(handler);
+}
 
 X11GlobalShortcut::Masks X11GlobalShortcut::read_masks() const {
     Masks m;
@@ -148,13 +153,17 @@ X11GlobalShortcut::Masks X11GlobalShortcut::read_masks() const {
     return m;
 }
 
-unsigned X11GlobalShortcut::relevant_mask() const { return ShiftMask | ControlMask | masks_.alt | masks_.super; }
-
-bool X11GlobalShortcut::is_registered(const Accelerator& a) {
-    return std::any_of(grabs_.begin(), grabs_.end(), [&](const Grab& g) { return g.accelerator == a; });
+unsigned X11GlobalShortcut::relevant_mask() const {
+    return ShiftMask | ControlMask | masks_.alt | masks_.super;
 }
 
-void X11GlobalShortcut::ungrab(unsigned char keycode, unsigned modifiers, const std::vector<unsigned>& variants) {
+bool X11GlobalShortcut::is_registered(const Accelerator& a) {
+    return std::any_of(grabs_.begin(), grabs_.end(),
+                       [&](const Grab& g) { return g.accelerator == a; });
+}
+
+void X11GlobalShortcut::ungrab(unsigned char keycode, unsigned modifiers,
+                               const std::vector<unsigned>& variants) {
     for (unsigned v : variants) XUngrabKey(display_, keycode, modifiers | v, root_);
 }
 
@@ -168,10 +177,12 @@ Status X11GlobalShortcut::register_shortcut(const Accelerator& a) {
     if (!keycode) return fail("the keyboard has no key <" + *name + "> for " + text);
 
     const Masks masks = read_masks();
-    if (a.super && !masks.super) return fail("no modifier carries the Super key, so " + text + " cannot be grabbed");
-    if (a.alt && !masks.alt) return fail("no modifier carries the Alt key, so " + text + " cannot be grabbed");
-    unsigned modifiers = (a.shift ? ShiftMask : 0) | (a.control ? ControlMask : 0) | (a.alt ? masks.alt : 0) |
-                         (a.super ? masks.super : 0);
+    if (a.super && !masks.super)
+        return fail("no modifier carries the Super key, so " + text + " cannot be grabbed");
+    if (a.alt && !masks.alt)
+        return fail("no modifier carries the Alt key, so " + text + " cannot be grabbed");
+    unsigned modifiers = (a.shift ? ShiftMask : 0) | (a.control ? ControlMask : 0) |
+                         (a.alt ? masks.alt : 0) | (a.super ? masks.super : 0);
 
     std::vector<unsigned> variants = {0, LockMask};
     if (masks.num_lock) {
@@ -209,7 +220,8 @@ Status X11GlobalShortcut::register_shortcut(const Accelerator& a) {
 }
 
 Status X11GlobalShortcut::unregister_shortcut(const Accelerator& a) {
-    auto it = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& g) { return g.accelerator == a; });
+    auto it = std::find_if(grabs_.begin(), grabs_.end(),
+                           [&](const Grab& g) { return g.accelerator == a; });
     if (it == grabs_.end()) return fail(describe_accelerator(a) + " is not registered");
     {
         ScopedTrap trap(display_);
@@ -234,8 +246,9 @@ void X11GlobalShortcut::handle(XEvent& event) {
     Accelerator accelerator;
     KeyState what;
     if (event.type == KeyPress) {
-        auto it = std::find_if(grabs_.begin(), grabs_.end(),
-                               [&](const Grab& g) { return g.keycode == key.keycode && g.modifiers == state; });
+        auto it = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& g) {
+            return g.keycode == key.keycode && g.modifiers == state;
+        });
         if (it == grabs_.end() || it->held) return;  // a repeat of a held key
         it->held = true;
         accelerator = it->accelerator;
@@ -245,7 +258,8 @@ void X11GlobalShortcut::handle(XEvent& event) {
         if (!detectable_repeat_ && XPending(display_) > 0) {
             XEvent next;
             XPeekEvent(display_, &next);
-            if (next.type == KeyPress && next.xkey.keycode == key.keycode && next.xkey.time == key.time) {
+            if (next.type == KeyPress && next.xkey.keycode == key.keycode &&
+                next.xkey.time == key.time) {
                 XNextEvent(display_, &next);
                 return;
             }

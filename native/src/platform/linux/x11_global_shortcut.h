@@ -24,7 +24,7 @@ namespace gyrolune::platform::linux_host {
 std::string describe_accelerator(const Accelerator& accelerator);
 
 class X11GlobalShortcut final : public GlobalShortcut {
-public:
+  public:
     // Connects to `display_name` (nullptr: $DISPLAY). Events are delivered on the thread that owns
     // the default main context.
     static Result<std::unique_ptr<X11GlobalShortcut>> open(const char* display_name = nullptr);
@@ -40,7 +40,7 @@ public:
     // Reads and handles what the server has sent (normally done by the main loop).
     void dispatch_pending();
 
-private:
+  private:
     struct Grab {
         Accelerator accelerator;
         unsigned char keycode;

@@ -23,7 +23,8 @@ MonitorList list_monitors(Display* display, double scale) {
             m.position = {info[i].x, info[i].y};
             m.size = {info[i].width, info[i].height};
             m.scale_factor = scale;
-            if (info[i].primary && out.primary < 0) out.primary = static_cast<int>(out.monitors.size());
+            if (info[i].primary && out.primary < 0)
+                out.primary = static_cast<int>(out.monitors.size());
             out.monitors.push_back(std::move(m));
         }
         if (info) XRRFreeMonitors(info);
@@ -31,7 +32,8 @@ MonitorList list_monitors(Display* display, double scale) {
     if (out.monitors.empty()) {
         // No RandR: the whole screen is one monitor.
         Screen* screen = DefaultScreenOfDisplay(display);
-        out.monitors.push_back(Monitor{"screen", {0, 0}, {WidthOfScreen(screen), HeightOfScreen(screen)}, scale});
+        out.monitors.push_back(
+            Monitor{"screen", {0, 0}, {WidthOfScreen(screen), HeightOfScreen(screen)}, scale});
         out.primary = 0;
     }
     return out;
@@ -42,14 +44,14 @@ Result<PhysicalPoint> pointer_position(Display* display) {
     Window root_return = 0, child = 0;
     int root_x = 0, root_y = 0, win_x = 0, win_y = 0;
     unsigned int mask = 0;
-    if (!XQueryPointer(display, DefaultRootWindow(display), &root_return, &child, &root_x, &root_y, &win_x, &win_y,
-                       &mask))
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root_return, &child, &root_x, &root_y,
+                       &win_x, &win_y, &mask))
         return fail("the pointer is on another screen");
     return PhysicalPoint{root_x, root_y};
 }
 
-std::optional<Monitor> monitor_for_rect(const std::vector<Monitor>& monitors, PhysicalPoint position,
-                                        PhysicalSize size) {
+std::optional<Monitor> monitor_for_rect(const std::vector<Monitor>& monitors,
+                                        PhysicalPoint position, PhysicalSize size) {
     const long cx = position.x + size.width / 2, cy = position.y + size.height / 2;
     for (const auto& m : monitors)
         if (cx >= m.position.x && cx < m.position.x + m.size.width && cy >= m.position.y &&

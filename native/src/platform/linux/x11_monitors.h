@@ -24,7 +24,7 @@ MonitorList list_monitors(Display* display, double scale);
 Result<PhysicalPoint> pointer_position(Display* display);
 
 // The monitor that holds the centre of the rectangle, else the one it overlaps most, else none.
-std::optional<Monitor> monitor_for_rect(const std::vector<Monitor>& monitors, PhysicalPoint position,
-                                        PhysicalSize size);
+std::optional<Monitor> monitor_for_rect(const std::vector<Monitor>& monitors,
+                                        PhysicalPoint position, PhysicalSize size);
 
 }  // namespace gyrolune::platform::linux_host

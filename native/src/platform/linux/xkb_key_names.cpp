@@ -15,20 +15,24 @@ struct Named {
 
 // Positions of the US layout, as the UI Events key codes name them.
 constexpr Named kKeys[] = {
-    {"KeyQ", "AD01"}, {"KeyW", "AD02"}, {"KeyE", "AD03"}, {"KeyR", "AD04"}, {"KeyT", "AD05"},
-    {"KeyY", "AD06"}, {"KeyU", "AD07"}, {"KeyI", "AD08"}, {"KeyO", "AD09"}, {"KeyP", "AD10"},
-    {"KeyA", "AC01"}, {"KeyS", "AC02"}, {"KeyD", "AC03"}, {"KeyF", "AC04"}, {"KeyG", "AC05"},
-    {"KeyH", "AC06"}, {"KeyJ", "AC07"}, {"KeyK", "AC08"}, {"KeyL", "AC09"}, {"KeyZ", "AB01"},
-    {"KeyX", "AB02"}, {"KeyC", "AB03"}, {"KeyV", "AB04"}, {"KeyB", "AB05"}, {"KeyN", "AB06"},
-    {"KeyM", "AB07"},
-    {"Digit1", "AE01"}, {"Digit2", "AE02"}, {"Digit3", "AE03"}, {"Digit4", "AE04"}, {"Digit5", "AE05"},
-    {"Digit6", "AE06"}, {"Digit7", "AE07"}, {"Digit8", "AE08"}, {"Digit9", "AE09"}, {"Digit0", "AE10"},
-    {"Minus", "AE11"}, {"Equal", "AE12"}, {"Backquote", "TLDE"},
+    {"KeyQ", "AD01"},        {"KeyW", "AD02"},         {"KeyE", "AD03"},
+    {"KeyR", "AD04"},        {"KeyT", "AD05"},         {"KeyY", "AD06"},
+    {"KeyU", "AD07"},        {"KeyI", "AD08"},         {"KeyO", "AD09"},
+    {"KeyP", "AD10"},        {"KeyA", "AC01"},         {"KeyS", "AC02"},
+    {"KeyD", "AC03"},        {"KeyF", "AC04"},         {"KeyG", "AC05"},
+    {"KeyH", "AC06"},        {"KeyJ", "AC07"},         {"KeyK", "AC08"},
+    {"KeyL", "AC09"},        {"KeyZ", "AB01"},         {"KeyX", "AB02"},
+    {"KeyC", "AB03"},        {"KeyV", "AB04"},         {"KeyB", "AB05"},
+    {"KeyN", "AB06"},        {"KeyM", "AB07"},         {"Digit1", "AE01"},
+    {"Digit2", "AE02"},      {"Digit3", "AE03"},       {"Digit4", "AE04"},
+    {"Digit5", "AE05"},      {"Digit6", "AE06"},       {"Digit7", "AE07"},
+    {"Digit8", "AE08"},      {"Digit9", "AE09"},       {"Digit0", "AE10"},
+    {"Minus", "AE11"},       {"Equal", "AE12"},        {"Backquote", "TLDE"},
     {"BracketLeft", "AD11"}, {"BracketRight", "AD12"}, {"Backslash", "BKSL"},
-    {"Semicolon", "AC10"}, {"Quote", "AC11"},
-    {"Comma", "AB08"}, {"Period", "AB09"}, {"Slash", "AB10"},
-    {"Space", "SPCE"}, {"Enter", "RTRN"}, {"Tab", "TAB"},
-    {"ArrowUp", "UP"}, {"ArrowDown", "DOWN"}, {"ArrowLeft", "LEFT"}, {"ArrowRight", "RGHT"},
+    {"Semicolon", "AC10"},   {"Quote", "AC11"},        {"Comma", "AB08"},
+    {"Period", "AB09"},      {"Slash", "AB10"},        {"Space", "SPCE"},
+    {"Enter", "RTRN"},       {"Tab", "TAB"},           {"ArrowUp", "UP"},
+    {"ArrowDown", "DOWN"},   {"ArrowLeft", "LEFT"},    {"ArrowRight", "RGHT"},
 };
 
 }  // namespace
@@ -56,14 +60,16 @@ std::optional<unsigned char> keycode_for_key_name(Display* display, std::string_
     XkbDescPtr desc = XkbGetMap(display, 0, XkbUseCoreKbd);
     if (!desc) return std::nullopt;
     std::optional<unsigned char> found;
-    if (XkbGetNames(display, XkbKeyNamesMask | XkbKeyAliasesMask, desc) == Success && desc->names && desc->names->keys) {
+    if (XkbGetNames(display, XkbKeyNamesMask | XkbKeyAliasesMask, desc) == Success && desc->names &&
+        desc->names->keys) {
         char wanted[XkbKeyNameLength] = {};
         std::memcpy(wanted, key_name.data(), key_name.size());
         for (int kc = desc->min_key_code; kc <= desc->max_key_code && !found; ++kc)
             if (std::memcmp(desc->names->keys[kc].name, wanted, XkbKeyNameLength) == 0)
                 found = static_cast<unsigned char>(kc);
         // An alias (for instance <LatQ> for <AD01> in some keycode sets) names the same key.
-        for (int i = 0; !found && desc->names->key_aliases && i < desc->names->num_key_aliases; ++i) {
+        for (int i = 0; !found && desc->names->key_aliases && i < desc->names->num_key_aliases;
+             ++i) {
             const XkbKeyAliasRec& a = desc->names->key_aliases[i];
             if (std::memcmp(a.alias, wanted, XkbKeyNameLength) != 0) continue;
             for (int kc = desc->min_key_code; kc <= desc->max_key_code; ++kc)

@@ -10,8 +10,8 @@
 
 namespace gyrolune::platform::linux_host {
 
-// The XKB key name (up to four characters) of a key code of the accelerator grammar; none for a code
-// the grammar does not have.
+// The XKB key name (up to four characters) of a key code of the accelerator grammar; none for a
+// code the grammar does not have.
 std::optional<std::string> xkb_key_name(std::string_view code);
 
 // The X key code that carries the XKB key name in the server's present keymap; none when no key
