@@ -209,3 +209,45 @@ TEST_F(PageHostTest, AWindowThatIsNotFocusableDoesNotTakeTheFocusUntilAsked) {
 
 }  // namespace
 }  // namespace gyrolune::testing
+
+namespace gyrolune::testing {
+namespace {
+
+TEST_F(PageHostTest, APressOnADragRegionMovesTheWindow) {
+    ASSERT_TRUE(all_ready());
+    ASSERT_TRUE(host_->set_position("settings", {200, 150}).ok());
+    ASSERT_TRUE(host_->show("settings").ok());
+    ASSERT_TRUE(host_->focus("settings", 0).ok());
+    GtkWindow* window = host_->find("settings")->gtk_window();
+    ASSERT_TRUE(spin_until([&] { return gtk_window_is_active(window); }, std::chrono::seconds(5)));
+    spin_for(std::chrono::milliseconds(300));
+    int x0 = 0, y0 = 0;
+    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window)), &x0, &y0);
+
+    Display* d = gdk_xdisplay();
+    auto move_to = [&](int x, int y) {
+        XTestFakeMotionEvent(d, -1, x, y, 0);
+        XFlush(d);
+        spin_for(std::chrono::milliseconds(100));
+    };
+    // The test page's strip (data-drag-region) spans the top 40 pixels of the page.
+    move_to(x0 + 30, y0 + 15);
+    XTestFakeButtonEvent(d, 1, True, 0);
+    XFlush(d);
+    spin_for(std::chrono::milliseconds(400));
+    for (int step = 1; step <= 5; ++step) move_to(x0 + 30 + step * 30, y0 + 15 + step * 20);
+    XTestFakeButtonEvent(d, 1, False, 0);
+    XFlush(d);
+
+    int x1 = 0, y1 = 0;
+    EXPECT_TRUE(spin_until(
+        [&] {
+            gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window)), &x1, &y1);
+            return x1 == x0 + 150 && y1 == y0 + 100;
+        },
+        std::chrono::seconds(5)))
+        << "from " << x0 << "," << y0 << " to " << x1 << "," << y1;
+}
+
+}  // namespace
+}  // namespace gyrolune::testing
