@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/diagnostics.h"
+#include "app/permissions.h"
 #include "gesture/enrolment_commands.h"
 #include "settings/store.h"
 
@@ -10,6 +11,7 @@ CommandTable build_command_table() {
     CommandTable table;
     register_shell_commands(table);
     settings::register_settings_commands(table);  // update_settings
+    register_permission_commands(table);  // permission_status, open_permission_settings, login items
     gesture::register_enrolment_commands(table);  // recognize_stroke, check_custom_gesture
     register_diagnostic_commands(table);          // debug_hints
     // Each subsystem adds one line here when its commands are built, e.g.

@@ -1,0 +1,103 @@
+// The permission report and the permission panes, through the commands as the page calls them.
+#include <gtest/gtest.h>
+
+#include "app/permissions.h"
+#include "gesture/listening.h"
+#include "platform/fake/fake_login_item.h"
+#include "platform/fake/fake_permissions.h"
+#include "support/shell_app.h"
+
+namespace gyrolune::app {
+namespace {
+
+struct PermissionShell {
+    PermissionShell() {
+        services.permissions = &permissions;
+        services.login_item = &program;
+        register_permission_commands(shell.table, services);
+        gesture::LISTENING = false;
+    }
+    ~PermissionShell() { gesture::LISTENING = false; }
+
+    platform::fake::FakePermissions permissions;
+    platform::fake::FakeLoginItemHost program;
+    AccessServices services;
+    testing::ShellApp shell{CommandTable{}};
+};
+
+TEST(Permissions, TheStatusReadsEveryValueAfreshAtEveryCall) {
+    PermissionShell p;
+    EXPECT_EQ(
+        p.shell.call("permission_status").value(),
+        R"({"accessibility":false,"inputMonitoring":false,"shortcutRegistered":false,"gestureListening":false})");
+
+    // A grant, a registered shortcut and a running tap, each seen by the next call.
+    struct Step {
+        std::function<void()> change;
+        std::string answer;
+    };
+    const std::vector<Step> steps = {
+        {[&] { p.shell.state.shortcut_registration.set(true); },
+         R"({"accessibility":false,"inputMonitoring":false,"shortcutRegistered":true,"gestureListening":false})"},
+        {[&] { p.permissions.input_monitoring_granted = true; },
+         R"({"accessibility":false,"inputMonitoring":true,"shortcutRegistered":true,"gestureListening":false})"},
+        {[&] { p.permissions.accessibility_granted = true; },
+         R"({"accessibility":true,"inputMonitoring":true,"shortcutRegistered":true,"gestureListening":false})"},
+        {[&] { gesture::LISTENING = true; },
+         R"({"accessibility":true,"inputMonitoring":true,"shortcutRegistered":true,"gestureListening":true})"},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(p.shell.call("permission_status").value(), s.answer);
+    }
+    EXPECT_EQ(p.permissions.accessibility_requests + p.permissions.input_monitoring_requests, 0)
+        << "reading the status never prompts";
+}
+
+TEST(Permissions, OnlyTheThreeKnownKindsReachThePlatform) {
+    struct Case {
+        std::string args;
+        bool known;
+    };
+    const std::vector<Case> cases = {
+        {R"({"kind":"accessibility"})", true},
+        {R"({"kind":"input-monitoring"})", true},
+        {R"({"kind":"login-items"})", true},
+        {R"({"kind":"Accessibility"})", false},
+        {R"({"kind":"input_monitoring"})", false},
+        {R"({"kind":" login-items"})", false},
+        {R"({"kind":""})", false},
+        {R"({"kind":"x-apple.systempreferences:com.apple.preference.security"})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        PermissionShell p;
+        const auto r = p.shell.call("open_permission_settings", c.args);
+        if (c.known) {
+            EXPECT_EQ(r.value(), "null");
+            EXPECT_EQ(p.permissions.opened.size(), 1u);
+        } else {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error(), "未知权限类型");
+            EXPECT_TRUE(p.permissions.opened.empty()) << "nothing is opened for an unknown kind";
+        }
+    }
+}
+
+TEST(Permissions, ThePlatformsReasonIsAnsweredUnchanged) {
+    PermissionShell p;
+    p.permissions.open_error = "Linux 上没有可以打开的授权页";
+    const auto r = p.shell.call("open_permission_settings", R"({"kind":"accessibility"})");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), "Linux 上没有可以打开的授权页");
+
+    const auto missing = p.shell.call("open_permission_settings", "{}");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(),
+              "invalid args `kind` for command `open_permission_settings`: command "
+              "open_permission_settings "
+              "missing required key kind");
+}
+
+}  // namespace
+}  // namespace gyrolune::app
