@@ -1,0 +1,128 @@
+// The menu-bar images: what the two PNG files hold, pixel by pixel where the mark must differ, and
+// the check that refuses a file that would not decode.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/menus_icons.h"
+
+namespace gyrolune::app {
+namespace {
+
+std::uint32_t be32(const std::string& b, std::size_t at) {
+    return (std::uint32_t(std::uint8_t(b[at])) << 24) |
+           (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint32_t(std::uint8_t(b[at + 3]));
+}
+
+// The pixels of a PNG whose image data is one zlib stream of stored blocks, rows unfiltered: what
+// the program writes. Fails the test for anything else.
+std::vector<std::uint8_t> pixels(const std::string& png) {
+    std::string z;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t n = be32(png, at);
+        if (png.compare(at + 4, 4, "IDAT") == 0) z += png.substr(at + 8, n);
+        at += 12 + n;
+    }
+    std::string raw;
+    std::size_t at = 2;  // zlib header
+    for (bool last = false; !last;) {
+        EXPECT_LT(at + 5, z.size());
+        if (at + 5 >= z.size()) return {};
+        last = z[at] & 1;
+        EXPECT_EQ((z[at] >> 1) & 3, 0) << "stored blocks only";
+        const std::size_t len =
+            std::uint8_t(z[at + 1]) | (std::size_t(std::uint8_t(z[at + 2])) << 8);
+        raw += z.substr(at + 5, len);
+        at += 5 + len;
+    }
+    const int row = kTrayIconSize * 4 + 1;
+    EXPECT_EQ(raw.size(), std::size_t(row) * kTrayIconSize);
+    std::vector<std::uint8_t> out;
+    for (int y = 0; y < kTrayIconSize; ++y) {
+        EXPECT_EQ(raw[std::size_t(y) * row], 0) << "row filter";
+        for (int i = 1; i < row; ++i) out.push_back(std::uint8_t(raw[std::size_t(y) * row + i]));
+    }
+    return out;
+}
+
+int alpha(const std::vector<std::uint8_t>& px, int x, int y) {
+    return px[(std::size_t(y) * kTrayIconSize + x) * 4 + 3];
+}
+
+TEST(MenusIcons, BothImagesAreBlackTemplatesOfTheDialMark) {
+    const TrayIcons& icons = builtin_tray_icons();
+    for (const bool listening : {true, false}) {
+        SCOPED_TRACE(listening ? "listening" : "not listening");
+        Result<std::string> png = status_icon(listening);
+        ASSERT_TRUE(png.ok()) << png.error();
+        EXPECT_EQ(png.value(), listening ? icons.listening : icons.not_listening);
+        const auto px = pixels(png.value());
+        ASSERT_EQ(px.size(), std::size_t(kTrayIconSize) * kTrayIconSize * 4);
+        for (std::size_t i = 0; i < px.size(); i += 4) {
+            ASSERT_EQ(px[i] | px[i + 1] | px[i + 2], 0)
+                << "every pixel is black, only its opacity varies";
+        }
+        EXPECT_EQ(alpha(px, 0, 0), 0) << "transparent corners";
+        EXPECT_EQ(alpha(px, 43, 43), 0);
+        EXPECT_EQ(alpha(px, 22, 22), 255) << "the centre dot";
+        EXPECT_EQ(alpha(px, 21, 4), 255) << "the highlighted wedge at the top";
+        EXPECT_GT(alpha(px, 21, 38), 60) << "a ring segment at the bottom";
+        EXPECT_LT(alpha(px, 21, 38), 200) << "ring segments are lighter than the wedge";
+    }
+}
+
+TEST(MenusIcons, TheNotListeningImageIsCrossedOut) {
+    const auto on = pixels(builtin_tray_icons().listening);
+    const auto off = pixels(builtin_tray_icons().not_listening);
+    ASSERT_FALSE(on.empty());
+    ASSERT_FALSE(off.empty());
+    // On the diagonal from top left to bottom right, where the ring is light: the stroke is opaque.
+    EXPECT_LT(alpha(on, 9, 9), 200);
+    EXPECT_EQ(alpha(off, 9, 9), 255);
+    EXPECT_EQ(alpha(off, 34, 34), 255);
+    EXPECT_EQ(alpha(off, 8, 8), 255) << "the stroke reaches across the ring";
+    EXPECT_EQ(alpha(off, 2, 2), 0) << "and ends inside the image";
+    // Beside the stroke a clear band cuts the ring, so the stroke reads as a stroke.
+    EXPECT_GT(alpha(on, 12, 7), 60);
+    EXPECT_LT(alpha(off, 12, 7), 40);
+    // The other diagonal is the ring as it is.
+    EXPECT_EQ(alpha(off, 34, 9), alpha(on, 34, 9));
+}
+
+TEST(MenusIcons, AFileThatWouldNotDecodeIsRefusedWithTheReason) {
+    const std::string good = builtin_tray_icons().listening;
+    const std::size_t idat = good.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string error;
+    };
+    std::string flipped = good;
+    flipped[idat + 40] ^= 0x01;
+    std::string wide = good;
+    wide[19] = 45;  // width 45 in the header; its checksum no longer matches either
+    const std::vector<Case> cases = {
+        {"empty", "", "invalid PNG signature"},
+        {"another format", "GIF89a........", "invalid PNG signature"},
+        {"cut short", good.substr(0, good.size() / 2), "PNG chunk IDAT runs past the end"},
+        {"no end", good.substr(0, good.size() - 12), "unexpected end of PNG data"},
+        {"a flipped bit", flipped, "CRC error in PNG chunk IDAT"},
+        {"a changed header", wide, "CRC error in PNG chunk IHDR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Status s = check_tray_png(c.bytes);
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error(), c.error);
+    }
+    TrayIcons icons{flipped, good};
+    EXPECT_FALSE(status_icon(true, icons).ok());
+    EXPECT_TRUE(status_icon(false, icons).ok());
+}
+
+}  // namespace
+}  // namespace gyrolune::app
