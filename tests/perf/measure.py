@@ -1,0 +1,215 @@
+"""Whole-app measurements of GyroLune on an X display: start-up, memory, summon and stroke latency.
+Run through tests/perf/run, which builds the app and the X probe and gives this a private display.
+
+Every wait is on a log line or a window event, never a bare sleep, except the idle wait before
+the first memory figure."""
+
+import argparse
+import json
+import math
+import os
+import shutil
+import statistics
+import tempfile
+import time
+
+from procs import App, Probe, tree_pss_kb
+
+BOOT_LINE = "[ui] boot main"
+DIAL_LINE = "[ui] dial rendered"
+# The core's own answers to the summon shortcut, whichever this build gives.
+SUMMON_CORE_LINES = ("dial summoned over", "surface shown: dial", "summon shortcut pressed")
+INK_LINES = ("ink overlay: showing", "ink overlay: dial open, yielding")
+TUTORIAL_TITLE = "欢迎使用 GyroLune"
+
+
+def percentile(values, share):
+    ordered = sorted(values)
+    return ordered[max(0, math.ceil(share * len(ordered)) - 1)]
+
+
+def summary(values_ms):
+    if not values_ms:
+        return "not observed"
+    return (f"median {statistics.median(values_ms):.1f} ms, p90 {percentile(values_ms, 0.9):.1f} ms "
+            f"(n={len(values_ms)}, min {min(values_ms):.1f}, max {max(values_ms):.1f})")
+
+
+class Homes:
+    """Fresh HOME folders, each with the default settings and the tutorial marked completed."""
+
+    def __init__(self, settings_template, bundle_id):
+        with open(settings_template, encoding="utf-8") as f:
+            settings = json.load(f)
+        settings["tutorialCompleted"] = True
+        self.settings = json.dumps(settings, ensure_ascii=False, indent=2) + "\n"
+        self.bundle_id = bundle_id
+        self.root = tempfile.mkdtemp(prefix="gyrolune-perf.")
+
+    def fresh(self):
+        home = tempfile.mkdtemp(dir=self.root)
+        folder = os.path.join(home, ".config", self.bundle_id)
+        os.makedirs(folder)
+        with open(os.path.join(folder, "settings.json"), "w", encoding="utf-8") as f:
+            f.write(self.settings)
+        return home
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def memory_line(label, app):
+    tree = tree_pss_kb(app.proc.pid)
+    total = sum(kb for _, kb in tree.values())
+    parts = ", ".join(f"{name} {kb / 1024:.1f}" for name, kb in tree.values())
+    print(f"memory {label}: {total / 1024:.1f} MB PSS over {len(tree)} processes ({parts})")
+    return total
+
+
+def measure_startup(args, homes, report):
+    times = []
+    for _ in range(args.starts):
+        app = App(args.app, homes.fresh())
+        try:
+            hit = app.log.wait_for(lambda t: t.startswith(BOOT_LINE), timeout=args.timeout * 6)
+            if hit is None:
+                report.append("start-up: no \"[ui] boot main\" line within "
+                              f"{args.timeout * 6:.0f} s; last lines: {app.log.since(0)[-5:]}")
+                return
+            times.append((hit[0] - app.started) / 1e6)
+        finally:
+            app.stop()
+    print(f"start-up (process start to \"{BOOT_LINE}\"), {args.starts} cold starts: {summary(times)}")
+
+
+def summon_once(args, app, probe, observed):
+    """One press of the summon shortcut and, when the dial came, its dismissal."""
+    log_mark, probe_mark = app.log.mark(), probe.out.mark()
+    start = probe.command("keys " + args.shortcut)
+    sent = probe.stamp(start, "sent")
+    wait = args.timeout if observed["dial"] or observed["tries"] < 3 else 0.3
+    observed["tries"] += 1
+    core = app.log.wait_for(lambda t: t.startswith(SUMMON_CORE_LINES), start=log_mark, timeout=args.timeout)
+    rendered = app.log.wait_for(lambda t: t.startswith(DIAL_LINE), start=log_mark, timeout=wait)
+    mapped = probe.wait_window("map", probe_mark, sent, timeout=wait if rendered is None else args.timeout)
+    result = {
+        "core": None if core is None else ((core[0] - sent) / 1e6, core[1]),
+        "rendered": None if rendered is None else (rendered[0] - sent) / 1e6,
+        "mapped": None if mapped is None else ((mapped[0] - sent) / 1e6, mapped[2]),
+    }
+    if rendered is not None or mapped is not None:
+        observed["dial"] = True
+        dismiss_mark = probe.out.mark()
+        probe.command("keys Escape")
+        name = mapped[2] if mapped is not None else None
+        if probe.wait_window("unmap", dismiss_mark, sent, timeout=args.timeout, name=name) is None:
+            # Pressed again, the shortcut closes what it opened.
+            probe.command("keys " + args.shortcut)
+            if probe.wait_window("unmap", dismiss_mark, sent, timeout=args.timeout, name=name) is None:
+                result["stuck"] = True
+    return result
+
+
+def measure_summons(args, app, probe, report):
+    probe.command(f"pointer {args.pointer}")
+    observed = {"dial": False, "tries": 0}
+    results = [summon_once(args, app, probe, observed) for _ in range(args.summons)]
+    core = [r["core"][0] for r in results if r["core"]]
+    core_lines = sorted({r["core"][1] for r in results if r["core"]})
+    rendered = [r["rendered"] for r in results if r["rendered"] is not None]
+    mapped = [r["mapped"][0] for r in results if r["mapped"]]
+    names = sorted({r["mapped"][1] for r in results if r["mapped"]})
+    print(f"summon latency ({args.shortcut} through XTEST), {len(results)} presses:")
+    print(f"  to \"{DIAL_LINE}\": {summary(rendered)}")
+    print(f"  to the overlay mapped {names if names else ''}: {summary(mapped)}")
+    print(f"  to the core's answer {core_lines}: {summary(core)}")
+    stuck = sum(1 for r in results if r.get("stuck"))
+    if stuck:
+        report.append(f"summon: {stuck} dials stayed open after Escape and a second press")
+    if not rendered:
+        report.append(f"summon: no \"{DIAL_LINE}\" line after any press; the core answered: "
+                      f"{core_lines or 'nothing'}")
+
+
+def measure_strokes(args, app, probe, report):
+    motions, inked, mapped = [], [], []
+    for index in range(args.strokes):
+        log_mark, probe_mark = app.log.mark(), probe.out.mark()
+        sign = 1 if index % 2 == 0 else -1
+        start = probe.command(f"stroke {args.stroke_steps} {6 * sign} {4 * sign}")
+        motion = probe.stamp(start, "motion")
+        motions.append(motion)
+        wait = args.timeout if inked or index < 3 else 0.2
+        hit = app.log.wait_for(lambda t: t.startswith(INK_LINES), start=log_mark, timeout=wait)
+        if hit is not None:
+            inked.append((hit[0] - motion) / 1e6)
+            window = probe.wait_window("map", probe_mark, motion, timeout=args.timeout)
+            if window is not None:
+                mapped.append((window[0] - motion) / 1e6)
+            # The ink fades by itself; the next stroke starts once it is gone.
+            probe.wait_window("unmap", probe_mark, motion, timeout=args.timeout * 2)
+    print(f"stroke latency (Control+Alt held, {args.stroke_steps} XTEST motions), {len(motions)} strokes:")
+    print(f"  first motion to the core's \"{INK_LINES[0]}\": {summary(inked)}")
+    print(f"  first motion to the ink overlay mapped: {summary(mapped)}")
+    print("  motion to the page having the point: not measured (the page logs no line per point)")
+    if not inked:
+        lines = [t for _, t in app.log.since(0) if "stroke listener" in t or "listening" in t]
+        report.append("stroke: no ink after any stroke; the app said: " + (" | ".join(lines) or "nothing"))
+
+
+def measure_session(args, homes, report):
+    probe = Probe(args.probe)
+    app = App(args.app, homes.fresh())
+    try:
+        probe_mark = probe.out.mark()
+        if app.log.wait_for(lambda t: t.startswith(BOOT_LINE), timeout=args.timeout * 6) is None:
+            report.append("session: the app never logged \"[ui] boot main\"")
+            return
+        # The one bare wait: the idle figure is taken five seconds after start.
+        time.sleep(max(0.0, 5.0 - (time.monotonic_ns() - app.started) / 1e9))
+        idle = memory_line("5 s after start, idle", app)
+        tutorial = probe.wait_window("map", probe_mark, 0, timeout=0, name=TUTORIAL_TITLE)
+        if tutorial is not None:
+            report.append("session: the tutorial showed although settings.json marks it completed")
+        measure_summons(args, app, probe, report)
+        measure_strokes(args, app, probe, report)
+        after = memory_line(f"after {args.summons} summons and {args.strokes} strokes", app)
+        print(f"memory growth: {100.0 * (after - idle) / idle:+.1f} %")
+        if app.proc.poll() is not None:
+            report.append(f"session: the app exited with {app.proc.returncode} during the run")
+    finally:
+        app.stop()
+        probe.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--settings", required=True, help="default settings.json to start from")
+    parser.add_argument("--bundle-id", default="org.gyrolune.GyroLune")
+    parser.add_argument("--shortcut", default="super+shift+d")
+    parser.add_argument("--pointer", default="960 540")
+    parser.add_argument("--starts", type=int, default=10)
+    parser.add_argument("--summons", type=int, default=50)
+    parser.add_argument("--strokes", type=int, default=50)
+    parser.add_argument("--stroke-steps", type=int, default=12)
+    parser.add_argument("--timeout", type=float, default=3.0, help="seconds to wait for one answer")
+    args = parser.parse_args()
+
+    print(f"machine: {os.cpu_count()} cores, load average {os.getloadavg()[0]:.2f} at start; "
+          f"display {os.environ.get('DISPLAY')}; app {args.app}")
+    homes = Homes(args.settings, args.bundle_id)
+    report = []
+    try:
+        measure_startup(args, homes, report)
+        measure_session(args, homes, report)
+    finally:
+        homes.remove()
+    print(f"load average {os.getloadavg()[0]:.2f} at the end")
+    for line in report:
+        print("note: " + line)
+
+
+if __name__ == "__main__":
+    main()
