@@ -32,7 +32,8 @@ settings::Settings ten_recorded() {
     settings::Settings s;
     for (int g = 0; g < 10; ++g) {
         settings::CustomGesture gesture{"custom-" + std::to_string(g + 1), "手势", {}};
-        for (int i = 0; i < 3; ++i) gesture.samples.push_back(to_stroke(strokegen::draw(kinds[g % 3], noise, rng)));
+        for (int i = 0; i < 3; ++i)
+            gesture.samples.push_back(to_stroke(strokegen::draw(kinds[g % 3], noise, rng)));
         s.customGestures.push_back(std::move(gesture));
     }
     return s;
@@ -44,7 +45,8 @@ void BM_CheckCustomGestureWithTenRecorded(benchmark::State& state) {
     const std::optional<std::string> replacing = "custom-10";
     {
         const auto first = gesture::check_custom_gesture(current, candidate, replacing);
-        if (!first.ok() || !std::holds_alternative<gesture::CustomGestureCheck::Ok>(first.value().outcome)) {
+        if (!first.ok() ||
+            !std::holds_alternative<gesture::CustomGestureCheck::Ok>(first.value().outcome)) {
             state.SkipWithError("the candidate is not accepted, so the vetting stops early");
             return;
         }
@@ -58,9 +60,10 @@ BENCHMARK(BM_CheckCustomGestureWithTenRecorded)->Unit(benchmark::kMillisecond);
 
 void BM_JudgeStroke(benchmark::State& state) {
     const settings::Settings current = ten_recorded();
-    const recognizer::Recognizer r =
-        recognizer::Recognizer::with_custom(recognizer::custom_shapes_from_gestures(current.customGestures));
-    const recognizer::Points stroke = testing::to_points(testing::trace(testing::circle, 120, 150, 2));
+    const recognizer::Recognizer r = recognizer::Recognizer::with_custom(
+        recognizer::custom_shapes_from_gestures(current.customGestures));
+    const recognizer::Points stroke =
+        testing::to_points(testing::trace(testing::circle, 120, 150, 2));
     for (auto _ : state) {
         auto verdict = gesture::judge_stroke(r, current.gestureBindings, stroke);
         benchmark::DoNotOptimize(verdict);

@@ -17,19 +17,20 @@ TEST(DebugHints, EveryDebugVariableUnderTheRestOfItsNameInLowerCase) {
         "GYROLUNE_DEBUG_ITEMS=6",
         "GYROLUNE_DEBUG_OPEN=dial",
         "GYROLUNE_DEBUG_RUN=",
-        "GYROLUNE_DEBUG_=bare",              // the empty key
-        "GYROLUNE_DEBUG_ÉCRAN=2",            // Unicode lower-casing
-        "GYROLUNE_DEBUG_at=later",           // same key as AT, later in the environment: wins
-        "GYROLUNE_DEBUGX=no",                // prefix not complete
-        "gyrolune_debug_skin=no",            // case-sensitive prefix
+        "GYROLUNE_DEBUG_=bare",     // the empty key
+        "GYROLUNE_DEBUG_ÉCRAN=2",   // Unicode lower-casing
+        "GYROLUNE_DEBUG_at=later",  // same key as AT, later in the environment: wins
+        "GYROLUNE_DEBUGX=no",       // prefix not complete
+        "gyrolune_debug_skin=no",   // case-sensitive prefix
         "HOME=/home/tester",
-        "GYROLUNE_DEBUG_BAD=\xff\xfe",       // value not UTF-8: left out
-        "GYROLUNE_DEBUG_\xc3=1",             // name not UTF-8: left out
-        "GYROLUNE_DEBUG_Q=\"quoted\"\n",     // written as JSON text
+        "GYROLUNE_DEBUG_BAD=\xff\xfe",    // value not UTF-8: left out
+        "GYROLUNE_DEBUG_\xc3=1",          // name not UTF-8: left out
+        "GYROLUNE_DEBUG_Q=\"quoted\"\n",  // written as JSON text
         "NO_EQUALS_SIGN",
     };
-    EXPECT_EQ(debug_hints_of(env),
-              R"({"":"bare","at":"later","items":"6","open":"dial","q":"\"quoted\"\n","run":"","écran":"2"})");
+    EXPECT_EQ(
+        debug_hints_of(env),
+        R"({"":"bare","at":"later","items":"6","open":"dial","q":"\"quoted\"\n","run":"","écran":"2"})");
     EXPECT_EQ(debug_hints_of({}), "{}");
 }
 

@@ -55,7 +55,8 @@ struct DebugRun : ::testing::Test {
 
     std::string report() {
         return "debug run: home=/home/tester env_home=" + t.home.root().string() +
-               " sandboxed=false apps=0 front=Some(\"org.gnome.Terminal.desktop\") post_events=true shortcuts=Ok(2)";
+               " sandboxed=false apps=0 front=Some(\"org.gnome.Terminal.desktop\") "
+               "post_events=true shortcuts=Ok(2)";
     }
 
     testing::ScopedEnv env;
@@ -63,7 +64,9 @@ struct DebugRun : ::testing::Test {
 };
 
 TEST_F(DebugRun, TrimmedEntriesRunInOrderOnTheMainThreadWithTheirOutcomes) {
-    run_with_main_loop([&] { debug_run_actions(t.handle, t.services, "  folder.home ,   , no.such.action,sys.mute,"); });
+    run_with_main_loop([&] {
+        debug_run_actions(t.handle, t.services, "  folder.home ,   , no.such.action,sys.mute,");
+    });
 
     EXPECT_EQ(log_lines(), (std::vector<std::string>{
                                report(),
@@ -90,8 +93,9 @@ TEST_F(DebugRun, ReportsNoneForTheFrontAndTheListingError) {
 
     const std::vector<std::string> lines = log_lines();
     ASSERT_EQ(lines.size(), 2u) << t.log();
-    const std::string head = "debug run: home=/home/tester env_home=" + t.home.root().string() +
-                             " sandboxed=true apps=0 front=None post_events=false shortcuts=Err(\"读不出快捷指令：";
+    const std::string head =
+        "debug run: home=/home/tester env_home=" + t.home.root().string() +
+        " sandboxed=true apps=0 front=None post_events=false shortcuts=Err(\"读不出快捷指令：";
     EXPECT_EQ(lines[0].rfind(head, 0), 0u) << lines[0];
     EXPECT_EQ(lines[0].back(), ')') << lines[0];
     EXPECT_EQ(lines[1], "debug run: done");
@@ -114,7 +118,8 @@ TEST_F(DebugRun, StartsOnlyWhenTheVariableIsSet) {
     debug_run(t.handle, t.services);
     ASSERT_EQ(t.platform.fake_executor().pending(), 1u);
     run_with_main_loop([&] { t.platform.fake_executor().run_pending(); });
-    testing::ScopedEnv::set("GYROLUNE_DEBUG_RUN", std::nullopt);  // the log copies to stderr while set
+    testing::ScopedEnv::set("GYROLUNE_DEBUG_RUN",
+                            std::nullopt);  // the log copies to stderr while set
     EXPECT_EQ(log_lines(), (std::vector<std::string>{report(), "debug run: done"}));
 }
 

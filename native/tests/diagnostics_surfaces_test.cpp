@@ -18,11 +18,13 @@ using platform::RecordedEvent;
 using testing::SurfacesApp;
 
 TEST(DebugSurface, OnlyExactCommaSeparatedNamesMakeAList) {
-    for (const char* valid : {"dial", "hud", "none", "settings", "tutorial", "dial,settings", "none,dial,dial"}) {
-        EXPECT_EQ(debug_surface_list(std::string_view(valid)), std::optional<std::string>(valid)) << valid;
+    for (const char* valid :
+         {"dial", "hud", "none", "settings", "tutorial", "dial,settings", "none,dial,dial"}) {
+        EXPECT_EQ(debug_surface_list(std::string_view(valid)), std::optional<std::string>(valid))
+            << valid;
     }
-    for (const char* invalid : {"", "Dial", "dial, settings", " dial", "dial,", ",dial", "dial,,hud", "main",
-                                "dial\xff"}) {
+    for (const char* invalid : {"", "Dial", "dial, settings", " dial", "dial,", ",dial",
+                                "dial,,hud", "main", "dial\xff"}) {
         EXPECT_EQ(debug_surface_list(std::string_view(invalid)), std::nullopt) << invalid;
     }
     EXPECT_EQ(debug_surface_list(std::nullopt), std::nullopt);
@@ -40,7 +42,8 @@ TEST(DebugSurface, ReadFromTheEnvironment) {
 
 struct DebugShow : ::testing::Test {
     DebugShow() {
-        t.host().set_monitors({Monitor{"primary", {0, 0}, {1920, 1080}, 1.0}, Monitor{"hidpi", {1920, 0}, {2880, 1800}, 2.0}},
+        t.host().set_monitors({Monitor{"primary", {0, 0}, {1920, 1080}, 1.0},
+                               Monitor{"hidpi", {1920, 0}, {2880, 1800}, 2.0}},
                               0);
         t.host().set_cursor(platform::PhysicalPoint{2000, 500});
         t.state.surface_history.set("tutorial");
@@ -69,7 +72,8 @@ TEST_F(DebugShow, TheDialShowsClickThroughOnThePointersMonitorWithoutTakingFocus
     EXPECT_EQ(main.position, (platform::PhysicalPoint{1920, 0}));
     EXPECT_EQ(main.size, (platform::PhysicalSize{2880, 1800}));
     EXPECT_TRUE(t.window("settings").visible);  // no other window is hidden
-    EXPECT_EQ(t.host().events(), (std::vector<RecordedEvent>{{"main", "surface-opened", "\"dial\""}}));
+    EXPECT_EQ(t.host().events(),
+              (std::vector<RecordedEvent>{{"main", "surface-opened", "\"dial\""}}));
     leaves_the_records_alone();
 }
 
@@ -106,7 +110,8 @@ TEST_F(DebugShow, NormalWindowsGoToTheBottomRightCornerAlwaysOnTop) {
         EXPECT_EQ(settings.position, c.expected) << c.monitor;
         EXPECT_TRUE(settings.always_on_top);
         EXPECT_TRUE(settings.visible);
-        EXPECT_EQ(t.host().events(), (std::vector<RecordedEvent>{{"settings", "surface-opened", "\"settings\""}}));
+        EXPECT_EQ(t.host().events(),
+                  (std::vector<RecordedEvent>{{"settings", "surface-opened", "\"settings\""}}));
     }
     EXPECT_EQ(t.state.overlay_state.get(), kOverlayNothing);
     leaves_the_records_alone();

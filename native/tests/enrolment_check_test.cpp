@@ -28,7 +28,8 @@ settings::Settings with_gestures(std::vector<settings::CustomGesture> gestures) 
 // Ten recorded gestures custom-1 … custom-10.
 settings::Settings full_settings() {
     std::vector<settings::CustomGesture> ten;
-    for (int n = 1; n <= 10; ++n) ten.push_back(recorded("custom-" + std::to_string(n), three_of(testing::star)));
+    for (int n = 1; n <= 10; ++n)
+        ten.push_back(recorded("custom-" + std::to_string(n), three_of(testing::star)));
     return with_gestures(std::move(ten));
 }
 
@@ -44,7 +45,9 @@ Rejection rejected(std::string_view reason, std::optional<std::size_t> sample = 
     return Rejection{std::string(reason), sample, std::move(gesture)};
 }
 
-std::string describe(const CustomGestureCheck& c) { return c.serialize().substr(0, 160); }
+std::string describe(const CustomGestureCheck& c) {
+    return c.serialize().substr(0, 160);
+}
 
 struct ReasonCase {
     const char* name;
@@ -70,17 +73,32 @@ TEST(EnrolmentCheck, RefusalsComeInTheirOrder) {
         {"two samples", {}, {good[0], good[1]}, rejected("too-few", std::nullopt)},
         {"second sample 50 long", {}, {good[0], short50, good[2]}, rejected("too-short", 1)},
         {"one point", {}, {good[0], good[1], one_point}, rejected("too-short", 2)},
-        {"first sample a straight line", {}, {straight200, good[1], good[2]}, rejected("too-straight", 0)},
-        {"straight first, short second", {}, {straight200, short50, good[2]}, rejected("too-straight", 0)},
-        {"short first, straight second", {}, {short50, straight200, good[2]}, rejected("too-short", 0)},
+        {"first sample a straight line",
+         {},
+         {straight200, good[1], good[2]},
+         rejected("too-straight", 0)},
+        {"straight first, short second",
+         {},
+         {straight200, short50, good[2]},
+         rejected("too-straight", 0)},
+        {"short first, straight second",
+         {},
+         {short50, straight200, good[2]},
+         rejected("too-short", 0)},
         {"three different figures",
          {},
-         {good[0], testing::trace(testing::star, 80, 100), testing::trace(testing::spiral, 80, 100)},
+         {good[0], testing::trace(testing::star, 80, 100),
+          testing::trace(testing::spiral, 80, 100)},
          rejected("inconsistent")},
-        {"three circles", {}, {clean_circle, clean_circle, clean_circle}, rejected("looks-like", std::nullopt, "circle")},
-        {"an existing gesture", with_gestures({recorded("custom-1", good)}), three_of(testing::eight),
-         rejected("looks-like", std::nullopt, "custom-1")},
-        {"no clear winner once added", twins, {shared_spiral, shared_spiral, shared_spiral},
+        {"three circles",
+         {},
+         {clean_circle, clean_circle, clean_circle},
+         rejected("looks-like", std::nullopt, "circle")},
+        {"an existing gesture", with_gestures({recorded("custom-1", good)}),
+         three_of(testing::eight), rejected("looks-like", std::nullopt, "custom-1")},
+        {"no clear winner once added",
+         twins,
+         {shared_spiral, shared_spiral, shared_spiral},
          rejected("looks-like", std::nullopt, "custom-1")},
     };
     for (const ReasonCase& c : cases) {
@@ -117,8 +135,10 @@ TEST(EnrolmentCheck, NewGesturesTakeTheFirstFreeNumberAndReplacementsKeepTheirId
     for (const IdCase& c : cases) {
         std::vector<settings::CustomGesture> gestures;
         // Stars: unlike the eights below, so only the id is at stake.
-        for (const std::string& id : c.recorded_ids) gestures.push_back(recorded(id, three_of(testing::star)));
-        const CustomGestureCheck got = check(with_gestures(gestures), three_of(testing::eight), c.replacing);
+        for (const std::string& id : c.recorded_ids)
+            gestures.push_back(recorded(id, three_of(testing::star)));
+        const CustomGestureCheck got =
+            check(with_gestures(gestures), three_of(testing::eight), c.replacing);
         const auto* ok = std::get_if<CustomGestureCheck::Ok>(&got.outcome);
         ASSERT_NE(ok, nullptr) << c.name << ": " << describe(got);
         EXPECT_EQ(ok->id, c.expected_id) << c.name;
@@ -132,9 +152,11 @@ TEST(EnrolmentCheck, TheReplacedGestureIsLeftOutOfTheComparisonAndTheLimit) {
 
     EXPECT_EQ(check(s, three_of(testing::eight)), CustomGestureCheck{rejected("full")});
     s.customGestures.pop_back();  // nine recorded: the limit no longer decides
-    EXPECT_EQ(check(s, three_of(testing::eight)), CustomGestureCheck{rejected("looks-like", std::nullopt, "custom-2")});
+    EXPECT_EQ(check(s, three_of(testing::eight)),
+              CustomGestureCheck{rejected("looks-like", std::nullopt, "custom-2")});
 
-    const CustomGestureCheck replaced = check(full_settings(), three_of(testing::eight), "custom-2");
+    const CustomGestureCheck replaced =
+        check(full_settings(), three_of(testing::eight), "custom-2");
     const auto* ok = std::get_if<CustomGestureCheck::Ok>(&replaced.outcome);
     ASSERT_NE(ok, nullptr) << describe(replaced);
     EXPECT_EQ(ok->id, "custom-2");
@@ -142,7 +164,8 @@ TEST(EnrolmentCheck, TheReplacedGestureIsLeftOutOfTheComparisonAndTheLimit) {
 
 TEST(EnrolmentCheck, OnlyARecordedGestureIdCanBeReplaced) {
     for (const char* bad : {"circle", "custom-", "custom-1 ", "Custom-1", "custom-é", ""}) {
-        const Result<CustomGestureCheck> r = check_custom_gesture({}, three_of(testing::eight), std::string(bad));
+        const Result<CustomGestureCheck> r =
+            check_custom_gesture({}, three_of(testing::eight), std::string(bad));
         ASSERT_FALSE(r.ok()) << bad;
         EXPECT_EQ(r.error(), std::string("自定义手势标识不合法：") + bad);
     }
@@ -150,8 +173,9 @@ TEST(EnrolmentCheck, OnlyARecordedGestureIdCanBeReplaced) {
 
 TEST(EnrolmentStorage, CoordinatesAreRoundedToATenthWithHalvesAwayFromZero) {
     const std::vector<std::pair<double, double>> cases = {
-        {12.34, 12.3}, {12.36, 12.4}, {0.25, 0.3}, {-0.25, -0.3}, {-12.34, -12.3}, {7.0, 7.0}, {0.04, 0.0},
-        {1e308, 1e308},  // too large to scale by ten: kept, never written as null
+        {12.34, 12.3}, {12.36, 12.4}, {0.25, 0.3},    {-0.25, -0.3}, {-12.34, -12.3},
+        {7.0, 7.0},    {0.04, 0.0},   {1e308, 1e308},  // too large to scale by ten: kept, never
+                                                       // written as null
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(round_to_tenth(in), out) << in;
 }
@@ -173,7 +197,8 @@ TEST(EnrolmentStorage, AnAcceptedGestureKeepsEverySampleAt64RoundedPoints) {
     // The first sample starts at its first point, which lies on a whole number.
     EXPECT_EQ(ok->samples[0].front(), (settings::Point{0, 0}));
     const std::string json = got.serialize();
-    EXPECT_EQ(json.rfind(R"({"status":"ok","id":"custom-1","samples":[[[0.0,0.0],)", 0), 0u) << json.substr(0, 80);
+    EXPECT_EQ(json.rfind(R"({"status":"ok","id":"custom-1","samples":[[[0.0,0.0],)", 0), 0u)
+        << json.substr(0, 80);
     EXPECT_EQ(json.back(), '}');
 }
 

@@ -97,17 +97,21 @@ TEST_F(EnrolmentCommands, AnEmptyOrOnePointStrokeAnswersNothingButTheGates) {
 }
 
 TEST_F(EnrolmentCommands, ReplacingNullIsTheSameAsMissing) {
-    const std::string samples = settings::serialize_samples_field(testing::three_of(testing::eight));
+    const std::string samples =
+        settings::serialize_samples_field(testing::three_of(testing::eight));
     const Result<std::string> missing = shell.call("check_custom_gesture", "{" + samples + "}");
-    const Result<std::string> null = shell.call("check_custom_gesture", "{" + samples + R"(,"replacing":null})");
+    const Result<std::string> null =
+        shell.call("check_custom_gesture", "{" + samples + R"(,"replacing":null})");
     ASSERT_TRUE(missing.ok()) << missing.error();
     ASSERT_TRUE(null.ok()) << null.error();
     EXPECT_EQ(missing.value(), null.value());
-    EXPECT_EQ(missing.value().rfind(R"({"status":"ok","id":"custom-1",)", 0), 0u) << missing.value().substr(0, 60);
+    EXPECT_EQ(missing.value().rfind(R"({"status":"ok","id":"custom-1",)", 0), 0u)
+        << missing.value().substr(0, 60);
 }
 
 TEST_F(EnrolmentCommands, ArgumentErrorsAndARefusedReplacementAreErrors) {
-    const std::string samples = settings::serialize_samples_field(testing::three_of(testing::eight));
+    const std::string samples =
+        settings::serialize_samples_field(testing::three_of(testing::eight));
     const Result<std::string> no_samples = shell.call("check_custom_gesture", "{}");
     ASSERT_FALSE(no_samples.ok());
     EXPECT_NE(no_samples.error().find("samples"), std::string::npos) << no_samples.error();
@@ -116,18 +120,22 @@ TEST_F(EnrolmentCommands, ArgumentErrorsAndARefusedReplacementAreErrors) {
     ASSERT_FALSE(bad_point.ok());
     EXPECT_NE(bad_point.error().find("points"), std::string::npos) << bad_point.error();
 
-    const Result<std::string> builtin = shell.call("check_custom_gesture", "{" + samples + R"(,"replacing":"circle"})");
+    const Result<std::string> builtin =
+        shell.call("check_custom_gesture", "{" + samples + R"(,"replacing":"circle"})");
     ASSERT_FALSE(builtin.ok());
     EXPECT_EQ(builtin.error(), "自定义手势标识不合法：circle");
 }
 
 TEST_F(EnrolmentCommands, TheCheckSeesTheStoredGesturesAndChangesNothing) {
-    shell.state.settings.lock()->customGestures = {{"custom-1", "八", testing::three_of(testing::eight)}};
+    shell.state.settings.lock()->customGestures = {
+        {"custom-1", "八", testing::three_of(testing::eight)}};
     const settings::Settings before = shell.state.settings.get();
-    const std::string samples = settings::serialize_samples_field(testing::three_of(testing::eight));
+    const std::string samples =
+        settings::serialize_samples_field(testing::three_of(testing::eight));
     const Result<std::string> r = shell.call("check_custom_gesture", "{" + samples + "}");
     ASSERT_TRUE(r.ok()) << r.error();
-    EXPECT_EQ(r.value(), R"({"status":"rejected","reason":"looks-like","sample":null,"gesture":"custom-1"})");
+    EXPECT_EQ(r.value(),
+              R"({"status":"rejected","reason":"looks-like","sample":null,"gesture":"custom-1"})");
     EXPECT_EQ(shell.state.settings.get(), before);
 }
 

@@ -19,7 +19,8 @@ inline settings::Stroke trace(const Curve& curve, int points, double scale, doub
     for (int i = 0; i < points; ++i) {
         const double t = static_cast<double>(i) / (points - 1);
         const settings::Point p = curve(t);
-        s.push_back({p.x * scale + wobble * std::sin(7 * t + scale), p.y * scale + wobble * std::cos(5 * t + scale)});
+        s.push_back({p.x * scale + wobble * std::sin(7 * t + scale),
+                     p.y * scale + wobble * std::cos(5 * t + scale)});
     }
     return s;
 }
@@ -66,7 +67,8 @@ inline settings::Stroke line(double length) {
 
 inline double length_of(const settings::Stroke& s) {
     double total = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) total += std::hypot(s[i].x - s[i - 1].x, s[i].y - s[i - 1].y);
+    for (std::size_t i = 1; i < s.size(); ++i)
+        total += std::hypot(s[i].x - s[i - 1].x, s[i].y - s[i - 1].y);
     return total;
 }
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "support/surfaces_app.h"
 #include "surfaces/ink.h"
 #include "surfaces/launch_hud.h"
 #include "surfaces/surfaces.h"
-#include "support/surfaces_app.h"
 
 namespace gyrolune::surfaces {
 namespace {
@@ -22,7 +22,8 @@ using testing::SurfacesApp;
 
 // The primary monitor at the origin and a secondary one with scale 2 to its left.
 void two_monitors(SurfacesApp& t) {
-    t.host().set_monitors({Monitor{"primary", {0, 0}, {1920, 1080}, 1.0}, Monitor{"left", {-2880, 0}, {2880, 1800}, 2.0}},
+    t.host().set_monitors({Monitor{"primary", {0, 0}, {1920, 1080}, 1.0},
+                           Monitor{"left", {-2880, 0}, {2880, 1800}, 2.0}},
                           0);
 }
 
@@ -30,7 +31,8 @@ void two_monitors(SurfacesApp& t) {
 std::vector<std::string> changes_to_main(SurfacesApp& t) {
     std::vector<std::string> out;
     for (const WindowCall& c : t.host().calls_to("main")) {
-        if (c.op == "outer_position" || c.op == "inner_size" || c.op == "outer_size" || c.op == "current_monitor") {
+        if (c.op == "outer_position" || c.op == "inner_size" || c.op == "outer_size" ||
+            c.op == "current_monitor") {
             continue;
         }
         out.push_back(c.op + (c.detail.empty() ? "" : " " + c.detail));
@@ -43,7 +45,9 @@ using Changes = std::vector<std::string>;
 struct InkFixture : ::testing::Test {
     InkFixture() {
         two_monitors(t);
-        t.services.clear_glass = [this](std::string_view window) { glass_cleared.push_back(std::string(window)); };
+        t.services.clear_glass = [this](std::string_view window) {
+            glass_cleared.push_back(std::string(window));
+        };
     }
     void show(std::vector<gesture::InkPoint> ink, gesture::StrokeId stroke) {
         show_ink_overlay(t.handle, t.services, generation, std::move(ink), stroke);
@@ -71,10 +75,12 @@ TEST_F(InkFixture, InkShowsClickThroughWithoutFocusAndTellsEveryWindowWhereItsMo
     const std::string begin =
         R"({"phase":"begin","points":[[-500.0,150.0],[-499.0,151.5]],"origin":[-1440.0,0.0],"gesture":null,"label":null})";
     for (const char* w : {"main", "settings", "tutorial"}) {
-        EXPECT_EQ(t.host().events_to(w), (std::vector<RecordedEvent>{{w, "gesture-stroke", begin}})) << w;
+        EXPECT_EQ(t.host().events_to(w), (std::vector<RecordedEvent>{{w, "gesture-stroke", begin}}))
+            << w;
     }
-    EXPECT_EQ(changes_to_main(t), (Changes{"set_position -2880,0", "set_size 2880x1800", "set_focusable false",
-                                           "set_click_through true", "show"}));
+    EXPECT_EQ(changes_to_main(t),
+              (Changes{"set_position -2880,0", "set_size 2880x1800", "set_focusable false",
+                       "set_click_through true", "show"}));
     EXPECT_TRUE(t.window("main").visible);
     EXPECT_FALSE(t.window("main").focused);
     EXPECT_EQ(glass_cleared, (std::vector<std::string>{"main"}));
@@ -88,7 +94,8 @@ TEST_F(InkFixture, ASecondStrokeOnTheSameMonitorSendsItsBeginButNoGeometry) {
     show({{120, 100}}, 2);
 
     EXPECT_EQ(strokes_to_main().size(), 1u);
-    EXPECT_EQ(changes_to_main(t), (Changes{"set_focusable false", "set_click_through true", "show"}));
+    EXPECT_EQ(changes_to_main(t),
+              (Changes{"set_focusable false", "set_click_through true", "show"}));
     EXPECT_EQ(t.state.overlay_state.get(), app::kOverlayInkOrNotice);
     EXPECT_EQ(generation.latest(), 2u);
 
@@ -125,7 +132,8 @@ TEST_F(InkFixture, WithoutAMainWindowTheInkIsDropped) {
 }
 
 TEST_F(InkFixture, FailingWindowOperationsLeaveTheModeSet) {
-    for (const char* op : {"show", "set_focusable", "set_click_through", "set_position", "set_size"}) {
+    for (const char* op :
+         {"show", "set_focusable", "set_click_through", "set_position", "set_size"}) {
         t.host().fail_operation("main", op, "gone");
     }
     show({{1, 2}}, 1);
@@ -142,7 +150,9 @@ struct LaunchHud : ::testing::Test {
         s->launchHud = true;
         s->tutorialCompleted = true;
     }
-    Result<std::string> ask(std::string_view window = "main") { return t.call("show_launch_hud", "{}", window); }
+    Result<std::string> ask(std::string_view window = "main") {
+        return t.call("show_launch_hud", "{}", window);
+    }
     SurfacesApp t;
 };
 

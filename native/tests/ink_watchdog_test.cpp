@@ -5,10 +5,10 @@
 #include <chrono>
 #include <string>
 
+#include "support/surfaces_app.h"
 #include "surfaces/ink.h"
 #include "surfaces/launch_hud.h"
 #include "surfaces/surfaces.h"
-#include "support/surfaces_app.h"
 
 namespace gyrolune::surfaces {
 namespace {

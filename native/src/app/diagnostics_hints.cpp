@@ -22,7 +22,8 @@ std::string debug_hints_of(std::span<const char* const> environment) {
         const std::string_view value = text.substr(eq + 1);
         if (!name.starts_with(kDebugHintPrefix)) continue;
         if (!system::is_valid_utf8(name) || !system::is_valid_utf8(value)) continue;
-        hints.insert_or_assign(system::to_lower(name.substr(kDebugHintPrefix.size())), std::string(value));
+        hints.insert_or_assign(system::to_lower(name.substr(kDebugHintPrefix.size())),
+                               std::string(value));
     }
     std::string out;
     json::Writer w(out);
@@ -42,7 +43,8 @@ std::string debug_hints() {
 }
 
 void register_diagnostic_commands(CommandTable& table) {
-    table.add_sync("debug_hints", [](const CommandContext&) -> CommandResult { return debug_hints(); });
+    table.add_sync("debug_hints",
+                   [](const CommandContext&) -> CommandResult { return debug_hints(); });
 }
 
 }  // namespace gyrolune::app

@@ -18,7 +18,9 @@
 namespace gyrolune::app {
 namespace {
 
-const char* yes_no(bool b) { return b ? "true" : "false"; }
+const char* yes_no(bool b) {
+    return b ? "true" : "false";
+}
 
 std::optional<std::string> env_text(const char* name) {
     const char* value = std::getenv(name);
@@ -86,15 +88,17 @@ std::string debug_report_line(AppHandle& app, const surfaces::Services& services
     const std::string env_home = env_text("HOME").value_or("");
     const bool sandboxed = std::getenv("APP_SANDBOX_CONTAINER_ID") != nullptr;
     const std::size_t apps = system::installed_apps(sys.apps().environment()).size();
-    const std::optional<std::string> front =
-        system::frontmost_app_bundle(sys.front_app(), system::own_desktop_id(app.manifest.bundle_id));
+    const std::optional<std::string> front = system::frontmost_app_bundle(
+        sys.front_app(), system::own_desktop_id(app.manifest.bundle_id));
     platform::Session& session = services.desktop_session();
-    const bool post_events =
-        on_main_and_wait<bool>(app.host(), [&session] { return session.can_post_keys(); }).value_or(false);
+    const bool post_events = on_main_and_wait<bool>(app.host(), [&session] {
+                                 return session.can_post_keys();
+                             }).value_or(false);
     const Result<std::vector<std::string>> shortcuts = system::list_shortcuts(sys.tools());
 
-    std::string line = "debug run: home=" + home + " env_home=" + env_home + " sandboxed=" + yes_no(sandboxed) +
-                       " apps=" + std::to_string(apps) + " front=";
+    std::string line = "debug run: home=" + home + " env_home=" + env_home +
+                       " sandboxed=" + yes_no(sandboxed) + " apps=" + std::to_string(apps) +
+                       " front=";
     line += front ? "Some(" + debug_quoted(*front) + ")" : std::string("None");
     line += std::string(" post_events=") + yes_no(post_events) + " shortcuts=";
     line += shortcuts.ok() ? "Ok(" + std::to_string(shortcuts->size()) + ")"

@@ -25,20 +25,23 @@ void for_each_entry(std::string_view list, F&& f) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = list.find(',', start);
-        f(list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        f(list.substr(start,
+                      comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos) return;
         start = comma + 1;
     }
 }
 
-// Bottom-right corner of the window's monitor, 28 points from the right edge and 84 from the bottom.
+// Bottom-right corner of the window's monitor, 28 points from the right edge and 84 from the
+// bottom.
 void place_in_corner(platform::Host& host, std::string_view window) {
     const Result<platform::Monitor> monitor = host.current_monitor(window);
     const Result<platform::PhysicalSize> size = host.outer_size(window);
     if (!monitor.ok() || !size.ok()) return;
     const int m = static_cast<int>(28.0 * monitor->scale_factor);
-    const platform::PhysicalPoint at{monitor->position.x + monitor->size.width - size->width - m,
-                                     monitor->position.y + monitor->size.height - size->height - 3 * m};
+    const platform::PhysicalPoint at{
+        monitor->position.x + monitor->size.width - size->width - m,
+        monitor->position.y + monitor->size.height - size->height - 3 * m};
     (void)host.set_position(window, at);
 }
 
@@ -47,7 +50,8 @@ void place_in_corner(platform::Host& host, std::string_view window) {
 std::optional<std::string> debug_surface_list(std::optional<std::string_view> value) {
     if (!value || value->empty() || !system::is_valid_utf8(*value)) return std::nullopt;
     bool valid = true;
-    for_each_entry(*value, [&](std::string_view entry) { valid = valid && is_surface_entry(entry); });
+    for_each_entry(*value,
+                   [&](std::string_view entry) { valid = valid && is_surface_entry(entry); });
     if (!valid) return std::nullopt;
     return std::string(*value);
 }
@@ -66,7 +70,8 @@ void debug_show(AppHandle& app, std::string_view name) {
 
     if (dial || hud) {
         app.state.overlay_state.set(hud ? kOverlayInkOrNotice : kOverlayDial);
-        if (auto monitor = surfaces::cursor_monitor(host, label)) surfaces::fit_window_to(host, label, *monitor);
+        if (auto monitor = surfaces::cursor_monitor(host, label))
+            surfaces::fit_window_to(host, label, *monitor);
         (void)host.set_focusable(label, false);
         (void)host.set_click_through(label, true);
     } else {
@@ -88,13 +93,15 @@ void debug_open_surfaces(AppHandle app, std::string list) {
     for_each_entry(list, [&](std::string_view entry) {
         if (entry == "none") return;
         // Windows are driven on the main thread only; the toolkit is not thread-safe.
-        app.host().run_on_main([app, name = std::string(entry)]() mutable { debug_show(app, name); });
+        app.host().run_on_main(
+            [app, name = std::string(entry)]() mutable { debug_show(app, name); });
         clock.sleep_for(kDebugOpenPause);
     });
 }
 
 void start_debug_open_surfaces(AppHandle& app, std::string list) {
-    app.platform.executor().spawn([app, list = std::move(list)] { debug_open_surfaces(app, list); });
+    app.platform.executor().spawn(
+        [app, list = std::move(list)] { debug_open_surfaces(app, list); });
 }
 
 }  // namespace gyrolune::app

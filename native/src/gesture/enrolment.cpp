@@ -38,7 +38,8 @@ void optional_text(json::Writer& w, const std::optional<std::string>& text) {
 }  // namespace
 
 bool is_custom_gesture_id(std::string_view id) {
-    if (id.size() <= kCustomPrefix.size() || id.substr(0, kCustomPrefix.size()) != kCustomPrefix) return false;
+    if (id.size() <= kCustomPrefix.size() || id.substr(0, kCustomPrefix.size()) != kCustomPrefix)
+        return false;
     for (char c : id.substr(kCustomPrefix.size())) {
         if (!is_ascii_alnum(c)) return false;
     }
@@ -70,7 +71,8 @@ settings::Samples samples_for_storage(const settings::Samples& samples) {
         if (!even) continue;
         settings::Stroke stroke;
         stroke.reserve(even->size());
-        for (const recognizer::Point& p : *even) stroke.push_back({round_to_tenth(p.x), round_to_tenth(p.y)});
+        for (const recognizer::Point& p : *even)
+            stroke.push_back({round_to_tenth(p.x), round_to_tenth(p.y)});
         out.push_back(std::move(stroke));
     }
     return out;
@@ -128,7 +130,8 @@ Result<CustomGestureCheck> check_custom_gesture(const settings::Settings& curren
         id = *replacing;
     } else {
         if (others.size() >= recognizer::CUSTOM_MAX) {
-            return CustomGestureCheck{recognizer::Rejection{std::string(recognizer::kReasonFull), {}, {}}};
+            return CustomGestureCheck{
+                recognizer::Rejection{std::string(recognizer::kReasonFull), {}, {}}};
         }
         id = next_custom_id(current.customGestures);
     }
@@ -136,7 +139,8 @@ Result<CustomGestureCheck> check_custom_gesture(const settings::Settings& curren
     const recognizer::Recognizer others_recogniser =
         recognizer::Recognizer::with_custom(recognizer::custom_shapes_from_gestures(others));
     const std::vector<recognizer::Points> points = to_points(samples);
-    if (std::optional<recognizer::Rejection> refused = recognizer::check_candidate(others_recogniser, id, points)) {
+    if (std::optional<recognizer::Rejection> refused =
+            recognizer::check_candidate(others_recogniser, id, points)) {
         return CustomGestureCheck{std::move(*refused)};
     }
     return CustomGestureCheck{CustomGestureCheck::Ok{std::move(id), samples_for_storage(samples)}};

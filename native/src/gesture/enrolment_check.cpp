@@ -52,21 +52,25 @@ std::optional<Rejection> check_candidate(const Recognizer& current, std::string_
 
     // A new gesture must not duplicate one that already works.
     for (const Points& s : samples) {
-        if (std::optional<Match> m = current.recognize(s)) return reject(kReasonLooksLike, std::nullopt, m->gesture);
+        if (std::optional<Match> m = current.recognize(s))
+            return reject(kReasonLooksLike, std::nullopt, m->gesture);
     }
 
     std::vector<CustomShape> custom = current.custom_shapes();
-    custom.push_back(CustomShape{std::string(id), std::vector<Points>(samples.begin(), samples.end())});
+    custom.push_back(
+        CustomShape{std::string(id), std::vector<Points>(samples.begin(), samples.end())});
     const Recognizer trial = Recognizer::with_custom(custom);
 
     // Once it exists, each sample must be recognised as the new gesture.
     for (const Points& s : samples) {
-        if (!answers(trial, s, id)) return reject(kReasonLooksLike, std::nullopt, best_other(trial, s, id));
+        if (!answers(trial, s, id))
+            return reject(kReasonLooksLike, std::nullopt, best_other(trial, s, id));
     }
 
     // Every shape recognised as itself today must still be.
     for (const Shape& shape : current.shapes()) {
-        if (answers(current, shape.points, shape.name) && !answers(trial, shape.points, shape.name)) {
+        if (answers(current, shape.points, shape.name) &&
+            !answers(trial, shape.points, shape.name)) {
             return reject(kReasonSteals, std::nullopt, shape.name);
         }
     }

@@ -33,7 +33,8 @@ void register_enrolment_commands(app::CommandTable& table) {
     table.add_sync(
         "recognize_stroke",
         [](const app::CommandContext& ctx, const settings::Stroke& stroke) -> app::CommandResult {
-            const settings::GestureBindings bindings = ctx.app.state.settings.lock()->gestureBindings;
+            const settings::GestureBindings bindings =
+                ctx.app.state.settings.lock()->gestureBindings;
             recognizer::Points points;
             points.reserve(stroke.size());
             for (const settings::Point& p : stroke) points.push_back({p.x, p.y});

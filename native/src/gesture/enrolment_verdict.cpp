@@ -51,7 +51,8 @@ std::string StrokeVerdict::serialize() const {
     return out;
 }
 
-StrokeVerdict judge_stroke(const recognizer::Recognizer& recogniser, const settings::GestureBindings& bindings,
+StrokeVerdict judge_stroke(const recognizer::Recognizer& recogniser,
+                           const settings::GestureBindings& bindings,
                            std::span<const recognizer::Point> points) {
     StrokeVerdict v;
     const std::vector<recognizer::Match> ranked = recogniser.scores(points);
@@ -68,7 +69,8 @@ StrokeVerdict judge_stroke(const recognizer::Recognizer& recogniser, const setti
         if (std::optional<recognizer::Match> m = recogniser.recognize(points)) {
             v.gesture = m->gesture;
             const auto bound = bindings.find(m->gesture);
-            if (bound != bindings.end() && !bound->second.empty()) v.actionLabel = actions::action_label(bound->second);
+            if (bound != bindings.end() && !bound->second.empty())
+                v.actionLabel = actions::action_label(bound->second);
         }
     }
     v.straightness = recognizer::Recognizer::straightness(points);

@@ -12,13 +12,13 @@
 namespace gyrolune::gesture {
 
 struct StrokeVerdict {
-    std::optional<std::string> gesture;          // none when shorter than 60 or not recognised
-    std::optional<std::string> actionLabel;      // the label of a non-empty binding of `gesture`
-    std::optional<std::string> closest;          // the best-scoring id; none when not vectorisable
+    std::optional<std::string> gesture;      // none when shorter than 60 or not recognised
+    std::optional<std::string> actionLabel;  // the label of a non-empty binding of `gesture`
+    std::optional<std::string> closest;      // the best-scoring id; none when not vectorisable
     double score = 0;
     std::optional<std::string> runnerUpGesture;  // the best of another id
     double runnerUp = 0;
-    double length = 0;                           // polyline length of the stroke as sent
+    double length = 0;  // polyline length of the stroke as sent
     double straightness = 0;
 
     friend bool operator==(const StrokeVerdict&, const StrokeVerdict&) = default;
@@ -30,7 +30,8 @@ struct StrokeVerdict {
 
 // Judges `points` (any coordinate space with y downwards) with `recogniser`; no duration rule and
 // no look at whether gestures are on.
-StrokeVerdict judge_stroke(const recognizer::Recognizer& recogniser, const settings::GestureBindings& bindings,
+StrokeVerdict judge_stroke(const recognizer::Recognizer& recogniser,
+                           const settings::GestureBindings& bindings,
                            std::span<const recognizer::Point> points);
 
 }  // namespace gyrolune::gesture

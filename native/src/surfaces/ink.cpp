@@ -31,15 +31,18 @@ void show_ink_overlay(app::AppHandle& app, const Services& services, InkGenerati
     gesture::log_line(kInkShowingLine);
 
     platform::Host& host = app.host();
-    if (services.clear_glass) host.run_on_main([clear = services.clear_glass] { clear(kMainWindow); });
+    if (services.clear_glass)
+        host.run_on_main([clear = services.clear_glass] { clear(kMainWindow); });
 
     const std::optional<platform::Monitor> monitor = cursor_monitor(host, kMainWindow);
     gesture::InkPoint origin{};
     if (monitor) {
-        origin = {monitor->position.x / monitor->scale_factor, monitor->position.y / monitor->scale_factor};
+        origin = {monitor->position.x / monitor->scale_factor,
+                  monitor->position.y / monitor->scale_factor};
     }
     // The page hears of the stroke before the window moves, so it draws the ink at once.
-    app::emit_gesture_stroke(host, gesture::StrokePayload::begin(std::move(ink), origin).serialize());
+    app::emit_gesture_stroke(host,
+                             gesture::StrokePayload::begin(std::move(ink), origin).serialize());
     if (monitor) fit_window_to(host, kMainWindow, *monitor);
 
     (void)host.set_focusable(kMainWindow, false);
@@ -78,7 +81,8 @@ void force_hide_ink(app::AppHandle& app, const Services& services, const InkGene
 gesture::InkSurface make_ink_surface(const Services& services) {
     auto generation = std::make_shared<InkGeneration>();
     gesture::InkSurface surface;
-    surface.show_ink_overlay = [services, generation](app::AppHandle& app, std::vector<gesture::InkPoint> ink,
+    surface.show_ink_overlay = [services, generation](app::AppHandle& app,
+                                                      std::vector<gesture::InkPoint> ink,
                                                       gesture::StrokeId stroke) {
         show_ink_overlay(app, services, *generation, std::move(ink), stroke);
     };

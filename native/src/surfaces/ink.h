@@ -24,7 +24,8 @@ inline constexpr std::string_view kInkShowingLine = "ink overlay: showing";
 inline constexpr std::string_view kInkForcedHideText = "GyroLune: 笔迹浮层超时未收起，强制隐藏";
 
 // How long after a stroke's end the watchdog looks at the overlay.
-inline constexpr std::chrono::nanoseconds kInkWatchdogDelay = std::chrono::seconds(2) + std::chrono::milliseconds(500);
+inline constexpr std::chrono::nanoseconds kInkWatchdogDelay =
+    std::chrono::seconds(2) + std::chrono::milliseconds(500);
 
 // The stroke whose ink the overlay was last given (0: none yet). Read from any thread.
 class InkGeneration {

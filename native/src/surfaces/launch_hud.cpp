@@ -19,7 +19,8 @@ bool show_launch_hud(app::AppHandle& app, const Services& services, std::string_
         // Both held at once, in this order, so the check and the marking are one step.
         auto shown = app.state.launch_hud_shown.lock();
         auto mode = app.state.overlay_state.lock();
-        if (!launch_hud || !tutorial_completed || *shown || *mode != app::kOverlayNothing) return false;
+        if (!launch_hud || !tutorial_completed || *shown || *mode != app::kOverlayNothing)
+            return false;
         *shown = true;
         *mode = app::kOverlayInkOrNotice;
     }
@@ -27,7 +28,8 @@ bool show_launch_hud(app::AppHandle& app, const Services& services, std::string_
 
     platform::Host& host = app.host();
     if (services.clear_glass) {
-        host.run_on_main([clear = services.clear_glass, label = std::string(window)] { clear(label); });
+        host.run_on_main(
+            [clear = services.clear_glass, label = std::string(window)] { clear(label); });
     }
     if (auto monitor = cursor_monitor(host, window)) fit_window_to(host, window, *monitor);
     (void)host.set_focusable(window, false);
@@ -37,9 +39,10 @@ bool show_launch_hud(app::AppHandle& app, const Services& services, std::string_
 }
 
 void register_launch_hud_command(app::CommandTable& table, const Services& services) {
-    table.add_sync("show_launch_hud", [&services](const app::CommandContext& ctx) -> app::CommandResult {
-        return app::bool_reply(show_launch_hud(ctx.app, services, ctx.window));
-    });
+    table.add_sync("show_launch_hud",
+                   [&services](const app::CommandContext& ctx) -> app::CommandResult {
+                       return app::bool_reply(show_launch_hud(ctx.app, services, ctx.window));
+                   });
 }
 
 }  // namespace gyrolune::surfaces
