@@ -2,18 +2,64 @@
 // it exits (0 after an orderly quit, 101 when it cannot start).
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "app/context.h"
+#include "app/diagnostics.h"
+#include "app/menus.h"
 #include "app/page_assets.h"
+#include "app/permissions.h"
+#include "app/setup.h"
 #include "app/start.h"
+#include "gesture/stroke_dispatch_watch.h"
 #include "platform/application.h"
+#include "platform/login_item.h"
+#include "platform/permissions.h"
+#include "platform/session.h"
+#include "platform/system.h"
+#include "surfaces/services.h"
 
 int main() {
     using namespace gyrolune;
+
+    // The platform pieces the handlers, commands and threads use. They live in main's frame, which
+    // the process ends in without unwinding, so threads still running never meet them destroyed.
+    surfaces::Services surface_services;
+    std::unique_ptr<platform::System> system;
+    std::unique_ptr<platform::Session> session;
+    const std::unique_ptr<platform::Permissions> permissions = platform::build_permissions();
+    const std::unique_ptr<platform::LoginItemHost> login_item = platform::build_login_item_host();
+    app::access_services() = {permissions.get(), login_item.get()};
+
     app::Startup startup;
     startup.build_context = [] { return app::check_context(app::embedded_manifest()); };
     startup.build_application = platform::build_application;
+    startup.setup = [&](app::AppHandle& app) {
+        // The system services and the session need the display the application has opened.
+        system = platform::build_system();
+        session = platform::build_session(system->tools());
+        surface_services.system = system.get();
+        surface_services.session = session.get();
+
+        app::SetupServices services;
+        services.surfaces = &surface_services;
+        services.permissions = permissions.get();
+        services.watch_listening = [](app::AppHandle& a, app::TrayRefresh refresh) {
+            gesture::watch_gesture_listening(a, std::move(refresh));
+        };
+        services.debug_run = [&](app::AppHandle& a) { app::debug_run(a, surface_services); };
+        services.open_debug_surfaces = [](app::AppHandle& a, std::string list) {
+            app::start_debug_open_surfaces(a, std::move(list));
+        };
+        return app::setup_application(app, services);
+    };
+    startup.on_menu_event = [&](app::AppHandle& app, const std::string& id) {
+        app::on_tray_menu_event(app, surface_services, id);
+    };
+    startup.on_window_close = app::on_window_close;
+    startup.on_reopen = [&](app::AppHandle& app) { app::on_reopen(app, surface_services); };
     startup.exit_process = [](int code) {
         std::fflush(nullptr);
         std::exit(code);

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A first start on a fresh home: the tutorial shows, the menu-bar item is registered with its whole
+# menu, Ctrl+, and the menu's "设置…" open the settings, "教程" the tutorial, and "退出" ends the
+# program with 0. Nothing is written to the settings folder.
+source "$(dirname "$0")/lib.sh"
+
+start_gyrolune first
+app=$LAST_PID
+wait_for_log first "tray registered: true"
+wait_for_log first "preflight: accessibility=true input_monitoring=true"
+wait_visible "欢迎使用 GyroLune"
+window_visible "GyroLune 设置" && fail "the settings window showed at start"
+
+bus=$(bus_name_of "$app") || fail "the menu-bar item is not on the session bus"
+expected=$'手势监听中\n-\n打开转盘\n设置…\n教程\n-\n退出'
+[[ "$(menu_labels "$bus")" == "$expected" ]] || fail "menu is: $(menu_labels "$bus" | tr '\n' '|')"
+
+# The application menu's accelerator, on the focused tutorial window.
+wait_until "the tutorial to take the focus" bash -c \
+    '[[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" == "欢迎使用 GyroLune" ]]'
+xdotool key --clearmodifiers ctrl+comma
+wait_visible "GyroLune 设置"
+wait_hidden "欢迎使用 GyroLune"
+
+click_menu "$bus" "教程"
+wait_visible "欢迎使用 GyroLune"
+wait_hidden "GyroLune 设置"
+
+click_menu "$bus" "设置…"
+wait_visible "GyroLune 设置"
+wait_hidden "欢迎使用 GyroLune"
+
+click_menu "$bus" "退出"
+expect_exit "$app" 0
+
+[[ -e "$XDG_CONFIG_HOME/org.gyrolune.GyroLune/settings.json" ]] && fail "a first start wrote the settings file"
+echo "tray menu: ok"
