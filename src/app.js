@@ -15,11 +15,12 @@ import {
   isSubmenu,
   normalizeDialMenu,
   normalizeSettings,
+  shortcutKeys,
   shortestAngleDelta,
 } from "./model.js";
 import { createGlass } from "./glass.js";
-import { reducedMotion, wait } from "./motion.js";
-import { logoMarkup } from "./brand-mark.js";
+import { reducedMotion, replay, tweenTo, wait } from "./motion.js";
+import { logoMarkup, mountMark, playMark } from "./brand-mark.js";
 import {
   DIAL_SHAPES,
   RING,
@@ -35,6 +36,7 @@ import {
   releaseOutcome,
   short2,
   skinById,
+  smoothPath,
   svgElement,
   tickHubLabel,
 } from "./dial-render.js";
@@ -884,22 +886,301 @@ function turnMarker() {
 
 // ---- live ink, gesture badge and launch notice
 
-function drawInk() {}
+/** Kept ink points lie at least this far apart. */
+export const INK_MIN_STEP = 2;
+/** A fading ink keeps this much of its most recent movement. */
+export const INK_TAIL_MS = 420;
+export const INK_TIP_RADIUS = 5;
+/** The fade of the whole overlay once a stroke's ink is done. */
+export const INK_DISSOLVE_MS = 220;
+export const BADGE_MARGIN = 150;
+export const LAUNCH_HUD_MS = Object.freeze({ fadeIn: 260, markDelay: 120, hold: 2400, reducedHold: 1800, fadeOut: 200 });
+export const LAUNCH_MARK_PACE = 0.55;
+const CROSS_GLYPH = "M14 14 34 34M34 14 14 34";
 
-function inkPush() {}
+const hasText = (value) => typeof value === "string" && value !== "";
+const finite = (value) => typeof value === "number" && Number.isFinite(value);
 
-function inkReset() {}
+/** Appends {x, y, born} unless the last kept point is closer than 2 px; answers whether it was kept. */
+export function inkAppend(points, x, y, born) {
+  if (!finite(x) || !finite(y)) return false;
+  const last = points.at(-1);
+  if (last && Math.hypot(x - last.x, y - last.y) < INK_MIN_STEP) return false;
+  points.push({ x, y, born });
+  return true;
+}
 
-function hideGestureBadge() {}
+/** The points still inside the comet tail at `now` (older ones drop off the front). */
+export function inkTail(points, now) {
+  let first = 0;
+  while (first < points.length && now - points[first].born > INK_TAIL_MS) first += 1;
+  return first === 0 ? points : points.slice(first);
+}
 
-/** Shows the launch notice when the core asks for it. */
-async function maybeShowLaunchHud() {}
+/** What one frame draws of an ink: the stroke's path and the tip (radius 0 hides it). */
+export function inkFrame({ points, live }) {
+  if (!live || points.length === 0) return { d: "", tip: { x: 0, y: 0, r: 0 } };
+  const last = points.at(-1);
+  return { d: smoothPath(points), tip: { x: last.x, y: last.y, r: INK_TIP_RADIUS } };
+}
 
-export function playLaunchHud() {}
+/** The overlay's screen origin from a "begin" payload; a missing coordinate counts as 0. */
+export function strokeOrigin(origin) {
+  const list = Array.isArray(origin) ? origin : [];
+  return { x: finite(list[0]) ? list[0] : 0, y: finite(list[1]) ? list[1] : 0 };
+}
 
-function handleStroke() {}
+/** A payload's [x, y] screen points as viewport points; anything that is not two numbers is skipped. */
+export function strokeViewportPoints(points, origin) {
+  if (!Array.isArray(points)) return [];
+  return points
+    .filter((p) => Array.isArray(p) && finite(p[0]) && finite(p[1]))
+    .map((p) => ({ x: p[0] - origin.x, y: p[1] - origin.y }));
+}
 
-function cancelInkDismissal() {}
+/**
+ * The end of a stroke: the ink's tone and how long the ink stays before it dissolves. An action
+ * runs: out of the way quickly; recognised but unbound, or not recognised: linger to explain.
+ */
+export function strokeOutcome({ gesture, label } = {}) {
+  if (!hasText(gesture)) return { tone: "miss", delay: 1100 };
+  return hasText(label) ? { tone: "hit", delay: 560 } : { tone: "hit", delay: 1300 };
+}
+
+/** The badge's glyph, title, line and state for an "end" payload among the known gestures. */
+export function badgeContent({ gesture, label } = {}, library = []) {
+  const entry = hasText(gesture) ? library.find((g) => g.id === gesture) : undefined;
+  if (!entry) {
+    return { glyph: CROSS_GLYPH, title: "没认出这一笔", line: "再画慢一点，或到设置里看看每个手势长什么样", state: "miss" };
+  }
+  const bound = hasText(label);
+  return {
+    glyph: entry.path || CROSS_GLYPH,
+    title: entry.name,
+    line: bound ? label : "还没绑定动作 · 去设置里绑一个",
+    state: bound ? "run" : "unbound",
+  };
+}
+
+/** Where the badge is centred: the ink's centroid (the viewport's middle without ink), kept 150 px in. */
+export function badgeCenter(points, viewport) {
+  const list = Array.isArray(points) ? points : [];
+  const raw =
+    list.length === 0
+      ? { x: viewport.width / 2, y: viewport.height / 2 }
+      : {
+          x: list.reduce((sum, p) => sum + p.x, 0) / list.length,
+          y: list.reduce((sum, p) => sum + p.y, 0) / list.length,
+        };
+  return clampPoint(raw, { width: viewport.width, height: viewport.height, margin: BADGE_MARGIN });
+}
+
+/** How long the launch notice holds before it fades out. */
+export const launchHudHold = (reduced) => (reduced ? LAUNCH_HUD_MS.reducedHold : LAUNCH_HUD_MS.hold);
+
+const ink = { points: [], fade: true, live: false, tone: "accent" };
+let inkOrigin = { x: 0, y: 0 };
+/** The pending dismissal of the ink overlay: its timer (the wait, then the dissolve) and its token. */
+const inkDismissal = { timer: null, token: 0 };
+/** Stops following the launch notice's pill with glass (withdraws "hud"); null when nothing follows. */
+let launchHudFollow = null;
+
+/** A copy of the ink's state for diagnostics and tests. */
+export const getInkState = () => ({
+  points: ink.points.map((p) => ({ x: p.x, y: p.y })),
+  fade: ink.fade,
+  live: ink.live,
+  tone: ink.tone,
+  origin: { ...inkOrigin },
+  dismissalPending: inkDismissal.timer !== null,
+});
+
+const pageNow = () => (typeof performance !== "undefined" ? performance.now() : Date.now());
+
+function paintInk(frameInk) {
+  const { d, tip } = inkFrame(frameInk);
+  const stroke = byId("inkStroke");
+  const tipNode = byId("inkTip");
+  if (d === "") stroke?.removeAttribute("d");
+  else stroke?.setAttribute("d", d);
+  tipNode?.setAttribute("cx", short2(tip.x));
+  tipNode?.setAttribute("cy", short2(tip.y));
+  tipNode?.setAttribute("r", String(tip.r));
+}
+
+function drawInk(now) {
+  if (ink.live && ink.fade) ink.points = inkTail(ink.points, now);
+  paintInk(ink);
+}
+
+/** Adds a viewport point to the ink (thinned to one point per 2 px). */
+export function inkPush(x, y) {
+  inkAppend(ink.points, x, y, pageNow());
+}
+
+/** Empties the ink and sets its mode; the drawn stroke goes at once, so a hidden window keeps none. */
+export function inkReset({ fade, live, tone = "accent" } = {}) {
+  ink.points = [];
+  ink.fade = fade === true;
+  ink.live = live === true;
+  ink.tone = tone;
+  const layer = byId("inkLayer");
+  if (layer) layer.dataset.tone = tone;
+  paintInk(ink);
+}
+
+/** Shows what a finished stroke was: the gesture's glyph and name and its action, by the ink. */
+export function showGestureBadge({ gesture = null, label = null } = {}) {
+  const badge = byId("gestureBadge");
+  if (!badge) return;
+  const content = badgeContent({ gesture, label }, gestureLibrary(settings.customGestures));
+  badge.querySelector(".gesture-badge-glyph path")?.setAttribute("d", content.glyph);
+  const title = badge.querySelector(".gesture-badge-copy b");
+  const line = badge.querySelector(".gesture-badge-copy span");
+  if (title) title.textContent = content.title;
+  if (line) line.textContent = content.line;
+  badge.dataset.state = content.state;
+  const at = badgeCenter(ink.points, { width: window.innerWidth, height: window.innerHeight });
+  badge.style.left = `${short2(at.x)}px`;
+  badge.style.top = `${short2(at.y)}px`;
+  badge.classList.add("show");
+  glassPill("badge", badge);
+  if (content.state === "miss") replay(badge, "is-shaking");
+  else badge.classList.remove("is-shaking");
+}
+
+export function hideGestureBadge() {
+  byId("gestureBadge")?.classList.remove("show", "is-shaking");
+  glass.remove("badge");
+}
+
+/** Drops a pending dismissal of the ink overlay, also one already dissolving. */
+function cancelInkDismissal() {
+  clearTimeout(inkDismissal.timer);
+  inkDismissal.timer = null;
+  inkDismissal.token += 1;
+  byId("dialSurface")?.classList.remove("is-dissolving");
+}
+
+/**
+ * After `delay` the overlay dissolves for 220 ms, then closes, but only while it still shows the
+ * ink of this stroke: a new stroke or a dial opening cancels both waits.
+ */
+function scheduleInkDismissal(delay) {
+  cancelInkDismissal();
+  const token = inkDismissal.token;
+  const epoch = modeEpoch;
+  const current = () => inkDismissal.token === token && modeEpoch === epoch && overlayMode() === "ink";
+  inkDismissal.timer = setTimeout(() => {
+    if (!current()) return;
+    const surface = byId("dialSurface");
+    surface?.classList.add("is-dissolving");
+    inkDismissal.timer = setTimeout(() => {
+      inkDismissal.timer = null;
+      if (inkDismissal.token !== token) return;
+      surface?.classList.remove("is-dissolving");
+      if (current()) dismiss();
+    }, INK_DISSOLVE_MS);
+  }, delay);
+}
+
+function pushStrokePoints(points) {
+  for (const p of strokeViewportPoints(points, inkOrigin)) inkPush(p.x, p.y);
+}
+
+/** The "gesture-stroke" handler: "begin" takes the overlay over, "move" and "end" count only in ink. */
+export function handleStroke(payload) {
+  if (!isPlainObject(payload)) return;
+  if (payload.phase === "begin") {
+    cancelInkDismissal();
+    inkOrigin = strokeOrigin(payload.origin);
+    setDialMode("ink");
+    stopLaunchHudFollow();
+    startFrameLoop();
+    hideGestureBadge();
+    inkReset({ fade: false, live: true });
+    pushStrokePoints(payload.points);
+    return;
+  }
+  // A "move" can overtake its "begin", and the core shows no ink over an open dial.
+  if (overlayMode() !== "ink") return;
+  if (payload.phase === "move") {
+    pushStrokePoints(payload.points);
+  } else if (payload.phase === "end") {
+    const gesture = hasText(payload.gesture) ? payload.gesture : null;
+    const label = hasText(payload.label) ? payload.label : null;
+    const outcome = strokeOutcome({ gesture, label });
+    ink.tone = outcome.tone;
+    const layer = byId("inkLayer");
+    if (layer) layer.dataset.tone = outcome.tone;
+    showGestureBadge({ gesture, label });
+    scheduleInkDismissal(outcome.delay);
+  }
+}
+
+function stopLaunchHudFollow() {
+  const stop = launchHudFollow;
+  launchHudFollow = null;
+  stop?.();
+}
+
+/** Plays the launch notice when the settings allow it and the core agrees (once, at boot). */
+async function maybeShowLaunchHud() {
+  if (!settings.launchHud) return;
+  let allowed = false;
+  try {
+    allowed = (await invoke("show_launch_hud", {})) === true;
+  } catch {
+    allowed = false;
+  }
+  if (!allowed || overlayMode() !== "blank") return;
+  await playLaunchHud();
+}
+
+function fillLaunchHudKeys() {
+  const keys = byId("launchHudKeys");
+  if (!keys) return;
+  const caps = shortcutKeys(settings.shortcut).map((key) => {
+    const kbd = document.createElement("kbd");
+    kbd.textContent = key;
+    return kbd;
+  });
+  const word = document.createElement("span");
+  word.textContent = "召唤";
+  keys.replaceChildren(...caps, word);
+}
+
+/** The launch notice: the pill fades in with the brand mark, holds, fades out and the overlay closes. */
+export async function playLaunchHud() {
+  fillLaunchHudKeys();
+  setDialMode("hud");
+  uiLog("launch hud: playing");
+  const epoch = modeEpoch;
+  const pill = document.querySelector("#launchHud .launch-hud-pill");
+  for (const animation of pill?.getAnimations?.() ?? []) animation.cancel();
+  stopLaunchHudFollow();
+  // Followed, not measured once: the window was fitted to the screen just now.
+  const following = pill ? glass.follow("hud", pill, { radius: 999 }) : null;
+  launchHudFollow = following;
+  try {
+    tweenTo(pill, { opacity: 0 }, { opacity: 1 }, { duration: LAUNCH_HUD_MS.fadeIn });
+    const markSvg = pill?.querySelector(".launch-hud-mark .mark");
+    if (markSvg) playMark(mountMark(markSvg), { delay: LAUNCH_HUD_MS.markDelay, pace: LAUNCH_MARK_PACE });
+    await wait(launchHudHold(reducedMotion()));
+    // A summoned dial or a stroke owns the overlay now.
+    if (modeEpoch !== epoch) return;
+    const fadeOut = tweenTo(pill, { opacity: 1 }, { opacity: 0 }, { duration: LAUNCH_HUD_MS.fadeOut });
+    try {
+      await fadeOut?.finished;
+    } catch {
+      // An interrupted fade ends the notice all the same.
+    }
+    if (modeEpoch !== epoch) return;
+    dismiss();
+  } finally {
+    if (following && launchHudFollow === following) stopLaunchHudFollow();
+  }
+}
 
 // ---- wiring of the overlay window
 
