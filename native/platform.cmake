@@ -79,7 +79,9 @@ if(linux_tests)
   string(REPLACE ";" "," page_files_csv "${GYROLUNE_PAGE_FILES}")
   target_compile_definitions(gyrolune_linux_tests PRIVATE
     GYROLUNE_PAGE_DIR="${GYROLUNE_PAGE_DIR}" GYROLUNE_PAGE_FILES="${page_files_csv}")
-  add_test(NAME gyrolune_linux_tests
-    COMMAND ${gyrolune_tools}/with-display $<TARGET_FILE:gyrolune_linux_tests>)
-  set_tests_properties(gyrolune_linux_tests PROPERTIES TIMEOUT 300)
+  # Every case runs as its own process on a display of its own (Xvfb + openbox + D-Bus session), so
+  # cases that grab keys, move the focus or change the keymap can run in parallel.
+  set_property(TARGET gyrolune_linux_tests PROPERTY CROSSCOMPILING_EMULATOR ${gyrolune_tools}/with-display --private)
+  include(GoogleTest)
+  gtest_discover_tests(gyrolune_linux_tests TEST_PREFIX "linux." DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 180)
 endif()
