@@ -19,9 +19,10 @@ std::string whole(double value) {
 }
 
 // Appends one step; built in place (a moved temporary variant trips a false uninitialised-use warning).
+// The step is brace-initialised: clang 14 has no parenthesised aggregate initialisation.
 template <class Step, class... Args>
 void add_event(StrokeOutput& out, Args&&... args) {
-    out.events.emplace_back().step.emplace<Step>(std::forward<Args>(args)...);
+    out.events.emplace_back().step.emplace<Step>(Step{std::forward<Args>(args)...});
 }
 
 double squared_distance(double ax, double ay, double bx, double by) {

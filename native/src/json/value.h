@@ -22,19 +22,21 @@ struct Member;
 
 class Value {
   public:
-    Value() = default;  // null
-    Value(std::nullptr_t) {}
-    Value(bool b) : kind_(Kind::Bool), b_(b) {}
-    Value(int n) : Value(static_cast<std::int64_t>(n)) {}
+    // The constructors are defined below, after Member: a vector of an incomplete type may not be
+    // built or destroyed where its element is still incomplete (clang with a C++20 library).
+    Value();  // null
+    Value(std::nullptr_t);
+    Value(bool b);
+    Value(int n);
     Value(std::int64_t n);
-    Value(std::uint64_t n) : kind_(Kind::Number), nkind_(NumberKind::U64), u_(n) {}
-    Value(double d) : kind_(Kind::Number), nkind_(NumberKind::F64), f_(d) {}
-    Value(std::string s) : kind_(Kind::String), s_(std::move(s)) {}
-    Value(std::string_view s) : kind_(Kind::String), s_(s) {}
-    Value(const char* s) : kind_(Kind::String), s_(s) {}
+    Value(std::uint64_t n);
+    Value(double d);
+    Value(std::string s);
+    Value(std::string_view s);
+    Value(const char* s);
 
-    static Value array() { return Value(Kind::Array); }
-    static Value object() { return Value(Kind::Object); }
+    static Value array();
+    static Value object();
 
     Kind kind() const { return kind_; }
     bool is_null() const { return kind_ == Kind::Null; }
@@ -68,7 +70,7 @@ class Value {
     bool operator==(const Value& other) const;
 
   private:
-    explicit Value(Kind k) : kind_(k) {}
+    explicit Value(Kind k);
 
     Kind kind_ = Kind::Null;
     NumberKind nkind_ = NumberKind::U64;
@@ -86,5 +88,18 @@ struct Member {
     Value value;
     bool operator==(const Member& other) const = default;
 };
+
+inline Value::Value() = default;
+inline Value::Value(std::nullptr_t) {}
+inline Value::Value(bool b) : kind_(Kind::Bool), b_(b) {}
+inline Value::Value(int n) : Value(static_cast<std::int64_t>(n)) {}
+inline Value::Value(std::uint64_t n) : kind_(Kind::Number), nkind_(NumberKind::U64), u_(n) {}
+inline Value::Value(double d) : kind_(Kind::Number), nkind_(NumberKind::F64), f_(d) {}
+inline Value::Value(std::string s) : kind_(Kind::String), s_(std::move(s)) {}
+inline Value::Value(std::string_view s) : kind_(Kind::String), s_(s) {}
+inline Value::Value(const char* s) : kind_(Kind::String), s_(s) {}
+inline Value::Value(Kind k) : kind_(k) {}
+inline Value Value::array() { return Value(Kind::Array); }
+inline Value Value::object() { return Value(Kind::Object); }
 
 }  // namespace gyrolune::json
