@@ -1,0 +1,37 @@
+// The event source on X11: each tap is a connection of its own to the X server with XInput2 raw
+// events (raw motion, raw key press and release) selected on the root window for every master
+// device. Raw events arrive whichever window has the pointer or the focus, and they are only
+// copies: the input still reaches its window. Modifier flags and the pointer position come from a
+// pointer query, mapped through the server's modifier map, in logical points (root pixels divided
+// by the desktop's scale factor).
+//
+// A lost connection ends the stream (the listener rebuilds); it never ends the process. Under a
+// Wayland session there is no global input, so every attempt is refused.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/event_source.h"
+
+namespace gyrolune::platform::linux_host {
+
+struct X11EventSourceOptions {
+    std::string display;  // empty: $DISPLAY
+    double scale = 1.0;   // the desktop's scale factor (GDK's; one for every monitor on X11)
+    // Whether the session is a Wayland one; empty: XDG_SESSION_TYPE, else WAYLAND_DISPLAY.
+    std::function<bool()> wayland_session;
+};
+
+// The reason every attempt is refused under Wayland.
+inline constexpr const char* kWaylandRefusal =
+    "a Wayland session gives no application the system-wide input";
+
+bool wayland_session_from_environment();
+
+// Also installs the process-wide Xlib handlers that keep the listener's connections apart (see
+// event_source_x11_errors.h), so build it on the main thread once the desktop's display is open.
+std::unique_ptr<EventSource> make_x11_event_source(X11EventSourceOptions options);
+
+}  // namespace gyrolune::platform::linux_host

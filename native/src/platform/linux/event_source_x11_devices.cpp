@@ -1,0 +1,94 @@
+// XInput2 before x11.h, which undoes Xlib's Status, Bool and None macros that XInput2.h uses.
+#include <X11/extensions/XInput2.h>
+
+#include "platform/linux/x11.h"
+
+#include "platform/linux/event_source_x11_devices.h"
+
+#include <cstring>
+
+#include "platform/event_source.h"
+
+namespace gyrolune::platform::linux_host {
+namespace {
+
+bool is_xtest_device(Display* display, int device, const char* name) {
+    const Atom property = XInternAtom(display, "XTEST Device", True);
+    if (property != 0) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const int status = XIGetProperty(display, device, property, 0, 1, False, AnyPropertyType, &type,
+                                         &format, &items, &after, &data);
+        if (status == Success && data != nullptr) {
+            const bool xtest = items > 0 && format == 8 && data[0] != 0;
+            XFree(data);
+            if (xtest) return true;
+        }
+    }
+    return name != nullptr && std::strstr(name, "XTEST") != nullptr;
+}
+
+}  // namespace
+
+ModifierLayout read_modifier_layout(Display* display) {
+    ModifierLayout layout;
+    XModifierKeymap* map = XGetModifierMapping(display);
+    if (map == nullptr) return layout;
+    for (int row = 0; row < 8; ++row) {
+        for (int k = 0; k < map->max_keypermod; ++k) {
+            const KeyCode code = map->modifiermap[row * map->max_keypermod + k];
+            if (code == 0) continue;
+            layout.modifier_keys.insert(code);
+            if (row < 3) continue;  // Shift, Lock and Control have bits of their own
+            const unsigned bit = 1u << row;
+            for (int level = 0; level < 2; ++level) {
+                const KeySym sym = XkbKeycodeToKeysym(display, code, 0, level);
+                if (sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L || sym == XK_Meta_R) {
+                    if (layout.option_mask == 0) layout.option_mask = bit;
+                } else if (sym == XK_Super_L || sym == XK_Super_R) {
+                    if (layout.command_mask == 0) layout.command_mask = bit;
+                } else if (sym == XK_Num_Lock) {
+                    if (layout.num_lock_mask == 0) layout.num_lock_mask = bit;
+                }
+            }
+        }
+    }
+    XFreeModifiermap(map);
+    if (layout.option_mask == 0) layout.option_mask = Mod1Mask;
+    if (layout.command_mask == 0) layout.command_mask = Mod4Mask;
+    return layout;
+}
+
+std::uint64_t flags_of_mask(unsigned mask, const ModifierLayout& layout) {
+    std::uint64_t flags = 0;
+    if (mask & ShiftMask) flags |= kFlagShift;
+    if (mask & LockMask) flags |= kFlagCapsLock;
+    if (mask & ControlMask) flags |= kFlagControl;
+    if (mask & layout.option_mask) flags |= kFlagOption;
+    if (mask & layout.command_mask) flags |= kFlagCommand;
+    if (layout.num_lock_mask != 0 && (mask & layout.num_lock_mask)) flags |= kFlagNumericPad;
+    return flags;
+}
+
+bool device_reports_deltas(Display* display, int device) {
+    int count = 0;
+    XIDeviceInfo* info = XIQueryDevice(display, device, &count);
+    if (info == nullptr) return false;
+    bool relative_x = false, relative_y = false;
+    const bool pointer = count > 0 && (info[0].use == XISlavePointer || info[0].use == XIFloatingSlave);
+    if (pointer) {
+        for (int c = 0; c < info[0].num_classes; ++c) {
+            if (info[0].classes[c]->type != XIValuatorClass) continue;
+            const auto* v = reinterpret_cast<const XIValuatorClassInfo*>(info[0].classes[c]);
+            if (v->number == 0) relative_x = v->mode == XIModeRelative;
+            if (v->number == 1) relative_y = v->mode == XIModeRelative;
+        }
+    }
+    const bool deltas = pointer && relative_x && relative_y && !is_xtest_device(display, device, info[0].name);
+    XIFreeDeviceInfo(info);
+    return deltas;
+}
+
+}  // namespace gyrolune::platform::linux_host
