@@ -105,6 +105,11 @@ menu_labels() {
         sed -E "s/.*'label': <'([^']*)'>.*/\1/; s/.*'type': <'separator'>.*/-/"
 }
 
+# The properties of the item labelled `label`, as the dictionary text gdbus prints.
+menu_item_properties() {
+    menu_layout "$1" | grep -oP "<\(\d+, \{\K[^}]*" | grep -F "'label': <'$2'>"
+}
+
 # Clicks the item labelled `label`, as a desktop panel does.
 click_menu() {
     local bus=$1 label=$2 id

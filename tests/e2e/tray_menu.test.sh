@@ -14,6 +14,8 @@ window_visible "GyroLune 设置" && fail "the settings window showed at start"
 bus=$(bus_name_of "$app") || fail "the menu-bar item is not on the session bus"
 expected=$'手势监听中\n-\n打开转盘\n设置…\n教程\n-\n退出'
 [[ "$(menu_labels "$bus")" == "$expected" ]] || fail "menu is: $(menu_labels "$bus" | tr '\n' '|')"
+menu_item_properties "$bus" "设置…" | grep -qF "'shortcut': <[['Control', 'comma']]>" ||
+    fail "\"设置…\" does not show its shortcut: $(menu_item_properties "$bus" "设置…")"
 
 # The application menu's accelerator, on the focused tutorial window.
 wait_until "the tutorial to take the focus" bash -c \

@@ -159,6 +159,8 @@ Status TrayIndicator::create(const std::string& id, const std::string& title,
             GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
             if (GTK_IS_ACCEL_LABEL(label))
                 gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), key, mods);
+            // Carried over D-Bus as the item's shortcut, so a desktop panel shows it too.
+            gtk_widget_add_accelerator(widget, "activate", accel, key, mods, GTK_ACCEL_VISIBLE);
         }
         auto* entry = new Item{this, item.id, widget};
         items_.push_back(entry);
