@@ -138,6 +138,9 @@ void WebWindow::show() {
         expect_position();
     }
     gtk_widget_show(GTK_WIDGET(window_));
+    // A window manager still letting go of the window from its last hiding can put it back where
+    // it was then, over the position given before the map; asking again once mapped wins.
+    if (position_) gtk_window_move(window_, position_->x, position_->y);
     // The input shape belongs to the X window and survives unmapping; set it again to be sure.
     set_click_through(click_through_);
 }
