@@ -894,7 +894,13 @@ export const INK_TIP_RADIUS = 5;
 /** The fade of the whole overlay once a stroke's ink is done. */
 export const INK_DISSOLVE_MS = 220;
 export const BADGE_MARGIN = 150;
-export const LAUNCH_HUD_MS = Object.freeze({ fadeIn: 260, markDelay: 120, hold: 2400, reducedHold: 1800, fadeOut: 200 });
+export const LAUNCH_HUD_MS = Object.freeze({
+  fadeIn: 260,
+  markDelay: 120,
+  hold: 2400,
+  reducedHold: 1800,
+  fadeOut: 200,
+});
 export const LAUNCH_MARK_PACE = 0.55;
 const CROSS_GLYPH = "M14 14 34 34M34 14 14 34";
 
