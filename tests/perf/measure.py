@@ -132,7 +132,8 @@ def measure_summons(args, app, probe, report):
 
 
 def measure_strokes(args, app, probe, report):
-    motions, inked, mapped = [], [], []
+    motions, inked, mapped, names = [], [], [], set()
+    first_line, first_window = app.log.mark(), probe.out.mark()
     for index in range(args.strokes):
         log_mark, probe_mark = app.log.mark(), probe.out.mark()
         sign = 1 if index % 2 == 0 else -1
@@ -146,12 +147,23 @@ def measure_strokes(args, app, probe, report):
             window = probe.wait_window("map", probe_mark, motion, timeout=args.timeout)
             if window is not None:
                 mapped.append((window[0] - motion) / 1e6)
+                names.add(window[2])
             # The ink fades by itself; the next stroke starts once it is gone.
             probe.wait_window("unmap", probe_mark, motion, timeout=args.timeout * 2)
+        if index == 0:
+            # Parts of the cost come once, the first time the ink window is shown.
+            memory_line("after the first stroke", app)
     print(f"stroke latency (Control+Alt held, {args.stroke_steps} XTEST motions), {len(motions)} strokes:")
     print(f"  first motion to the core's \"{INK_LINES[0]}\": {summary(inked)}")
-    print(f"  first motion to the ink overlay mapped: {summary(mapped)}")
+    print(f"  first motion to the ink overlay mapped {sorted(names)}: {summary(mapped)}")
     print("  motion to the page having the point: not measured (the page logs no line per point)")
+    # What the strokes led to: the distinct log lines (numbers dropped) and the windows they mapped.
+    said = sorted({"".join(c for c in t if not c.isdigit()) for _, t in app.log.since(first_line)})
+    shown = sorted({t.split(" ", 3)[3] for _, t in probe.out.since(first_window)
+                    if t.startswith("map ") and len(t.split(" ", 3)) > 3})
+    print(f"  windows mapped during the strokes: {shown}")
+    for line in said[:args.show_lines]:
+        print(f"  logged: {line}")
     if not inked:
         lines = [t for _, t in app.log.since(0) if "stroke listener" in t or "listening" in t]
         report.append("stroke: no ink after any stroke; the app said: " + (" | ".join(lines) or "nothing"))
@@ -172,6 +184,7 @@ def measure_session(args, homes, report):
         if tutorial is not None:
             report.append("session: the tutorial showed although settings.json marks it completed")
         measure_summons(args, app, probe, report)
+        memory_line(f"after {args.summons} summons", app)
         measure_strokes(args, app, probe, report)
         after = memory_line(f"after {args.summons} summons and {args.strokes} strokes", app)
         print(f"memory growth: {100.0 * (after - idle) / idle:+.1f} %")
@@ -194,6 +207,7 @@ def main():
     parser.add_argument("--summons", type=int, default=50)
     parser.add_argument("--strokes", type=int, default=50)
     parser.add_argument("--stroke-steps", type=int, default=12)
+    parser.add_argument("--show-lines", type=int, default=15, help="distinct stroke-time log lines to show")
     parser.add_argument("--timeout", type=float, default=3.0, help="seconds to wait for one answer")
     args = parser.parse_args()
 
