@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "actions/run_action.h"
 #include "app/context.h"
 #include "app/diagnostics.h"
 #include "app/menus.h"
@@ -13,12 +14,16 @@
 #include "app/permissions.h"
 #include "app/setup.h"
 #include "app/start.h"
+#include "gesture/event_tap.h"
+#include "gesture/stroke_dispatch_events.h"
 #include "gesture/stroke_dispatch_watch.h"
 #include "platform/application.h"
+#include "platform/event_source.h"
 #include "platform/login_item.h"
 #include "platform/permissions.h"
 #include "platform/session.h"
 #include "platform/system.h"
+#include "surfaces/ink.h"
 #include "surfaces/services.h"
 
 int main() {
@@ -52,6 +57,15 @@ int main() {
         services.debug_run = [&](app::AppHandle& a) { app::debug_run(a, surface_services); };
         services.open_debug_surfaces = [](app::AppHandle& a, std::string list) {
             app::start_debug_open_surfaces(a, std::move(list));
+        };
+        services.start_stroke_listener = [&](app::AppHandle& a) {
+            gesture::StrokeServices strokes;
+            strokes.ink = surfaces::make_ink_surface(surface_services);
+            strokes.run_action = [&](app::AppHandle& on, const std::string& action) {
+                return actions::run_action(on, surface_services, action);
+            };
+            gesture::start(gesture::make_stroke_handler(a, std::move(strokes)),
+                           platform::build_event_source(), a.platform.clock());
         };
         return app::setup_application(app, services);
     };

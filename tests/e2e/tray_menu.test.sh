@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A first start on a fresh home: the tutorial shows, the menu-bar item is registered with its whole
-# menu, Ctrl+, and the menu's "设置…" open the settings, "教程" the tutorial, and "退出" ends the
+# A first start on a fresh home: the tutorial shows, the stroke listener runs, the menu-bar item is
+# registered with its whole menu, Ctrl+, and the menu's "设置…" open the settings, "教程" the tutorial, and "退出" ends the
 # program with 0. Nothing is written to the settings folder.
 source "$(dirname "$0")/lib.sh"
 
@@ -8,6 +8,8 @@ start_gyrolune first
 app=$LAST_PID
 wait_for_log first "tray registered: true"
 wait_for_log first "preflight: accessibility=true input_monitoring=true"
+# The stroke listener starts last and creates its tap on the display.
+wait_for_log first "CGEventTap created OK"
 wait_visible "欢迎使用 GyroLune"
 window_visible "GyroLune 设置" && fail "the settings window showed at start"
 
