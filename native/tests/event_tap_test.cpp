@@ -105,8 +105,8 @@ TEST(EventTapLoop, FailureStreaksAreReportedOnceAndRetriedEveryTwoSeconds) {
 
     rig.run();
 
-    EXPECT_EQ(rig.log, (std::vector<std::string>{"<rotated>", "gesture::start called", kFailed, kCreated,
-                                                 kEnded, kFailed}));
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"<rotated>", "gesture::start called", kFailed,
+                                                 kCreated, kEnded, kFailed}));
     EXPECT_EQ(rig.errors, (std::vector<std::string>{kFailedError, kFailedError}));
     EXPECT_EQ(rig.clock.sleeps(), std::vector<platform::Clock::Duration>(5, 2s));
     EXPECT_TRUE(stream->listened());
@@ -122,14 +122,15 @@ TEST(EventTapLoop, AStrokeFromModifierPressToReleaseReachesTheWorkerInOrder) {
     rig.run();
 
     ASSERT_EQ(rig.events.size(), 7u);  // begin at 130, moves 140..180, end
-    EXPECT_EQ(rig.events[0], (StrokeEvent{StrokeEvent::Begin{{{100, 100}, {110, 100}, {120, 100}, {130, 100}}}}));
+    EXPECT_EQ(rig.events[0],
+              (StrokeEvent{StrokeEvent::Begin{{{100, 100}, {110, 100}, {120, 100}, {130, 100}}}}));
     for (int i = 1; i <= 5; ++i) {
         EXPECT_EQ(rig.events[i], (StrokeEvent{StrokeEvent::Move{{130.0 + 10 * i, 100}}}));
     }
     EXPECT_EQ(rig.events[6], (StrokeEvent{StrokeEvent::End{"circle", {140, 100}}}));
     EXPECT_EQ(rig.log, (std::vector<std::string>{"<rotated>", "gesture::start called", kCreated,
-                                                 "stroke start (modifiers held)", "stroke end pts=9 -> circle",
-                                                 kEnded, kFailed}));
+                                                 "stroke start (modifiers held)",
+                                                 "stroke end pts=9 -> circle", kEnded, kFailed}));
 }
 
 // Outside a stroke, motion and keys other than modifiers cost no query and produce nothing.
@@ -147,8 +148,8 @@ TEST(EventTapLoop, MotionOutsideAStrokeIsNotEvenLookedAt) {
 
     EXPECT_EQ(stream->pointer_queries(), 0);
     EXPECT_TRUE(rig.events.empty());
-    EXPECT_EQ(rig.log, (std::vector<std::string>{"<rotated>", "gesture::start called", kCreated, kEnded,
-                                                 kFailed}));
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"<rotated>", "gesture::start called", kCreated,
+                                                 kEnded, kFailed}));
 }
 
 // A tap that ends during an announced stroke: the stroke still ends (unrecognised), and the rebuilt
@@ -166,12 +167,13 @@ TEST(EventTapLoop, RebuildDuringAnAnnouncedStrokeEndsItAndStartsAfresh) {
     second->end();
     rig.run();
 
-    EXPECT_EQ(rig.events, (std::vector<StrokeEvent>{{StrokeEvent::Begin{{{0, 0}, {20, 0}, {40, 0}}}},
-                                                    {StrokeEvent::End{std::nullopt, {20, 0}}}}));
+    EXPECT_EQ(rig.events,
+              (std::vector<StrokeEvent>{{StrokeEvent::Begin{{{0, 0}, {20, 0}, {40, 0}}}},
+                                        {StrokeEvent::End{std::nullopt, {20, 0}}}}));
     EXPECT_EQ(second->pointer_queries(), 1);  // the release only; the motion found no stroke
     EXPECT_EQ(rig.log, (std::vector<std::string>{"<rotated>", "gesture::start called", kCreated,
-                                                 "stroke start (modifiers held)", kEnded, kCreated, kEnded,
-                                                 kFailed}));
+                                                 "stroke start (modifiers held)", kEnded, kCreated,
+                                                 kEnded, kFailed}));
 }
 
 // A tap that was created but cannot start delivering is not the end of strokes for the run.
@@ -185,9 +187,10 @@ TEST(EventTapLoop, ATapThatCannotListenIsRetried) {
     working->end();
     rig.run();
 
-    EXPECT_EQ(rig.log, (std::vector<std::string>{"<rotated>", "gesture::start called", kCreated,
-                                                 "create runloop source failed (BadAccess); retrying",
-                                                 kCreated, kEnded, kFailed}));
+    EXPECT_EQ(rig.log,
+              (std::vector<std::string>{"<rotated>", "gesture::start called", kCreated,
+                                        "create runloop source failed (BadAccess); retrying",
+                                        kCreated, kEnded, kFailed}));
     EXPECT_EQ(rig.errors.size(), 1u);
     EXPECT_EQ(rig.clock.sleeps().front(), 2s);
     EXPECT_TRUE(listening_inside);
@@ -199,7 +202,8 @@ TEST(EventTapLoop, AStoppedWorkerIsLoggedForEveryEventWhileTheStrokeGoesOn) {
     rig.draw(*stream);
     stream->end();
 
-    auto dead = std::make_shared<StrokeDispatcher>([](const StrokeEvent&) { throw std::runtime_error("x"); });
+    auto dead = std::make_shared<StrokeDispatcher>(
+        [](const StrokeEvent&) { throw std::runtime_error("x"); });
     dead->send(StrokeEvent{StrokeEvent::Move{}});
     for (int i = 0; i < 500 && dead->send(StrokeEvent{StrokeEvent::Move{}}); ++i) {
         std::this_thread::sleep_for(2ms);
@@ -207,11 +211,12 @@ TEST(EventTapLoop, AStoppedWorkerIsLoggedForEveryEventWhileTheStrokeGoesOn) {
     ASSERT_FALSE(dead->send(StrokeEvent{StrokeEvent::Move{}}));
     event_tap_loop(rig.source, dead, rig.clock, rig.services(), rig.stop.get_token());
 
-    EXPECT_EQ(rig.log, (std::vector<std::string>{
-                           "<rotated>", "gesture::start called", kCreated, "stroke start (modifiers held)",
-                           "stroke worker stopped", "stroke worker stopped", "stroke worker stopped",
-                           "stroke worker stopped", "stroke worker stopped", "stroke worker stopped",
-                           "stroke end pts=9 -> circle", "stroke worker stopped", kEnded, kFailed}));
+    EXPECT_EQ(rig.log,
+              (std::vector<std::string>{
+                  "<rotated>", "gesture::start called", kCreated, "stroke start (modifiers held)",
+                  "stroke worker stopped", "stroke worker stopped", "stroke worker stopped",
+                  "stroke worker stopped", "stroke worker stopped", "stroke worker stopped",
+                  "stroke end pts=9 -> circle", "stroke worker stopped", kEnded, kFailed}));
 }
 
 // MODIFIER is read at every event: a new value ends the running stroke at its next event and the
@@ -227,10 +232,11 @@ TEST(EventTapLoop, ANewModifierTakesEffectAtTheNextEvent) {
     stream->end();
     rig.run();
 
-    EXPECT_EQ(rig.log, (std::vector<std::string>{"<rotated>", "gesture::start called", kCreated,
-                                                 "stroke start (modifiers held)",
-                                                 "stroke discarded, too short (len=0px, need 26px)",
-                                                 "stroke start (modifiers held)", kEnded, kFailed}));
+    EXPECT_EQ(rig.log,
+              (std::vector<std::string>{"<rotated>", "gesture::start called", kCreated,
+                                        "stroke start (modifiers held)",
+                                        "stroke discarded, too short (len=0px, need 26px)",
+                                        "stroke start (modifiers held)", kEnded, kFailed}));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ std::vector<std::string> kinds(const StrokeOutput& out) {
     for (const StrokeEvent& e : out.events) {
         k.push_back(std::holds_alternative<StrokeEvent::Begin>(e.step)  ? "begin"
                     : std::holds_alternative<StrokeEvent::Move>(e.step) ? "move"
-                                                                         : "end");
+                                                                        : "end");
     }
     return k;
 }
@@ -53,7 +53,9 @@ struct Drawing {
     StrokeOutput press(std::uint64_t flags, InkPoint at = {100, 100}, std::uint8_t modifier = 0) {
         return builder.modifiers_changed(flags, modifier, at, now);
     }
-    StrokeOutput release(std::uint64_t flags = 0) { return builder.modifiers_changed(flags, 0, last, now); }
+    StrokeOutput release(std::uint64_t flags = 0) {
+        return builder.modifiers_changed(flags, 0, last, now);
+    }
     // Moves the pointer to `to` with no device deltas (synthetic input).
     StrokeOutput move_to(InkPoint to, std::uint64_t flags = kControlOption) {
         last = to;
@@ -84,7 +86,8 @@ TEST(StrokeModifier, ExactMatchOfTheFourFlagsForEveryValue) {
         {"option", kFlagOption},
         {"control+option", kFlagControl | kFlagOption},
         {"control+option", kFlagControl | kFlagOption | kFlagCapsLock},
-        {"control+option", kFlagControl | kFlagOption | kFlagNumericPad | kFlagFunction | 0x1 | 0x100},
+        {"control+option",
+         kFlagControl | kFlagOption | kFlagNumericPad | kFlagFunction | 0x1 | 0x100},
         {"control+option+shift", kFlagControl | kFlagOption | kFlagShift},
         {"control+option+command", kFlagControl | kFlagOption | kFlagCommand},
         {"option+shift", kFlagOption | kFlagShift},
@@ -99,14 +102,15 @@ TEST(StrokeModifier, ExactMatchOfTheFourFlagsForEveryValue) {
     const struct {
         std::uint8_t modifier;
         const char* pair;
-    } values[] = {{0, "control+option"}, {1, "option+shift"},    {2, "control+shift"},
-                  {3, "command+option"}, {4, "control+option"}, {5, "control+option"},
+    } values[] = {{0, "control+option"},  {1, "option+shift"},   {2, "control+shift"},
+                  {3, "command+option"},  {4, "control+option"}, {5, "control+option"},
                   {255, "control+option"}};
 
     for (const auto& v : values) {
         for (const Held& h : held) {
             const bool expected = std::string(h.keys) == v.pair;
-            SCOPED_TRACE(std::string("MODIFIER ") + std::to_string(v.modifier) + " holding " + h.keys);
+            SCOPED_TRACE(std::string("MODIFIER ") + std::to_string(v.modifier) + " holding " +
+                         h.keys);
             EXPECT_EQ(modifier_matches(h.flags, v.modifier), expected);
             Drawing d;
             const StrokeOutput out = d.press(h.flags, {5, 5}, v.modifier);
@@ -151,7 +155,8 @@ TEST(StrokeBuilding, AShortStrokeIsDiscardedWithItsRoundedLength) {
     d.move_to({112.3, 100});  // path 0 → 6 → 12.3
     const StrokeOutput out = d.release();
     EXPECT_TRUE(out.events.empty());
-    EXPECT_EQ(out.log, std::vector<std::string>{"stroke discarded, too short (len=12px, need 26px)"});
+    EXPECT_EQ(out.log,
+              std::vector<std::string>{"stroke discarded, too short (len=12px, need 26px)"});
     EXPECT_EQ(d.recognitions_taken, 0);
 }
 
@@ -167,7 +172,7 @@ TEST(StrokeBuilding, BeginCarriesTheWholeInkAndMovesFollowTheInkStep) {
     EXPECT_EQ(std::get<StrokeEvent::Begin>(begun.events[0].step).ink,
               (std::vector<InkPoint>{{100, 100}, {110, 100}, {120, 100}, {130, 100}}));
 
-    EXPECT_TRUE(d.move_to({131, 101}).events.empty());  // 1.41 from the last ink point
+    EXPECT_TRUE(d.move_to({131, 101}).events.empty());   // 1.41 from the last ink point
     const StrokeOutput moved = d.move_to({132.5, 100});  // exactly 2.5 from (130, 100)
     ASSERT_EQ(kinds(moved), std::vector<std::string>{"move"});
     EXPECT_EQ(std::get<StrokeEvent::Move>(moved.events[0].step).point, (InkPoint{132.5, 100}));
@@ -194,7 +199,8 @@ TEST(StrokeBuilding, DeltasBuildThePathWhileTheInkStaysAtThePinnedPointer) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(d.move_by({0, 0}, -8, 0).events.empty());
     const StrokeOutput out = d.move_by({0, 0}, -8, 0);  // path 32 long
     ASSERT_EQ(kinds(out), std::vector<std::string>{"begin"});
-    EXPECT_EQ(std::get<StrokeEvent::Begin>(out.events[0].step).ink, (std::vector<InkPoint>{{0, 0}}));
+    EXPECT_EQ(std::get<StrokeEvent::Begin>(out.events[0].step).ink,
+              (std::vector<InkPoint>{{0, 0}}));
     EXPECT_TRUE(d.move_by({0, 0}, -8, 0).events.empty());  // no ink point added, no Move
     EXPECT_EQ(d.builder.stroke()->position, (Point{-40, 0}));
 
@@ -242,7 +248,10 @@ TEST(StrokeRecognition, DurationAndLengthGates) {
          "stroke end pts=7 len=60px -> 未识别 | 直线比=1.00 门槛=0.78 候选[]"},
         {"60 long, 59.999999 ms", sixty, 60ms - 1ns, false,
          "stroke end pts=7 len=60px -> 未识别 | 直线比=1.00 门槛=0.78 候选[]"},
-        {"59.9 long, 1 s", {30, 29.9}, 1s, false,
+        {"59.9 long, 1 s",
+         {30, 29.9},
+         1s,
+         false,
          "stroke end pts=3 len=60px -> 未识别 | 直线比=1.00 门槛=0.78 候选[]"},
         {"60.0 long, 1 s", {30, 30}, 1s, true, "stroke end pts=3 -> circle"},
     };
@@ -294,7 +303,8 @@ TEST(StrokeMend, MotionWithoutThePairEndsTheStroke) {
     brief.press(kControlOption);
     const StrokeOutput discarded = brief.move_to({110, 100}, kControlOption | kFlagShift);
     EXPECT_TRUE(discarded.events.empty());
-    EXPECT_EQ(discarded.log, std::vector<std::string>{"stroke discarded, too short (len=0px, need 26px)"});
+    EXPECT_EQ(discarded.log,
+              std::vector<std::string>{"stroke discarded, too short (len=0px, need 26px)"});
     EXPECT_FALSE(brief.builder.has_stroke());
 }
 
@@ -304,7 +314,8 @@ TEST(StrokeMend, AbandoningAnAnnouncedStrokeEndsItUnrecognised) {
     d.move_to({20, 0});
     d.move_to({40, 0});
     const StrokeOutput out = d.builder.abandon();
-    EXPECT_EQ(out.events, (std::vector<StrokeEvent>{{StrokeEvent::End{std::nullopt, InkPoint{20, 0}}}}));
+    EXPECT_EQ(out.events,
+              (std::vector<StrokeEvent>{{StrokeEvent::End{std::nullopt, InkPoint{20, 0}}}}));
     EXPECT_TRUE(out.log.empty());
     EXPECT_EQ(d.recognitions_taken, 0);
     EXPECT_FALSE(d.builder.has_stroke());

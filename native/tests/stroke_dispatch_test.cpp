@@ -21,7 +21,9 @@ namespace {
 
 using platform::RecordedEvent;
 
-std::string move_payload(double x, double y) { return StrokePayload::move({x, y}).serialize(); }
+std::string move_payload(double x, double y) {
+    return StrokePayload::move({x, y}).serialize();
+}
 
 // The application on the fake platform with recording ink surface and action runner.
 struct DispatchRig {
@@ -39,7 +41,8 @@ struct DispatchRig {
         s.ink.show_ink_overlay = [this](app::AppHandle& a, std::vector<InkPoint> ink, StrokeId id) {
             std::lock_guard lock(mu);
             shown.emplace_back(ink, id);
-            app::emit_gesture_stroke(a.host(), StrokePayload::begin(std::move(ink), {0, 0}).serialize());
+            app::emit_gesture_stroke(a.host(),
+                                     StrokePayload::begin(std::move(ink), {0, 0}).serialize());
         };
         s.ink.start_watchdog = [this](app::AppHandle&, StrokeId id) {
             std::lock_guard lock(mu);
@@ -63,7 +66,9 @@ struct DispatchRig {
     }
 
     void handle(StrokeEvent e) { handle_stroke_event(app, services(), progress, e); }
-    void begin(std::vector<InkPoint> ink = {{10, 10}}) { handle(StrokeEvent{StrokeEvent::Begin{std::move(ink)}}); }
+    void begin(std::vector<InkPoint> ink = {{10, 10}}) {
+        handle(StrokeEvent{StrokeEvent::Begin{std::move(ink)}});
+    }
     void end(std::optional<std::string> gesture, InkPoint centroid = {40, 50}) {
         handle(StrokeEvent{StrokeEvent::End{std::move(gesture), centroid}});
     }
@@ -96,12 +101,15 @@ struct DispatchRig {
 };
 
 TEST(StrokePayloadWriter, CompactKeysInOrderWithFloatingCoordinates) {
-    EXPECT_EQ(StrokePayload::begin({{0, 0}, {1.5, -2}}, {1920, 0}).serialize(),
-              R"({"phase":"begin","points":[[0.0,0.0],[1.5,-2.0]],"origin":[1920.0,0.0],"gesture":null,"label":null})");
-    EXPECT_EQ(move_payload(12.25, 3e-7),
-              R"({"phase":"move","points":[[12.25,3e-7]],"origin":[0.0,0.0],"gesture":null,"label":null})");
-    EXPECT_EQ(StrokePayload::end("circle", "个人文件夹").serialize(),
-              R"({"phase":"end","points":[],"origin":[0.0,0.0],"gesture":"circle","label":"个人文件夹"})");
+    EXPECT_EQ(
+        StrokePayload::begin({{0, 0}, {1.5, -2}}, {1920, 0}).serialize(),
+        R"({"phase":"begin","points":[[0.0,0.0],[1.5,-2.0]],"origin":[1920.0,0.0],"gesture":null,"label":null})");
+    EXPECT_EQ(
+        move_payload(12.25, 3e-7),
+        R"({"phase":"move","points":[[12.25,3e-7]],"origin":[0.0,0.0],"gesture":null,"label":null})");
+    EXPECT_EQ(
+        StrokePayload::end("circle", "个人文件夹").serialize(),
+        R"({"phase":"end","points":[],"origin":[0.0,0.0],"gesture":"circle","label":"个人文件夹"})");
     EXPECT_EQ(StrokePayload::end(std::nullopt, std::nullopt).serialize(),
               R"({"phase":"end","points":[],"origin":[0.0,0.0],"gesture":null,"label":null})");
 }
@@ -141,22 +149,66 @@ TEST(StrokeDispatch, EndOutcomes) {
     const app::LogicalPoint c{40, 50};
     const std::string unbound = "stroke recognized but unbound; nothing to run";
     const Case cases[] = {
-        {"not recognised", std::nullopt, {{"circle", "folder.home"}}, std::string("ok"),
-         StrokePayload::end(std::nullopt, std::nullopt).serialize(), {}, {}, {}, std::nullopt, std::nullopt},
-        {"recognised, no binding", "circle", {{"v", "folder.home"}}, std::string("ok"),
-         StrokePayload::end("circle", std::nullopt).serialize(), {unbound}, {}, {}, std::nullopt, std::nullopt},
-        {"recognised, empty binding", "circle", {{"circle", ""}}, std::string("ok"),
-         StrokePayload::end("circle", std::nullopt).serialize(), {unbound}, {}, {}, std::nullopt, std::nullopt},
-        {"bound to a folder", "circle", {{"circle", "folder.home"}}, std::string("ok"),
+        {"not recognised",
+         std::nullopt,
+         {{"circle", "folder.home"}},
+         std::string("ok"),
+         StrokePayload::end(std::nullopt, std::nullopt).serialize(),
+         {},
+         {},
+         {},
+         std::nullopt,
+         std::nullopt},
+        {"recognised, no binding",
+         "circle",
+         {{"v", "folder.home"}},
+         std::string("ok"),
+         StrokePayload::end("circle", std::nullopt).serialize(),
+         {unbound},
+         {},
+         {},
+         std::nullopt,
+         std::nullopt},
+        {"recognised, empty binding",
+         "circle",
+         {{"circle", ""}},
+         std::string("ok"),
+         StrokePayload::end("circle", std::nullopt).serialize(),
+         {unbound},
+         {},
+         {},
+         std::nullopt,
+         std::nullopt},
+        {"bound to a folder",
+         "circle",
+         {{"circle", "folder.home"}},
+         std::string("ok"),
          StrokePayload::end("circle", "个人文件夹").serialize(),
-         {"dispatching action: folder.home", "action done: ok"}, {}, {"folder.home"}, c, std::nullopt},
-        {"bound to the dial", "v", {{"v", "dial.open"}}, std::string("dial"),
-         StrokePayload::end("v", "打开转盘").serialize(), {"dispatching action: dial.open", "action done: dial"},
-         {}, {"dial.open"}, c, c},
-        {"bound, the action fails", "circle", {{"circle", "app.notes"}}, fail("这台 Mac 上没有「备忘录」"),
+         {"dispatching action: folder.home", "action done: ok"},
+         {},
+         {"folder.home"},
+         c,
+         std::nullopt},
+        {"bound to the dial",
+         "v",
+         {{"v", "dial.open"}},
+         std::string("dial"),
+         StrokePayload::end("v", "打开转盘").serialize(),
+         {"dispatching action: dial.open", "action done: dial"},
+         {},
+         {"dial.open"},
+         c,
+         c},
+        {"bound, the action fails",
+         "circle",
+         {{"circle", "app.notes"}},
+         fail("这台 Mac 上没有「备忘录」"),
          StrokePayload::end("circle", "备忘录").serialize(),
          {"dispatching action: app.notes", "action FAILED: 这台 Mac 上没有「备忘录」"},
-         {"GyroLune: 手势动作失败：这台 Mac 上没有「备忘录」"}, {"app.notes"}, c, std::nullopt},
+         {"GyroLune: 手势动作失败：这台 Mac 上没有「备忘录」"},
+         {"app.notes"},
+         c,
+         std::nullopt},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -224,7 +276,8 @@ TEST(StrokeDispatch, SwitchingGesturesDuringAStroke) {
     on.end("circle");
     on.host().drain();
     EXPECT_TRUE(on.shown.empty());
-    EXPECT_EQ(on.strokes_seen(), std::vector<std::string>{StrokePayload::end("circle", "个人文件夹").serialize()});
+    EXPECT_EQ(on.strokes_seen(),
+              std::vector<std::string>{StrokePayload::end("circle", "个人文件夹").serialize()});
     EXPECT_EQ(on.ran, std::vector<std::string>{"folder.home"});
 }
 
@@ -240,7 +293,8 @@ TEST(StrokeDispatch, AnOlderActionLeavesTheAnchorOfANewerStroke) {
     rig.host().drain();
     using Anchor = std::optional<app::LogicalPoint>;
     EXPECT_EQ(rig.ran, (std::vector<std::string>{"folder.home", "folder.documents"}));
-    EXPECT_EQ(rig.anchors_seen, (std::vector<Anchor>{app::LogicalPoint{2, 2}, app::LogicalPoint{2, 2}}));
+    EXPECT_EQ(rig.anchors_seen,
+              (std::vector<Anchor>{app::LogicalPoint{2, 2}, app::LogicalPoint{2, 2}}));
     EXPECT_EQ(rig.anchor(), std::nullopt);
 }
 
@@ -252,7 +306,8 @@ TEST(StrokeDispatch, ThePageSeesBeginMovesEndInOrder) {
     {
         StrokeDispatcher dispatcher(make_stroke_handler(rig.app, rig.services()));
         dispatcher.send(StrokeEvent{StrokeEvent::Begin{{{0, 0}}}});
-        for (int i = 1; i <= 50; ++i) dispatcher.send(StrokeEvent{StrokeEvent::Move{{double(i), 0}}});
+        for (int i = 1; i <= 50; ++i)
+            dispatcher.send(StrokeEvent{StrokeEvent::Move{{double(i), 0}}});
         dispatcher.send(StrokeEvent{StrokeEvent::End{"circle", {25, 0}}});
     }  // the worker has handled every event once the dispatcher is gone
     rig.host().drain();

@@ -50,7 +50,8 @@ struct WatchRig {
         ASSERT_TRUE(clock.wait_for_sleepers(1));
         const std::size_t sleeps = clock.sleeps().size();
         clock.advance(d);
-        for (int i = 0; i < 5000 && clock.sleeps().size() == sleeps; ++i) std::this_thread::sleep_for(1ms);
+        for (int i = 0; i < 5000 && clock.sleeps().size() == sleeps; ++i)
+            std::this_thread::sleep_for(1ms);
         ASSERT_GT(clock.sleeps().size(), sleeps);
         ASSERT_TRUE(clock.wait_for_sleepers(1));
         platform.fake_host().drain();

@@ -20,7 +20,9 @@ TapServices with_defaults(TapServices s) {
     return s;
 }
 
-StrokeClock::time_point now_of(platform::Clock& clock) { return clock.now(); }
+StrokeClock::time_point now_of(platform::Clock& clock) {
+    return clock.now();
+}
 
 }  // namespace
 
@@ -35,7 +37,8 @@ void TapCallback::handle(const InputEvent& event, platform::EventStream& stream)
             if (!event.modifier_key) return;
             const std::optional<platform::PointerState> pointer = stream.pointer();
             if (!pointer) return;
-            emit(builder_.modifiers_changed(pointer->flags, MODIFIER.load(std::memory_order_relaxed),
+            emit(builder_.modifiers_changed(pointer->flags,
+                                            MODIFIER.load(std::memory_order_relaxed),
                                             pointer->location, now_of(clock_)));
             return;
         }
@@ -53,7 +56,9 @@ void TapCallback::handle(const InputEvent& event, platform::EventStream& stream)
     }
 }
 
-void TapCallback::tap_ended() { emit(builder_.abandon()); }
+void TapCallback::tap_ended() {
+    emit(builder_.abandon());
+}
 
 void TapCallback::emit(StrokeOutput out) {
     for (const std::string& line : out.log) services_.log(line);

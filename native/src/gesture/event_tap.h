@@ -28,7 +28,7 @@ struct TapServices {
 
 // The callback state of one tap instance: its stroke (none at first), fed with that tap's events.
 class TapCallback {
-public:
+  public:
     TapCallback(StrokeDispatcher& dispatcher, const TapServices& services, platform::Clock& clock);
 
     // handle_tap_event: one event of the tap's stream; `stream` answers the pointer queries. The
@@ -39,7 +39,7 @@ public:
 
     bool has_stroke() const { return builder_.has_stroke(); }
 
-private:
+  private:
     void emit(StrokeOutput out);
 
     StrokeDispatcher& dispatcher_;
@@ -54,6 +54,7 @@ void event_tap_loop(platform::EventSource& source, std::shared_ptr<StrokeDispatc
 
 // Starts the stroke listener: the stroke worker with `handler`, then the event-tap thread over
 // `source`. Both threads run for the rest of the process. Called once per run, by setup.
-void start(StrokeHandler handler, std::unique_ptr<platform::EventSource> source, platform::Clock& clock);
+void start(StrokeHandler handler, std::unique_ptr<platform::EventSource> source,
+           platform::Clock& clock);
 
 }  // namespace gyrolune::gesture

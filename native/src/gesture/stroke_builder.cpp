@@ -18,8 +18,8 @@ std::string whole(double value) {
     return buf;
 }
 
-// Appends one step; built in place (a moved temporary variant trips a false uninitialised-use warning).
-// The step is brace-initialised: clang 14 has no parenthesised aggregate initialisation.
+// Appends one step; built in place (a moved temporary variant trips a false uninitialised-use
+// warning). The step is brace-initialised: clang 14 has no parenthesised aggregate initialisation.
 template <class Step, class... Args>
 void add_event(StrokeOutput& out, Args&&... args) {
     out.events.emplace_back().step.emplace<Step>(Step{std::forward<Args>(args)...});
@@ -35,10 +35,14 @@ double squared_distance(double ax, double ay, double bx, double by) {
 std::uint64_t modifier_pair_flags(std::uint8_t modifier) {
     using namespace platform;
     switch (modifier) {
-        case 1: return kFlagOption | kFlagShift;
-        case 2: return kFlagControl | kFlagShift;
-        case 3: return kFlagCommand | kFlagOption;
-        default: return kFlagControl | kFlagOption;
+        case 1:
+            return kFlagOption | kFlagShift;
+        case 2:
+            return kFlagControl | kFlagShift;
+        case 3:
+            return kFlagCommand | kFlagOption;
+        default:
+            return kFlagControl | kFlagOption;
     }
 }
 
@@ -68,7 +72,8 @@ InkPoint ink_centroid(std::span<const InkPoint> ink) {
     return InkPoint{x / n, y / n};
 }
 
-StrokeBuilder::StrokeBuilder(RecognitionProvider recognition) : recognition_(std::move(recognition)) {}
+StrokeBuilder::StrokeBuilder(RecognitionProvider recognition)
+    : recognition_(std::move(recognition)) {}
 
 StrokeOutput StrokeBuilder::modifiers_changed(std::uint64_t flags, std::uint8_t modifier,
                                               InkPoint location, StrokeClock::time_point now) {
@@ -105,8 +110,8 @@ StrokeOutput StrokeBuilder::pointer_moved(InkPoint location, double dx, double d
         s.path.push_back(s.position);
     }
     bool ink_added = false;
-    if (s.ink.empty() ||
-        squared_distance(location.x, location.y, s.ink.back().x, s.ink.back().y) >= kInkStepSquared) {
+    if (s.ink.empty() || squared_distance(location.x, location.y, s.ink.back().x, s.ink.back().y) >=
+                             kInkStepSquared) {
         s.ink.push_back(location);
         ink_added = true;
     }
@@ -155,7 +160,8 @@ void StrokeBuilder::end(StrokeClock::time_point now, StrokeOutput& out) {
     const std::string points = std::to_string(s.path.size());
 
     std::optional<std::string> gesture;
-    if (elapsed >= kMinimumDuration && length >= kLengthGate) gesture = recognition.recognize(s.path);
+    if (elapsed >= kMinimumDuration && length >= kLengthGate)
+        gesture = recognition.recognize(s.path);
     if (gesture) {
         out.log.push_back("stroke end pts=" + points + " -> " + *gesture);
     } else {

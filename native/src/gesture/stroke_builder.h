@@ -69,7 +69,7 @@ struct Stroke {
 };
 
 class StrokeBuilder {
-public:
+  public:
     explicit StrokeBuilder(RecognitionProvider recognition = installed_recognition);
 
     bool has_stroke() const { return stroke_.has_value(); }
@@ -91,7 +91,7 @@ public:
     // with an End carrying no gesture, so whoever shows its ink can clean up.
     StrokeOutput abandon();
 
-private:
+  private:
     void start(InkPoint location, StrokeClock::time_point now, StrokeOutput& out);
     void end(StrokeClock::time_point now, StrokeOutput& out);
 

@@ -44,7 +44,8 @@ void stroke_worker(StrokeChannel& channel, const StrokeHandler& handler) {
     try {
         while (std::optional<StrokeEvent> event = channel.receive()) handler(*event);
     } catch (...) {
-        // The handler met a broken invariant: this thread ends, the rest of the application goes on.
+        // The handler met a broken invariant: this thread ends, the rest of the application goes
+        // on.
     }
     channel.close_receiver();
 }

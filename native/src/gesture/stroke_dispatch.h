@@ -19,7 +19,7 @@ using StrokeHandler = std::function<void(const StrokeEvent&)>;
 
 // Unbounded, first in first out, one sender and one receiver.
 class StrokeChannel {
-public:
+  public:
     // Queues the event without waiting; false (and the event dropped) when the receiver is gone.
     bool send(StrokeEvent event);
     // The next event; waits for one. None once the sender has closed and every event was taken.
@@ -27,7 +27,7 @@ public:
     void close_sender();
     void close_receiver();
 
-private:
+  private:
     std::mutex mu_;
     std::condition_variable cv_;
     std::deque<StrokeEvent> queue_;
@@ -41,7 +41,7 @@ void stroke_worker(StrokeChannel& channel, const StrokeHandler& handler);
 
 // The sending end of the stroke channel, with the worker thread that drains it.
 class StrokeDispatcher {
-public:
+  public:
     // Creates the channel and starts the stroke worker with `handler`.
     explicit StrokeDispatcher(StrokeHandler handler);
     // Closes the sending end and waits for the worker to finish the events already sent.
@@ -52,7 +52,7 @@ public:
     // False when the worker has stopped; the event is dropped.
     bool send(StrokeEvent event) { return channel_.send(std::move(event)); }
 
-private:
+  private:
     StrokeChannel channel_;
     StrokeHandler handler_;
     std::thread worker_;

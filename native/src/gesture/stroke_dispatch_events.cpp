@@ -36,8 +36,9 @@ void begin(app::AppHandle& app, const StrokeServices& services, StrokeProgress& 
     progress.stroke += 1;
     progress.ink_shown = gestures_enabled(app);
     if (!progress.ink_shown || !services.ink.show_ink_overlay) return;
-    app.host().run_on_main([app, show = services.ink.show_ink_overlay, ink = b.ink,
-                            stroke = progress.stroke]() mutable { show(app, std::move(ink), stroke); });
+    app.host().run_on_main(
+        [app, show = services.ink.show_ink_overlay, ink = b.ink,
+         stroke = progress.stroke]() mutable { show(app, std::move(ink), stroke); });
 }
 
 void move(app::AppHandle& app, const StrokeEvent::Move& m) {
@@ -56,7 +57,8 @@ void end(app::AppHandle& app, const StrokeServices& services, StrokeProgress& pr
         // Gestures were switched off while this stroke was drawn: its ink is on screen, so the page
         // still hears that it ended (with nothing recognised) and the watchdog is armed.
         if (ink_shown) {
-            app::emit_gesture_stroke(app.host(), StrokePayload::end(std::nullopt, std::nullopt).serialize());
+            app::emit_gesture_stroke(app.host(),
+                                     StrokePayload::end(std::nullopt, std::nullopt).serialize());
             start_watchdog();
         }
         return;
@@ -88,8 +90,8 @@ void end(app::AppHandle& app, const StrokeServices& services, StrokeProgress& pr
 
 }  // namespace
 
-void handle_stroke_event(app::AppHandle& app, const StrokeServices& services, StrokeProgress& progress,
-                         const StrokeEvent& event) {
+void handle_stroke_event(app::AppHandle& app, const StrokeServices& services,
+                         StrokeProgress& progress, const StrokeEvent& event) {
     if (const auto* b = std::get_if<StrokeEvent::Begin>(&event.step)) {
         begin(app, services, progress, *b);
     } else if (const auto* m = std::get_if<StrokeEvent::Move>(&event.step)) {
@@ -99,8 +101,8 @@ void handle_stroke_event(app::AppHandle& app, const StrokeServices& services, St
     }
 }
 
-void run_bound_action(app::AppHandle& app, const StrokeServices& services, const std::string& action,
-                      InkPoint centroid) {
+void run_bound_action(app::AppHandle& app, const StrokeServices& services,
+                      const std::string& action, InkPoint centroid) {
     if (!services.run_action) return;
     const Result<std::string> outcome = services.run_action(app, action);
     if (outcome.ok()) {

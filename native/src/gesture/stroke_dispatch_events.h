@@ -23,9 +23,10 @@ using StrokeId = std::uint64_t;
 struct InkSurface {
     // Main thread: shows the overlay as the ink of stroke `stroke` and sends the "begin" payload
     // with these points, or yields to an open dial.
-    std::function<void(app::AppHandle&, std::vector<InkPoint> ink, StrokeId stroke)> show_ink_overlay;
-    // Stroke worker thread, at the end of every stroke whose end reaches the page: arms the watchdog
-    // that hides the ink of `stroke` should the page fail to dismiss it. Must not block.
+    std::function<void(app::AppHandle&, std::vector<InkPoint> ink, StrokeId stroke)>
+        show_ink_overlay;
+    // Stroke worker thread, at the end of every stroke whose end reaches the page: arms the
+    // watchdog that hides the ink of `stroke` should the page fail to dismiss it. Must not block.
     std::function<void(app::AppHandle&, StrokeId stroke)> start_watchdog;
 };
 
@@ -46,16 +47,17 @@ struct StrokeProgress {
 };
 
 // The stroke handler of one event, on the stroke worker thread.
-void handle_stroke_event(app::AppHandle& app, const StrokeServices& services, StrokeProgress& progress,
-                         const StrokeEvent& event);
+void handle_stroke_event(app::AppHandle& app, const StrokeServices& services,
+                         StrokeProgress& progress, const StrokeEvent& event);
 
 // Main thread: runs the bound action and logs its outcome. The summon anchor set for this stroke
 // (`centroid`) is cleared again unless the action opened the dial, so a later summon by shortcut
 // opens at the pointer.
-void run_bound_action(app::AppHandle& app, const StrokeServices& services, const std::string& action,
-                      InkPoint centroid);
+void run_bound_action(app::AppHandle& app, const StrokeServices& services,
+                      const std::string& action, InkPoint centroid);
 
-// The stroke handler that setup gives the stroke listener: handle_stroke_event with its own progress.
+// The stroke handler that setup gives the stroke listener: handle_stroke_event with its own
+// progress.
 StrokeHandler make_stroke_handler(app::AppHandle app, StrokeServices services);
 
 }  // namespace gyrolune::gesture

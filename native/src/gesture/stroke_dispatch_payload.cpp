@@ -51,7 +51,8 @@ StrokePayload StrokePayload::move(InkPoint point) {
     return StrokePayload{"move", {point}, InkPoint{}, std::nullopt, std::nullopt};
 }
 
-StrokePayload StrokePayload::end(std::optional<std::string> gesture, std::optional<std::string> label) {
+StrokePayload StrokePayload::end(std::optional<std::string> gesture,
+                                 std::optional<std::string> label) {
     return StrokePayload{"end", {}, InkPoint{}, std::move(gesture), std::move(label)};
 }
 

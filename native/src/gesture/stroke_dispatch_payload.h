@@ -10,9 +10,9 @@
 namespace gyrolune::gesture {
 
 struct StrokePayload {
-    std::string phase;            // "begin", "move" or "end"
+    std::string phase;             // "begin", "move" or "end"
     std::vector<InkPoint> points;  // begin: the ink so far; move: one point; end: none
-    InkPoint origin;              // begin: the logical top-left of the overlay's monitor; else (0, 0)
+    InkPoint origin;  // begin: the logical top-left of the overlay's monitor; else (0, 0)
     std::optional<std::string> gesture;  // end: the recognised id
     std::optional<std::string> label;    // end: the bound action's label
 

@@ -12,7 +12,8 @@ void check_gesture_listening(app::AppHandle& app, bool listening, const TrayRefr
     app::TrayStatus* tray = app.state.tray_status();
     if (tray == nullptr) return;
     if (tray->listening.exchange(listening) == listening) return;
-    const std::string line = std::string("gesture listening changed -> ") + (listening ? "true" : "false");
+    const std::string line =
+        std::string("gesture listening changed -> ") + (listening ? "true" : "false");
     if (log) {
         log(line);
     } else {

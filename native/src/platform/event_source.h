@@ -33,7 +33,8 @@ inline constexpr std::uint64_t kFlagOption = 0x80000;    // Alt on Linux
 inline constexpr std::uint64_t kFlagCommand = 0x100000;  // Super on Linux
 inline constexpr std::uint64_t kFlagNumericPad = 0x200000;
 inline constexpr std::uint64_t kFlagFunction = 0x800000;
-inline constexpr std::uint64_t kStrokeModifierFlags = kFlagShift | kFlagControl | kFlagOption | kFlagCommand;
+inline constexpr std::uint64_t kStrokeModifierFlags =
+    kFlagShift | kFlagControl | kFlagOption | kFlagCommand;
 
 // Where the pointer is and which modifiers are held, at the moment of the query.
 struct PointerState {
@@ -62,7 +63,7 @@ struct InputEvent {
 };
 
 class EventStream {
-public:
+  public:
     virtual ~EventStream() = default;
 
     // Starts the delivery of events. The error is the reason it could not be started; the stream is
@@ -77,7 +78,7 @@ public:
 };
 
 class EventSource {
-public:
+  public:
     virtual ~EventSource() = default;
     // One attempt to create the listener. The error is the reason it was refused (no display, no
     // input extension, a Wayland session, ...).

@@ -1,4 +1,4 @@
-// Pieces of the event source's integration tests: a keyboard and pointer driven with XTest on a
+// Helpers of the event source's integration tests: a keyboard and pointer driven with XTest on a
 // connection of the test's own, an X server of the test's own that can be stopped and started
 // again on the same display number, and a log of the listener's lines that can be waited on.
 #pragma once
@@ -17,11 +17,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <iterator>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gesture/event_tap.h"
@@ -34,7 +34,8 @@ namespace gyrolune::testing {
 // The stream's next event, or `ended` when none came in time (the stream is then interrupted).
 // The stream is read on the calling thread: a connection that breaks stays locked by the thread
 // that saw it break, so a stream is used and closed on one thread only.
-inline platform::InputEvent next_within(platform::EventStream& stream, std::chrono::milliseconds limit) {
+inline platform::InputEvent next_within(platform::EventStream& stream,
+                                        std::chrono::milliseconds limit) {
     std::mutex mu;
     std::condition_variable cv;
     bool done = false;
@@ -54,7 +55,7 @@ inline platform::InputEvent next_within(platform::EventStream& stream, std::chro
 
 // The listener's log and standard-error lines, kept in memory.
 class TapLog {
-public:
+  public:
     gesture::TapServices services() {
         gesture::TapServices s;
         s.log = [this](std::string_view line) { add(lines_, line); };
@@ -64,7 +65,8 @@ public:
     }
 
     // Waits until `line` was logged `count` times.
-    bool wait_for(const std::string& line, int count, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    bool wait_for(const std::string& line, int count,
+                  std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         std::unique_lock lock(mu_);
         return cv_.wait_for(lock, limit, [&] {
             int seen = 0;
@@ -72,7 +74,8 @@ public:
             return seen >= count;
         });
     }
-    bool wait_for_prefix(const std::string& prefix, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    bool wait_for_prefix(const std::string& prefix,
+                         std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         std::unique_lock lock(mu_);
         return cv_.wait_for(lock, limit, [&] { return !first_locked(prefix).empty(); });
     }
@@ -89,7 +92,7 @@ public:
         return errors_;
     }
 
-private:
+  private:
     void add(std::vector<std::string>& to, std::string_view line) {
         {
             std::lock_guard lock(mu_);
@@ -113,7 +116,7 @@ private:
 // XTest on its own connection (to $DISPLAY by default); every key pressed here is released again
 // at the end.
 class KeyboardHands {
-public:
+  public:
     explicit KeyboardHands(const std::string& display = "")
         : display_(XOpenDisplay(display.empty() ? nullptr : display.c_str())) {}
     ~KeyboardHands() {
@@ -141,13 +144,14 @@ public:
             press(XKeysymToKeycode(display_, XK_Control_L));
             press(XKeysymToKeycode(display_, XK_Alt_L));
             XSync(display_, 0);
-            if (log.wait_for("stroke start (modifiers held)", 1, std::chrono::milliseconds(200))) return true;
+            if (log.wait_for("stroke start (modifiers held)", 1, std::chrono::milliseconds(200)))
+                return true;
             release_all();
         }
         return false;
     }
 
-private:
+  private:
     Display* display_;
     std::set<unsigned> held_;
 };
@@ -156,9 +160,10 @@ private:
 // is picked from a high range (other test runs' servers take the lowest free ones) and the next
 // one is tried when it is taken.
 class PrivateXServer {
-public:
+  public:
     PrivateXServer() {
-        std::string dir = (std::filesystem::temp_directory_path() / "gyrolune-xvfb-XXXXXX").string();
+        std::string dir =
+            (std::filesystem::temp_directory_path() / "gyrolune-xvfb-XXXXXX").string();
         dir_ = ::mkdtemp(dir.data());
     }
     ~PrivateXServer() {
@@ -189,12 +194,13 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-private:
+  private:
     bool start_on(const std::string& wanted) {
         int fds[2];
         if (::pipe(fds) != 0) return false;
-        std::vector<std::string> args = {"Xvfb", ":" + wanted, "-displayfd", std::to_string(fds[1]),
-                                         "-screen", "0", "800x600x24", "-nolisten", "tcp"};
+        std::vector<std::string> args = {
+            "Xvfb",       ":" + wanted, "-displayfd", std::to_string(fds[1]), "-screen", "0",
+            "800x600x24", "-nolisten",  "tcp"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -202,7 +208,8 @@ private:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         const std::string out = (dir_ / "xvfb.log").string();
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
@@ -224,7 +231,8 @@ private:
             if (number.find('\n') != std::string::npos) break;
         }
         ::close(fds[0]);
-        while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+        while (!number.empty() && (number.back() == '\n' || number.back() == ' '))
+            number.pop_back();
         if (number.empty()) {
             stop();
             return false;

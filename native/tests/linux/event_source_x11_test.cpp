@@ -36,7 +36,8 @@ using testing::PrivateXServer;
 
 TEST(X11EventSource, XTestKeysAndMotionArriveWithFlagsAndLogicalPositions) {
     GYROLUNE_REQUIRE_DISPLAY();
-    auto source = make_x11_event_source({.display = "", .scale = 2.0, .wayland_session = [] { return false; }});
+    auto source = make_x11_event_source(
+        {.display = "", .scale = 2.0, .wayland_session = [] { return false; }});
     KeyboardHands hands;
     Display* x = hands.display();
     XTestFakeMotionEvent(x, -1, 10, 10, 0);  // away from where the first step goes
@@ -60,25 +61,26 @@ TEST(X11EventSource, XTestKeysAndMotionArriveWithFlagsAndLogicalPositions) {
         std::optional<LogicalPoint> at;
     };
     const Step steps[] = {
-        {"move to 200,300", [&] { XTestFakeMotionEvent(x, -1, 200, 300, 0); }, InputEvent::Type::motion, 0,
-         false, 0, LogicalPoint{100, 150}},
+        {"move to 200,300", [&] { XTestFakeMotionEvent(x, -1, 200, 300, 0); },
+         InputEvent::Type::motion, 0, false, 0, LogicalPoint{100, 150}},
         {"press control", [&] { hands.press(control); }, InputEvent::Type::key_press, control, true,
          kFlagControl, std::nullopt},
         {"press alt", [&] { hands.press(alt); }, InputEvent::Type::key_press, alt, true,
          kFlagControl | kFlagOption, std::nullopt},
-        {"move by 10,-4", [&] { XTestFakeRelativeMotionEvent(x, 10, -4, 0); }, InputEvent::Type::motion, 0,
-         false, kFlagControl | kFlagOption, LogicalPoint{105, 148}},
+        {"move by 10,-4", [&] { XTestFakeRelativeMotionEvent(x, 10, -4, 0); },
+         InputEvent::Type::motion, 0, false, kFlagControl | kFlagOption, LogicalPoint{105, 148}},
         {"press super", [&] { hands.press(super); }, InputEvent::Type::key_press, super, true,
          kFlagControl | kFlagOption | kFlagCommand, std::nullopt},
         {"release super", [&] { hands.release(super); }, InputEvent::Type::key_release, super, true,
          kFlagControl | kFlagOption, std::nullopt},
-        {"release alt", [&] { hands.release(alt); }, InputEvent::Type::key_release, alt, true, kFlagControl,
+        {"release alt", [&] { hands.release(alt); }, InputEvent::Type::key_release, alt, true,
+         kFlagControl, std::nullopt},
+        {"release control", [&] { hands.release(control); }, InputEvent::Type::key_release, control,
+         true, 0, std::nullopt},
+        {"press a", [&] { hands.press(letter); }, InputEvent::Type::key_press, letter, false, 0,
          std::nullopt},
-        {"release control", [&] { hands.release(control); }, InputEvent::Type::key_release, control, true, 0,
-         std::nullopt},
-        {"press a", [&] { hands.press(letter); }, InputEvent::Type::key_press, letter, false, 0, std::nullopt},
-        {"release a", [&] { hands.release(letter); }, InputEvent::Type::key_release, letter, false, 0,
-         std::nullopt},
+        {"release a", [&] { hands.release(letter); }, InputEvent::Type::key_release, letter, false,
+         0, std::nullopt},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -168,7 +170,8 @@ TEST(X11EventSource, ALostConnectionEndsTheStreamAndTheProcessGoesOn) {
     GYROLUNE_REQUIRE_DISPLAY();  // GDK is up, with its own I/O error handler installed
     PrivateXServer server;
     ASSERT_TRUE(server.start()) << server.log();
-    auto source = make_x11_event_source({.display = server.display(), .wayland_session = [] { return false; }});
+    auto source = make_x11_event_source(
+        {.display = server.display(), .wayland_session = [] { return false; }});
     auto opened = source->open();
     ASSERT_TRUE(opened.ok()) << opened.error();
     EventStream& stream = *opened.value();
@@ -196,12 +199,15 @@ TEST(X11EventTap, TheListenerRebuildsAfterTheServerCameBack) {
     GYROLUNE_REQUIRE_DISPLAY();
     PrivateXServer server;
     ASSERT_TRUE(server.start()) << server.log();
-    auto source = make_x11_event_source({.display = server.display(), .wayland_session = [] { return false; }});
+    auto source = make_x11_event_source(
+        {.display = server.display(), .wayland_session = [] { return false; }});
     testing::TapLog log;
     std::stop_source stop;
     std::thread tap([&] {
-        auto dispatcher = std::make_shared<gesture::StrokeDispatcher>([](const gesture::StrokeEvent&) {});
-        gesture::event_tap_loop(*source, dispatcher, platform::system_clock(), log.services(), stop.get_token());
+        auto dispatcher =
+            std::make_shared<gesture::StrokeDispatcher>([](const gesture::StrokeEvent&) {});
+        gesture::event_tap_loop(*source, dispatcher, platform::system_clock(), log.services(),
+                                stop.get_token());
     });
 
     {
@@ -222,13 +228,14 @@ TEST(X11EventTap, TheListenerRebuildsAfterTheServerCameBack) {
     const std::vector<std::string> lines = log.lines();
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7),
-              (std::vector<std::string>{"gesture::start called", "CGEventTap created OK",
-                                        "stroke start (modifiers held)",
-                                        "stroke discarded, too short (len=0px, need 26px)",
-                                        "CGEventTap runloop ended; rebuilding",
-                                        "CGEventTap FAILED (no accessibility?); retrying until granted",
-                                        "CGEventTap created OK"}));
-    EXPECT_EQ(log.errors(), std::vector<std::string>{"GyroLune: 无法创建全局事件监听（缺少辅助功能权限？）"});
+              (std::vector<std::string>{
+                  "gesture::start called", "CGEventTap created OK", "stroke start (modifiers held)",
+                  "stroke discarded, too short (len=0px, need 26px)",
+                  "CGEventTap runloop ended; rebuilding",
+                  "CGEventTap FAILED (no accessibility?); retrying until granted",
+                  "CGEventTap created OK"}));
+    EXPECT_EQ(log.errors(),
+              std::vector<std::string>{"GyroLune: 无法创建全局事件监听（缺少辅助功能权限？）"});
 }
 
 // Control+Alt held with XTest and a circle traced with XTest motion: the listener logs the stroke
@@ -241,11 +248,13 @@ TEST(X11EventTap, ACircleDrawnWithControlAltIsRecognised) {
     std::vector<gesture::StrokeEvent> events;
     std::stop_source stop;
     std::thread tap([&] {
-        auto dispatcher = std::make_shared<gesture::StrokeDispatcher>([&](const gesture::StrokeEvent& e) {
-            std::lock_guard lock(mu);
-            events.push_back(e);
-        });
-        gesture::event_tap_loop(*source, dispatcher, platform::system_clock(), log.services(), stop.get_token());
+        auto dispatcher =
+            std::make_shared<gesture::StrokeDispatcher>([&](const gesture::StrokeEvent& e) {
+                std::lock_guard lock(mu);
+                events.push_back(e);
+            });
+        gesture::event_tap_loop(*source, dispatcher, platform::system_clock(), log.services(),
+                                stop.get_token());
     });
     ASSERT_TRUE(log.wait_for("CGEventTap created OK", 1));
 
@@ -257,7 +266,8 @@ TEST(X11EventTap, ACircleDrawnWithControlAltIsRecognised) {
     ASSERT_TRUE(hands.start_stroke(log));
     for (int i = 1; i <= 64; ++i) {
         const double a = 2 * std::numbers::pi * i / 64;
-        XTestFakeMotionEvent(x, -1, int(std::lround(cx + r * std::cos(a))), int(std::lround(cy + r * std::sin(a))), 0);
+        XTestFakeMotionEvent(x, -1, int(std::lround(cx + r * std::cos(a))),
+                             int(std::lround(cy + r * std::sin(a))), 0);
         XSync(x, False);
         std::this_thread::sleep_for(4ms);
     }

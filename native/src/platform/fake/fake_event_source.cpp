@@ -7,14 +7,14 @@ namespace {
 
 // The stream handed to the opener, sharing the scripted one with the test.
 class SharedStream : public EventStream {
-public:
+  public:
     explicit SharedStream(std::shared_ptr<FakeEventStream> s) : s_(std::move(s)) {}
     Status listen() override { return s_->listen(); }
     InputEvent next() override { return s_->next(); }
     std::optional<PointerState> pointer() override { return s_->pointer(); }
     void interrupt() override { s_->interrupt(); }
 
-private:
+  private:
     std::shared_ptr<FakeEventStream> s_;
 };
 

@@ -17,7 +17,7 @@
 namespace gyrolune::platform {
 
 class FakeEventStream : public EventStream {
-public:
+  public:
     // ---- EventStream
     Status listen() override;
     InputEvent next() override;
@@ -42,7 +42,7 @@ public:
     // Blocks until every queued event was handed out and next() waits again; false after 5 s.
     bool wait_drained();
 
-private:
+  private:
     struct Item {
         InputEvent event;
         std::optional<PointerState> pointer;
@@ -60,19 +60,20 @@ private:
 };
 
 class FakeEventSource : public EventSource {
-public:
+  public:
     Result<std::unique_ptr<EventStream>> open() override;
 
     // ---- planning, in the order open() will take the attempts
     void refuse(std::string reason);
-    // The stream of a successful attempt; the source hands it to the opener, the test keeps a handle.
+    // The stream of a successful attempt; the source hands it to the opener, the test keeps a
+    // handle.
     std::shared_ptr<FakeEventStream> plan_stream();
     // Called (once per attempt) when open() finds no plan left; the attempt is then refused.
     void on_exhausted(std::function<void()> callback);
 
     int attempts() const;
 
-private:
+  private:
     struct Plan {
         std::optional<std::string> refusal;
         std::shared_ptr<FakeEventStream> stream;

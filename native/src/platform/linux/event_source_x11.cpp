@@ -24,8 +24,9 @@ namespace gyrolune::platform::linux_host {
 namespace {
 
 class X11EventStream : public EventStream {
-public:
-    X11EventStream(std::unique_ptr<ListenerDisplay> display, int xi_opcode, double scale, int wake_fd)
+  public:
+    X11EventStream(std::unique_ptr<ListenerDisplay> display, int xi_opcode, double scale,
+                   int wake_fd)
         : display_(std::move(display)),
           d_(display_->get()),
           xi_opcode_(xi_opcode),
@@ -51,7 +52,8 @@ public:
         XSync(d_, False);
         if (display_->lost()) return fail("the connection to the X server was lost");
         if (const int error = display_->take_error()) {
-            return fail("the X server refused the input selection (error " + std::to_string(error) + ")");
+            return fail("the X server refused the input selection (error " + std::to_string(error) +
+                        ")");
         }
         return ok_status();
     }
@@ -88,14 +90,15 @@ public:
         [[maybe_unused]] const ssize_t n = ::write(wake_fd_, &one, sizeof one);
     }
 
-private:
+  private:
     std::optional<InputEvent> translate(XEvent& event) {
         if (event.type == MappingNotify) {
             XRefreshKeyboardMapping(&event.xmapping);
             layout_ = read_modifier_layout(d_);
             return std::nullopt;
         }
-        if (event.type != GenericEvent || event.xcookie.extension != xi_opcode_) return std::nullopt;
+        if (event.type != GenericEvent || event.xcookie.extension != xi_opcode_)
+            return std::nullopt;
         if (!XGetEventData(d_, &event.xcookie)) return std::nullopt;
         std::optional<InputEvent> input;
         switch (event.xcookie.evtype) {
@@ -164,7 +167,7 @@ private:
 };
 
 class X11EventSource : public EventSource {
-public:
+  public:
     explicit X11EventSource(X11EventSourceOptions options) : options_(std::move(options)) {
         if (!options_.wayland_session) options_.wayland_session = wayland_session_from_environment;
         install_listener_error_handlers();
@@ -191,7 +194,7 @@ public:
             std::make_unique<X11EventStream>(std::move(display), opcode, options_.scale, wake));
     }
 
-private:
+  private:
     X11EventSourceOptions options_;
 };
 

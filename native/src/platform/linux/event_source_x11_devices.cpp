@@ -19,8 +19,8 @@ bool is_xtest_device(Display* display, int device, const char* name) {
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
-        const int status = XIGetProperty(display, device, property, 0, 1, False, AnyPropertyType, &type,
-                                         &format, &items, &after, &data);
+        const int status = XIGetProperty(display, device, property, 0, 1, False, AnyPropertyType,
+                                         &type, &format, &items, &after, &data);
         if (status == Success && data != nullptr) {
             const bool xtest = items > 0 && format == 8 && data[0] != 0;
             XFree(data);
@@ -77,7 +77,8 @@ bool device_reports_deltas(Display* display, int device) {
     XIDeviceInfo* info = XIQueryDevice(display, device, &count);
     if (info == nullptr) return false;
     bool relative_x = false, relative_y = false;
-    const bool pointer = count > 0 && (info[0].use == XISlavePointer || info[0].use == XIFloatingSlave);
+    const bool pointer =
+        count > 0 && (info[0].use == XISlavePointer || info[0].use == XIFloatingSlave);
     if (pointer) {
         for (int c = 0; c < info[0].num_classes; ++c) {
             if (info[0].classes[c]->type != XIValuatorClass) continue;
@@ -86,7 +87,8 @@ bool device_reports_deltas(Display* display, int device) {
             if (v->number == 1) relative_y = v->mode == XIModeRelative;
         }
     }
-    const bool deltas = pointer && relative_x && relative_y && !is_xtest_device(display, device, info[0].name);
+    const bool deltas =
+        pointer && relative_x && relative_y && !is_xtest_device(display, device, info[0].name);
     XIFreeDeviceInfo(info);
     return deltas;
 }

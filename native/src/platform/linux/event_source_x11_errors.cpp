@@ -37,7 +37,9 @@ int listener_io_error(Display* display) {
     return previous_io_error ? previous_io_error(display) : 0;
 }
 
-void listener_connection_exit(Display*, void* self) { static_cast<ListenerDisplay*>(self)->mark_lost(); }
+void listener_connection_exit(Display*, void* self) {
+    static_cast<ListenerDisplay*>(self)->mark_lost();
+}
 
 }  // namespace
 
@@ -74,6 +76,8 @@ ListenerDisplay::~ListenerDisplay() {
     registry.erase(display_);
 }
 
-int ListenerDisplay::take_error() { return error_.exchange(0); }
+int ListenerDisplay::take_error() {
+    return error_.exchange(0);
+}
 
 }  // namespace gyrolune::platform::linux_host

@@ -21,7 +21,7 @@ namespace gyrolune::platform::linux_host {
 void install_listener_error_handlers();
 
 class ListenerDisplay {
-public:
+  public:
     // Opens `name` (empty: $DISPLAY); the error names the display that could not be opened.
     static Result<std::unique_ptr<ListenerDisplay>> open(const std::string& name);
     ~ListenerDisplay();
@@ -41,7 +41,7 @@ public:
         error_.compare_exchange_strong(none, code);
     }
 
-private:
+  private:
     explicit ListenerDisplay(Display* display);
 
     Display* display_;
