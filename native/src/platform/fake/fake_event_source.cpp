@@ -1,7 +1,5 @@
 #include "platform/fake/fake_event_source.h"
 
-#include <chrono>
-
 namespace gyrolune::platform {
 namespace {
 
@@ -30,10 +28,7 @@ Status FakeEventStream::listen() {
 InputEvent FakeEventStream::next() {
     for (;;) {
         std::unique_lock lock(mu_);
-        waiting_ = true;
-        cv_.notify_all();
         cv_.wait(lock, [&] { return !queue_.empty() || ended_; });
-        waiting_ = false;
         if (queue_.empty()) return InputEvent{InputEvent::Type::ended};
         Item item = std::move(queue_.front());
         queue_.pop_front();
@@ -108,11 +103,6 @@ int FakeEventStream::pointer_queries() const {
 bool FakeEventStream::listened() const {
     std::lock_guard lock(mu_);
     return listened_;
-}
-
-bool FakeEventStream::wait_drained() {
-    std::unique_lock lock(mu_);
-    return cv_.wait_for(lock, std::chrono::seconds(5), [&] { return queue_.empty() && waiting_; });
 }
 
 Result<std::unique_ptr<EventStream>> FakeEventSource::open() {

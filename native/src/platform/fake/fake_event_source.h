@@ -39,8 +39,6 @@ class FakeEventStream : public EventStream {
 
     int pointer_queries() const;
     bool listened() const;
-    // Blocks until every queued event was handed out and next() waits again; false after 5 s.
-    bool wait_drained();
 
   private:
     struct Item {
@@ -54,7 +52,6 @@ class FakeEventStream : public EventStream {
     std::optional<PointerState> pointer_;
     std::optional<std::string> listen_failure_;
     bool ended_ = false;
-    bool waiting_ = false;
     bool listened_ = false;
     int queries_ = 0;
 };
