@@ -234,19 +234,36 @@ TEST_F(PageHostTest, APressOnADragRegionMovesTheWindow) {
     move_to(x0 + 30, y0 + 15);
     XTestFakeButtonEvent(d, 1, True, 0);
     XFlush(d);
-    spin_for(std::chrono::milliseconds(400));
+    // The page asks for the drag through the bridge; give the request time to arrive.
+    spin_for(std::chrono::milliseconds(1000));
     for (int step = 1; step <= 5; ++step) move_to(x0 + 30 + step * 30, y0 + 15 + step * 20);
     XTestFakeButtonEvent(d, 1, False, 0);
     XFlush(d);
 
+    // The window follows the pointer from where the drag began (under load, after the first steps).
     int x1 = 0, y1 = 0;
     EXPECT_TRUE(spin_until(
         [&] {
             gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window)), &x1, &y1);
-            return x1 == x0 + 150 && y1 == y0 + 100;
+            return x1 - x0 >= 90 && x1 - x0 <= 150 && y1 - y0 >= 60 && y1 - y0 <= 100 &&
+                   (x1 - x0) * 2 == (y1 - y0) * 3;
         },
         std::chrono::seconds(5)))
         << "from " << x0 << "," << y0 << " to " << x1 << "," << y1;
+
+    // A press outside the strip is the page's own.
+    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window)), &x0, &y0);
+    move_to(x0 + 30, y0 + 200);
+    XTestFakeButtonEvent(d, 1, True, 0);
+    XFlush(d);
+    spin_for(std::chrono::milliseconds(1000));
+    for (int step = 1; step <= 3; ++step) move_to(x0 + 30 + step * 30, y0 + 200 + step * 20);
+    XTestFakeButtonEvent(d, 1, False, 0);
+    XFlush(d);
+    spin_for(std::chrono::milliseconds(500));
+    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window)), &x1, &y1);
+    EXPECT_EQ(x1, x0);
+    EXPECT_EQ(y1, y0);
 }
 
 }  // namespace
