@@ -59,6 +59,8 @@ StrokeDispatcher::StrokeDispatcher(StrokeHandler handler) : handler_(std::move(h
     }
 }
 
+bool StrokeDispatcher::send(StrokeEvent event) { return channel_.send(std::move(event)); }
+
 StrokeDispatcher::~StrokeDispatcher() {
     channel_.close_sender();
     if (worker_.joinable()) worker_.join();

@@ -50,7 +50,7 @@ class StrokeDispatcher {
     StrokeDispatcher& operator=(const StrokeDispatcher&) = delete;
 
     // False when the worker has stopped; the event is dropped.
-    bool send(StrokeEvent event) { return channel_.send(std::move(event)); }
+    bool send(StrokeEvent event);
 
   private:
     StrokeChannel channel_;
