@@ -1,6 +1,7 @@
 #include "app/dispatcher.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "json/parse.h"
@@ -11,6 +12,10 @@ namespace {
 // The argument object of a call. The host always sends one; an empty text means no arguments.
 Result<CommandArguments> parse_arguments(const platform::CommandCall& call) {
     if (call.arguments.empty()) return CommandArguments();
+    if (call.arguments.size() > kMaxArgumentBytes) {
+        return fail("invalid args for command `" + call.name + "`: arguments larger than " +
+                    std::to_string(kMaxArgumentBytes) + " bytes");
+    }
     auto parsed = json::parse(call.arguments, json::kMaxDepth);
     if (!parsed.ok()) {
         // No argument can be read from a text that is not JSON (or nests too deep): refuse the call

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -105,6 +106,8 @@ FileRead read_file(const std::string& path) {
         error = EISDIR;
     } else if (!S_ISREG(st.st_mode)) {
         error = EINVAL;
+    } else if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+        error = EFBIG;
     }
     char buffer[16384];
     while (error == 0) {
@@ -114,6 +117,8 @@ FileRead read_file(const std::string& path) {
             error = errno;
         } else if (n == 0) {
             break;
+        } else if (out.bytes.size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
+            error = EFBIG;  // it grew while being read
         } else {
             out.bytes.append(buffer, static_cast<std::size_t>(n));
         }
@@ -138,6 +143,9 @@ std::string resolve_link(const std::string& path) {
     if (real == nullptr) return path;
     std::string out(real);
     ::free(real);
+    // Only a regular file is replaced through the link: a link to /dev/zero must never lead to
+    // the device node being renamed over.
+    if (::stat(out.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return path;
     return out;
 }
 

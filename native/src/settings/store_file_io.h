@@ -1,6 +1,7 @@
 // File operations of the settings store, on plain POSIX calls with every result checked.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,11 +20,17 @@ struct FileRead {
     int error = 0;      // errno when not_file or failed
 };
 
-// The whole content of a regular file; opening never blocks.
+// Largest file read_file takes in: far more than any settings value or desktop entry needs, and
+// little enough to hold in memory.
+inline constexpr std::size_t kMaxFileBytes = 16u << 20;
+
+// The whole content of a regular file; opening never blocks. A file larger than kMaxFileBytes
+// fails with EFBIG and is not read.
 FileRead read_file(const std::string& path);
 
 // The file that `path` names, following symbolic links, so that replacing it replaces the linked
-// file and keeps the link; `path` itself when it is no link or the link leads nowhere.
+// file and keeps the link; `path` itself when it is no link, the link leads nowhere or it leads to
+// something other than a regular file (a device, a pipe, a folder), which is never replaced.
 std::string resolve_link(const std::string& path);
 
 // Replaces `path` by a file holding exactly `bytes`: a new file beside it is written, flushed to

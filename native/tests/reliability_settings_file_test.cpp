@@ -1,0 +1,120 @@
+// Things that are not a settings file standing where it should be: a folder, a named pipe, a link
+// to /dev/zero, a file of 1 GB. Start-up never hangs on them, never reads more than the file
+// reader's limit and changes nothing; a save either refuses with the reason and leaves them as
+// they are, or replaces what holds nothing of the user's, and never a device through a link.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "settings/store_file_io.h"
+#include "support/settings_store_env.h"
+
+namespace gyrolune::settings {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::SettingsStoreTest;
+
+// What stands at a path, enough to tell that nothing touched it.
+std::string describe(const fs::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return "nothing";
+    if (S_ISLNK(st.st_mode)) return "link to " + fs::read_symlink(p).string();
+    if (S_ISFIFO(st.st_mode)) return "pipe";
+    if (S_ISCHR(st.st_mode)) return "character device";
+    if (S_ISDIR(st.st_mode)) {
+        std::string out = "folder:";
+        for (const auto& e : fs::directory_iterator(p)) out += " " + e.path().filename().string();
+        return out;
+    }
+    return "file of " + std::to_string(st.st_size) + " bytes";
+}
+
+// A sparse file of `size` bytes: it takes no room on disk, but a reader that trusts it would
+// hold all of it in memory.
+void make_sparse(const fs::path& p, off_t size) {
+    fs::create_directories(p.parent_path());
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+}
+
+struct Row {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    std::string save_error;  // empty: the save replaces it with the settings file
+};
+
+std::vector<Row> rows() {
+    return {
+        {"a folder",
+         [](const fs::path& p) {
+             fs::create_directories(p / "inside");
+         },
+         "无法写入设置文件：Is a directory (os error 21)"},
+        {"a named pipe nobody writes to",
+         [](const fs::path& p) {
+             fs::create_directories(p.parent_path());
+             ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+         },
+         ""},
+        {"a link to /dev/zero",
+         [](const fs::path& p) {
+             fs::create_directories(p.parent_path());
+             fs::create_symlink("/dev/zero", p);
+         },
+         ""},
+        {"a file of 1 GB", [](const fs::path& p) { make_sparse(p, off_t{1} << 30); },
+         "无法备份原设置文件：File too large (os error 27)"},
+        {"a file one byte over the reader's limit",
+         [](const fs::path& p) { make_sparse(p, static_cast<off_t>(file_io::kMaxFileBytes) + 1); },
+         "无法备份原设置文件：File too large (os error 27)"},
+    };
+}
+
+TEST_F(SettingsStoreTest, WhatIsNotASettingsFileIsNeitherReadNorLost) {
+    for (const Row& r : rows()) {
+        SCOPED_TRACE(r.what);
+        fs::remove_all(folder());
+        fs::remove(log_file());
+        r.make(file());
+        const std::string before = describe(file());
+
+        // Start-up: the defaults, and nothing written, copied or logged.
+        EXPECT_EQ(load_settings(shell.handle), default_settings());
+        EXPECT_EQ(safe_settings(load_settings(shell.handle)), default_settings());
+        EXPECT_EQ(describe(file()), before);
+        EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.json"});
+
+        // A save. The link's target is checked first: were it followed, the save would rename a
+        // file over the machine's /dev/zero.
+        ASSERT_EQ(file_io::resolve_link(file().string()), file().string()) << "the save would replace /dev/zero";
+        start_with(default_settings(), false);
+        Result<Settings> saved = update(R"({"skin":"paper"})");
+        EXPECT_EQ(describe("/dev/zero"), "character device");
+        if (r.save_error.empty()) {
+            ASSERT_TRUE(saved.ok()) << saved.error();
+            EXPECT_EQ(describe(file()), "file of " + std::to_string(serialize_pretty(stored()).size()) + " bytes");
+            EXPECT_EQ(read(file()), serialize_pretty(stored()));
+            EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.json"});
+        } else {
+            ASSERT_FALSE(saved.ok());
+            EXPECT_EQ(saved.error(), r.save_error);
+            EXPECT_EQ(describe(file()), before);
+            EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.json"}) << "a copy or a temporary file was left";
+            EXPECT_EQ(stored(), default_settings());
+            EXPECT_TRUE(settings_events().empty());
+        }
+    }
+    fs::remove_all(folder());
+}
+
+}  // namespace
+}  // namespace gyrolune::settings
