@@ -30,13 +30,14 @@ class Taken:
     def special(self, tag):
         self.byte(tag)
 
-    def points(self, pts, repeat=None):
+    def points(self, pts, pattern_max, repeat=None):
+        """fuzz::points(in, pattern_max): the pattern size takes one byte below 256, else two."""
         if repeat is None:
             self.byte(0)
         else:
             self.byte(240)
             self.big(repeat, 3)
-        self.big(len(pts), 2)
+        self.big(len(pts), 1 if pattern_max < 256 else 2)
         for x, y in pts:
             if isinstance(x, str):
                 self.special(int(x))
@@ -94,11 +95,11 @@ def recognizer_seeds():
                               ("nan_and_inf", [(0, 0), ("3", 5), (40, "4"), (80, 0)], None),
                               ("huge", [("6", 0), ("7", 10), (0, "6")], None), ("empty", [], None)]:
         t = Taken()
-        t.points(pts, repeat)
+        t.points(pts, 512, repeat)
         t.byte(1)  # one custom shape
         t.byte(1)  # with two samples
-        t.points(star())
-        t.points(star(jitter=2))
+        t.points(star(), 64)
+        t.points(star(jitter=2), 64)
         write(folder, name, t.data())
 
 
@@ -110,12 +111,14 @@ def custom_gesture_seeds():
         ("too_few", [], None, [star()]),
         ("straight", [], None, [line(), line(), line()]),
         ("like_a_circle", [], None, [circle(), circle(jitter=1), circle(jitter=2)]),
+        ("inconsistent", [], None, [star(), square(), star(jitter=1)]),
+        ("full", [[square()[:64]] * 3] * 10, None, [star(), star(jitter=1), star(jitter=2)]),
     ]:
         t = Taken()
         t.byte(len(recorded))
         for gesture in recorded:
             for sample in gesture:
-                t.points(sample)
+                t.points(sample, 64)
         if replacing is None:
             t.byte(0)
         else:
@@ -123,7 +126,7 @@ def custom_gesture_seeds():
             t.byte(replacing - 1)
         t.byte(len(samples))
         for sample in samples:
-            t.points(sample)
+            t.points(sample, 256)
         write(folder, name, t.data())
 
 
