@@ -34,11 +34,26 @@ using testing::KeyboardHands;
 using testing::next_within;
 using testing::PrivateXServer;
 
-TEST(X11EventSource, XTestKeysAndMotionArriveWithFlagsAndLogicalPositions) {
-    GYROLUNE_REQUIRE_DISPLAY();
-    auto source = make_x11_event_source(
-        {.display = "", .scale = 2.0, .wayland_session = [] { return false; }});
-    KeyboardHands hands;
+// Each test on an X server of its own: other suites run beside this one on the shared display and
+// move its pointer and press its keys. GTK is up as in the application, so GDK's own I/O error
+// handler (which ends the process) is installed before the listener's.
+class X11Listener : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        GYROLUNE_REQUIRE_DISPLAY();
+        ASSERT_TRUE(server.start()) << server.log();
+    }
+    X11EventSourceOptions options(double scale = 1.0) {
+        return {
+            .display = server.display(), .scale = scale, .wayland_session = [] { return false; }};
+    }
+
+    PrivateXServer server;
+};
+
+TEST_F(X11Listener, XTestKeysAndMotionArriveWithFlagsAndLogicalPositions) {
+    auto source = make_x11_event_source(options(2.0));
+    KeyboardHands hands(server.display());
     Display* x = hands.display();
     XTestFakeMotionEvent(x, -1, 10, 10, 0);  // away from where the first step goes
     XSync(x, False);
@@ -105,9 +120,8 @@ TEST(X11EventSource, XTestKeysAndMotionArriveWithFlagsAndLogicalPositions) {
     EXPECT_EQ(stream.next().type, InputEvent::Type::ended);
 }
 
-TEST(X11EventSource, OnlyRelativePointersThatAreNotXTestGiveDeltas) {
-    GYROLUNE_REQUIRE_DISPLAY();
-    Display* d = XOpenDisplay(nullptr);
+TEST_F(X11Listener, OnlyRelativePointersThatAreNotXTestGiveDeltas) {
+    Display* d = XOpenDisplay(server.display().c_str());
     ASSERT_NE(d, nullptr);
     int count = 0;
     XIDeviceInfo* info = XIQueryDevice(d, XIAllDevices, &count);
@@ -132,9 +146,8 @@ TEST(X11EventSource, OnlyRelativePointersThatAreNotXTestGiveDeltas) {
     XCloseDisplay(d);
 }
 
-TEST(X11EventSource, ModifierMaskToFlags) {
-    GYROLUNE_REQUIRE_DISPLAY();
-    Display* d = XOpenDisplay(nullptr);
+TEST_F(X11Listener, ModifierMaskToFlags) {
+    Display* d = XOpenDisplay(server.display().c_str());
     ASSERT_NE(d, nullptr);
     const ModifierLayout layout = read_modifier_layout(d);
     XCloseDisplay(d);
@@ -156,7 +169,7 @@ TEST(X11EventSource, ModifierMaskToFlags) {
     for (const auto& c : cases) EXPECT_EQ(flags_of_mask(c.mask, layout), c.flags) << c.mask;
 }
 
-TEST(X11EventSource, WaylandSessionsAreRefused) {
+TEST(X11EventSourceSession, WaylandSessionsAreRefused) {
     auto source = make_x11_event_source({.wayland_session = [] { return true; }});
     auto opened = source->open();
     ASSERT_FALSE(opened.ok());
@@ -166,10 +179,7 @@ TEST(X11EventSource, WaylandSessionsAreRefused) {
 // The server goes away under an open stream: the stream ends, the pointer query answers none, and
 // the process lives on (neither GDK's nor Xlib's I/O error handler may run for this connection).
 // With the server back, a new stream works again.
-TEST(X11EventSource, ALostConnectionEndsTheStreamAndTheProcessGoesOn) {
-    GYROLUNE_REQUIRE_DISPLAY();  // GDK is up, with its own I/O error handler installed
-    PrivateXServer server;
-    ASSERT_TRUE(server.start()) << server.log();
+TEST_F(X11Listener, ALostConnectionEndsTheStreamAndTheProcessGoesOn) {
     auto source = make_x11_event_source(
         {.display = server.display(), .wayland_session = [] { return false; }});
     auto opened = source->open();
@@ -195,10 +205,7 @@ TEST(X11EventSource, ALostConnectionEndsTheStreamAndTheProcessGoesOn) {
 
 // The whole listener on a server that dies and comes back: the tap is rebuilt, with the failure
 // line once while the server is away.
-TEST(X11EventTap, TheListenerRebuildsAfterTheServerCameBack) {
-    GYROLUNE_REQUIRE_DISPLAY();
-    PrivateXServer server;
-    ASSERT_TRUE(server.start()) << server.log();
+TEST_F(X11Listener, TheListenerRebuildsAfterTheServerCameBack) {
     auto source = make_x11_event_source(
         {.display = server.display(), .wayland_session = [] { return false; }});
     testing::TapLog log;
@@ -240,9 +247,8 @@ TEST(X11EventTap, TheListenerRebuildsAfterTheServerCameBack) {
 
 // Control+Alt held with XTest and a circle traced with XTest motion: the listener logs the stroke
 // and the worker receives Begin, the moves and an End with "circle" at the circle's centre.
-TEST(X11EventTap, ACircleDrawnWithControlAltIsRecognised) {
-    GYROLUNE_REQUIRE_DISPLAY();
-    auto source = make_x11_event_source({.wayland_session = [] { return false; }});
+TEST_F(X11Listener, ACircleDrawnWithControlAltIsRecognised) {
+    auto source = make_x11_event_source(options());
     testing::TapLog log;
     std::mutex mu;
     std::vector<gesture::StrokeEvent> events;
@@ -258,7 +264,7 @@ TEST(X11EventTap, ACircleDrawnWithControlAltIsRecognised) {
     });
     ASSERT_TRUE(log.wait_for("CGEventTap created OK", 1));
 
-    KeyboardHands hands;
+    KeyboardHands hands(server.display());
     Display* x = hands.display();
     const double cx = 500, cy = 400, r = 120;
     XTestFakeMotionEvent(x, -1, int(cx + r), int(cy), 0);
