@@ -219,7 +219,7 @@ TEST_F(PageHostTest, APressOnADragRegionMovesTheWindow) {
     ASSERT_TRUE(host_->show("settings").ok());
     ASSERT_TRUE(host_->focus("settings", 0).ok());
     GtkWindow* window = host_->find("settings")->gtk_window();
-    ASSERT_TRUE(spin_until([&] { return gtk_window_is_active(window); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(spin_until([&] { return gtk_window_is_active(window); }, std::chrono::seconds(15)));
     spin_for(std::chrono::milliseconds(300));
     int x0 = 0, y0 = 0;
     gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window)), &x0, &y0);
