@@ -6,7 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "actions/action_id.h"
 #include "actions/run_action.h"
+#include "actions/run_commands.h"
+#include "app/commands.h"
 #include "app/context.h"
 #include "app/diagnostics.h"
 #include "app/menus.h"
@@ -23,7 +26,10 @@
 #include "platform/permissions.h"
 #include "platform/session.h"
 #include "platform/system.h"
+#include "surfaces/commands.h"
 #include "surfaces/ink.h"
+#include "surfaces/launch_hud.h"
+#include "surfaces/surfaces.h"
 #include "surfaces/services.h"
 
 int main() {
@@ -38,7 +44,19 @@ int main() {
     const std::unique_ptr<platform::LoginItemHost> login_item = platform::build_login_item_host();
     app::access_services() = {permissions.get(), login_item.get()};
 
+    // Applications are desktop entries here: "app:" ids name .desktop files.
+    actions::set_app_form(actions::AppForm::desktop_entry);
+
     app::Startup startup;
+    startup.register_commands = [&](app::CommandTable& table) {
+        table = app::build_command_table();
+        surfaces::register_commands(table, surface_services);
+        surfaces::register_launch_hud_command(table, surface_services);
+        actions::register_commands(table, surface_services);
+    };
+    startup.toggle_overlay = [&](app::AppHandle& app, unsigned long event_time) {
+        surfaces::toggle_overlay(app, surface_services, event_time);
+    };
     startup.build_context = [] { return app::check_context(app::embedded_manifest()); };
     startup.build_application = platform::build_application;
     startup.setup = [&](app::AppHandle& app) {
