@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "actions/run_action.h"
-#include "surfaces/surfaces.h"
 #include "support/surfaces_app.h"
+#include "surfaces/surfaces.h"
 
 namespace gyrolune::actions {
 namespace {

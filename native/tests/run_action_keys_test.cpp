@@ -6,8 +6,8 @@
 
 #include "actions/key_combo.h"
 #include "actions/run_action.h"
-#include "surfaces/surfaces.h"
 #include "support/surfaces_app.h"
+#include "surfaces/surfaces.h"
 
 namespace gyrolune::actions {
 namespace {
@@ -18,7 +18,9 @@ using testing::SurfacesApp;
 
 constexpr std::string_view kTerminal = "org.gnome.Terminal.desktop";
 
-custom_action::KeyCombo combo(std::string_view text) { return *custom_action::KeyCombo::parse(text); }
+custom_action::KeyCombo combo(std::string_view text) {
+    return *custom_action::KeyCombo::parse(text);
+}
 
 // The dial open over the terminal, which is running.
 void dial_over_terminal(SurfacesApp& t) {
@@ -56,9 +58,11 @@ TEST(RunKeys, OverTheDialTheTargetComesFrontThenThe40MsThenTheModifiersComeUp) {
     EXPECT_TRUE(t.system.keys_fake.posted.empty()) << "the command answers before the worker runs";
 
     const auto took = run_worker(t);
-    EXPECT_EQ(t.platform.fake_clock().sleeps(), (std::vector<Clock::Duration>{40ms, 15ms, 15ms, 15ms}));
+    EXPECT_EQ(t.platform.fake_clock().sleeps(),
+              (std::vector<Clock::Duration>{40ms, 15ms, 15ms, 15ms}));
     EXPECT_EQ(took, 85ms);
-    EXPECT_EQ(t.system.keys_fake.posted, (std::vector<custom_action::KeyCombo>{combo("command+c")}));
+    EXPECT_EQ(t.system.keys_fake.posted,
+              (std::vector<custom_action::KeyCombo>{combo("command+c")}));
     EXPECT_NE(t.log().find("keys sent: command+c\n"), std::string::npos);
 }
 
@@ -66,13 +70,16 @@ TEST(RunKeys, ATargetThatDoesNotComeFrontIsGivenUpAfter700MsWithALogLine) {
     SurfacesApp t;
     dial_over_terminal(t);
     // The activation is accepted, but some other window keeps the front.
-    t.system.front_fake.on_look = [](platform::fake::FakeFrontApp& f) { f.front = "org.example.Other.desktop"; };
+    t.system.front_fake.on_look = [](platform::fake::FakeFrontApp& f) {
+        f.front = "org.example.Other.desktop";
+    };
 
     ASSERT_TRUE(run_action(t.handle, t.services, "keys:shift+command+4").ok());
     const auto took = run_worker(t);
     EXPECT_GE(took, 700ms);
     EXPECT_LT(took, 700ms + 40ms);
-    EXPECT_EQ(t.system.keys_fake.posted, (std::vector<custom_action::KeyCombo>{combo("shift+command+4")}));
+    EXPECT_EQ(t.system.keys_fake.posted,
+              (std::vector<custom_action::KeyCombo>{combo("shift+command+4")}));
     EXPECT_NE(t.log().find("keys: org.gnome.Terminal.desktop did not come to the front in time\n"
                            "keys sent: shift+command+4\n"),
               std::string::npos);

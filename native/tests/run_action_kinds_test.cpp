@@ -7,8 +7,8 @@
 
 #include "actions/action_id.h"
 #include "actions/run_action.h"
-#include "surfaces/surfaces.h"
 #include "support/surfaces_app.h"
+#include "surfaces/surfaces.h"
 
 namespace gyrolune::actions {
 namespace {
@@ -63,13 +63,19 @@ TEST(RunAction, BuiltInsAndOpeningForms) {
         {"folder.home", std::string("ok"), {{"path", "/home/tester"}}},
         {"folder.desktop", std::string("ok"), {{"path", "/home/tester/Desktop"}}},
         {"folder.downloads", std::string("ok"), {{"path", "/home/tester/Downloads"}}},
-        {"folder.documents", fail("打不开：/home/tester/Documents"), {{"path", "/home/tester/Documents"}}},
-        {"url:https://example.com/a?b#c", std::string("ok"), {{"url", "https://example.com/a?b#c"}}},
+        {"folder.documents",
+         fail("打不开：/home/tester/Documents"),
+         {{"path", "/home/tester/Documents"}}},
+        {"url:https://example.com/a?b#c",
+         std::string("ok"),
+         {{"url", "https://example.com/a?b#c"}}},
         {"url:mailto:", fail("未知动作：url:mailto:"), {}},
         {"open:" + file, std::string("ok"), {{"path", file}}},
         {"open:/nowhere/at/all", fail("找不到 /nowhere/at/all（是不是被移走或删掉了？）"), {}},
         {"app:" + bundle_dir, std::string("ok"), {{"path", bundle_dir}}},
-        {"app:/nowhere/Gone.app", fail("找不到应用：/nowhere/Gone.app（是不是被删掉或改名了？）"), {}},
+        {"app:/nowhere/Gone.app",
+         fail("找不到应用：/nowhere/Gone.app（是不是被删掉或改名了？）"),
+         {}},
         {"app:nowhere/Gone.app", fail("未知动作：app:nowhere/Gone.app"), {}},
         {"sys.Lock", fail("未知动作：sys.Lock"), {}},
         {"", fail("未知动作："), {}},
@@ -81,7 +87,8 @@ TEST(RunAction, BuiltInsAndOpeningForms) {
         t.system.opener_fake.missing_bundles = {"com.apple.Terminal"};
         t.system.opener_fake.failing = {"/home/tester/Documents"};
         Outcome outcome = execute_action(t.handle, t.services, c.id);
-        ASSERT_EQ(outcome.ok(), c.outcome.ok()) << (outcome.ok() ? outcome.value() : outcome.error());
+        ASSERT_EQ(outcome.ok(), c.outcome.ok())
+            << (outcome.ok() ? outcome.value() : outcome.error());
         EXPECT_EQ(outcome.ok() ? outcome.value() : outcome.error(),
                   c.outcome.ok() ? c.outcome.value() : c.outcome.error());
         EXPECT_EQ(t.system.opener_fake.calls, c.opened);
@@ -90,8 +97,9 @@ TEST(RunAction, BuiltInsAndOpeningForms) {
 }
 
 TEST(RunAction, TheBrowserFallsBackToTheStockOneOfThePlatformForm) {
-    for (auto [form, stock] : {std::pair{AppForm::bundle, "/Applications/Safari.app"},
-                               std::pair{AppForm::desktop_entry, "/usr/share/applications/firefox-esr.desktop"}}) {
+    for (auto [form, stock] :
+         {std::pair{AppForm::bundle, "/Applications/Safari.app"},
+          std::pair{AppForm::desktop_entry, "/usr/share/applications/firefox-esr.desktop"}}) {
         AppFormScope scope(form);
         SurfacesApp t;
         ASSERT_TRUE(execute_action(t.handle, t.services, "app.browser").ok());
@@ -134,7 +142,8 @@ TEST(RunAction, SoundAndBrightness) {
     t.system.audio_fake.state.present = false;
     EXPECT_EQ(execute_action(t.handle, t.services, "sys.volume.up").error(), "找不到声音输出设备");
     t.system.keys_fake.brightness_error = "建不了亮度键事件";
-    EXPECT_EQ(execute_action(t.handle, t.services, "sys.brightness.up").error(), "建不了亮度键事件");
+    EXPECT_EQ(execute_action(t.handle, t.services, "sys.brightness.up").error(),
+              "建不了亮度键事件");
 }
 
 TEST(RunAction, TheProgramsOwnSurfaces) {
@@ -146,10 +155,12 @@ TEST(RunAction, TheProgramsOwnSurfaces) {
     EXPECT_EQ(t.state.surface_history.get(), "settings");
 
     SurfacesApp no_main({"settings", "tutorial"});
-    EXPECT_EQ(execute_action(no_main.handle, no_main.services, "dial.open").error(), "窗口不存在：main");
+    EXPECT_EQ(execute_action(no_main.handle, no_main.services, "dial.open").error(),
+              "窗口不存在：main");
 }
 
-void answer_tool(SurfacesApp& t, const std::string& argv, int code, std::string out, std::string err = "") {
+void answer_tool(SurfacesApp& t, const std::string& argv, int code, std::string out,
+                 std::string err = "") {
     platform::ToolOutcome o;
     o.state = platform::ToolOutcome::State::exited;
     o.code = code;
@@ -164,8 +175,10 @@ TEST(RunAction, ShortcutsAreCheckedAgainstTheListAndRunOnAWorker) {
     answer_tool(t, "shortcuts run Evening Walk", 0, "");
     answer_tool(t, "shortcuts run Morning", 1, "", "  no network \n");
 
-    EXPECT_EQ(t.call("run_action", R"({"action":"shortcuts:Evening Walk"})").value(), "\"shortcut started\"");
-    EXPECT_EQ(t.call("run_action", R"({"action":"shortcuts:Morning"})").value(), "\"shortcut started\"");
+    EXPECT_EQ(t.call("run_action", R"({"action":"shortcuts:Evening Walk"})").value(),
+              "\"shortcut started\"");
+    EXPECT_EQ(t.call("run_action", R"({"action":"shortcuts:Morning"})").value(),
+              "\"shortcut started\"");
     const std::string log = t.log();
     EXPECT_NE(log.find("shortcut done: Evening Walk\n"), std::string::npos);
     EXPECT_NE(log.find("shortcut FAILED: Morning: no network\n"), std::string::npos);
@@ -255,7 +268,8 @@ TEST(RunAction, LockAndScreenshotFailures) {
     SurfacesApp saved;
     ASSERT_TRUE(execute_action(saved.handle, saved.services, "sys.screenshot").ok());
     saved.platform.settle();
-    EXPECT_NE(saved.log().find("screenshot saved: file:///home/tester/Pictures/shot.png\n"), std::string::npos);
+    EXPECT_NE(saved.log().find("screenshot saved: file:///home/tester/Pictures/shot.png\n"),
+              std::string::npos);
 }
 
 TEST(RunActionCommand, AnswersTheOutcomeAsJsonTextAndFailuresAsTheirText) {
@@ -263,7 +277,8 @@ TEST(RunActionCommand, AnswersTheOutcomeAsJsonTextAndFailuresAsTheirText) {
     EXPECT_EQ(t.call("run_action", R"({"action":"sys.mute"})").value(), "\"muted true\"");
     EXPECT_EQ(t.call("run_action", R"({"action":"nope"})").error(), "未知动作：nope");
     EXPECT_EQ(t.call("run_action", "{}").error(),
-              "invalid args `action` for command `run_action`: command run_action missing required key action");
+              "invalid args `action` for command `run_action`: command run_action missing required "
+              "key action");
 }
 
 TEST(ListActions, TheBuiltInsFollowedByTheInstalledApplications) {
@@ -271,8 +286,10 @@ TEST(ListActions, TheBuiltInsFollowedByTheInstalledApplications) {
     t.system.apps_fake.env.application_dirs = {"/nonexistent/applications"};
     auto bare = t.call("list_actions");
     ASSERT_TRUE(bare.ok());
-    EXPECT_EQ(bare.value().rfind(R"([{"id":"dial.open","label":"打开转盘","group":"GyroLune"},)", 0), 0u);
-    EXPECT_NE(bare.value().find(R"({"id":"sys.lock","label":"锁定屏幕","group":"系统"}])"), std::string::npos);
+    EXPECT_EQ(
+        bare.value().rfind(R"([{"id":"dial.open","label":"打开转盘","group":"GyroLune"},)", 0), 0u);
+    EXPECT_NE(bare.value().find(R"({"id":"sys.lock","label":"锁定屏幕","group":"系统"}])"),
+              std::string::npos);
     std::size_t rows = 0;
     for (std::size_t at = bare.value().find("{\"id\""); at != std::string::npos;
          at = bare.value().find("{\"id\"", at + 1)) {
@@ -281,14 +298,16 @@ TEST(ListActions, TheBuiltInsFollowedByTheInstalledApplications) {
     EXPECT_EQ(rows, 17u);
 
     Scratch scratch;
-    const std::string entry = scratch.file("applications/fixture-editor.desktop",
-                                           "[Desktop Entry]\nType=Application\nName=Fixture Editor\nExec=true\n");
+    const std::string entry =
+        scratch.file("applications/fixture-editor.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Fixture Editor\nExec=true\n");
     t.system.apps_fake.env.application_dirs = {(scratch.root / "applications").string()};
     auto listed = t.call("list_actions");
     ASSERT_TRUE(listed.ok());
-    EXPECT_NE(listed.value().find(R"({"id":"sys.lock","label":"锁定屏幕","group":"系统"},{"id":"app:)" + entry +
-                                  R"(","label":"Fixture Editor","group":"已安装应用"}])"),
-              std::string::npos)
+    EXPECT_NE(
+        listed.value().find(R"({"id":"sys.lock","label":"锁定屏幕","group":"系统"},{"id":"app:)" +
+                            entry + R"(","label":"Fixture Editor","group":"已安装应用"}])"),
+        std::string::npos)
         << listed.value();
 }
 

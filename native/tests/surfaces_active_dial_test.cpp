@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "settings/write.h"
-#include "surfaces/summon.h"
 #include "support/surfaces_app.h"
+#include "surfaces/summon.h"
 
 namespace gyrolune::surfaces {
 namespace {
@@ -21,7 +21,8 @@ const std::vector<DialItem> kDefaultMenu = {
     DialItem::submenu("sys", "系统", {DialItem::leaf("lock", "锁定屏幕", "sys.lock")})};
 
 std::string expected(const char* name_json, const std::vector<DialItem>& menu) {
-    return std::string(R"({"appName":)") + name_json + R"(,"menu":)" + settings::serialize_dial_items(menu) + "}";
+    return std::string(R"({"appName":)") + name_json + R"(,"menu":)" +
+           settings::serialize_dial_items(menu) + "}";
 }
 
 TEST(ActiveDial, MatchesThePerAppDialByBundleIdIgnoringAsciiCaseOnly) {
@@ -31,9 +32,10 @@ TEST(ActiveDial, MatchesThePerAppDialByBundleIdIgnoringAsciiCaseOnly) {
     };
     const std::vector<Case> cases = {
         {"com.apple.Terminal", expected(R"("终端转盘")", kTerminalMenu)},
-        {"COM.APPLE.TERMINAL", expected(R"("终端转盘")", kTerminalMenu)},  // the first of two that differ in case
+        {"COM.APPLE.TERMINAL",
+         expected(R"("终端转盘")", kTerminalMenu)},  // the first of two that differ in case
         {"org.Émile.notes", expected(R"("重音")", kAccentMenu)},
-        {"org.émile.notes", expected("null", kDefaultMenu)},               // É and é are not ASCII letters
+        {"org.émile.notes", expected("null", kDefaultMenu)},  // É and é are not ASCII letters
         {"com.apple.Terminal2", expected("null", kDefaultMenu)},
         {"com.apple.Termina", expected("null", kDefaultMenu)},
         {"", expected("null", kDefaultMenu)},
@@ -69,7 +71,8 @@ TEST(ActiveDial, AnswersTheSettingsOfTheMomentAndTheContextOfTheLatestSummon) {
 
     t.system.front_fake.front = "org.example.Other";
     ASSERT_TRUE(t.call("show_surface", R"({"surface":"dial"})").ok());
-    const std::string default_menu = settings::serialize_dial_items(t.state.settings.get().dialMenu);
+    const std::string default_menu =
+        settings::serialize_dial_items(t.state.settings.get().dialMenu);
     EXPECT_EQ(t.call("active_dial").value(), R"({"appName":null,"menu":)" + default_menu + "}");
 }
 

@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "surfaces/surfaces.h"
 #include "support/surfaces_app.h"
+#include "surfaces/surfaces.h"
 
 namespace gyrolune::surfaces {
 namespace {
@@ -40,7 +40,8 @@ std::string describe(const Scene& s) {
            ", context " + context[static_cast<int>(s.context)];
 }
 
-TEST(DismissOverlay, ActivatesTheRememberedApplicationOnlyAfterTheDialAndOnlyWhenNothingTookTheFocus) {
+TEST(DismissOverlay,
+     ActivatesTheRememberedApplicationOnlyAfterTheDialAndOnlyWhenNothingTookTheFocus) {
     for (std::uint8_t mode : {0, 1, 2}) {
         for (bool taken : {false, true}) {
             for (Context context : {Context::none, Context::running, Context::quit}) {
@@ -53,10 +54,13 @@ TEST(DismissOverlay, ActivatesTheRememberedApplicationOnlyAfterTheDialAndOnlyWhe
 
                 const bool asks = mode == app::kOverlayDial && !taken && context != Context::none;
                 std::vector<std::string> expected;
-                if (asks) expected.push_back(std::string(context == Context::running ? kTerminal : kGone));
+                if (asks)
+                    expected.push_back(
+                        std::string(context == Context::running ? kTerminal : kGone));
                 EXPECT_EQ(t.activations(), expected);
-                EXPECT_EQ(t.system.front_fake.front,
-                          asks && context == Context::running ? std::string(kTerminal) : "org.example.Other.desktop");
+                EXPECT_EQ(t.system.front_fake.front, asks && context == Context::running
+                                                         ? std::string(kTerminal)
+                                                         : "org.example.Other.desktop");
                 EXPECT_FALSE(t.window("main").visible);
                 EXPECT_TRUE(t.window("main").click_through);
                 EXPECT_EQ(t.state.overlay_state.get(), app::kOverlayNothing);
@@ -79,7 +83,8 @@ TEST(HandFocusBack, AtTheDialHidesItAndAnswersTheActivatedApplication) {
             const auto target = hand_focus_back(t.handle, t.services);
 
             // The focus flag does not matter here: the caller is about to need the focus itself.
-            EXPECT_EQ(target, context == Context::running ? std::optional<std::string>(kTerminal) : std::nullopt);
+            EXPECT_EQ(target, context == Context::running ? std::optional<std::string>(kTerminal)
+                                                          : std::nullopt);
             EXPECT_FALSE(t.window("main").visible);
             EXPECT_EQ(t.state.overlay_state.get(), app::kOverlayNothing);
             EXPECT_EQ(t.state.surface_history.get(), "settings") << "nothing is restored";
@@ -142,7 +147,8 @@ TEST(ToggleOverlay, SummonsWithTheKeyEventTimeAndDismissesWhenMainIsVisible) {
     toggle_overlay(t.handle, t.services, 4243);
     EXPECT_FALSE(t.window("main").visible);
     EXPECT_EQ(t.activations(), (std::vector<std::string>{std::string(kTerminal)}));
-    EXPECT_TRUE(t.host().events_to("main").size() == 1) << "the page is not told about the dismissal";
+    EXPECT_TRUE(t.host().events_to("main").size() == 1)
+        << "the page is not told about the dismissal";
 
     // A failing summon is silent.
     t.host().fail_operation("main", "show", "no");
@@ -172,7 +178,9 @@ TEST(DismissOverlay, TheInkOverlayDismissedByTheWatchdogActivatesNothing) {
     SurfacesApp t;
     set_scene(t, {app::kOverlayInkOrNotice, false, Context::running});
     // The watchdog runs on its own thread and hands the dismissal to the main thread.
-    std::thread([&] { t.host().run_on_main([&] { dismiss_overlay(t.handle, t.services); }); }).join();
+    std::thread([&] {
+        t.host().run_on_main([&] { dismiss_overlay(t.handle, t.services); });
+    }).join();
     t.platform.settle();
     EXPECT_FALSE(t.window("main").visible);
     EXPECT_TRUE(t.activations().empty());

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <thread>
 
+#include "support/surfaces_app.h"
 #include "surfaces/monitors.h"
 #include "surfaces/summon.h"
-#include "support/surfaces_app.h"
 
 namespace gyrolune::surfaces {
 namespace {
@@ -30,17 +30,42 @@ struct BoundaryCase {
 TEST(CursorMonitor, LeftAndTopEdgesBelongToTheMonitorAndEveryFallbackInOrder) {
     const std::vector<BoundaryCase> cases = {
         {"top-left corner", PhysicalPoint{0, 0}, {kLeft, kRight}, false, "left"},
-        {"last column of the left monitor", PhysicalPoint{1919, 500}, {kLeft, kRight}, false, "left"},
-        {"left edge of the right monitor", PhysicalPoint{1920, 500}, {kLeft, kRight}, false, "right"},
-        {"right edge of the right monitor: the window's monitor", PhysicalPoint{3200, 500}, {kLeft, kRight}, false,
+        {"last column of the left monitor",
+         PhysicalPoint{1919, 500},
+         {kLeft, kRight},
+         false,
          "left"},
-        {"bottom edge of the right monitor", PhysicalPoint{2000, 1024}, {kLeft, kRight}, false, "left"},
-        {"bottom edge of the left monitor", PhysicalPoint{100, 1080}, {kLeft, kRight}, false, "left"},
-        {"first monitor in list order wins an overlap", PhysicalPoint{1950, 10},
-         {kRight, Monitor{"overlap", {1900, 0}, {500, 500}, 1.0}}, false, "right"},
+        {"left edge of the right monitor",
+         PhysicalPoint{1920, 500},
+         {kLeft, kRight},
+         false,
+         "right"},
+        {"right edge of the right monitor: the window's monitor",
+         PhysicalPoint{3200, 500},
+         {kLeft, kRight},
+         false,
+         "left"},
+        {"bottom edge of the right monitor",
+         PhysicalPoint{2000, 1024},
+         {kLeft, kRight},
+         false,
+         "left"},
+        {"bottom edge of the left monitor",
+         PhysicalPoint{100, 1080},
+         {kLeft, kRight},
+         false,
+         "left"},
+        {"first monitor in list order wins an overlap",
+         PhysicalPoint{1950, 10},
+         {kRight, Monitor{"overlap", {1900, 0}, {500, 500}, 1.0}},
+         false,
+         "right"},
         {"pointer unreadable: the window's monitor", std::nullopt, {kLeft, kRight}, false, "left"},
-        {"nothing under the pointer and no current monitor: the primary", PhysicalPoint{-5, -5}, {kRight, kLeft},
-         true, "right"},
+        {"nothing under the pointer and no current monitor: the primary",
+         PhysicalPoint{-5, -5},
+         {kRight, kLeft},
+         true,
+         "right"},
         {"no monitors at all", PhysicalPoint{10, 10}, {}, true, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -71,14 +96,16 @@ TEST(FitWindowTo, SendsOnlyTheGeometryThatDiffers) {
     t.window("main").frame = {0, 28};  // the outer size differs; the page's size is what counts
 
     fit_window_to(t.host(), "main", kRight);
-    EXPECT_EQ(t.host().calls_to("main"), (std::vector<platform::WindowCall>{{"main", "outer_position", ""},
-                                                                             {"main", "set_position", "1920,0"},
-                                                                             {"main", "inner_size", ""},
-                                                                             {"main", "set_size", "1280x1024"}}));
+    EXPECT_EQ(t.host().calls_to("main"),
+              (std::vector<platform::WindowCall>{{"main", "outer_position", ""},
+                                                 {"main", "set_position", "1920,0"},
+                                                 {"main", "inner_size", ""},
+                                                 {"main", "set_size", "1280x1024"}}));
 
     t.host().clear_records();
     fit_window_to(t.host(), "main", kRight);
-    EXPECT_EQ(count_ops(t.host().calls(), "set_position") + count_ops(t.host().calls(), "set_size"), 0)
+    EXPECT_EQ(count_ops(t.host().calls(), "set_position") + count_ops(t.host().calls(), "set_size"),
+              0)
         << "already fitted: no geometry change";
 
     t.host().clear_records();
@@ -112,17 +139,43 @@ TEST(SummonPos, ConvertsToTheViewportOfTheWindowsMonitor) {
     const Monitor retina{"retina", {0, 0}, {2880, 1800}, 2.0};
     const Monitor retina_right{"retina-right", {2880, 0}, {2880, 1800}, 2.0};
     const std::vector<SummonCase> cases = {
-        {"secondary monitor at negative x", {primary, secondary}, {-1440, 0}, PhysicalPoint{-1000, 300},
-         std::nullopt, {440, 300}},
-        {"an anchor is already in global points", {primary}, {0, 0}, PhysicalPoint{5, 5},
-         app::LogicalPoint{250.5, 900}, {250.5, 900}},
-        {"an anchor on the secondary monitor", {primary, secondary}, {-1440, 0}, std::nullopt,
-         app::LogicalPoint{-1000.25, 10}, {439.75, 10}},
+        {"secondary monitor at negative x",
+         {primary, secondary},
+         {-1440, 0},
+         PhysicalPoint{-1000, 300},
+         std::nullopt,
+         {440, 300}},
+        {"an anchor is already in global points",
+         {primary},
+         {0, 0},
+         PhysicalPoint{5, 5},
+         app::LogicalPoint{250.5, 900},
+         {250.5, 900}},
+        {"an anchor on the secondary monitor",
+         {primary, secondary},
+         {-1440, 0},
+         std::nullopt,
+         app::LogicalPoint{-1000.25, 10},
+         {439.75, 10}},
         {"scale factor 2", {retina}, {0, 0}, PhysicalPoint{1600, 1200}, std::nullopt, {800, 600}},
-        {"scale factor 2, second monitor", {retina, retina_right}, {2880, 0}, PhysicalPoint{3000, 100},
-         std::nullopt, {60, 50}},
-        {"pointer unreadable", {primary, secondary}, {-1440, 0}, std::nullopt, std::nullopt, {-1, -1}},
-        {"no monitors: origin 0 and scale 1", {}, {0, 0}, PhysicalPoint{30, 40}, std::nullopt, {30, 40}},
+        {"scale factor 2, second monitor",
+         {retina, retina_right},
+         {2880, 0},
+         PhysicalPoint{3000, 100},
+         std::nullopt,
+         {60, 50}},
+        {"pointer unreadable",
+         {primary, secondary},
+         {-1440, 0},
+         std::nullopt,
+         std::nullopt,
+         {-1, -1}},
+        {"no monitors: origin 0 and scale 1",
+         {},
+         {0, 0},
+         PhysicalPoint{30, 40},
+         std::nullopt,
+         {30, 40}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,7 +216,8 @@ TEST(SummonPos, AnAnchorIsTakenExactlyOnceWhenCallsRace) {
             threads.emplace_back([&] {
                 ready.fetch_add(1);
                 while (ready.load() < kThreads) std::this_thread::yield();
-                if (summon_pos(t.host(), "main", t.state.summon_anchor) == SummonPoint{700, 800}) anchored.fetch_add(1);
+                if (summon_pos(t.host(), "main", t.state.summon_anchor) == SummonPoint{700, 800})
+                    anchored.fetch_add(1);
             });
         }
         for (auto& th : threads) th.join();

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "json/write.h"
-#include "surfaces/surfaces.h"
 #include "support/surfaces_app.h"
+#include "surfaces/surfaces.h"
 
 namespace gyrolune::surfaces {
 namespace {
@@ -103,7 +103,8 @@ TEST(ShowSurface, TheDialRemembersTheFrontApplicationClearsTheFocusFlagAndLogs) 
     ASSERT_TRUE(show_named_surface(t.handle, t.services, "dial").ok());
     EXPECT_EQ(t.state.dial_context.get(), std::string(kTerminal));
     EXPECT_FALSE(t.state.dial_focus_taken.get());
-    EXPECT_EQ(t.host().events(), (std::vector<RecordedEvent>{{"main", "surface-opened", "\"dial\""}}));
+    EXPECT_EQ(t.host().events(),
+              (std::vector<RecordedEvent>{{"main", "surface-opened", "\"dial\""}}));
 
     // Over this application itself the context is none, and a dismissal activates nothing.
     t.system.front_fake.front = std::string(testing::kOwnId);
@@ -119,7 +120,8 @@ TEST(ShowSurface, TheDialRemembersTheFrontApplicationClearsTheFocusFlagAndLogs) 
 
 TEST(ShowSurface, TheDialIsFittedToTheMonitorUnderThePointerAndNormalWindowsAreCentredEachTime) {
     SurfacesApp t;
-    t.host().set_monitors({{"left", {0, 0}, {1920, 1080}, 1.0}, {"right", {1920, 0}, {2560, 1440}, 1.0}});
+    t.host().set_monitors(
+        {{"left", {0, 0}, {1920, 1080}, 1.0}, {"right", {1920, 0}, {2560, 1440}, 1.0}});
     t.host().set_cursor(platform::PhysicalPoint{2500, 700});
     ASSERT_TRUE(show_named_surface(t.handle, t.services, "dial").ok());
     EXPECT_EQ(t.window("main").position, (platform::PhysicalPoint{1920, 0}));
@@ -129,7 +131,8 @@ TEST(ShowSurface, TheDialIsFittedToTheMonitorUnderThePointerAndNormalWindowsAreC
     ASSERT_TRUE(show_named_surface(t.handle, t.services, "settings").ok());
     ASSERT_TRUE(show_named_surface(t.handle, t.services, "settings").ok());
     EXPECT_EQ(t.window("settings").center_count, 2);
-    EXPECT_EQ(t.state.overlay_state.get(), app::kOverlayNothing) << "showing settings hides the dial";
+    EXPECT_EQ(t.state.overlay_state.get(), app::kOverlayNothing)
+        << "showing settings hides the dial";
 }
 
 TEST(ShowSurface, SettingsOverTheDialHidesItWithoutRestoringOrActivating) {
@@ -169,10 +172,14 @@ struct FailureCase {
 
 TEST(ShowSurface, FailingWindowOperations) {
     const std::vector<FailureCase> cases = {
-        {"settings", "center", false},           {"dial", "set_focusable", false},
-        {"settings", "set_focusable", false},    {"dial", "set_click_through", true},
-        {"settings", "set_click_through", true}, {"dial", "show", true},
-        {"tutorial", "show", true},              {"dial", "focus", true},
+        {"settings", "center", false},
+        {"dial", "set_focusable", false},
+        {"settings", "set_focusable", false},
+        {"dial", "set_click_through", true},
+        {"settings", "set_click_through", true},
+        {"dial", "show", true},
+        {"tutorial", "show", true},
+        {"dial", "focus", true},
         {"settings", "focus", true},
     };
     for (const auto& c : cases) {
@@ -233,7 +240,8 @@ TEST(ShowSurface, WithoutTheMainWindowTheDialAnswersItsLabelAfterTheEarlierSteps
     toggle_overlay(t.handle, t.services, 0);
     dismiss_overlay(t.handle, t.services);
     EXPECT_TRUE(t.host().calls_to("main").empty());
-    EXPECT_TRUE(t.window("settings").visible) << "the dismissal still brings back the covered window";
+    EXPECT_TRUE(t.window("settings").visible)
+        << "the dismissal still brings back the covered window";
 
     SurfacesApp no_tutorial({"main", "settings"});
     Status tutorial = show_named_surface(no_tutorial.handle, no_tutorial.services, "tutorial");

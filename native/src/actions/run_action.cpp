@@ -48,7 +48,8 @@ std::optional<Outcome> run_builtin(app::AppHandle& app, const surfaces::Services
     if (id == "sys.screenshot") return run_screenshot(app, services);
     if (id == "sys.lock") return run_lock_screen(app, services);
     if (id == "sys.volume.up") return system::step_volume(system.audio(), system::Direction::up);
-    if (id == "sys.volume.down") return system::step_volume(system.audio(), system::Direction::down);
+    if (id == "sys.volume.down")
+        return system::step_volume(system.audio(), system::Direction::down);
     if (id == "sys.mute") return system::toggle_mute(system.audio());
     if (id == "sys.brightness.up") return system.keys().press_brightness(true);
     if (id == "sys.brightness.down") return system.keys().press_brightness(false);
@@ -67,7 +68,8 @@ bool keeps_focus(std::string_view id) {
 
 std::string browser_target(const std::optional<std::string>& default_browser) {
     if (default_browser) return *default_browser;
-    return std::string(app_form() == AppForm::desktop_entry ? kStockEntryBrowser : kStockBundleBrowser);
+    return std::string(app_form() == AppForm::desktop_entry ? kStockEntryBrowser
+                                                            : kStockBundleBrowser);
 }
 
 bool path_is_reachable(const std::string& path) {
@@ -83,9 +85,12 @@ Outcome run_action(app::AppHandle& app, const surfaces::Services& services, std:
     return outcome;
 }
 
-Outcome execute_action(app::AppHandle& app, const surfaces::Services& services, std::string_view id) {
-    if (id == "dial.settings") return show_surface_outcome(app, services, surfaces::kSettingsSurface, run_text::kSettings);
-    if (id == "dial.open") return show_surface_outcome(app, services, surfaces::kDialSurface, run_text::kDial);
+Outcome execute_action(app::AppHandle& app, const surfaces::Services& services,
+                       std::string_view id) {
+    if (id == "dial.settings")
+        return show_surface_outcome(app, services, surfaces::kSettingsSurface, run_text::kSettings);
+    if (id == "dial.open")
+        return show_surface_outcome(app, services, surfaces::kDialSurface, run_text::kDial);
     if (auto custom = custom_action::parse(id)) return run_custom_action(app, services, *custom);
     if (is_app_path_id(id)) {
         const std::string path(id.substr(kAppPrefix.size()));

@@ -25,7 +25,8 @@ using Outcome = Result<std::string>;
 Outcome run_action(app::AppHandle& app, const surfaces::Services& services, std::string_view id);
 
 // The effect of one id, without the focus rule.
-Outcome execute_action(app::AppHandle& app, const surfaces::Services& services, std::string_view id);
+Outcome execute_action(app::AppHandle& app, const surfaces::Services& services,
+                       std::string_view id);
 
 // The four parameterised forms.
 Outcome run_custom_action(app::AppHandle& app, const surfaces::Services& services,

@@ -28,7 +28,8 @@ std::string serialize_action_catalog(const std::vector<ActionInfo>& catalog) {
 void register_commands(app::CommandTable& table, const surfaces::Services& services) {
     table.add_sync(
         "run_action",
-        [&services](const app::CommandContext& ctx, const std::string& action) -> app::CommandResult {
+        [&services](const app::CommandContext& ctx,
+                    const std::string& action) -> app::CommandResult {
             Outcome outcome = run_action(ctx.app, services, action);
             if (!outcome.ok()) return fail(outcome.error());
             return app::text_reply(outcome.value());
@@ -37,7 +38,8 @@ void register_commands(app::CommandTable& table, const surfaces::Services& servi
 
     table.add_sync("list_actions", [&services](const app::CommandContext&) -> app::CommandResult {
         std::vector<ActionInfo> installed;
-        for (auto& found : system::installed_apps(services.system_services().apps().environment())) {
+        for (auto& found :
+             system::installed_apps(services.system_services().apps().environment())) {
             installed.push_back(installed_app_info(found.path, std::move(found.name)));
         }
         return serialize_action_catalog(build_action_catalog(std::move(installed)));

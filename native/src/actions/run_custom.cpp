@@ -15,8 +15,10 @@
 namespace gyrolune::actions {
 namespace {
 
-Outcome run_keys(app::AppHandle& app, const surfaces::Services& services, const custom_action::KeyCombo& combo) {
-    if (!services.desktop_session().can_post_keys()) return fail(std::string(run_text::kNoPostAccess));
+Outcome run_keys(app::AppHandle& app, const surfaces::Services& services,
+                 const custom_action::KeyCombo& combo) {
+    if (!services.desktop_session().can_post_keys())
+        return fail(std::string(run_text::kNoPostAccess));
     std::optional<std::string> target = surfaces::hand_focus_back(app, services);
     platform::System& system = services.system_services();
     KeyPosting with{system.keys(), system.front_app(), app.platform.clock(),
@@ -27,14 +29,17 @@ Outcome run_keys(app::AppHandle& app, const surfaces::Services& services, const 
     return run_text::keys(combo.spec());
 }
 
-Outcome run_shortcut(app::AppHandle& app, const surfaces::Services& services, std::string_view name) {
+Outcome run_shortcut(app::AppHandle& app, const surfaces::Services& services,
+                     std::string_view name) {
     platform::ToolRunner& tools = services.system_services().tools();
     auto listed = system::list_shortcuts(tools);
     if (!listed.ok()) return fail(listed.error());
     const std::vector<std::string>& names = listed.value();
-    if (std::find(names.begin(), names.end(), name) == names.end()) return fail(run_text::missing_shortcut(name));
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        return fail(run_text::missing_shortcut(name));
     (void)surfaces::hand_focus_back(app, services);
-    app.platform.executor().spawn([&tools, name = std::string(name)] { run_named_shortcut(tools, name); });
+    app.platform.executor().spawn(
+        [&tools, name = std::string(name)] { run_named_shortcut(tools, name); });
     return std::string(run_text::kShortcutStarted);
 }
 
@@ -48,7 +53,8 @@ Outcome run_open(const surfaces::Services& services, std::string_view path) {
 
 Outcome run_custom_action(app::AppHandle& app, const surfaces::Services& services,
                           const custom_action::CustomAction& action) {
-    if (const auto* keys = std::get_if<custom_action::Keys>(&action)) return run_keys(app, services, keys->combo);
+    if (const auto* keys = std::get_if<custom_action::Keys>(&action))
+        return run_keys(app, services, keys->combo);
     if (const auto* shortcut = std::get_if<custom_action::Shortcut>(&action)) {
         return run_shortcut(app, services, shortcut->name);
     }

@@ -12,7 +12,8 @@ namespace gyrolune::actions {
 void clear_overlay_for_session(app::AppHandle& app, const surfaces::Services& services) {
     (void)surfaces::hand_focus_back(app, services);
     // The ink overlay or the launch notice would be captured too, or cover the locker.
-    if (surfaces::window_exists(app, platform::kMainWindow) && app.host().is_visible(platform::kMainWindow)) {
+    if (surfaces::window_exists(app, platform::kMainWindow) &&
+        app.host().is_visible(platform::kMainWindow)) {
         surfaces::hide_window(app, services, platform::kMainWindow);
     }
 }
@@ -33,7 +34,8 @@ Outcome run_screenshot(app::AppHandle& app, const surfaces::Services& services) 
     if (!session.can_capture_selection()) return fail(std::string(run_text::kNoScreenshotTool));
     clear_overlay_for_session(app, services);
     platform::Clock& clock = app.platform.clock();
-    app.platform.executor().spawn([&session, &clock] { capture_selection_when_ready(session, clock); });
+    app.platform.executor().spawn(
+        [&session, &clock] { capture_selection_when_ready(session, clock); });
     return std::string(run_text::kScreenshotStarted);
 }
 

@@ -9,8 +9,8 @@ namespace gyrolune::actions {
 // Locks the screen: "ok", or "锁不了屏幕" (the reason goes to the app log).
 Outcome run_lock_screen(app::AppHandle& app, const surfaces::Services& services);
 
-// Starts the capture of a selection on a worker: "screenshot started", or "截不了图：找不到截图工具"
-// when the session has no way to capture (then nothing was hidden).
+// Starts the capture of a selection on a worker: "screenshot started", or
+// "截不了图：找不到截图工具" when the session has no way to capture (then nothing was hidden).
 Outcome run_screenshot(app::AppHandle& app, const surfaces::Services& services);
 
 // Takes the overlay off the screen, whatever it shows, giving the dial's focus back first.

@@ -12,9 +12,13 @@ inline constexpr std::string_view kSettings = "settings";
 inline constexpr std::string_view kShortcutStarted = "shortcut started";
 inline constexpr std::string_view kScreenshotStarted = "screenshot started";
 
-inline std::string keys(std::string_view spec) { return "keys " + std::string(spec); }
+inline std::string keys(std::string_view spec) {
+    return "keys " + std::string(spec);
+}
 
-inline std::string unknown_action(std::string_view id) { return "未知动作：" + std::string(id); }
+inline std::string unknown_action(std::string_view id) {
+    return "未知动作：" + std::string(id);
+}
 inline std::string missing_app(std::string_view path) {
     return "找不到应用：" + std::string(path) + "（是不是被删掉或改名了？）";
 }
@@ -24,7 +28,8 @@ inline std::string missing_path(std::string_view path) {
 inline std::string missing_shortcut(std::string_view name) {
     return "找不到快捷指令「" + std::string(name) + "」（是不是改名或删掉了？）";
 }
-inline constexpr std::string_view kNoPostAccess = "发送快捷键需要「辅助功能」权限，去设置 → 权限里打开";
+inline constexpr std::string_view kNoPostAccess =
+    "发送快捷键需要「辅助功能」权限，去设置 → 权限里打开";
 inline constexpr std::string_view kCannotLock = "锁不了屏幕";
 inline constexpr std::string_view kNoScreenshotTool = "截不了图：找不到截图工具";
 

@@ -10,10 +10,12 @@ namespace gyrolune::actions {
 void post_keys_when_ready(const KeyPosting& with, const custom_action::KeyCombo& combo,
                           const std::optional<std::string>& target) {
     if (target) {
-        if (system::wait_until_frontmost(with.front, with.clock, with.own_id, *target, kFrontLimit)) {
+        if (system::wait_until_frontmost(with.front, with.clock, with.own_id, *target,
+                                         kFrontLimit)) {
             with.clock.sleep_for(kFrontSettle);
         } else {
-            gesture::log_line("keys: " + system::escape_control(*target) + " did not come to the front in time");
+            gesture::log_line("keys: " + system::escape_control(*target) +
+                              " did not come to the front in time");
         }
     }
 

@@ -1,6 +1,6 @@
 // The desktop session: whether key events may be posted into it, locking the screen and capturing a
-// selection of the screen. On X11 these are desktop services (the session manager, the screen saver,
-// the screenshot portal), not key combinations.
+// selection of the screen. On X11 these are desktop services (the session manager, the screen
+// saver, the screenshot portal), not key combinations.
 #pragma once
 
 #include <memory>
@@ -13,16 +13,16 @@ namespace gyrolune::platform {
 class ToolRunner;
 
 class Session {
-public:
+  public:
     virtual ~Session() = default;
 
     // Whether key events posted by this application reach the other applications of the session
     // (X11 with the XTEST extension; never under Wayland). Main thread.
     virtual bool can_post_keys() = 0;
 
-    // Locks the screen: the session manager first, then the screen saver service, then the desktop's
-    // own locking tool. Returns once one of them accepted (each is given a short time limit); the
-    // error is the reason the last one gave. Main thread.
+    // Locks the screen: the session manager first, then the screen saver service, then the
+    // desktop's own locking tool. Returns once one of them accepted (each is given a short time
+    // limit); the error is the reason the last one gave. Main thread.
     virtual Status lock_screen() = 0;
 
     // Whether some way of capturing a selection exists (the screenshot portal, or one of the known

@@ -8,24 +8,27 @@ namespace gyrolune::surfaces {
 void register_commands(app::CommandTable& table, const Services& services) {
     table.add_sync(
         "show_surface",
-        [&services](const app::CommandContext& ctx, const std::string& surface) -> app::CommandResult {
+        [&services](const app::CommandContext& ctx,
+                    const std::string& surface) -> app::CommandResult {
             Status shown = show_named_surface(ctx.app, services, surface);
             if (!shown.ok()) return fail(shown.error());
             return app::null_reply();
         },
         app::text_arg("surface"));
 
-    table.add_sync("hide_surface", [&services](const app::CommandContext& ctx) -> app::CommandResult {
-        if (ctx.window == platform::kMainWindow) {
-            dismiss_overlay(ctx.app, services);
-        } else {
-            hide_window(ctx.app, services, ctx.window);
-        }
-        return app::null_reply();
-    });
+    table.add_sync("hide_surface",
+                   [&services](const app::CommandContext& ctx) -> app::CommandResult {
+                       if (ctx.window == platform::kMainWindow) {
+                           dismiss_overlay(ctx.app, services);
+                       } else {
+                           hide_window(ctx.app, services, ctx.window);
+                       }
+                       return app::null_reply();
+                   });
 
     table.add_sync("summon_pos", [](const app::CommandContext& ctx) -> app::CommandResult {
-        return serialize_summon_point(summon_pos(ctx.app.host(), ctx.window, ctx.app.state.summon_anchor));
+        return serialize_summon_point(
+            summon_pos(ctx.app.host(), ctx.window, ctx.app.state.summon_anchor));
     });
 
     table.add_sync("active_dial", [](const app::CommandContext& ctx) -> app::CommandResult {

@@ -21,7 +21,8 @@ std::optional<platform::Monitor> cursor_monitor(platform::Host& host, std::strin
     return host.primary_monitor();
 }
 
-void fit_window_to(platform::Host& host, std::string_view window, const platform::Monitor& monitor) {
+void fit_window_to(platform::Host& host, std::string_view window,
+                   const platform::Monitor& monitor) {
     const auto position = host.outer_position(window);
     if (!position.ok() || !(position.value() == monitor.position)) {
         (void)host.set_position(window, monitor.position);

@@ -26,6 +26,8 @@ platform::Session& Services::desktop_session() const {
     return *session;
 }
 
-platform::FrontApp& Services::front_app() const { return system_services().front_app(); }
+platform::FrontApp& Services::front_app() const {
+    return system_services().front_app();
+}
 
 }  // namespace gyrolune::surfaces

@@ -24,20 +24,25 @@ std::optional<std::string> covered_surface(app::AppHandle& app) {
     return std::nullopt;
 }
 
-// Remembers who is in front, clears the focus flag and lays main over the monitor under the pointer.
+// Remembers who is in front, clears the focus flag and lays main over the monitor under the
+// pointer.
 void prepare_dial(app::AppHandle& app, const Services& services) {
     const std::string own_id = system::own_desktop_id(app.manifest.bundle_id);
     std::optional<std::string> front = system::frontmost_app_bundle(services.front_app(), own_id);
-    gesture::log_line("dial summoned over: " + (front ? system::escape_control(*front) : std::string("-")));
+    gesture::log_line("dial summoned over: " +
+                      (front ? system::escape_control(*front) : std::string("-")));
     app.state.dial_context.set(std::move(front));
     app.state.dial_focus_taken.set(false);
     platform::Host& host = app.host();
-    if (auto monitor = cursor_monitor(host, kMainWindow)) fit_window_to(host, kMainWindow, *monitor);
+    if (auto monitor = cursor_monitor(host, kMainWindow))
+        fit_window_to(host, kMainWindow, *monitor);
 }
 
 }  // namespace
 
-std::string missing_window_text(std::string_view label) { return "窗口不存在：" + std::string(label); }
+std::string missing_window_text(std::string_view label) {
+    return "窗口不存在：" + std::string(label);
+}
 
 bool window_exists(const app::AppHandle& app, std::string_view label) {
     for (const auto& w : app.manifest.windows) {
@@ -49,7 +54,8 @@ bool window_exists(const app::AppHandle& app, std::string_view label) {
 Status show_named_surface(app::AppHandle& app, const Services& services, std::string_view name,
                           unsigned long event_time) {
     const bool dial = name == kDialSurface;
-    if (!dial && name != kSettingsSurface && name != kTutorialSurface) return fail(std::string(kUnknownSurface));
+    if (!dial && name != kSettingsSurface && name != kTutorialSurface)
+        return fail(std::string(kUnknownSurface));
     const std::string_view label = dial ? kMainWindow : name;
     platform::Host& host = app.host();
 

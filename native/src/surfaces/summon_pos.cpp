@@ -13,7 +13,9 @@ std::optional<platform::Monitor> reference_monitor(platform::Host& host, std::st
 }
 
 // A scale factor the division can use; a platform that reports none (or nonsense) means 1.
-double usable_scale(double scale) { return scale > 0 && scale < 1e6 ? scale : 1.0; }
+double usable_scale(double scale) {
+    return scale > 0 && scale < 1e6 ? scale : 1.0;
+}
 
 }  // namespace
 

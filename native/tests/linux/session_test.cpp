@@ -30,55 +30,61 @@ using platform::linux_session::PortalCapture;
 
 // A D-Bus object on its own connection and thread, owning a well-known name on the session bus.
 class FakeService {
-public:
-    using Handler = std::function<void(GDBusConnection*, const char* method, GVariant* args, GDBusMethodInvocation*)>;
+  public:
+    using Handler = std::function<void(GDBusConnection*, const char* method, GVariant* args,
+                                       GDBusMethodInvocation*)>;
 
     FakeService(std::string name, std::string path, std::string xml, Handler handler)
-        : name_(std::move(name)), path_(std::move(path)), xml_(std::move(xml)), handler_(std::move(handler)) {
+        : name_(std::move(name)),
+          path_(std::move(path)),
+          xml_(std::move(xml)),
+          handler_(std::move(handler)) {
         std::mutex mu;
         std::unique_lock lock(mu);
         std::condition_variable ready;
-        thread_ = std::thread([&] {
-            run(mu, ready);
-        });
+        thread_ = std::thread([&] { run(mu, ready); });
         ready.wait(lock, [&] { return started_; });
     }
 
     ~FakeService() {
         if (loop_) {
-            g_main_context_invoke(context_, [](gpointer loop) -> gboolean {
-                g_main_loop_quit(static_cast<GMainLoop*>(loop));
-                return G_SOURCE_REMOVE;
-            }, loop_);
+            g_main_context_invoke(
+                context_,
+                [](gpointer loop) -> gboolean {
+                    g_main_loop_quit(static_cast<GMainLoop*>(loop));
+                    return G_SOURCE_REMOVE;
+                },
+                loop_);
         }
         thread_.join();
     }
 
     bool owned() const { return owned_; }
 
-private:
+  private:
     void run(std::mutex& mu, std::condition_variable& ready) {
         context_ = g_main_context_new();
         g_main_context_push_thread_default(context_);
         char* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-        GDBusConnection* bus =
-            address ? g_dbus_connection_new_for_address_sync(
-                          address, static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                                     G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                          nullptr, nullptr, nullptr)
-                    : nullptr;
+        GDBusConnection* bus = address ? g_dbus_connection_new_for_address_sync(
+                                             address,
+                                             static_cast<GDBusConnectionFlags>(
+                                                 G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                             nullptr, nullptr, nullptr)
+                                       : nullptr;
         g_free(address);
         guint registration = 0;
         if (bus) {
             GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml_.c_str(), nullptr);
             static const GDBusInterfaceVTable vtable = {on_call, nullptr, nullptr, {}};
-            registration = g_dbus_connection_register_object(bus, path_.c_str(), node->interfaces[0], &vtable,
-                                                             this, nullptr, nullptr);
+            registration = g_dbus_connection_register_object(
+                bus, path_.c_str(), node->interfaces[0], &vtable, this, nullptr, nullptr);
             g_dbus_node_info_unref(node);
             GVariant* reply = g_dbus_connection_call_sync(
-                bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-                g_variant_new("(su)", name_.c_str(), 4u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 2000,
-                nullptr, nullptr);
+                bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                "RequestName", g_variant_new("(su)", name_.c_str(), 4u), G_VARIANT_TYPE("(u)"),
+                G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
             if (reply) {
                 guint32 answer = 0;
                 g_variant_get(reply, "(u)", &answer);
@@ -105,8 +111,9 @@ private:
         g_main_context_unref(context_);
     }
 
-    static void on_call(GDBusConnection* bus, const char*, const char*, const char*, const char* method,
-                        GVariant* args, GDBusMethodInvocation* invocation, gpointer self) {
+    static void on_call(GDBusConnection* bus, const char*, const char*, const char*,
+                        const char* method, GVariant* args, GDBusMethodInvocation* invocation,
+                        gpointer self) {
         static_cast<FakeService*>(self)->handler_(bus, method, args, invocation);
     }
 
@@ -127,7 +134,7 @@ constexpr const char* kPortalXml = R"(<node><interface name="org.freedesktop.por
 
 // A PATH holding only the test's scripts, the logind bus out of reach, both restored afterwards.
 class SessionRig : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!g_getenv("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "no session bus";
         std::string tmpl = (fs::temp_directory_path() / "gyrolune-session-XXXXXX").string();
@@ -139,7 +146,8 @@ protected:
         saved_system_bus_ = system_bus ? std::optional<std::string>(system_bus) : std::nullopt;
         g_setenv("PATH", bin_.c_str(), TRUE);
         // Never the machine's own session manager: this test must not lock anybody's screen.
-        g_setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + (root_ / "no-system-bus").string()).c_str(), TRUE);
+        g_setenv("DBUS_SYSTEM_BUS_ADDRESS",
+                 ("unix:path=" + (root_ / "no-system-bus").string()).c_str(), TRUE);
         tools_ = platform::linux_system::make_tool_runner();
         session_ = platform::build_session(*tools_);
     }
@@ -159,7 +167,8 @@ protected:
     // A script that appends its arguments to `{name}.args`, then runs `body`.
     void script(const std::string& name, const std::string& body) {
         const fs::path p = bin_ / name;
-        std::ofstream(p) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << (root_ / (name + ".args")).string() << "'\n"
+        std::ofstream(p) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '"
+                         << (root_ / (name + ".args")).string() << "'\n"
                          << body << "\n";
         ::chmod(p.c_str(), 0755);
     }
@@ -179,11 +188,12 @@ TEST_F(SessionRig, LockingFallsThroughToTheScreenSaverServiceThenToXdgScreensave
     script("xdg-screensaver", "exit 0");
     {
         int locks = 0;
-        FakeService saver("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", kScreenSaverXml,
-                          [&](GDBusConnection*, const char* method, GVariant*, GDBusMethodInvocation* call) {
-                              if (std::string_view(method) == "Lock") ++locks;
-                              g_dbus_method_invocation_return_value(call, nullptr);
-                          });
+        FakeService saver(
+            "org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", kScreenSaverXml,
+            [&](GDBusConnection*, const char* method, GVariant*, GDBusMethodInvocation* call) {
+                if (std::string_view(method) == "Lock") ++locks;
+                g_dbus_method_invocation_return_value(call, nullptr);
+            });
         ASSERT_TRUE(saver.owned());
         Status locked = session_->lock_screen();
         ASSERT_TRUE(locked.ok()) << locked.error();
@@ -202,7 +212,8 @@ TEST_F(SessionRig, WhenNothingLocksTheErrorNamesEveryWayTried) {
     ASSERT_FALSE(locked.ok());
     EXPECT_NE(locked.error().find("logind: "), std::string::npos) << locked.error();
     EXPECT_NE(locked.error().find("screen saver: "), std::string::npos) << locked.error();
-    EXPECT_NE(locked.error().find("xdg-screensaver: no screensaver found"), std::string::npos) << locked.error();
+    EXPECT_NE(locked.error().find("xdg-screensaver: no screensaver found"), std::string::npos)
+        << locked.error();
 
     fs::remove(bin_ / "xdg-screensaver");
     locked = session_->lock_screen();
@@ -211,8 +222,10 @@ TEST_F(SessionRig, WhenNothingLocksTheErrorNamesEveryWayTried) {
 }
 
 // A portal that answers every request at once with `response` and, on success, `uri`.
-FakeService::Handler portal_answering(guint32 response, std::string uri, std::vector<std::string>& seen) {
-    return [response, uri, &seen](GDBusConnection* bus, const char*, GVariant* args, GDBusMethodInvocation* call) {
+FakeService::Handler portal_answering(guint32 response, std::string uri,
+                                      std::vector<std::string>& seen) {
+    return [response, uri, &seen](GDBusConnection* bus, const char*, GVariant* args,
+                                  GDBusMethodInvocation* call) {
         const char* parent = nullptr;
         GVariant* options = nullptr;
         g_variant_get(args, "(&s@a{sv})", &parent, &options);
@@ -231,17 +244,19 @@ FakeService::Handler portal_answering(guint32 response, std::string uri, std::ve
         g_dbus_method_invocation_return_value(call, g_variant_new("(o)", path.c_str()));
         GVariantBuilder results;
         g_variant_builder_init(&results, G_VARIANT_TYPE_VARDICT);
-        if (!uri.empty()) g_variant_builder_add(&results, "{sv}", "uri", g_variant_new_string(uri.c_str()));
-        g_dbus_connection_emit_signal(bus, destination.c_str(), path.c_str(), "org.freedesktop.portal.Request",
-                                      "Response", g_variant_new("(ua{sv})", response, &results), nullptr);
+        if (!uri.empty())
+            g_variant_builder_add(&results, "{sv}", "uri", g_variant_new_string(uri.c_str()));
+        g_dbus_connection_emit_signal(bus, destination.c_str(), path.c_str(),
+                                      "org.freedesktop.portal.Request", "Response",
+                                      g_variant_new("(ua{sv})", response, &results), nullptr);
     };
 }
 
 TEST_F(SessionRig, TheScreenshotPortalIsAskedFirst) {
     script("maim", "exit 0");
     std::vector<std::string> seen;
-    FakeService portal("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", kPortalXml,
-                       portal_answering(0, "file:///tmp/picked.png", seen));
+    FakeService portal("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                       kPortalXml, portal_answering(0, "file:///tmp/picked.png", seen));
     ASSERT_TRUE(portal.owned());
     EXPECT_TRUE(platform::linux_session::portal_available());
     EXPECT_TRUE(session_->can_capture_selection());
@@ -256,8 +271,8 @@ TEST_F(SessionRig, TheScreenshotPortalIsAskedFirst) {
 TEST_F(SessionRig, ACancelAtThePortalStartsNoTool) {
     script("maim", "exit 0");
     std::vector<std::string> seen;
-    FakeService portal("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", kPortalXml,
-                       portal_answering(1, "", seen));
+    FakeService portal("org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                       kPortalXml, portal_answering(1, "", seen));
     ASSERT_TRUE(portal.owned());
     auto shot = session_->capture_selection();
     ASSERT_FALSE(shot.ok());
@@ -289,7 +304,8 @@ TEST_F(SessionRig, WithoutAPortalTheFirstInstalledToolTakesIt) {
 
     // A tool that chooses its own place is named instead; a cancel ends the capture there.
     script("gnome-screenshot", "exit 0");
-    EXPECT_EQ(platform::linux_session::capture_with_tools(*tools_, folder).value(), "gnome-screenshot");
+    EXPECT_EQ(platform::linux_session::capture_with_tools(*tools_, folder).value(),
+              "gnome-screenshot");
     EXPECT_EQ(args_of("gnome-screenshot"), "--area\n");
     script("gnome-screenshot", "echo 'selection cancelled' >&2; exit 1");
     auto cancelled = platform::linux_session::capture_with_tools(*tools_, folder);

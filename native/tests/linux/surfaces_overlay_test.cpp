@@ -1,6 +1,6 @@
 // The overlay on a real X server with a window manager: the summon shortcut maps the dial on the
-// monitor under the pointer with the keyboard focus, a second press takes it down and the focus goes
-// back to the window that had it; a settings window the dial covered comes back instead.
+// monitor under the pointer with the keyboard focus, a second press takes it down and the focus
+// goes back to the window that had it; a settings window the dial covered comes back instead.
 #include "platform/linux/x11.h"
 // after x11.h
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ using platform::linux_host::LinuxApplication;
 // The test's own X connection: a window that holds the focus before the dial, virtual monitors,
 // the pointer and the keyboard through XTest.
 class Desk {
-public:
+  public:
     Desk() : d_(XOpenDisplay(nullptr)) {}
     ~Desk() {
         if (!d_) return;
@@ -70,8 +70,9 @@ public:
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         Window w = 0;
-        if (XGetWindowProperty(d_, DefaultRootWindow(d_), XInternAtom(d_, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
-                               XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        if (XGetWindowProperty(d_, DefaultRootWindow(d_),
+                               XInternAtom(d_, "_NET_ACTIVE_WINDOW", False), 0, 1, False, XA_WINDOW,
+                               &type, &format, &count, &after, &data) == Success &&
             data) {
             if (count == 1) w = *reinterpret_cast<Window*>(data);
             XFree(data);
@@ -87,7 +88,8 @@ public:
         e.xclient.message_type = XInternAtom(d_, "_NET_ACTIVE_WINDOW", False);
         e.xclient.format = 32;
         e.xclient.data.l[0] = 2;
-        XSendEvent(d_, DefaultRootWindow(d_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XSendEvent(d_, DefaultRootWindow(d_), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &e);
         XSync(d_, False);
     }
 
@@ -98,8 +100,8 @@ public:
 
     // Super+Shift+D, pressed and let go.
     void summon_shortcut() {
-        const KeyCode super = XKeysymToKeycode(d_, XK_Super_L), shift = XKeysymToKeycode(d_, XK_Shift_L),
-                      key = XKeysymToKeycode(d_, XK_d);
+        const KeyCode super = XKeysymToKeycode(d_, XK_Super_L),
+                      shift = XKeysymToKeycode(d_, XK_Shift_L), key = XKeysymToKeycode(d_, XK_d);
         for (KeyCode k : {super, shift, key}) XTestFakeKeyEvent(d_, k, True, 0);
         for (KeyCode k : {key, shift, super}) XTestFakeKeyEvent(d_, k, False, 0);
         XSync(d_, False);
@@ -119,7 +121,7 @@ public:
         return XGetWindowAttributes(d_, w, &a) && a.map_state == IsViewable;
     }
 
-private:
+  private:
     Display* d_;
     std::vector<Atom> monitors_;
     Window probe_ = 0;
@@ -146,15 +148,18 @@ void expect_dial_on(Rig& r, int x, int width) {
     int wx = 0, wy = 0;
     unsigned w = 0, h = 0;
     ASSERT_TRUE(spin_until([&] {
-        return r.desk.geometry(r.main, wx, wy, w, h) && wx == x && wy == 0 && int(w) == width && h == 1080u;
-    })) << "at " << wx << "," << wy << " size " << w << "x" << h;
+        return r.desk.geometry(r.main, wx, wy, w, h) && wx == x && wy == 0 && int(w) == width &&
+               h == 1080u;
+    })) << "at "
+        << wx << "," << wy << " size " << w << "x" << h;
 }
 
 void scenario(Rig& r) {
     r.desk.add_monitor("GL-LEFT", 0, 960, true);
     r.desk.add_monitor("GL-RIGHT", 960, 960, false);
     r.desk.activate(r.probe);
-    ASSERT_TRUE(spin_until([&] { return r.desk.active() == r.probe; })) << "the probe window has the focus";
+    ASSERT_TRUE(spin_until([&] { return r.desk.active() == r.probe; }))
+        << "the probe window has the focus";
 
     // On the right monitor.
     r.desk.pointer_to(1500, 300);
@@ -163,8 +168,10 @@ void scenario(Rig& r) {
     EXPECT_EQ(r.state.dial_context.get(), "gyroluneprobe.desktop");
 
     r.desk.summon_shortcut();
-    ASSERT_TRUE(spin_until([&] { return !r.desk.mapped(r.main); })) << "a second press dismisses the dial";
-    ASSERT_TRUE(spin_until([&] { return r.desk.active() == r.probe; })) << "the focus is back on the probe";
+    ASSERT_TRUE(spin_until([&] { return !r.desk.mapped(r.main); }))
+        << "a second press dismisses the dial";
+    ASSERT_TRUE(spin_until([&] { return r.desk.active() == r.probe; }))
+        << "the focus is back on the probe";
     EXPECT_EQ(r.state.overlay_state.get(), app::kOverlayNothing);
 
     // On the left monitor.
@@ -195,19 +202,22 @@ TEST(OverlayOnX11, TheSummonShortcutShowsTheDialWhereThePointerIsAndGivesTheFocu
     std::unique_ptr<platform::Session> session;
     surfaces::Services services;
     const platform::Accelerator summon{.shift = true, .super = true, .code = "KeyD"};
-    app.shortcut().set_handler([&](const platform::Accelerator&, platform::KeyState s, unsigned long time) {
-        if (s == platform::KeyState::pressed) surfaces::toggle_overlay(handle, services, time);
-    });
+    app.shortcut().set_handler(
+        [&](const platform::Accelerator&, platform::KeyState s, unsigned long time) {
+            if (s == platform::KeyState::pressed) surfaces::toggle_overlay(handle, services, time);
+        });
 
     app.run([&] {
         system = platform::build_system();
         session = platform::build_session(system->tools());
         services.system = system.get();
         services.session = session.get();
-        for (std::string_view w : surfaces::kWindowOrder) surfaces::hide_window(handle, services, w);
+        for (std::string_view w : surfaces::kWindowOrder)
+            surfaces::hide_window(handle, services, w);
         [&] {
             ASSERT_TRUE(app.shortcut().register_shortcut(summon).ok());
-            Rig rig{app, state, desk, desk.open_probe(), xid_of(app, "main"), xid_of(app, "settings")};
+            Rig rig{
+                app, state, desk, desk.open_probe(), xid_of(app, "main"), xid_of(app, "settings")};
             scenario(rig);
             if (::testing::Test::HasFatalFailure()) return;
 
@@ -219,8 +229,9 @@ TEST(OverlayOnX11, TheSummonShortcutShowsTheDialWhereThePointerIsAndGivesTheFocu
             expect_dial_on(rig, 0, 960);
             EXPECT_FALSE(desk.mapped(rig.settings));
             desk.summon_shortcut();
-            ASSERT_TRUE(spin_until([&] { return desk.mapped(rig.settings) && !desk.mapped(rig.main); }))
-                << "the covered settings window comes back";
+            ASSERT_TRUE(spin_until([&] {
+                return desk.mapped(rig.settings) && !desk.mapped(rig.main);
+            })) << "the covered settings window comes back";
             ASSERT_TRUE(spin_until([&] { return desk.active() == rig.settings; }));
         }();
         app.host().exit(0);

@@ -1,6 +1,6 @@
-// The surfaces and the actions on the fake platform: a manifest with the chosen windows, the managed
-// records, fake system services and session, the command table with the shell's, the surfaces' and
-// the actions' commands, and a private app log.
+// The surfaces and the actions on the fake platform: a manifest with the chosen windows, the
+// managed records, fake system services and session, the command table with the shell's, the
+// surfaces' and the actions' commands, and a private app log.
 #pragma once
 
 #include <string>
@@ -12,11 +12,11 @@
 #include "app/dispatcher.h"
 #include "app/handle.h"
 #include "app/state.h"
+#include "log_env.h"
 #include "platform/fake/fake_application.h"
 #include "platform/fake/fake_session.h"
 #include "platform/fake/fake_system.h"
 #include "platform/manifest.h"
-#include "log_env.h"
 #include "surfaces/commands.h"
 #include "surfaces/services.h"
 
@@ -44,7 +44,9 @@ inline constexpr std::string_view kOwnId = "org.gyrolune.Test.desktop";
 
 struct SurfacesApp {
     explicit SurfacesApp(const std::vector<std::string>& windows = kAllWindows)
-        : manifest(surfaces_manifest(windows)), platform(manifest), handle{platform, manifest, state} {
+        : manifest(surfaces_manifest(windows)),
+          platform(manifest),
+          handle{platform, manifest, state} {
         services.system = &system;
         services.session = &session;
         table = app::build_command_table();

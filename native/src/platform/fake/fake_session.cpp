@@ -2,7 +2,9 @@
 
 namespace gyrolune::platform::fake {
 
-bool FakeSession::can_post_keys() { return post_access; }
+bool FakeSession::can_post_keys() {
+    return post_access;
+}
 
 void FakeSession::note_visible() {
     if (probe && probe()) seen_visible_ = true;
@@ -16,7 +18,9 @@ Status FakeSession::lock_screen() {
     return ok_status();
 }
 
-bool FakeSession::can_capture_selection() { return capture_available; }
+bool FakeSession::can_capture_selection() {
+    return capture_available;
+}
 
 Result<std::string> FakeSession::capture_selection() {
     std::lock_guard lock(mu_);

@@ -11,7 +11,7 @@
 namespace gyrolune::platform::fake {
 
 class FakeSession : public Session {
-public:
+  public:
     bool post_access = true;
     std::optional<std::string> lock_error;  // set: lock_screen fails with it
     bool capture_available = true;
@@ -28,7 +28,7 @@ public:
     std::function<bool()> probe;
     bool overlay_seen_visible() const;
 
-private:
+  private:
     mutable std::mutex mu_;
     int locks_ = 0;
     int captures_ = 0;

@@ -53,8 +53,8 @@ struct Waiter {
     std::string uri;
 };
 
-void on_response(GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters,
-                 gpointer data) {
+void on_response(GDBusConnection*, const char*, const char*, const char*, const char*,
+                 GVariant* parameters, gpointer data) {
     auto* w = static_cast<Waiter*>(data);
     GVariant* results = nullptr;
     g_variant_get(parameters, "(u@a{sv})", &w->response, &results);
@@ -83,13 +83,14 @@ std::string request_path(GDBusConnection* bus, const std::string& token) {
 
 std::string next_token() {
     static std::atomic<unsigned> counter{0};
-    return "gyrolune" + std::to_string(static_cast<unsigned>(getpid())) + "_" + std::to_string(++counter);
+    return "gyrolune" + std::to_string(static_cast<unsigned>(getpid())) + "_" +
+           std::to_string(++counter);
 }
 
 guint subscribe(GDBusConnection* bus, const std::string& path, Waiter& w) {
-    return g_dbus_connection_signal_subscribe(bus, kPortalName, "org.freedesktop.portal.Request", "Response",
-                                              path.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_response, &w,
-                                              nullptr);
+    return g_dbus_connection_signal_subscribe(bus, kPortalName, "org.freedesktop.portal.Request",
+                                              "Response", path.c_str(), nullptr,
+                                              G_DBUS_SIGNAL_FLAGS_NONE, on_response, &w, nullptr);
 }
 
 // Asks the portal on a bus whose signals are dispatched to the calling thread's own context.
@@ -113,7 +114,8 @@ PortalCapture ask_portal(GDBusConnection* bus, Waiter& w) {
         g_dbus_connection_signal_unsubscribe(bus, subscription);
         const bool absent = means_absent(error);
         std::string why = take_error(error);
-        return {absent ? PortalCapture::State::unavailable : PortalCapture::State::failed, "portal: " + why};
+        return {absent ? PortalCapture::State::unavailable : PortalCapture::State::failed,
+                "portal: " + why};
     }
     const char* handle = nullptr;
     g_variant_get(reply, "(&o)", &handle);
@@ -140,15 +142,27 @@ PortalCapture ask_portal(GDBusConnection* bus, Waiter& w) {
     return {PortalCapture::State::unavailable, "portal: the screenshot did not happen"};
 }
 
-std::vector<std::string> gnome_screenshot(const std::string&) { return {"gnome-screenshot", "--area"}; }
-std::vector<std::string> spectacle(const std::string&) { return {"spectacle", "--region", "--background"}; }
+std::vector<std::string> gnome_screenshot(const std::string&) {
+    return {"gnome-screenshot", "--area"};
+}
+std::vector<std::string> spectacle(const std::string&) {
+    return {"spectacle", "--region", "--background"};
+}
 std::vector<std::string> xfce4_screenshooter(const std::string& file) {
     return {"xfce4-screenshooter", "--region", "--save", file};
 }
-std::vector<std::string> flameshot(const std::string& file) { return {"flameshot", "gui", "--path", file}; }
-std::vector<std::string> maim(const std::string& file) { return {"maim", "--select", file}; }
-std::vector<std::string> scrot(const std::string& file) { return {"scrot", "--select", file}; }
-std::vector<std::string> import_tool(const std::string& file) { return {"import", file}; }
+std::vector<std::string> flameshot(const std::string& file) {
+    return {"flameshot", "gui", "--path", file};
+}
+std::vector<std::string> maim(const std::string& file) {
+    return {"maim", "--select", file};
+}
+std::vector<std::string> scrot(const std::string& file) {
+    return {"scrot", "--select", file};
+}
+std::vector<std::string> import_tool(const std::string& file) {
+    return {"import", file};
+}
 
 }  // namespace
 
@@ -164,8 +178,9 @@ bool portal_available() {
         const bool owner = std::string_view(method) == "NameHasOwner";
         GVariant* reply = g_dbus_connection_call_sync(
             bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-            owner ? g_variant_new("(s)", kPortalName) : nullptr, owner ? G_VARIANT_TYPE("(b)") : G_VARIANT_TYPE("(as)"),
-            G_DBUS_CALL_FLAGS_NONE, static_cast<int>(kBusCallLimit.count()), nullptr, &error);
+            owner ? g_variant_new("(s)", kPortalName) : nullptr,
+            owner ? G_VARIANT_TYPE("(b)") : G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE,
+            static_cast<int>(kBusCallLimit.count()), nullptr, &error);
         g_clear_error(&error);
         if (!reply) continue;
         if (owner) {
@@ -197,11 +212,13 @@ PortalCapture capture_with_portal() {
     // A connection of our own, so its signals come to this thread's context and nobody else's.
     char* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     GDBusConnection* bus =
-        address ? g_dbus_connection_new_for_address_sync(
-                      address, static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                      nullptr, nullptr, &error)
-                : nullptr;
+        address
+            ? g_dbus_connection_new_for_address_sync(
+                  address,
+                  static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                    G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                  nullptr, nullptr, &error)
+            : nullptr;
     g_free(address);
     if (!bus) {
         out = {PortalCapture::State::unavailable, "portal: " + take_error(error)};
@@ -217,8 +234,12 @@ PortalCapture capture_with_portal() {
 
 const std::vector<CaptureTool>& capture_tools() {
     static const std::vector<CaptureTool> tools = {
-        {"gnome-screenshot", gnome_screenshot}, {"spectacle", spectacle}, {"xfce4-screenshooter", xfce4_screenshooter},
-        {"flameshot", flameshot},               {"maim", maim},           {"scrot", scrot},
+        {"gnome-screenshot", gnome_screenshot},
+        {"spectacle", spectacle},
+        {"xfce4-screenshooter", xfce4_screenshooter},
+        {"flameshot", flameshot},
+        {"maim", maim},
+        {"scrot", scrot},
         {"import", import_tool},
     };
     return tools;
@@ -249,7 +270,8 @@ std::string new_capture_path(const std::string& folder) {
     // Never an earlier picture's name: two captures within one second get " 2", " 3", ...
     const std::string base = folder + "/截图 " + stamp;
     std::string path = base + ".png";
-    for (int n = 2; g_file_test(path.c_str(), G_FILE_TEST_EXISTS); ++n) path = base + " " + std::to_string(n) + ".png";
+    for (int n = 2; g_file_test(path.c_str(), G_FILE_TEST_EXISTS); ++n)
+        path = base + " " + std::to_string(n) + ".png";
     return path;
 }
 

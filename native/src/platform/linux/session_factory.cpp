@@ -18,7 +18,7 @@ bool wayland_session() {
 }
 
 class LinuxSession final : public Session {
-public:
+  public:
     explicit LinuxSession(ToolRunner& tools) : tools_(tools) {}
 
     bool can_post_keys() override {
@@ -40,7 +40,9 @@ public:
         return fail(logind.error() + "; " + saver.error() + "; " + tool.error());
     }
 
-    bool can_capture_selection() override { return portal_available() || !installed_capture_tools().empty(); }
+    bool can_capture_selection() override {
+        return portal_available() || !installed_capture_tools().empty();
+    }
 
     Result<std::string> capture_selection() override {
         PortalCapture portal = capture_with_portal();
@@ -51,7 +53,7 @@ public:
         return tool;
     }
 
-private:
+  private:
     ToolRunner& tools_;
 };
 

@@ -20,9 +20,9 @@ std::string take_error(GError* error) {
 Status call_void(GDBusConnection* bus, const char* name, const char* path, const char* interface,
                  const char* method) {
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(bus, name, path, interface, method, nullptr, nullptr,
-                                                  G_DBUS_CALL_FLAGS_NONE, static_cast<int>(kBusCallLimit.count()),
-                                                  nullptr, &error);
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, name, path, interface, method, nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE,
+        static_cast<int>(kBusCallLimit.count()), nullptr, &error);
     if (!reply) return fail(take_error(error));
     g_variant_unref(reply);
     return ok_status();
@@ -31,11 +31,12 @@ Status call_void(GDBusConnection* bus, const char* name, const char* path, const
 // The object path of this process's logind session.
 Result<std::string> logind_session_path(GDBusConnection* bus) {
     const char* id = std::getenv("XDG_SESSION_ID");
-    if (!id || !*id || !g_utf8_validate(id, -1, nullptr)) return std::string("/org/freedesktop/login1/session/auto");
+    if (!id || !*id || !g_utf8_validate(id, -1, nullptr))
+        return std::string("/org/freedesktop/login1/session/auto");
     GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "GetSession",
-        g_variant_new("(s)", id), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE,
+        bus, "org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+        "GetSession", g_variant_new("(s)", id), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE,
         static_cast<int>(kBusCallLimit.count()), nullptr, &error);
     if (!reply) return fail(take_error(error));
     const char* path = nullptr;

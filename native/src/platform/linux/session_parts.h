@@ -49,7 +49,8 @@ Result<std::string> capture_with_tools(ToolRunner& tools, const std::string& fol
 
 // The user's pictures folder, else the home folder.
 std::string pictures_folder();
-// "{folder}/截图 2025-01-31 09.05.07.png", or with " 2", " 3", ... before ".png" when that name is taken.
+// "{folder}/截图 2025-01-31 09.05.07.png", or with " 2", " 3", ... before ".png" when that name is
+// taken.
 std::string new_capture_path(const std::string& folder);
 
 }  // namespace gyrolune::platform::linux_session
