@@ -1,39 +1,12 @@
 #include "json/write.h"
 
+#include "json/utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 namespace gyrolune::json {
-namespace {
-
-// Same rules as the reader's UTF-8 check: length of the well-formed sequence
-// at s[0], or 0.
-std::size_t utf8_length(const unsigned char* s, std::size_t avail) {
-    unsigned char lead = s[0];
-    std::size_t len;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        len = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        len = 3;
-        if (lead == 0xE0) lo = 0xA0;
-        if (lead == 0xED) hi = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        len = 4;
-        if (lead == 0xF0) lo = 0x90;
-        if (lead == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (avail < len || s[1] < lo || s[1] > hi) return 0;
-    for (std::size_t i = 2; i < len; ++i) {
-        if (s[i] < 0x80 || s[i] > 0xBF) return 0;
-    }
-    return len;
-}
-
-}  // namespace
 
 void append_string(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -48,7 +21,7 @@ void append_string(std::string& out, std::string_view text) {
         if (i == n) break;
         unsigned char c = s[i];
         if (c >= 0x80) {
-            std::size_t len = utf8_length(s + i, n - i);
+            std::size_t len = utf8_sequence_length(text.substr(i));
             if (len == 0) {
                 out.append("\xEF\xBF\xBD");  // U+FFFD for a malformed byte
                 ++i;
