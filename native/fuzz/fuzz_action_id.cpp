@@ -15,20 +15,23 @@ namespace {
 using namespace gyrolune;
 
 bool inside(std::string_view part, std::string_view whole) {
-    return part.empty() || (part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());
+    return part.empty() || (part.data() >= whole.data() &&
+                            part.data() + part.size() <= whole.data() + whole.size());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string id(fuzz::text_of(data, size));
-    for (const actions::AppForm form : {actions::AppForm::bundle, actions::AppForm::desktop_entry}) {
+    for (const actions::AppForm form :
+         {actions::AppForm::bundle, actions::AppForm::desktop_entry}) {
         actions::set_app_form(form);
         if (const auto label = actions::action_label(id)) {
             fuzz::check(actions::is_valid_utf8(*label), "a label is valid UTF-8", *label);
         }
         (void)actions::is_app_path_id(id);
-        fuzz::check(actions::is_valid_utf8(actions::app_display_name(id)), "an app name is valid UTF-8");
+        fuzz::check(actions::is_valid_utf8(actions::app_display_name(id)),
+                    "an app name is valid UTF-8");
     }
     actions::set_app_form(actions::AppForm::bundle);
 
@@ -42,12 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fuzz::check(inside(a.name, id), "a shortcut name points into the id");
             } else if constexpr (std::is_same_v<A, custom_action::Url>) {
                 fuzz::check(inside(a.url, id), "a URL points into the id");
-                fuzz::check(actions::is_valid_utf8(custom_action::url_short_form(a.url)), "a short URL is valid UTF-8");
+                fuzz::check(actions::is_valid_utf8(custom_action::url_short_form(a.url)),
+                            "a short URL is valid UTF-8");
             } else if constexpr (std::is_same_v<A, custom_action::Open>) {
                 fuzz::check(inside(a.path, id), "a path points into the id");
             }
         },
         *action);
-    fuzz::check(actions::is_valid_utf8(custom_action::label(*action)), "a custom label is valid UTF-8", id);
+    fuzz::check(actions::is_valid_utf8(custom_action::label(*action)),
+                "a custom label is valid UTF-8", id);
     return 0;
 }

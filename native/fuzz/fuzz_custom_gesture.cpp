@@ -27,26 +27,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::optional<std::string> replacing;
     switch (in.ConsumeIntegralInRange<int>(0, 2)) {
-        case 0: break;
-        case 1: replacing = "custom-" + std::to_string(in.ConsumeIntegralInRange<int>(1, 12)); break;
-        default: replacing = in.ConsumeRandomLengthString(24); break;
+        case 0:
+            break;
+        case 1:
+            replacing = "custom-" + std::to_string(in.ConsumeIntegralInRange<int>(1, 12));
+            break;
+        default:
+            replacing = in.ConsumeRandomLengthString(24);
+            break;
     }
     settings::Samples samples;
     const std::size_t count = in.ConsumeIntegralInRange<std::size_t>(0, 5);
-    for (std::size_t k = 0; k < count; ++k) samples.push_back(fuzz::points<settings::Point>(in, 256));
+    for (std::size_t k = 0; k < count; ++k)
+        samples.push_back(fuzz::points<settings::Point>(in, 256));
 
-    Result<gesture::CustomGestureCheck> check = gesture::check_custom_gesture(current, samples, replacing);
+    Result<gesture::CustomGestureCheck> check =
+        gesture::check_custom_gesture(current, samples, replacing);
     if (!check.ok()) {
-        fuzz::check(replacing.has_value() && !check.error().empty(), "only an unknown `replacing` fails");
+        fuzz::check(replacing.has_value() && !check.error().empty(),
+                    "only an unknown `replacing` fails");
         return 0;
     }
     const std::string json = check->serialize();
     fuzz::check(json::parse(json).ok(), "the answer is JSON", json);
     if (const auto* ok = std::get_if<gesture::CustomGestureCheck::Ok>(&check->outcome)) {
-        fuzz::check(gesture::is_custom_gesture_id(ok->id), "the id is a recorded-gesture id", ok->id);
+        fuzz::check(gesture::is_custom_gesture_id(ok->id), "the id is a recorded-gesture id",
+                    ok->id);
         for (const auto& sample : ok->samples) {
             fuzz::check(sample.size() == 64, "a stored sample has 64 points", json);
-            for (const auto& p : sample) fuzz::check(std::isfinite(p.x) && std::isfinite(p.y), "stored points are finite", json);
+            for (const auto& p : sample)
+                fuzz::check(std::isfinite(p.x) && std::isfinite(p.y), "stored points are finite",
+                            json);
         }
     }
     (void)gesture::samples_for_storage(samples);

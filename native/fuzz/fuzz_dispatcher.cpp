@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz_check.h"
 #include "app/permissions.h"
+#include "fuzz_check.h"
 #include "platform/fake/fake_login_item.h"
 #include "platform/fake/fake_permissions.h"
 #include "support/surfaces_app.h"

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& written : {compact, pretty}) {
         Result<json::Value> again = json::parse(written);
         if (!again.ok()) fuzz::broken("the reader refuses what the writer wrote", written);
-        fuzz::check(json::write_compact(*again) == compact, "a written document reads back differently",
-                    written);
+        fuzz::check(json::write_compact(*again) == compact,
+                    "a written document reads back differently", written);
     }
     return 0;
 }

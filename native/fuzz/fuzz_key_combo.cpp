@@ -13,10 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = gyrolune::fuzz::text_of(data, size);
     const auto combo = KeyCombo::parse(text);
     if (!combo) return 0;
-    gyrolune::fuzz::check(combo->key < key_table().size(), "the key is a row of the key table", text);
+    gyrolune::fuzz::check(combo->key < key_table().size(), "the key is a row of the key table",
+                          text);
     const std::string spec = combo->spec();
     const auto again = KeyCombo::parse(spec);
-    gyrolune::fuzz::check(again.has_value() && *again == *combo, "the canonical text reads back differently", spec);
+    gyrolune::fuzz::check(again.has_value() && *again == *combo,
+                          "the canonical text reads back differently", spec);
     gyrolune::fuzz::check(!combo->glyphs().empty(), "a combination has glyphs", spec);
     return 0;
 }

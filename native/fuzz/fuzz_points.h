@@ -16,13 +16,15 @@ inline constexpr std::size_t kMaxPoints = 100000;
 
 inline double coordinate(FuzzedDataProvider& in) {
     using L = std::numeric_limits<double>;
-    static const double special[] = {0.0,        -0.0,         1.0,          L::quiet_NaN(), L::infinity(),
-                                     -L::infinity(), L::max(),  -L::max(),    L::min(),       L::denorm_min(),
-                                     1e-300,     1e300,        1e-12,        1e12,           -1e9};
+    static const double special[] = {
+        0.0,      -0.0,      1.0,      L::quiet_NaN(),  L::infinity(), -L::infinity(),
+        L::max(), -L::max(), L::min(), L::denorm_min(), 1e-300,        1e300,
+        1e-12,    1e12,      -1e9};
     constexpr std::uint8_t kSpecials = sizeof special / sizeof special[0];
     const std::uint8_t tag = in.ConsumeIntegral<std::uint8_t>();
     if (tag < kSpecials) return special[tag];
-    if (tag < 224) return static_cast<double>(in.ConsumeIntegral<std::int16_t>()) / 4.0;  // screen-sized
+    if (tag < 224)
+        return static_cast<double>(in.ConsumeIntegral<std::int16_t>()) / 4.0;  // screen-sized
     const std::uint64_t bits = in.ConsumeIntegral<std::uint64_t>();
     double d;
     std::memcpy(&d, &bits, sizeof d);
@@ -44,7 +46,8 @@ std::vector<P> points(FuzzedDataProvider& in, std::size_t pattern_max) {
         pattern.push_back(p);
     }
     if (!repeat || pattern.empty()) return pattern;
-    const double dx = pattern.back().x - pattern.front().x, dy = pattern.back().y - pattern.front().y;
+    const double dx = pattern.back().x - pattern.front().x,
+                 dy = pattern.back().y - pattern.front().y;
     std::vector<P> out;
     out.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {

@@ -4,8 +4,8 @@
 // verdict are written, the verdict as JSON that reads back.
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,14 +23,16 @@ namespace {
 using namespace gyrolune;
 
 // Equal point for point, bit for bit: NaN is kept as NaN.
-bool same_shapes(const std::vector<recognizer::CustomShape>& a, const std::vector<recognizer::CustomShape>& b) {
+bool same_shapes(const std::vector<recognizer::CustomShape>& a,
+                 const std::vector<recognizer::CustomShape>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i].name != b[i].name || a[i].samples.size() != b[i].samples.size()) return false;
         for (std::size_t k = 0; k < a[i].samples.size(); ++k) {
             const auto& p = a[i].samples[k];
             const auto& q = b[i].samples[k];
-            if (p.size() != q.size() || (!p.empty() && std::memcmp(p.data(), q.data(), p.size() * sizeof p[0]) != 0))
+            if (p.size() != q.size() ||
+                (!p.empty() && std::memcmp(p.data(), q.data(), p.size() * sizeof p[0]) != 0))
                 return false;
         }
     }
@@ -58,7 +60,8 @@ void check_scores(const recognizer::Recognizer& r, const recognizer::Points& poi
         for (double c : *v) fuzz::check(std::isfinite(c), "a vector holds finite numbers");
     }
 
-    const gesture::StrokeVerdict verdict = gesture::judge_stroke(r, {{"circle", "url:https://example.com"}}, points);
+    const gesture::StrokeVerdict verdict =
+        gesture::judge_stroke(r, {{"circle", "url:https://example.com"}}, points);
     const std::string json = verdict.serialize();
     fuzz::check(json::parse(json).ok(), "the verdict is JSON", json);
 }
@@ -77,12 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < shapes && in.remaining_bytes() > 0; ++i) {
         recognizer::CustomShape shape{"custom-" + std::to_string(i + 1), {}};
         const std::size_t samples = in.ConsumeIntegralInRange<std::size_t>(1, 3);
-        for (std::size_t k = 0; k < samples; ++k) shape.samples.push_back(fuzz::points<recognizer::Point>(in, 64));
+        for (std::size_t k = 0; k < samples; ++k)
+            shape.samples.push_back(fuzz::points<recognizer::Point>(in, 64));
         custom.push_back(std::move(shape));
     }
     if (!custom.empty()) {
         const recognizer::Recognizer with = recognizer::Recognizer::with_custom(custom);
-        fuzz::check(same_shapes(with.custom_shapes(), custom), "the custom shapes are kept as given");
+        fuzz::check(same_shapes(with.custom_shapes(), custom),
+                    "the custom shapes are kept as given");
         check_scores(with, stroke);
     }
     return 0;

@@ -19,10 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)settings::validate_settings(*read);
     const settings::Settings repaired = settings::safe_settings(*read);
-    fuzz::check(settings::validate_settings(repaired).ok(), "the start-up repair answers a valid value");
-    for (const std::string& written : {settings::serialize_pretty(*read), settings::serialize(*read)}) {
+    fuzz::check(settings::validate_settings(repaired).ok(),
+                "the start-up repair answers a valid value");
+    for (const std::string& written :
+         {settings::serialize_pretty(*read), settings::serialize(*read)}) {
         Result<settings::Settings> again = settings::deserialize(written);
-        if (!again.ok()) fuzz::broken("the reader refuses what the writer wrote", again.error() + "\n" + written);
+        if (!again.ok())
+            fuzz::broken("the reader refuses what the writer wrote",
+                         again.error() + "\n" + written);
         fuzz::check(again.value() == *read, "a written value reads back differently", written);
     }
     return 0;

@@ -25,7 +25,8 @@ settings::Settings with_a_gesture() {
     g.name = "圈";
     for (int sample = 0; sample < 3; ++sample) {
         settings::Stroke stroke;
-        for (int i = 0; i < 64; ++i) stroke.push_back({static_cast<double>(i * 4), static_cast<double>((i * i) % 90)});
+        for (int i = 0; i < 64; ++i)
+            stroke.push_back({static_cast<double>(i * 4), static_cast<double>((i * i) % 90)});
         g.samples.push_back(stroke);
     }
     s.customGestures.push_back(g);
@@ -49,9 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!settings::validate_settings(next).ok()) continue;
         const std::string written = settings::serialize_pretty(next);
         Result<settings::Settings> again = settings::deserialize(written);
-        if (!again.ok()) fuzz::broken("a valid value is written as a file the reader refuses", again.error() + "\n" + written);
+        if (!again.ok())
+            fuzz::broken("a valid value is written as a file the reader refuses",
+                         again.error() + "\n" + written);
         fuzz::check(again.value() == next, "a saved value reads back differently", written);
-        fuzz::check(settings::safe_settings(next) == next, "start-up repairs a valid value", written);
+        fuzz::check(settings::safe_settings(next) == next, "start-up repairs a valid value",
+                    written);
     }
     return 0;
 }

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const platform::Accelerator& a = parsed.value();
-    fuzz::check(a.control || a.alt || a.shift || a.super, "an accepted shortcut has a modifier", text);
+    fuzz::check(a.control || a.alt || a.shift || a.super, "an accepted shortcut has a modifier",
+                text);
     fuzz::check(custom_action::find_key_by_event_code(a.code).has_value(),
                 "an accepted shortcut names a key of the key table", a.code);
 
@@ -28,10 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string flipped(text);
     for (std::size_t i = plus + 1; i < flipped.size(); ++i) {
         char& c = flipped[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     auto again = shortcut::parse_shortcut(flipped);
-    fuzz::check(again.ok() && again.value() == a, "the key name's letter case changes the shortcut", flipped);
+    fuzz::check(again.ok() && again.value() == a, "the key name's letter case changes the shortcut",
+                flipped);
     return 0;
 }

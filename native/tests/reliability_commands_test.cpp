@@ -66,7 +66,8 @@ class EveryCommand : public ::testing::Test {
     EveryCommand() {
         saved_ = access_services();
         access_services() = {&permissions_, &login_item_};
-        ScopedEnv::set("XDG_CONFIG_HOME", std::nullopt);  // the settings file lands in the home folder
+        ScopedEnv::set("XDG_CONFIG_HOME",
+                       std::nullopt);  // the settings file lands in the home folder
     }
     ~EveryCommand() override { access_services() = saved_; }
 
@@ -84,18 +85,19 @@ class EveryCommand : public ::testing::Test {
         out += "\nopened " + std::to_string(app.system.opener_fake.calls.size());
         out += "\nkeys " + std::to_string(app.system.keys_fake.posted.size());
         out += "\nactivations " + std::to_string(app.activations().size());
-        out += "\nvolume " + std::to_string(app.system.audio_fake.state.volume_writes.size()) + " " +
-               std::to_string(app.system.audio_fake.state.mute_writes.size());
+        out += "\nvolume " + std::to_string(app.system.audio_fake.state.volume_writes.size()) +
+               " " + std::to_string(app.system.audio_fake.state.mute_writes.size());
         out += "\ntools " + std::to_string(app.system.tools_fake.calls.size());
-        out += "\nsession " + std::to_string(app.session.locks()) + " " + std::to_string(app.session.captures());
+        out += "\nsession " + std::to_string(app.session.locks()) + " " +
+               std::to_string(app.session.captures());
         out += "\nshortcut calls " + std::to_string(app.platform.fake_shortcut().calls().size());
         return out;
     }
 
     // Sends a call that must be refused with `error`, from the settings window, and checks that it
     // changed nothing.
-    void expect_refused(const std::string& name, const std::string& arguments, const std::string& error,
-                        const std::string& what) {
+    void expect_refused(const std::string& name, const std::string& arguments,
+                        const std::string& error, const std::string& what) {
         const std::string before = snapshot();
         auto pending = app.host().invoke(platform::kSettingsWindow, name, arguments);
         app.platform.settle();
@@ -142,8 +144,10 @@ TEST_F(EveryCommand, EachArgumentMissingNullOrOfAnotherKindIsRefusedAndChangesNo
             const auto with = [&](const std::optional<json::Value>& v) {
                 json::Value args = json::Value::object();
                 for (const json::Member& other : good_value.members()) {
-                    if (other.key != key) args.insert(other.key, other.value);
-                    else if (v) args.insert(key, *v);
+                    if (other.key != key)
+                        args.insert(other.key, other.value);
+                    else if (v)
+                        args.insert(key, *v);
                 }
                 return json::write_compact(args);
             };
@@ -155,11 +159,14 @@ TEST_F(EveryCommand, EachArgumentMissingNullOrOfAnotherKindIsRefusedAndChangesNo
                 EXPECT_EQ(missing, invalid_args_text(key, name, missing_key_text(name, key)));
                 expect_refused(name, with(std::nullopt), missing, key + " missing");
                 const std::string null_error = preparing(name, with(json::Value()));
-                EXPECT_EQ(null_error.rfind(invalid_args_text(key, name, "invalid type: null, expected "), 0), 0u)
+                EXPECT_EQ(null_error.rfind(
+                              invalid_args_text(key, name, "invalid type: null, expected "), 0),
+                          0u)
                     << null_error;
                 expect_refused(name, with(json::Value()), null_error, key + " null");
             } else {
-                EXPECT_EQ(preparing(name, with(json::Value())), "") << key << ": optional, but null is refused";
+                EXPECT_EQ(preparing(name, with(json::Value())), "")
+                    << key << ": optional, but null is refused";
             }
             // Every other kind: the reader's type error, nothing run. A record may also be
             // written as the list of its fields, so a list for one is refused for its length.
@@ -167,7 +174,11 @@ TEST_F(EveryCommand, EachArgumentMissingNullOrOfAnotherKindIsRefusedAndChangesNo
                 if (same_kind(value, m.value)) continue;
                 const std::string error = preparing(name, with(value));
                 const bool record_as_list = m.value.is_object() && value.is_array();
-                EXPECT_EQ(error.rfind(invalid_args_text(key, name, record_as_list ? "invalid length " : "invalid type: "), 0), 0u)
+                EXPECT_EQ(error.rfind(
+                              invalid_args_text(
+                                  key, name, record_as_list ? "invalid length " : "invalid type: "),
+                              0),
+                          0u)
                     << key << " = " << text << ": " << (error.empty() ? "taken" : error);
                 if (!error.empty()) expect_refused(name, with(value), error, key + " = " + text);
                 ++argument_cases;
@@ -178,7 +189,8 @@ TEST_F(EveryCommand, EachArgumentMissingNullOrOfAnotherKindIsRefusedAndChangesNo
         if (!good_value.members().empty() && !preparing(name, "{}").empty()) {
             for (const char* text : {"null", "[]", "[{}]", "\"patch\"", "7"}) {
                 const std::string error = preparing(name, text);
-                EXPECT_NE(error.find("missing required key"), std::string::npos) << text << ": " << error;
+                EXPECT_NE(error.find("missing required key"), std::string::npos)
+                    << text << ": " << error;
                 expect_refused(name, text, error, std::string("arguments ") + text);
             }
         }
@@ -191,12 +203,14 @@ TEST_F(EveryCommand, AHundredThousandDeepArgumentIsRefusedByEveryCommand) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     for (const std::string& name : app.table.names()) {
         const auto row = good_arguments().find(name);
-        const json::Value good = json::parse(row == good_arguments().end() ? "{}" : row->second).value();
+        const json::Value good =
+            json::parse(row == good_arguments().end() ? "{}" : row->second).value();
         std::vector<std::string> keys = {"deep"};
         for (const json::Member& m : good.members()) keys.push_back(m.key);
         for (const std::string& key : keys) {
             expect_refused(name, "{\"" + key + "\":" + deep + "}",
-                           "invalid args for command `" + name + "`: recursion limit exceeded", name + "." + key);
+                           "invalid args for command `" + name + "`: recursion limit exceeded",
+                           name + "." + key);
         }
     }
 }
@@ -216,16 +230,18 @@ TEST_F(EveryCommand, AHundredMegabyteArgumentIsRefusedUnread) {
     points.reserve(size + 16);
     while (points.size() < size) points += "[0,0],";
     points += "[0,0]]}";
-    expect_refused("recognize_stroke", points,
-                   "invalid args for command `recognize_stroke`: arguments larger than 16777216 bytes",
-                   "100 MB of points");
+    expect_refused(
+        "recognize_stroke", points,
+        "invalid args for command `recognize_stroke`: arguments larger than 16777216 bytes",
+        "100 MB of points");
 }
 
 // Just under the limit is still read: a log message of 16 MiB less a few bytes is cut to its first
 // 300 characters, like any other.
 TEST_F(EveryCommand, AnArgumentJustUnderTheLimitIsRead) {
     const std::string head = R"({"message":")", tail = "\"}";
-    const std::string arguments = head + std::string(kMaxArgumentBytes - head.size() - tail.size(), 'y') + tail;
+    const std::string arguments =
+        head + std::string(kMaxArgumentBytes - head.size() - tail.size(), 'y') + tail;
     ASSERT_EQ(arguments.size(), kMaxArgumentBytes);
     const Result<std::string> r = app.call("log_frontend", arguments, platform::kSettingsWindow);
     ASSERT_TRUE(r.ok()) << r.error();

@@ -39,7 +39,8 @@ Settings value_at(long i) {
 std::string patch_at(long i) {
     const Settings s = value_at(i);
     return "{\"deadZone\":" + std::to_string(s.deadZone) +
-           ",\"dragThreshold\":" + std::to_string(s.dragThreshold) + ",\"skin\":\"" + s.skin + "\"}";
+           ",\"dragThreshold\":" + std::to_string(s.dragThreshold) + ",\"skin\":\"" + s.skin +
+           "\"}";
 }
 
 // The index of the write whose value `s` is, looked for near `hint`.
@@ -147,23 +148,27 @@ TEST_F(SaveCrash, AKillDuringAnyOfAThousandWritesLeavesTheOldOrTheNewSettings) {
         // At least one whole write per child, then a kill somewhere in the ones after it.
         std::vector<std::vector<long>> reported(lanes.size());
         for (std::size_t k = 0; k < lanes.size(); ++k)
-            ASSERT_TRUE(children[k].wait_for_report(reported[k])) << "a child stopped before its first write";
+            ASSERT_TRUE(children[k].wait_for_report(reported[k]))
+                << "a child stopped before its first write";
         for (std::size_t k = 0; k < lanes.size(); ++k) {
             std::this_thread::sleep_for(pause(write_time));
-            ASSERT_TRUE(children[k].kill_and_collect(reported[k])) << "a child ended on its own: a write failed";
+            ASSERT_TRUE(children[k].kill_and_collect(reported[k]))
+                << "a child ended on its own: a write failed";
             ++kills;
             completed += static_cast<long>(reported[k].size());
             const long last = reported[k].back();
 
             const std::string bytes = read(lanes[k].file);
             Result<Settings> now = deserialize(bytes);
-            ASSERT_TRUE(now.ok()) << "after kill " << kills << " the file does not read: " << now.error() << "\n"
+            ASSERT_TRUE(now.ok()) << "after kill " << kills
+                                  << " the file does not read: " << now.error() << "\n"
                                   << bytes;
             const std::optional<long> index = index_of(*now, last);
             ASSERT_TRUE(index == last || index == last + 1)
-                << "after kill " << kills << " the file holds neither the settings of write " << last
-                << " nor those of the next one";
-            if (index == last + 1) ++unreported;  // the kill came after the rename, before the report
+                << "after kill " << kills << " the file holds neither the settings of write "
+                << last << " nor those of the next one";
+            if (index == last + 1)
+                ++unreported;  // the kill came after the rename, before the report
             lanes[k].held = *index;
         }
     }
@@ -173,9 +178,10 @@ TEST_F(SaveCrash, AKillDuringAnyOfAThousandWritesLeavesTheOldOrTheNewSettings) {
     for (const Lane& lane : lanes)
         for (const auto& e : fs::directory_iterator(lane.file.parent_path()))
             left += e.path().filename().string().rfind(".settings.json.tmp-", 0) == 0;
-    std::printf("%ld writes, %d kills (%d after a rename, before its report), %d temporary files left, one "
-                "write alone %lld us\n",
-                completed, kills, unreported, left, static_cast<long long>(write_time.count()));
+    std::printf(
+        "%ld writes, %d kills (%d after a rename, before its report), %d temporary files left, one "
+        "write alone %lld us\n",
+        completed, kills, unreported, left, static_cast<long long>(write_time.count()));
 }
 
 TEST_F(SaveCrash, AKeptCopyOfARefusedFileIsNeverOverwrittenAndNeverLost) {
@@ -196,7 +202,8 @@ TEST_F(SaveCrash, AKeptCopyOfARefusedFileIsNeverOverwrittenAndNeverLost) {
         ASSERT_GT(child.pid, 0) << "fork failed";
         std::this_thread::sleep_for(pause(write_time));
         std::vector<long> reported;
-        ASSERT_TRUE(child.kill_and_collect(reported)) << "the child ended on its own: a write failed";
+        ASSERT_TRUE(child.kill_and_collect(reported))
+            << "the child ended on its own: a write failed";
 
         // Either the refused file is still in place, or it was replaced and a whole copy of it
         // exists. A copy never changes once it is there, not even one a kill cut short.
@@ -213,7 +220,8 @@ TEST_F(SaveCrash, AKeptCopyOfARefusedFileIsNeverOverwrittenAndNeverLost) {
         }
         if (now != refused) {
             ASSERT_TRUE(deserialize(now).ok()) << "round " << round << ": the file does not read";
-            EXPECT_TRUE(copied) << "round " << round << ": the refused file was replaced without a whole copy";
+            EXPECT_TRUE(copied) << "round " << round
+                                << ": the refused file was replaced without a whole copy";
         }
     }
 }

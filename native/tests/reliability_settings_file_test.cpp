@@ -54,10 +54,7 @@ struct Row {
 
 std::vector<Row> rows() {
     return {
-        {"a folder",
-         [](const fs::path& p) {
-             fs::create_directories(p / "inside");
-         },
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
          "无法写入设置文件：Is a directory (os error 21)"},
         {"a named pipe nobody writes to",
          [](const fs::path& p) {
@@ -95,20 +92,23 @@ TEST_F(SettingsStoreTest, WhatIsNotASettingsFileIsNeitherReadNorLost) {
 
         // A save. The link's target is checked first: were it followed, the save would rename a
         // file over the machine's /dev/zero.
-        ASSERT_EQ(file_io::resolve_link(file().string()), file().string()) << "the save would replace /dev/zero";
+        ASSERT_EQ(file_io::resolve_link(file().string()), file().string())
+            << "the save would replace /dev/zero";
         start_with(default_settings(), false);
         Result<Settings> saved = update(R"({"skin":"paper"})");
         EXPECT_EQ(describe("/dev/zero"), "character device");
         if (r.save_error.empty()) {
             ASSERT_TRUE(saved.ok()) << saved.error();
-            EXPECT_EQ(describe(file()), "file of " + std::to_string(serialize_pretty(stored()).size()) + " bytes");
+            EXPECT_EQ(describe(file()),
+                      "file of " + std::to_string(serialize_pretty(stored()).size()) + " bytes");
             EXPECT_EQ(read(file()), serialize_pretty(stored()));
             EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.json"});
         } else {
             ASSERT_FALSE(saved.ok());
             EXPECT_EQ(saved.error(), r.save_error);
             EXPECT_EQ(describe(file()), before);
-            EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.json"}) << "a copy or a temporary file was left";
+            EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.json"})
+                << "a copy or a temporary file was left";
             EXPECT_EQ(stored(), default_settings());
             EXPECT_TRUE(settings_events().empty());
         }
