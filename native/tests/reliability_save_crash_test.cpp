@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -150,8 +151,13 @@ TEST_F(SaveCrash, AKillDuringAnyOfAThousandWritesLeavesTheOldOrTheNewSettings) {
         for (std::size_t k = 0; k < lanes.size(); ++k)
             ASSERT_TRUE(children[k].wait_for_report(reported[k]))
                 << "a child stopped before its first write";
-        for (std::size_t k = 0; k < lanes.size(); ++k) {
-            std::this_thread::sleep_for(pause(write_time));
+        // Each child is killed at its own random moment from now on, the earliest first.
+        std::vector<std::pair<Clock::time_point, std::size_t>> kill_at;
+        for (std::size_t k = 0; k < lanes.size(); ++k)
+            kill_at.emplace_back(Clock::now() + pause(write_time), k);
+        std::sort(kill_at.begin(), kill_at.end());
+        for (const auto& [when, k] : kill_at) {
+            std::this_thread::sleep_until(when);
             ASSERT_TRUE(children[k].kill_and_collect(reported[k]))
                 << "a child ended on its own: a write failed";
             ++kills;
