@@ -7,7 +7,7 @@
 
 #include "actions/action_id.h"
 #include "actions/custom_action.h"
-#include "actions/utf8_text.h"
+#include "text/utf8.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -27,17 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          {actions::AppForm::bundle, actions::AppForm::desktop_entry}) {
         actions::set_app_form(form);
         if (const auto label = actions::action_label(id)) {
-            fuzz::check(actions::is_valid_utf8(*label), "a label is valid UTF-8", *label);
+            fuzz::check(utf8::is_valid(*label), "a label is valid UTF-8", *label);
         }
         (void)actions::is_app_path_id(id);
-        fuzz::check(actions::is_valid_utf8(actions::app_display_name(id)),
+        fuzz::check(utf8::is_valid(actions::app_display_name(id)),
                     "an app name is valid UTF-8");
     }
     actions::set_app_form(actions::AppForm::bundle);
 
     const auto action = custom_action::parse(id);
     if (!action) return 0;
-    fuzz::check(actions::is_valid_utf8(id), "only a UTF-8 id is a custom action", id);
+    fuzz::check(utf8::is_valid(id), "only a UTF-8 id is a custom action", id);
     std::visit(
         [&](const auto& a) {
             using A = std::decay_t<decltype(a)>;
@@ -45,14 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fuzz::check(inside(a.name, id), "a shortcut name points into the id");
             } else if constexpr (std::is_same_v<A, custom_action::Url>) {
                 fuzz::check(inside(a.url, id), "a URL points into the id");
-                fuzz::check(actions::is_valid_utf8(custom_action::url_short_form(a.url)),
+                fuzz::check(utf8::is_valid(custom_action::url_short_form(a.url)),
                             "a short URL is valid UTF-8");
             } else if constexpr (std::is_same_v<A, custom_action::Open>) {
                 fuzz::check(inside(a.path, id), "a path points into the id");
             }
         },
         *action);
-    fuzz::check(actions::is_valid_utf8(custom_action::label(*action)),
+    fuzz::check(utf8::is_valid(custom_action::label(*action)),
                 "a custom label is valid UTF-8", id);
     return 0;
 }

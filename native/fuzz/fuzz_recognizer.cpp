@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "actions/utf8_text.h"
+#include "text/utf8.h"
 #include "fuzz_check.h"
 #include "fuzz_points.h"
 #include "gesture/enrolment_verdict.h"
@@ -52,7 +52,7 @@ void check_scores(const recognizer::Recognizer& r, const recognizer::Points& poi
         fuzz::check(scored, "the match is one of the scored gestures", match->gesture);
     }
     const std::string why = r.explain(points);
-    fuzz::check(!why.empty() && actions::is_valid_utf8(why), "the explanation is a text", why);
+    fuzz::check(!why.empty() && utf8::is_valid(why), "the explanation is a text", why);
 
     const double straight = recognizer::straightness(points);
     fuzz::check(!std::isnan(straight), "straightness is a number");

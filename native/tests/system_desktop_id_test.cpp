@@ -2,7 +2,7 @@
 
 #include "system/desktop_id.h"
 #include "system/unicode_lower.h"
-#include "system/utf8.h"
+#include "text/utf8.h"
 
 namespace gyrolune::system {
 namespace {
@@ -57,14 +57,14 @@ TEST(SystemText, LowerCasesAllOfUnicode) {
 }
 
 TEST(SystemText, TrimsAndEscapes) {
-    EXPECT_EQ(trim_space(" \t x y \xe3\x80\x80\n"), "x y");
-    EXPECT_EQ(trim_space_end("  x  "), "  x");
-    EXPECT_EQ(escape_control("a\nb\r\tc\\d\x1b\x7f\xc2\x85é"),
+    EXPECT_EQ(utf8::trim(" \t x y \xe3\x80\x80\n"), "x y");
+    EXPECT_EQ(utf8::trim_end("  x  "), "  x");
+    EXPECT_EQ(utf8::escape_control("a\nb\r\tc\\d\x1b\x7f\xc2\x85é"),
               "a\\nb\\r\\tc\\\\d\\u{1b}\\u{7f}\\u{85}é");
-    EXPECT_EQ(escape_control("\xff"), "\\xff");
-    EXPECT_TRUE(is_valid_utf8("文件"));
-    EXPECT_FALSE(is_valid_utf8("\xed\xa0\x80"));  // a surrogate
-    EXPECT_EQ(to_utf8_lossy("a\xe6\x96x"), "a\xef\xbf\xbdx");
+    EXPECT_EQ(utf8::escape_control("\xff"), "\\xff");
+    EXPECT_TRUE(utf8::is_valid("文件"));
+    EXPECT_FALSE(utf8::is_valid("\xed\xa0\x80"));  // a surrogate
+    EXPECT_EQ(utf8::lossy("a\xe6\x96x"), "a\xef\xbf\xbdx");
 }
 
 }  // namespace

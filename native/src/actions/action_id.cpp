@@ -5,7 +5,7 @@
 #include "actions/catalog.h"
 #include "actions/custom_action.h"
 #include "actions/path_text.h"
-#include "actions/utf8_text.h"
+#include "text/utf8.h"
 
 namespace gyrolune::actions {
 namespace {
@@ -31,12 +31,12 @@ bool is_app_path_id(std::string_view id, std::string_view suffix) {
     const std::string_view path = id.substr(kAppPrefix.size());
     if (!path.starts_with('/')) return false;
     // A control character (a NUL above all) would make the name shown and the file opened differ.
-    return is_valid_utf8(id) && !contains_control(path);
+    return utf8::is_valid(id) && !utf8::contains_control(path);
 }
 
 std::string app_display_name(std::string_view path) {
     const auto stem = file_stem(path);
-    return lossy_utf8(stem ? *stem : path);
+    return utf8::lossy(stem ? *stem : path);
 }
 
 std::optional<std::string> action_label(std::string_view id) {

@@ -1,7 +1,7 @@
 #include "actions/custom_action.h"
 
 #include "actions/path_text.h"
-#include "actions/utf8_text.h"
+#include "text/utf8.h"
 
 namespace gyrolune::custom_action {
 namespace {
@@ -28,29 +28,29 @@ constexpr std::size_t kMaxShortFormChars = 32;
 }  // namespace
 
 bool is_valid_shortcut_name(std::string_view name) {
-    const auto chars = actions::scalar_count(name);
+    const auto chars = utf8::scalar_count(name);
     if (!chars || *chars > kMaxShortcutNameChars) return false;
-    if (actions::trim_whitespace(name).empty()) return false;
-    return !actions::contains_control(name);
+    if (utf8::trim(name).empty()) return false;
+    return !utf8::contains_control(name);
 }
 
 bool is_valid_url(std::string_view url) {
-    if (url.size() > kMaxUrlBytes || !actions::is_valid_utf8(url)) return false;
+    if (url.size() > kMaxUrlBytes || !utf8::is_valid(url)) return false;
     const std::size_t colon = url.find(':');
     if (colon == std::string_view::npos || colon + 1 >= url.size()) return false;
     if (!is_valid_scheme(url.substr(0, colon))) return false;
     // Control characters are refused as well as white space: a NUL or an escape code would make
     // the text shown and the address opened differ.
-    return !actions::contains_whitespace(url) && !actions::contains_control(url);
+    return !utf8::contains_whitespace(url) && !utf8::contains_control(url);
 }
 
 bool is_valid_open_path(std::string_view path) {
     if (path.size() < 2 || path[0] != '/') return false;
-    return actions::is_valid_utf8(path) && !actions::contains_control(path);
+    return utf8::is_valid(path) && !utf8::contains_control(path);
 }
 
 std::optional<CustomAction> parse(std::string_view id) {
-    if (!actions::is_valid_utf8(id)) return std::nullopt;
+    if (!utf8::is_valid(id)) return std::nullopt;
     if (id.starts_with(kKeysPrefix)) {
         if (auto combo = KeyCombo::parse(id.substr(kKeysPrefix.size()))) return Keys{*combo};
         return std::nullopt;
@@ -84,9 +84,9 @@ std::string url_short_form(std::string_view url) {
         if (host.starts_with("www.")) host.remove_prefix(4);
         if (!host.empty()) form = host;
     }
-    const auto chars = actions::scalar_count(form);
+    const auto chars = utf8::scalar_count(form);
     if (chars && *chars > kMaxShortFormChars) {
-        return std::string(actions::first_scalars(form, kMaxShortFormChars - 1)) + "…";
+        return std::string(utf8::first_scalars(form, kMaxShortFormChars - 1)) + "…";
     }
     return std::string(form);
 }
@@ -100,7 +100,7 @@ std::string label(const CustomAction& action) {
         std::string operator()(const Url& u) const { return "打开 " + url_short_form(u.url); }
         std::string operator()(const Open& o) const {
             const auto name = actions::final_component(o.path);
-            return "打开「" + (name ? actions::lossy_utf8(*name) : std::string(o.path)) + "」";
+            return "打开「" + (name ? utf8::lossy(*name) : std::string(o.path)) + "」";
         }
     };
     return std::visit(Labeller{}, action);

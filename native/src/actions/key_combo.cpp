@@ -1,6 +1,6 @@
 #include "actions/key_combo.h"
 
-#include "actions/utf8_text.h"
+#include "text/utf8.h"
 
 namespace gyrolune::custom_action {
 
@@ -12,7 +12,7 @@ std::optional<KeyCombo> KeyCombo::parse(std::string_view text) {
         const std::size_t plus = text.find('+', start);
         const std::string_view raw = text.substr(
             start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
-        std::string part(actions::trim_whitespace(raw));
+        std::string part(utf8::trim(raw));
         for (char& c : part) {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         }

@@ -5,7 +5,7 @@
 #include "app/log.h"
 #include "platform/session.h"
 #include "surfaces/surfaces.h"
-#include "system/utf8.h"
+#include "text/utf8.h"
 
 namespace gyrolune::actions {
 
@@ -23,7 +23,7 @@ Outcome run_lock_screen(app::AppHandle& app, const surfaces::Services& services)
     clear_overlay_for_session(app, services);
     const Status locked = session.lock_screen();
     if (!locked.ok()) {
-        gesture::log_line("lock FAILED: " + system::escape_control(locked.error()));
+        gesture::log_line("lock FAILED: " + utf8::escape_control(locked.error()));
         return fail(std::string(run_text::kCannotLock));
     }
     return std::string(run_text::kOk);

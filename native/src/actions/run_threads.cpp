@@ -3,7 +3,7 @@
 #include "app/log.h"
 #include "system/front.h"
 #include "system/shortcuts.h"
-#include "system/utf8.h"
+#include "text/utf8.h"
 
 namespace gyrolune::actions {
 
@@ -14,7 +14,7 @@ void post_keys_when_ready(const KeyPosting& with, const custom_action::KeyCombo&
                                          kFrontLimit)) {
             with.clock.sleep_for(kFrontSettle);
         } else {
-            gesture::log_line("keys: " + system::escape_control(*target) +
+            gesture::log_line("keys: " + utf8::escape_control(*target) +
                               " did not come to the front in time");
         }
     }
@@ -30,7 +30,7 @@ void post_keys_when_ready(const KeyPosting& with, const custom_action::KeyCombo&
     if (posted.ok()) {
         gesture::log_line("keys sent: " + combo.spec());
     } else {
-        gesture::log_line("keys FAILED: " + system::escape_control(posted.error()));
+        gesture::log_line("keys FAILED: " + utf8::escape_control(posted.error()));
     }
 }
 
@@ -42,9 +42,9 @@ void capture_selection_when_ready(platform::Session& session, platform::Clock& c
     clock.sleep_for(kCaptureSettle);
     const Result<std::string> saved = session.capture_selection();
     if (saved.ok()) {
-        gesture::log_line("screenshot saved: " + system::escape_control(saved.value()));
+        gesture::log_line("screenshot saved: " + utf8::escape_control(saved.value()));
     } else {
-        gesture::log_line("screenshot FAILED: " + system::escape_control(saved.error()));
+        gesture::log_line("screenshot FAILED: " + utf8::escape_control(saved.error()));
     }
 }
 

@@ -7,7 +7,7 @@
 #include "app/diagnostics.h"
 #include "json/write.h"
 #include "system/unicode_lower.h"
-#include "system/utf8.h"
+#include "text/utf8.h"
 
 namespace gyrolune::app {
 
@@ -21,7 +21,7 @@ std::string debug_hints_of(std::span<const char* const> environment) {
         const std::string_view name = text.substr(0, eq);
         const std::string_view value = text.substr(eq + 1);
         if (!name.starts_with(kDebugHintPrefix)) continue;
-        if (!system::is_valid_utf8(name) || !system::is_valid_utf8(value)) continue;
+        if (!utf8::is_valid(name) || !utf8::is_valid(value)) continue;
         hints.insert_or_assign(system::to_lower(name.substr(kDebugHintPrefix.size())),
                                std::string(value));
     }

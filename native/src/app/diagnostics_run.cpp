@@ -13,7 +13,7 @@
 #include "system/front.h"
 #include "system/installed_apps.h"
 #include "system/shortcuts.h"
-#include "system/utf8.h"
+#include "text/utf8.h"
 
 namespace gyrolune::app {
 namespace {
@@ -24,7 +24,7 @@ const char* yes_no(bool b) {
 
 std::optional<std::string> env_text(const char* name) {
     const char* value = std::getenv(name);
-    if (value == nullptr || !system::is_valid_utf8(value)) return std::nullopt;
+    if (value == nullptr || !utf8::is_valid(value)) return std::nullopt;
     return std::string(value);
 }
 
@@ -48,7 +48,7 @@ void for_each_action(std::string_view value, F&& f) {
     while (start <= value.size()) {
         std::size_t comma = value.find(',', start);
         if (comma == std::string_view::npos) comma = value.size();
-        const std::string_view entry = system::trim_space(value.substr(start, comma - start));
+        const std::string_view entry = utf8::trim(value.substr(start, comma - start));
         if (!entry.empty()) f(entry);
         start = comma + 1;
     }

@@ -6,7 +6,7 @@
 #include "app/state.h"
 #include "surfaces/monitors.h"
 #include "surfaces/surfaces.h"
-#include "system/utf8.h"
+#include "text/utf8.h"
 
 namespace gyrolune::app {
 namespace {
@@ -48,7 +48,7 @@ void place_in_corner(platform::Host& host, std::string_view window) {
 }  // namespace
 
 std::optional<std::string> debug_surface_list(std::optional<std::string_view> value) {
-    if (!value || value->empty() || !system::is_valid_utf8(*value)) return std::nullopt;
+    if (!value || value->empty() || !utf8::is_valid(*value)) return std::nullopt;
     bool valid = true;
     for_each_entry(*value,
                    [&](std::string_view entry) { valid = valid && is_surface_entry(entry); });

@@ -10,7 +10,7 @@
 #include "app/login_item.h"
 #include "platform/login_item.h"
 #include "settings/store_file_io.h"
-#include "system/utf8.h"
+#include "text/utf8.h"
 
 namespace gyrolune::login_item {
 namespace {
@@ -41,7 +41,7 @@ Status write_entry(const LoginItemPlace& place, const std::string& folder,
     if (place.host == nullptr) return fail(std::string(kNoProgram) + "no program location");
     Result<std::string> program = place.host->program_path();
     if (!program.ok()) return fail(std::string(kNoProgram) + program.error());
-    if (program->empty() || program->front() != '/' || !system::is_valid_utf8(*program) ||
+    if (program->empty() || program->front() != '/' || !utf8::is_valid(*program) ||
         program->find('\0') != std::string::npos) {
         return fail(std::string(kProgramNotUsable));
     }

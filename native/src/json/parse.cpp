@@ -1,6 +1,6 @@
 #include "json/parse.h"
 
-#include "json/utf8.h"
+#include "text/utf8.h"
 
 #include <charconv>
 #include <cstdint>
@@ -249,7 +249,7 @@ class Parser {
             if (c < 0x20)
                 return error("control character (\\u0000-\\u001F) found while parsing a string");
             if (c >= 0x80) {
-                std::size_t len = utf8_sequence_length(t_.substr(p_));
+                std::size_t len = utf8::sequence_length(t_.substr(p_));
                 if (len == 0) return error("invalid unicode code point");
                 out.append(t_.data() + p_, len);
                 p_ += len;

@@ -1,6 +1,6 @@
 #include "json/write.h"
 
-#include "json/utf8.h"
+#include "text/utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -21,7 +21,7 @@ void append_string(std::string& out, std::string_view text) {
         if (i == n) break;
         unsigned char c = s[i];
         if (c >= 0x80) {
-            std::size_t len = utf8_sequence_length(text.substr(i));
+            std::size_t len = utf8::sequence_length(text.substr(i));
             if (len == 0) {
                 out.append("\xEF\xBF\xBD");  // U+FFFD for a malformed byte
                 ++i;

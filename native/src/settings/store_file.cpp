@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "actions/utf8_text.h"
+#include "text/utf8.h"
 #include "app/log.h"
 #include "settings/defaults.h"
 #include "settings/read.h"
@@ -13,7 +13,7 @@
 #include "settings/store_file_io.h"
 #include "settings/validate.h"
 #include "settings/write.h"
-#include "system/utf8.h"
+#include "text/utf8.h"
 
 namespace gyrolune::settings {
 namespace {
@@ -71,7 +71,7 @@ FileValue read_settings_file(const std::string& path) {
     }
     out.bytes = std::move(read.bytes);
     out.state = FileValue::State::refused;
-    if (!actions::is_valid_utf8(out.bytes)) {
+    if (!utf8::is_valid(out.bytes)) {
         out.why = "not UTF-8 text";
         return out;
     }
@@ -118,9 +118,9 @@ Status keep_unusable_file(const std::string& path) {
     int error = 0;
     const std::string copy = file_io::copy_aside(path, file.bytes, error);
     if (copy.empty()) return fail("无法备份原设置文件：" + file_io::os_error_text(error));
-    gesture::log_line("settings file " + system::escape_control(path) + " could not be used (" +
-                      system::escape_control(why) + "); a copy is kept as " +
-                      system::escape_control(copy) + " before it is replaced");
+    gesture::log_line("settings file " + utf8::escape_control(path) + " could not be used (" +
+                      utf8::escape_control(why) + "); a copy is kept as " +
+                      utf8::escape_control(copy) + " before it is replaced");
     return ok_status();
 }
 

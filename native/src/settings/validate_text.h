@@ -8,24 +8,24 @@
 #include <string>
 #include <string_view>
 
-#include "actions/utf8_text.h"
+#include "text/utf8.h"
 
 namespace gyrolune::settings::validation {
 
 // Empty once the Unicode white space at both ends is removed.
 inline bool is_blank(std::string_view text) {
-    return actions::trim_whitespace(text).empty();
+    return utf8::trim(text).empty();
 }
 
 // The text without Unicode white space at either end.
 inline std::string_view trimmed(std::string_view text) {
-    return actions::trim_whitespace(text);
+    return utf8::trim(text);
 }
 
 // Length in Unicode scalar values. Settings texts come from the JSON reader, which only lets valid
 // UTF-8 through; should one not be, each byte counts, which never lets a long text pass.
 inline std::size_t char_count(std::string_view text) {
-    return actions::scalar_count(text).value_or(text.size());
+    return utf8::scalar_count(text).value_or(text.size());
 }
 
 template <std::size_t N>

@@ -8,7 +8,7 @@
 #include "surfaces/monitors.h"
 #include "surfaces/surfaces.h"
 #include "system/front.h"
-#include "system/utf8.h"
+#include "text/utf8.h"
 
 namespace gyrolune::surfaces {
 namespace {
@@ -30,7 +30,7 @@ void prepare_dial(app::AppHandle& app, const Services& services) {
     const std::string own_id = system::own_desktop_id(app.manifest.bundle_id);
     std::optional<std::string> front = system::frontmost_app_bundle(services.front_app(), own_id);
     gesture::log_line("dial summoned over: " +
-                      (front ? system::escape_control(*front) : std::string("-")));
+                      (front ? utf8::escape_control(*front) : std::string("-")));
     app.state.dial_context.set(std::move(front));
     app.state.dial_focus_taken.set(false);
     platform::Host& host = app.host();

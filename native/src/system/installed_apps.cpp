@@ -7,7 +7,7 @@
 
 #include "system/texts.h"
 #include "system/unicode_lower.h"
-#include "system/utf8.h"
+#include "text/utf8.h"
 
 namespace gyrolune::system {
 namespace fs = std::filesystem;
@@ -37,7 +37,7 @@ void scan_folder(const std::string& dir, const std::string& prefix, bool descend
                  const platform::AppEnvironment& env, std::set<std::string>& seen,
                  std::vector<AppRecord>& out) {
     for (const auto& raw : list_names(dir)) {
-        std::string name = to_utf8_lossy(raw);
+        std::string name = utf8::lossy(raw);
         if (name.empty() || name.starts_with('.')) continue;
         std::string path = dir + "/" + raw;
         if (is_entry_name(name)) {
@@ -81,7 +81,7 @@ std::optional<std::string> locate_entry(const platform::AppEnvironment& env,
             if (slash == std::string_view::npos) break;
             rest.remove_prefix(slash + 1);
         }
-        if (!clean || parts.size() > 2 || !is_valid_utf8(rel)) continue;
+        if (!clean || parts.size() > 2 || !utf8::is_valid(rel)) continue;
         return desktop_id_for(rel);
     }
     return std::nullopt;
@@ -145,10 +145,10 @@ std::string file_stem_name(std::string_view path) {
     while (p.size() > 1 && p.back() == '/') p.remove_suffix(1);
     std::size_t slash = p.rfind('/');
     std::string_view name = slash == std::string_view::npos ? p : p.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") return to_utf8_lossy(path);
+    if (name.empty() || name == "." || name == "..") return utf8::lossy(path);
     std::size_t dot = name.rfind('.');
     if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
-    return to_utf8_lossy(name);
+    return utf8::lossy(name);
 }
 
 std::string app_display_name(const platform::AppEnvironment& env, std::string_view path) {
@@ -164,7 +164,7 @@ Result<AppIdentity> app_identity(const platform::AppEnvironment& env, std::strin
     if (!entry || entry->type != "Application" || !id) return fail(text::no_app_identity(name));
     std::string_view stem(*id);
     stem.remove_suffix(platform::kAppEntrySuffix.size());
-    if (trim_space(stem).empty()) return fail(text::no_app_identity(name));
+    if (utf8::trim(stem).empty()) return fail(text::no_app_identity(name));
     return AppIdentity{*id, name};
 }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "system/texts.h"
-#include "system/utf8.h"
+#include "text/utf8.h"
 
 namespace gyrolune::system {
 namespace {
@@ -16,7 +16,7 @@ std::string seconds(std::chrono::milliseconds limit) {
 
 // The tool's trimmed standard error (may be empty).
 std::string error_output(const platform::ToolOutcome& run) {
-    return std::string(trim_space(to_utf8_lossy(run.err)));
+    return std::string(utf8::trim(utf8::lossy(run.err)));
 }
 
 // For the user: the standard error, else what became of the process.
@@ -41,7 +41,7 @@ std::string log_reason(const platform::ToolOutcome& run) {
 }  // namespace
 
 std::vector<std::string> parse_shortcut_list(std::string_view output) {
-    std::string text = to_utf8_lossy(output);
+    std::string text = utf8::lossy(output);
     std::vector<std::string> names;
     std::string_view rest = text;
     while (!rest.empty()) {
@@ -50,7 +50,7 @@ std::vector<std::string> parse_shortcut_list(std::string_view output) {
         rest = lf == std::string_view::npos ? std::string_view{} : rest.substr(lf + 1);
         if (lf != std::string_view::npos && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        line = trim_space_end(line);
+        line = utf8::trim_end(line);
         if (!line.empty()) names.emplace_back(line);
     }
     return names;
@@ -91,11 +91,11 @@ std::string run_named_shortcut(platform::ToolRunner& tools, const std::string& n
             reason = log_reason(run);
             break;
         case State::exited:
-            if (run.code == 0) return "shortcut done: " + escape_control(name);
+            if (run.code == 0) return "shortcut done: " + utf8::escape_control(name);
             reason = log_reason(run);
             break;
     }
-    return "shortcut FAILED: " + escape_control(name) + ": " + escape_control(reason);
+    return "shortcut FAILED: " + utf8::escape_control(name) + ": " + utf8::escape_control(reason);
 }
 
 }  // namespace gyrolune::system

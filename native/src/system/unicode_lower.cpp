@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "system/utf8.h"
+#include "text/utf8.h"
 
 namespace gyrolune::system {
 namespace {
@@ -49,7 +49,7 @@ void append(std::string& out, char32_t cp) {
 }  // namespace
 
 std::string to_lower(std::string_view text) {
-    std::string valid = to_utf8_lossy(text);
+    std::string valid = utf8::lossy(text);
     std::string out;
     out.reserve(valid.size());
     std::string_view s = valid;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/linux/session_parts.h"
-#include "system/utf8.h"
+#include "text/utf8.h"
 
 namespace gyrolune::platform::linux_session {
 namespace {
@@ -291,7 +291,7 @@ Result<std::string> capture_with_tools(ToolRunner& tools, const std::string& fol
                     return ours ? file : tool->name;
                 }
                 {
-                    std::string reason(system::trim_space(system::to_utf8_lossy(out.err)));
+                    std::string reason(utf8::trim(utf8::lossy(out.err)));
                     if (reason.empty()) reason = "exit status " + std::to_string(out.code);
                     return fail(tool->name + ": " + reason);
                 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/linux/session_parts.h"
-#include "system/utf8.h"
+#include "text/utf8.h"
 
 namespace gyrolune::platform::linux_session {
 namespace {
@@ -82,7 +82,7 @@ Status lock_with_xdg_screensaver(ToolRunner& tools) {
         case ToolOutcome::State::exited:
             if (out.code == 0) return ok_status();
             {
-                std::string reason(system::trim_space(system::to_utf8_lossy(out.err)));
+                std::string reason(utf8::trim(utf8::lossy(out.err)));
                 if (reason.empty()) reason = "exit status " + std::to_string(out.code);
                 return fail("xdg-screensaver: " + reason);
             }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/linux/system_parts.h"
-#include "system/utf8.h"
+#include "text/utf8.h"
 
 namespace gyrolune::platform::linux_system {
 namespace {
@@ -76,12 +76,12 @@ std::string real_home() {
             continue;
         }
         if (rc == 0 && found && found->pw_dir && *found->pw_dir &&
-            system::is_valid_utf8(found->pw_dir))
+            utf8::is_valid(found->pw_dir))
             return found->pw_dir;
         break;
     }
     std::string home = env_text("HOME");
-    if (!home.empty() && system::is_valid_utf8(home)) return home;
+    if (!home.empty() && utf8::is_valid(home)) return home;
     return {};
 }
 

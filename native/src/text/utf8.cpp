@@ -1,8 +1,9 @@
-#include "actions/utf8_text.h"
+#include "text/utf8.h"
 
 #include <cstdint>
+#include <cstdio>
 
-namespace gyrolune::actions {
+namespace gyrolune::utf8 {
 namespace {
 
 std::uint8_t byte_at(std::string_view text, std::size_t i) {
@@ -54,6 +55,13 @@ std::size_t valid_prefix(std::string_view text, std::size_t pos, bool& complete)
 
 }  // namespace
 
+std::size_t sequence_length(std::string_view text) {
+    if (text.empty()) return 0;
+    bool complete = false;
+    const std::size_t n = valid_prefix(text, 0, complete);
+    return complete ? n : 0;
+}
+
 std::optional<char32_t> next_scalar(std::string_view text, std::size_t& pos) {
     if (pos >= text.size()) return std::nullopt;
     bool complete = false;
@@ -80,7 +88,7 @@ std::optional<char32_t> next_scalar(std::string_view text, std::size_t& pos) {
     return c;
 }
 
-bool is_valid_utf8(std::string_view text) {
+bool is_valid(std::string_view text) {
     return scalar_count(text).has_value();
 }
 
@@ -92,13 +100,13 @@ std::optional<std::size_t> scalar_count(std::string_view text) {
     return count;
 }
 
-bool is_unicode_whitespace(char32_t c) {
+bool is_whitespace(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
            c == 0x205F || c == 0x3000;
 }
 
-bool is_control_char(char32_t c) {
+bool is_control(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
@@ -121,33 +129,36 @@ bool any_scalar(std::string_view text, Pred pred) {
 }  // namespace
 
 bool contains_whitespace(std::string_view text) {
-    return any_scalar(text, is_unicode_whitespace);
+    return any_scalar(text, is_whitespace);
 }
 
 bool contains_control(std::string_view text) {
-    return any_scalar(text, is_control_char);
+    return any_scalar(text, is_control);
 }
 
-std::string_view trim_whitespace(std::string_view text) {
-    // Leading side: decode forwards.
+std::string_view trim_end(std::string_view text) {
+    // Step back to the start of the last sequence (at most 4 bytes) and decode it.
+    std::size_t end = text.size();
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && end - start < 4 && (byte_at(text, start) & 0xC0) == 0x80) --start;
+        std::size_t pos = start;
+        const auto c = next_scalar(text, pos);
+        if (!c || pos != end || !is_whitespace(*c)) break;
+        end = start;
+    }
+    return text.substr(0, end);
+}
+
+std::string_view trim(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t pos = begin;
         const auto c = next_scalar(text, pos);
-        if (!c || !is_unicode_whitespace(*c)) break;
+        if (!c || !is_whitespace(*c)) break;
         begin = pos;
     }
-    // Trailing side: step back to the start of the last sequence (at most 4 bytes) and decode it.
-    std::size_t end = text.size();
-    while (end > begin) {
-        std::size_t start = end - 1;
-        while (start > begin && end - start < 4 && (byte_at(text, start) & 0xC0) == 0x80) --start;
-        std::size_t pos = start;
-        const auto c = next_scalar(text, pos);
-        if (!c || pos != end || !is_unicode_whitespace(*c)) break;
-        end = start;
-    }
-    return text.substr(begin, end - begin);
+    return trim_end(text.substr(begin));
 }
 
 std::string_view first_scalars(std::string_view text, std::size_t count) {
@@ -158,7 +169,7 @@ std::string_view first_scalars(std::string_view text, std::size_t count) {
     return text.substr(0, pos);
 }
 
-std::string lossy_utf8(std::string_view bytes) {
+std::string lossy(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     std::size_t pos = 0;
@@ -175,4 +186,34 @@ std::string lossy_utf8(std::string_view bytes) {
     return out;
 }
 
-}  // namespace gyrolune::actions
+std::string escape_control(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const auto c = next_scalar(text, pos);
+        char buf[16];
+        if (!c) {  // not UTF-8: keep the byte visible
+            std::snprintf(buf, sizeof buf, "\\x%02x", byte_at(text, pos));
+            out += buf;
+            ++pos;
+        } else if (*c == '\\') {
+            out += "\\\\";
+        } else if (*c == '\n') {
+            out += "\\n";
+        } else if (*c == '\r') {
+            out += "\\r";
+        } else if (*c == '\t') {
+            out += "\\t";
+        } else if (is_control(*c)) {
+            std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(*c));
+            out += buf;
+        } else {
+            out.append(text.substr(start, pos - start));
+        }
+    }
+    return out;
+}
+
+}  // namespace gyrolune::utf8
