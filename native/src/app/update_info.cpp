@@ -11,11 +11,7 @@ std::string serialize_update_info(const UpdateInfo& info) {
     w.key("version");
     w.string(info.version);
     w.key("notes");
-    if (info.notes) {
-        w.string(*info.notes);
-    } else {
-        w.null();
-    }
+    w.string_or_null(info.notes);
     w.end_object();
     return out;
 }

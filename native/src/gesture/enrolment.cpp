@@ -27,14 +27,6 @@ std::vector<recognizer::Points> to_points(const settings::Samples& samples) {
     return out;
 }
 
-void optional_text(json::Writer& w, const std::optional<std::string>& text) {
-    if (text) {
-        w.string(*text);
-    } else {
-        w.null();
-    }
-}
-
 }  // namespace
 
 bool is_custom_gesture_id(std::string_view id) {
@@ -105,7 +97,7 @@ std::string CustomGestureCheck::serialize() const {
         w.null();
     }
     w.key("gesture");
-    optional_text(w, r.gesture);
+    w.string_or_null(r.gesture);
     w.end_object();
     return out;
 }

@@ -6,17 +6,6 @@
 #include "json/write.h"
 
 namespace gyrolune::gesture {
-namespace {
-
-void optional_text(json::Writer& w, const std::optional<std::string>& text) {
-    if (text) {
-        w.string(*text);
-    } else {
-        w.null();
-    }
-}
-
-}  // namespace
 
 std::string StrokeVerdict::serialize() const {
     std::string out;
@@ -24,15 +13,15 @@ std::string StrokeVerdict::serialize() const {
     json::Writer w(out);
     w.begin_object();
     w.key("gesture");
-    optional_text(w, gesture);
+    w.string_or_null(gesture);
     w.key("actionLabel");
-    optional_text(w, actionLabel);
+    w.string_or_null(actionLabel);
     w.key("closest");
-    optional_text(w, closest);
+    w.string_or_null(closest);
     w.key("score");
     w.f64(score);
     w.key("runnerUpGesture");
-    optional_text(w, runnerUpGesture);
+    w.string_or_null(runnerUpGesture);
     w.key("runnerUp");
     w.f64(runnerUp);
     w.key("length");

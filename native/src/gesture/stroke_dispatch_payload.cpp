@@ -12,14 +12,6 @@ void point(json::Writer& w, const InkPoint& p) {
     w.end_array();
 }
 
-void optional_text(json::Writer& w, const std::optional<std::string>& text) {
-    if (text) {
-        w.string(*text);
-    } else {
-        w.null();
-    }
-}
-
 }  // namespace
 
 std::string StrokePayload::serialize() const {
@@ -36,9 +28,9 @@ std::string StrokePayload::serialize() const {
     w.key("origin");
     point(w, origin);
     w.key("gesture");
-    optional_text(w, gesture);
+    w.string_or_null(gesture);
     w.key("label");
-    optional_text(w, label);
+    w.string_or_null(label);
     w.end_object();
     return out;
 }

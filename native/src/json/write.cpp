@@ -186,6 +186,14 @@ void Writer::string(std::string_view s) {
     append_string(out_, s);
 }
 
+void Writer::string_or_null(const std::optional<std::string>& s) {
+    if (s) {
+        string(*s);
+    } else {
+        null();
+    }
+}
+
 void Writer::boolean(bool b) {
     before_value();
     out_.append(b ? "true" : "false");

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,8 @@ class Writer {
     void key(std::string_view k);
 
     void string(std::string_view s);
+    // The text, or null when there is none.
+    void string_or_null(const std::optional<std::string>& s);
     void boolean(bool b);
     void null();
     void u64(std::uint64_t n);
