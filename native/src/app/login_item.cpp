@@ -49,32 +49,36 @@ std::string quoted_for_log(std::string_view text) {
 
 }  // namespace
 
-std::string_view state_text(LoginItemState state) {
+namespace {
+
+// What the page is answered and what the log says for each state.
+struct StateWords {
+    std::string_view text;
+    std::string_view name;
+};
+
+StateWords words_of(LoginItemState state) {
     switch (state) {
-        case LoginItemState::Off:
-            return "off";
         case LoginItemState::On:
-            return "on";
+            return {"on", "On"};
         case LoginItemState::NeedsApproval:
-            return "needs-approval";
+            return {"needs-approval", "NeedsApproval"};
         case LoginItemState::Unsupported:
-            return "unsupported";
+            return {"unsupported", "Unsupported"};
+        case LoginItemState::Off:
+            break;
     }
-    return "off";
+    return {"off", "Off"};
+}
+
+}  // namespace
+
+std::string_view state_text(LoginItemState state) {
+    return words_of(state).text;
 }
 
 std::string_view state_name(LoginItemState state) {
-    switch (state) {
-        case LoginItemState::Off:
-            return "Off";
-        case LoginItemState::On:
-            return "On";
-        case LoginItemState::NeedsApproval:
-            return "NeedsApproval";
-        case LoginItemState::Unsupported:
-            return "Unsupported";
-    }
-    return "Off";
+    return words_of(state).name;
 }
 
 std::string quote_exec_argument(std::string_view argument) {
