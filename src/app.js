@@ -1003,15 +1003,21 @@ export const getInkState = () => ({
 
 const pageNow = () => (typeof performance !== "undefined" ? performance.now() : Date.now());
 
+// Writes an attribute only when its value changes: the web view repaints an SVG node on every
+// write, even of the same value, and the frame loop runs every frame while the ink shows.
+function setChanged(node, name, value) {
+  if (node && node.getAttribute(name) !== value) node.setAttribute(name, value);
+}
+
 function paintInk(frameInk) {
   const { d, tip } = inkFrame(frameInk);
   const stroke = byId("inkStroke");
   const tipNode = byId("inkTip");
   if (d === "") stroke?.removeAttribute("d");
-  else stroke?.setAttribute("d", d);
-  tipNode?.setAttribute("cx", short2(tip.x));
-  tipNode?.setAttribute("cy", short2(tip.y));
-  tipNode?.setAttribute("r", String(tip.r));
+  else setChanged(stroke, "d", d);
+  setChanged(tipNode, "cx", short2(tip.x));
+  setChanged(tipNode, "cy", short2(tip.y));
+  setChanged(tipNode, "r", String(tip.r));
 }
 
 function drawInk(now) {
