@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <mutex>
 #include <numbers>
 #include <optional>
