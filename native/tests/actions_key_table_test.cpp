@@ -2,9 +2,9 @@
 // data, and the JSON form the page's tables are compared with.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,10 +48,13 @@ TEST(KeyTable, X11KeycodesMatchTheEvdevKeymap) {
     const std::string text = read_file("/usr/share/X11/xkb/keycodes/evdev");
     if (text.empty()) GTEST_SKIP() << "no XKB evdev keycodes file on this machine";
     std::map<std::string, int> keycodes;
-    const std::regex line(R"(^\s*<([A-Z0-9]+)>\s*=\s*([0-9]+)\s*;)", std::regex::multiline);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), line);
-         it != std::sregex_iterator(); ++it) {
-        keycodes.emplace((*it)[1].str(), std::stoi((*it)[2].str()));
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        char name[16];
+        int code = 0;
+        if (std::sscanf(line.c_str(), " <%15[A-Z0-9]> = %d ;", name, &code) == 2) {
+            keycodes.emplace(name, code);
+        }
     }
     for (const KeyInfo& k : key_table()) {
         const auto found = keycodes.find(std::string(k.xkb_name));
