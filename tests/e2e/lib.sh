@@ -118,3 +118,128 @@ click_menu() {
     gdbus call --session --dest "$bus" --object-path "$TRAY_MENU_PATH" \
         --method com.canonical.dbusmenu.Event -- "$id" clicked '<"">' 0 >/dev/null
 }
+
+# ---- the overlay, the dial and strokes
+
+E2E_FIXTURES=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/fixtures
+E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+OVERLAY=GyroLune
+
+# Folders the fixture dial opens, and a default handler for folders that records each folder it is
+# asked to open in $E2E_WORK/opened, one a line.
+install_folder_recorder() {
+    mkdir -p "$E2E_WORK"/folders/{one,two,three,four} "$E2E_WORK/bin" "$XDG_DATA_HOME/applications"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/opened"\n' "$E2E_WORK" >"$E2E_WORK/bin/record"
+    chmod +x "$E2E_WORK/bin/record"
+    printf '[Desktop Entry]\nType=Application\nName=Recorder\nExec=%s %%f\nMimeType=inode/directory;\n' \
+        "$E2E_WORK/bin/record" >"$XDG_DATA_HOME/applications/gyrolune-e2e-recorder.desktop"
+    printf '[Default Applications]\ninode/directory=gyrolune-e2e-recorder.desktop\n' \
+        >"$XDG_CONFIG_HOME/mimeapps.list"
+    touch "$E2E_WORK/opened"
+}
+opened() { cat "$E2E_WORK/opened"; }
+opened_is() { [[ "$(opened)" == "$1" ]]; }
+
+# The settings file from tests/e2e/fixtures/NAME, its folders pointing into $E2E_WORK/folders.
+use_settings() {
+    local dir=$XDG_CONFIG_HOME/org.gyrolune.GyroLune
+    mkdir -p "$dir"
+    sed "s|@FOLDERS@|$E2E_WORK/folders|g" "$E2E_FIXTURES/$1" >"$dir/settings.json"
+}
+
+# A plain window of another application (WM_CLASS "e2e-target", "Xmessage") that has the focus.
+start_target_window() {
+    xmessage -name e2e-target -title e2e-target -geometry "${1:-400x300+300+200}" "GyroLune e2e" \
+        >/dev/null 2>&1 &
+    E2E_PIDS+=("$!")
+    wait_until "the test window to take the focus" focus_is e2e-target
+}
+focus_is() { [[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" == "$1" ]]; }
+
+# Starts the program and waits until its launch notice has played and the overlay is hidden again
+# (a shortcut pressed while the notice shows only dismisses it). Sets OVERLAY_ID, the overlay's
+# window, which the notice showed.
+start_ready() {
+    start_gyrolune "$1"
+    wait_for_log "$1" "[ui] launch hud: playing"
+    wait_until "the launch notice on screen" find_overlay
+    wait_overlay_unmapped
+}
+find_overlay() { OVERLAY_ID=$(xdotool search --onlyvisible --name "^$OVERLAY\$" 2>/dev/null | head -n 1) && [[ -n "$OVERLAY_ID" ]]; }
+
+# The overlay's map state, by its window: one cheap query, where a search by name asks the server
+# about every window (and the server is busy while ink is drawn).
+overlay_mapped() { xwininfo -id "$OVERLAY_ID" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+overlay_unmapped() { ! overlay_mapped; }
+wait_overlay_mapped() { wait_until "the overlay mapped" overlay_mapped; }
+wait_overlay_unmapped() { wait_until "the overlay unmapped" overlay_unmapped; }
+
+summon_dial() { xdotool keydown Super_L keydown Shift_L key d keyup Shift_L keyup Super_L; }
+
+log_count() { grep -cF -- "$2" "$E2E_WORK/$1.err" || true; }
+log_count_at_least() { (($(log_count "$1" "$2") >= $3)); }
+# Waits for the `n`th line holding `text` in the log of `name`.
+wait_for_nth_log() { wait_until "line $3 \"$2\" in the log of $1" log_count_at_least "$1" "$2" "$3"; }
+
+# The `n`th "[ui] dial rendered" line of the log of `name`, as "COUNT X Y" (the centre in the
+# overlay's viewport).
+dial_rendered() {
+    wait_for_nth_log "$1" "[ui] dial rendered: " "$2"
+    grep -F "[ui] dial rendered: " "$E2E_WORK/$1.err" | sed -n "$2p" |
+        sed -E 's/.*dial rendered: ([0-9]+) items( \(.*\))? at (-?[0-9]+),(-?[0-9]+).*/\1 \3 \4/'
+}
+
+# The screen position of the overlay's top-left corner, as "X Y".
+overlay_origin() {
+    xwininfo -id "$OVERLAY_ID" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'
+}
+
+# The offset "DX DY" from the dial's centre of item `index` of `count`, by the page's own geometry.
+dial_item_offset() { node "$E2E_HERE/dial_point.mjs" "$@"; }
+
+# Polls `command...` like wait_until, but fails when a poll begun more than `limit` seconds
+# (decimals allowed) after `since` (an $EPOCHREALTIME value) still finds it false.
+wait_within() {
+    local limit=$1 since=$2 what=$3 began
+    shift 3
+    local deadline=$((${since/[.,]/} + $(awk -v s="$limit" 'BEGIN { printf "%d", s * 1000000 }')))
+    while :; do
+        began=${EPOCHREALTIME/[.,]/}
+        "$@" && return 0
+        ((began <= deadline)) || fail "$what took more than $limit s"
+        sleep 0.05
+    done
+}
+
+# Strokes: the gesture pair (control+option: Control and Alt here) held through XTest, and pointer
+# motion as XTest relative motion, the way a mouse moves it (a warp of the pointer is no motion).
+hold_gesture_keys() { xdotool keydown Control_L keydown Alt_L; }
+release_gesture_keys() { xdotool keyup Alt_L keyup Control_L; }
+
+# Points "X Y" of a circle around (cx, cy) of radius r in n steps, clockwise from the top, steps
+# `from` to `to` (0 to n: a closed circle).
+circle_points() {
+    awk -v cx="$1" -v cy="$2" -v r="$3" -v n="$4" -v from="${5:-0}" -v to="${6:-$4}" 'BEGIN {
+        pi = atan2(0, -1)
+        for (k = from; k <= to; k++) {
+            a = -pi / 2 + 2 * pi * k / n
+            printf "%d %d\n", int(cx + r * cos(a) + 1000.5) - 1000, int(cy + r * sin(a) + 1000.5) - 1000
+        }
+    }'
+}
+
+# The mean "X Y" of the points on standard input, rounded.
+centroid() { awk '{ x += $1; y += $2; n++ } END { printf "%d %d\n", x / n + 0.5, y / n + 0.5 }'; }
+
+# Moves the pointer through the points "X Y" on standard input, one XTest motion each. One run of
+# xdotool a step: each step reaches the server before the next, and the listener, which reads the
+# pointer's position as it handles a motion, sees every step where it happened.
+trace_points() {
+    local x y px py
+    read -r px py < <(xdotool getmouselocation | sed -E 's/x:([0-9]+) y:([0-9]+).*/\1 \2/')
+    while read -r x y; do
+        xdotool mousemove_relative -- $((x - px)) $((y - py))
+        px=$x py=$y
+        sleep 0.01
+    done
+}
