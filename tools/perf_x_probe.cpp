@@ -6,13 +6,22 @@
 //   keys super+shift+d       hold the modifiers, press and release the last key, release the rest
 //   stroke 12 6 4            hold Control+Alt, move the pointer 12 times by (6, 4), release
 //   pointer 900 500          move the pointer to an absolute position
+//   focus                    tell which window has the keyboard focus now
 // Lines on standard output:
 //   sent 123456789           the moment the last key of a combination went out
-//   motion 123456789         the moment the first motion of a stroke went out
-//   map 123456789 0x600003 GyroLune      a child of the root was mapped (name found in its subtree)
+//   motion 123456789 966 544 the moment each motion of a stroke went out and where it left the
+//                            pointer (all of them once the stroke is over)
+//   map 123456789 0x600003 GyroLune      a child of the root was mapped (a window manager's frame
+//                                        goes by its client's name)
 //   unmap 123456789 0x600003 GyroLune
+//   focus 123456789 0x600003 GyroLune    the client in that frame took the keyboard focus
+//   focused 0x600003         the answer to focus (0x0: none, 0x1: the window under the pointer)
 //   ready                    once watching; after each command
 // It ends when standard input closes.
+//
+// Events are read and stamped as they arrive, also while a stroke is being drawn; names are asked
+// for over a second connection, so that no round trip leaves events unread behind it (a window
+// manager holds the server while it manages a window, and a reply can wait for that).
 //
 //   perf_x_probe
 #include <X11/Xlib.h>
@@ -38,7 +47,7 @@ long long now_ns() {
 
 int ignore_errors(Display*, XErrorEvent*) { return 0; }
 
-// The first WM_NAME in the window's subtree (a window manager's frame holds the client inside).
+// The window's own WM_NAME, else the first one found below it, `depth` levels down.
 std::string name_in(Display* d, Window w, int depth) {
     char* name = nullptr;
     if (XFetchName(d, w, &name) && name) {
@@ -55,6 +64,74 @@ std::string name_in(Display* d, Window w, int depth) {
     if (children) XFree(children);
     return found;
 }
+
+// Map and unmap lines for the children of the root.
+class Watcher {
+  public:
+    Watcher(Display* events, Display* names) : d_(events), names_display_(names) {
+        root_ = DefaultRootWindow(d_);
+        XSelectInput(d_, root_, SubstructureNotifyMask);
+        XSync(d_, False);
+    }
+
+    // Reads and stamps whatever has arrived, without waiting.
+    void drain() {
+        while (XPending(d_)) {
+            Seen s{};
+            XNextEvent(d_, &s.event);
+            s.at = now_ns();
+            seen_.push_back(s);
+        }
+    }
+
+    // Prints what drain() collected.
+    void report() {
+        for (const Seen& s : seen_) report(s);
+        seen_.clear();
+    }
+
+  private:
+    struct Seen {
+        long long at = 0;
+        XEvent event{};
+    };
+
+    void report(const Seen& s) {
+        const XEvent& ev = s.event;
+        if (ev.type == ReparentNotify && ev.xreparent.event == root_ && ev.xreparent.parent != root_) {
+            client_of_[ev.xreparent.parent] = ev.xreparent.window;
+            frame_of_[ev.xreparent.window] = ev.xreparent.parent;
+            XSelectInput(d_, ev.xreparent.window, FocusChangeMask);
+        } else if (ev.type == FocusIn && ev.xfocus.detail != NotifyPointer &&
+                   ev.xfocus.detail != NotifyInferior) {
+            auto frame = frame_of_.find(ev.xfocus.window);
+            const Window w = frame == frame_of_.end() ? ev.xfocus.window : frame->second;
+            std::printf("focus %lld 0x%lx %s\n", s.at, w, names_[w].c_str());
+        } else if (ev.type == MapNotify && ev.xmap.event == root_) {
+            auto client = client_of_.find(ev.xmap.window);
+            std::string name = client != client_of_.end() ? name_in(names_display_, client->second, 0)
+                                                          : name_in(names_display_, ev.xmap.window, 2);
+            names_[ev.xmap.window] = name;
+            std::printf("map %lld 0x%lx %s\n", s.at, ev.xmap.window, name.c_str());
+        } else if (ev.type == UnmapNotify && ev.xunmap.event == root_) {
+            std::printf("unmap %lld 0x%lx %s\n", s.at, ev.xunmap.window, names_[ev.xunmap.window].c_str());
+        } else if (ev.type == DestroyNotify && ev.xdestroywindow.event == root_) {
+            auto client = client_of_.find(ev.xdestroywindow.window);
+            if (client != client_of_.end()) frame_of_.erase(client->second);
+            client_of_.erase(ev.xdestroywindow.window);
+            names_.erase(ev.xdestroywindow.window);
+        }
+    }
+
+    Display* d_;
+    Display* names_display_;
+    Window root_ = 0;
+    std::vector<Seen> seen_;
+    // A window manager maps the frame it made around a client; the client's reparenting into the
+    // frame, seen on the root, tells whose frame it is.
+    std::map<Window, Window> client_of_, frame_of_;
+    std::map<Window, std::string> names_;
+};
 
 KeyCode code_for(Display* d, const std::string& key) {
     static const std::map<std::string, std::string> aliases = {
@@ -89,28 +166,51 @@ void send_keys(Display* d, const std::string& combo) {
     std::printf("sent %lld\n", sent);
 }
 
-void send_stroke(Display* d, int steps, int dx, int dy) {
+// Waits `ns`, reading the events that come meanwhile.
+void pause_watching(Display* d, Watcher& watcher, long long ns) {
+    const long long until = now_ns() + ns;
+    const int xfd = ConnectionNumber(d);
+    for (long long left; (left = until - now_ns()) > 0;) {
+        watcher.drain();
+        fd_set fds;
+        FD_ZERO(&fds);
+        FD_SET(xfd, &fds);
+        timeval tv{static_cast<time_t>(left / 1000000000LL), static_cast<suseconds_t>(left % 1000000000LL / 1000)};
+        select(xfd + 1, &fds, nullptr, nullptr, &tv);
+    }
+    watcher.drain();
+}
+
+void send_stroke(Display* d, Watcher& watcher, int steps, int dx, int dy) {
     const KeyCode ctrl = code_for(d, "ctrl"), alt = code_for(d, "alt");
+    Window root_return = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    XQueryPointer(d, DefaultRootWindow(d), &root_return, &child, &x, &y, &wx, &wy, &mask);
     XTestFakeKeyEvent(d, ctrl, True, 0);
     XTestFakeKeyEvent(d, alt, True, 0);
     XSync(d, False);
+    std::vector<long long> sent;
     for (int i = 0; i < steps; ++i) {
-        const long long sent = now_ns();
+        sent.push_back(now_ns());
         XTestFakeRelativeMotionEvent(d, dx, dy, 0);
         XFlush(d);
-        if (i == 0) std::printf("motion %lld\n", sent);
-        usleep(8000);
+        pause_watching(d, watcher, 8000000);
     }
     XTestFakeKeyEvent(d, alt, False, 0);
     XTestFakeKeyEvent(d, ctrl, False, 0);
     XSync(d, False);
+    watcher.report();
+    for (int i = 0; i < steps; ++i)
+        std::printf("motion %lld %d %d\n", sent[i], x + (i + 1) * dx, y + (i + 1) * dy);
 }
 
 }  // namespace
 
 int main() {
     Display* d = XOpenDisplay(nullptr);
-    if (!d) {
+    Display* names = XOpenDisplay(nullptr);
+    if (!d || !names) {
         std::fprintf(stderr, "perf_x_probe: no display\n");
         return 1;
     }
@@ -120,29 +220,15 @@ int main() {
         return 1;
     }
     XSetErrorHandler(ignore_errors);
-    Window root = DefaultRootWindow(d);
-    XSelectInput(d, root, SubstructureNotifyMask);
-    XSync(d, False);
+    Watcher watcher(d, names);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf("ready\n");
 
-    std::map<Window, std::string> names;
     std::string pending;
     const int xfd = ConnectionNumber(d);
     for (;;) {
-        while (XPending(d)) {
-            XEvent ev;
-            XNextEvent(d, &ev);
-            if (ev.type == MapNotify && ev.xmap.event == root) {
-                const long long at = now_ns();
-                std::string name = name_in(d, ev.xmap.window, 3);
-                names[ev.xmap.window] = name;
-                std::printf("map %lld 0x%lx %s\n", at, ev.xmap.window, name.c_str());
-            } else if (ev.type == UnmapNotify && ev.xunmap.event == root) {
-                const long long at = now_ns();
-                std::printf("unmap %lld 0x%lx %s\n", at, ev.xunmap.window, names[ev.xunmap.window].c_str());
-            }
-        }
+        watcher.drain();
+        watcher.report();
         fd_set fds;
         FD_ZERO(&fds);
         FD_SET(0, &fds);
@@ -165,16 +251,24 @@ int main() {
             } else if (verb == "stroke") {
                 int steps = 0, dx = 0, dy = 0;
                 line >> steps >> dx >> dy;
-                send_stroke(d, steps, dx, dy);
+                send_stroke(d, watcher, steps, dx, dy);
+            } else if (verb == "focus") {
+                Window focus = 0;
+                int revert = 0;
+                XGetInputFocus(names, &focus, &revert);
+                std::printf("focused 0x%lx\n", focus);
             } else if (verb == "pointer") {
                 int x = 0, y = 0;
                 line >> x >> y;
                 XTestFakeMotionEvent(d, -1, x, y, 0);
                 XSync(d, False);
             }
+            watcher.drain();
+            watcher.report();
             std::printf("ready\n");
         }
     }
+    XCloseDisplay(names);
     XCloseDisplay(d);
     return 0;
 }

@@ -13,10 +13,15 @@ import statistics
 import tempfile
 import time
 
-from procs import App, Probe, tree_pss_kb
+from procs import App, Probe, tree_pss_kb, wall_minus_monotonic_ns
 
 BOOT_LINE = "[ui] boot main"
 DIAL_LINE = "[ui] dial rendered"
+OVERLAY_TITLE = "GyroLune"
+# With GYROLUNE_DEBUG_PERF the page also logs when it drew the dial and had each stroke point.
+PERF_ENV = {"GYROLUNE_DEBUG_PERF": "1"}
+PERF_DIAL_LINE = "[ui] perf: dial rendered at "
+PERF_INK_LINE = "[ui] perf: ink "
 # The core's own answers to the summon shortcut, whichever this build gives.
 SUMMON_CORE_LINES = ("dial summoned over", "surface shown: dial", "summon shortcut pressed")
 INK_LINES = ("ink overlay: showing", "ink overlay: dial open, yielding")
@@ -69,7 +74,7 @@ def memory_line(label, app):
 def measure_startup(args, homes, report):
     times = []
     for _ in range(args.starts):
-        app = App(args.app, homes.fresh())
+        app = App(args.app, homes.fresh(), args.app_env)
         try:
             hit = app.log.wait_for(lambda t: t.startswith(BOOT_LINE), timeout=args.timeout * 6)
             if hit is None:
@@ -82,63 +87,134 @@ def measure_startup(args, homes, report):
     print(f"start-up (process start to \"{BOOT_LINE}\"), {args.starts} cold starts: {summary(times)}")
 
 
-def summon_once(args, app, probe, observed):
-    """One press of the summon shortcut and, when the dial came, its dismissal."""
+def page_ms_to_monotonic_ns(ms, offset_ns):
+    return int(ms * 1e6) - offset_ns
+
+
+def wait_unmapped(probe, window, mark, after_ns, timeout):
+    return probe.wait_window("unmap", mark, after_ns, timeout=timeout, window=window)
+
+
+def summon_once(args, app, probe, offset_ns):
+    """One press of the summon shortcut with the overlay closed, and the dismissal of what came."""
     log_mark, probe_mark = app.log.mark(), probe.out.mark()
-    start = probe.command("keys " + args.shortcut)
-    sent = probe.stamp(start, "sent")
-    wait = args.timeout if observed["dial"] or observed["tries"] < 3 else 0.3
-    observed["tries"] += 1
+    sent = probe.stamp(probe.command("keys " + args.shortcut), "sent")
     core = app.log.wait_for(lambda t: t.startswith(SUMMON_CORE_LINES), start=log_mark, timeout=args.timeout)
-    rendered = app.log.wait_for(lambda t: t.startswith(DIAL_LINE), start=log_mark, timeout=wait)
-    mapped = probe.wait_window("map", probe_mark, sent, timeout=wait if rendered is None else args.timeout)
+    mapped = probe.wait_window("map", probe_mark, sent, timeout=args.timeout, name=OVERLAY_TITLE)
+    rendered = app.log.wait_for(lambda t: t.startswith(DIAL_LINE), start=log_mark, timeout=args.timeout)
+    drawn = app.log.wait_for(lambda t: t.startswith(PERF_DIAL_LINE), start=log_mark,
+                             timeout=args.timeout if rendered else 0)
     result = {
         "core": None if core is None else ((core[0] - sent) / 1e6, core[1]),
         "rendered": None if rendered is None else (rendered[0] - sent) / 1e6,
+        "drawn": None if drawn is None else
+        (page_ms_to_monotonic_ns(float(drawn[1][len(PERF_DIAL_LINE):]), offset_ns) - sent) / 1e6,
         "mapped": None if mapped is None else ((mapped[0] - sent) / 1e6, mapped[2]),
     }
-    if rendered is not None or mapped is not None:
-        observed["dial"] = True
-        dismiss_mark = probe.out.mark()
-        probe.command("keys Escape")
-        name = mapped[2] if mapped is not None else None
-        if probe.wait_window("unmap", dismiss_mark, sent, timeout=args.timeout, name=name) is None:
-            # Pressed again, the shortcut closes what it opened.
-            probe.command("keys " + args.shortcut)
-            if probe.wait_window("unmap", dismiss_mark, sent, timeout=args.timeout, name=name) is None:
-                result["stuck"] = True
+    if mapped is None:
+        return result
+    # Escape closes the dial once it has the keyboard; the next press comes only once its window is
+    # down again.
+    if probe.wait_window("focus", probe_mark, sent, timeout=args.timeout, window=mapped[1]) is None:
+        result["unfocused"] = True
+    dismiss_mark = probe.out.mark()
+    escape = probe.stamp(probe.command("keys Escape"), "sent")
+    # The dial's exit plays first; on a busy machine that can take seconds.
+    down = wait_unmapped(probe, mapped[1], dismiss_mark, escape, args.timeout * 4)
+    if down is None:
+        result["stuck"] = True
+        probe.command("keys " + args.shortcut)
+        wait_unmapped(probe, mapped[1], dismiss_mark, escape, args.timeout)
+    else:
+        result["dismissed"] = (down[0] - escape) / 1e6
+    wait_focus_settled(args, probe)
     return result
+
+
+def wait_focus_settled(args, probe):
+    """Right after a focused window goes, the focus is nowhere until the window manager gives it to
+    another window, and the server drops key presses meanwhile, the shortcut's among them."""
+    deadline = time.monotonic() + args.timeout
+    while probe.focus() == "0x0" and time.monotonic() < deadline:
+        time.sleep(0.005)
+
+
+def wait_overlay_down(args, probe, report, what):
+    """Waits until no overlay window is up (the launch notice plays once at start)."""
+    deadline = time.monotonic() + args.timeout * 4
+    while probe.mapped(OVERLAY_TITLE) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    if probe.mapped(OVERLAY_TITLE):
+        report.append(f"{what}: the overlay was still up before the first press")
 
 
 def measure_summons(args, app, probe, report):
     probe.command(f"pointer {args.pointer}")
-    observed = {"dial": False, "tries": 0}
-    results = [summon_once(args, app, probe, observed) for _ in range(args.summons)]
+    wait_overlay_down(args, probe, report, "summon")
+    offset = wall_minus_monotonic_ns()
+    results = [summon_once(args, app, probe, offset) for _ in range(args.summons)]
     core = [r["core"][0] for r in results if r["core"]]
     core_lines = sorted({r["core"][1] for r in results if r["core"]})
     rendered = [r["rendered"] for r in results if r["rendered"] is not None]
+    drawn = [r["drawn"] for r in results if r["drawn"] is not None]
     mapped = [r["mapped"][0] for r in results if r["mapped"]]
-    names = sorted({r["mapped"][1] for r in results if r["mapped"]})
-    print(f"summon latency ({args.shortcut} through XTEST), {len(results)} presses:")
-    print(f"  to \"{DIAL_LINE}\": {summary(rendered)}")
-    print(f"  to the overlay mapped {names if names else ''}: {summary(mapped)}")
+    print(f"summon latency ({args.shortcut} through XTEST), {len(results)} presses, each with the overlay "
+          f"closed; {len(mapped)} mapped it, {len(rendered)} rendered the dial:")
+    print(f"  to \"{DIAL_LINE}\" in the log: {summary(rendered)}")
+    print(f"  to the page drawing the dial (its own mark): {summary(drawn)}")
+    print(f"  to the overlay \"{OVERLAY_TITLE}\" mapped: {summary(mapped)}")
     print(f"  to the core's answer {core_lines}: {summary(core)}")
+    dismissed = [r["dismissed"] for r in results if "dismissed" in r]
+    print(f"  Escape to the overlay unmapped (after the dial's exit): {summary(dismissed)}")
+    unfocused = sum(1 for r in results if r.get("unfocused"))
+    if unfocused:
+        report.append(f"summon: {unfocused} dials never took the keyboard focus")
     stuck = sum(1 for r in results if r.get("stuck"))
     if stuck:
-        report.append(f"summon: {stuck} dials stayed open after Escape and a second press")
-    if not rendered:
-        report.append(f"summon: no \"{DIAL_LINE}\" line after any press; the core answered: "
-                      f"{core_lines or 'nothing'}")
+        report.append(f"summon: {stuck} dials stayed open {args.timeout * 4:.0f} s after Escape")
+    missing = sum(1 for r in results if r["rendered"] is None)
+    if missing:
+        unmapped = sum(1 for r in results if r["mapped"] is None)
+        report.append(f"summon: {missing} of {len(results)} presses logged no \"{DIAL_LINE}\" "
+                      f"({unmapped} mapped no overlay); the core answered: {core_lines or 'nothing'}")
+
+
+def ink_points(app, start):
+    """(page time in ms, x, y) of every point the page logged having, from log index `start` on."""
+    points = []
+    for _, text in app.log.since(start):
+        if not text.startswith(PERF_INK_LINE):
+            continue
+        for entry in text[len(PERF_INK_LINE):].split():
+            at, _, where = entry.partition(":")
+            x, _, y = where.partition(",")
+            points.append((float(at), int(x), int(y)))
+    return points
+
+
+def point_latencies(motions, points, offset_ns):
+    """Per motion, the time until the page had its point (matched by position), in ms."""
+    out = []
+    used = set()
+    for sent, x, y in motions:
+        for index, (at, px, py) in enumerate(points):
+            if index not in used and (px, py) == (x, y):
+                used.add(index)
+                out.append((page_ms_to_monotonic_ns(at, offset_ns) - sent) / 1e6)
+                break
+    return out
 
 
 def measure_strokes(args, app, probe, report):
-    motions, inked, mapped, names = [], [], [], set()
+    motions, inked, mapped, names, firsts, latencies = [], [], [], set(), [], []
     first_line, first_window = app.log.mark(), probe.out.mark()
+    offset = wall_minus_monotonic_ns()
     for index in range(args.strokes):
         log_mark, probe_mark = app.log.mark(), probe.out.mark()
         sign = 1 if index % 2 == 0 else -1
         start = probe.command(f"stroke {args.stroke_steps} {6 * sign} {4 * sign}")
-        motion = probe.stamp(start, "motion")
+        moved = probe.motions(start)
+        motion = moved[0][0] if moved else probe.stamp(start, "motion")
         motions.append(motion)
         wait = args.timeout if inked or index < 3 else 0.2
         hit = app.log.wait_for(lambda t: t.startswith(INK_LINES), start=log_mark, timeout=wait)
@@ -148,17 +224,28 @@ def measure_strokes(args, app, probe, report):
             if window is not None:
                 mapped.append((window[0] - motion) / 1e6)
                 names.add(window[2])
+            # The page logs the stroke's points once it has its end.
+            app.log.wait_for(lambda t: t.startswith(PERF_INK_LINE), start=log_mark, timeout=args.timeout)
             # The ink fades by itself; the next stroke starts once it is gone.
-            probe.wait_window("unmap", probe_mark, motion, timeout=args.timeout * 2)
+            if window is not None:
+                wait_unmapped(probe, window[1], probe_mark, motion, args.timeout * 2)
+            else:
+                probe.wait_window("unmap", probe_mark, motion, timeout=args.timeout * 2)
+            these = point_latencies(moved, ink_points(app, log_mark), offset)
+            latencies.extend(these)
+            if these:
+                firsts.append(these[0])
         if index == 0:
             # Parts of the cost come once, the first time the ink window is shown.
             memory_line("after the first stroke", app)
-    print(f"stroke latency (Control+Alt held, {args.stroke_steps} XTEST motions), {len(motions)} strokes:")
+    print(f"stroke latency (Control+Alt held, {args.stroke_steps} XTEST motions 8 ms apart), {len(motions)} strokes:")
+    print(f"  motion to the page having its point (every point matched by position): {summary(latencies)}")
+    print(f"  first motion to the page having the first point: {summary(firsts)}")
     print(f"  first motion to the core's \"{INK_LINES[0]}\": {summary(inked)}")
     print(f"  first motion to the ink overlay mapped {sorted(names)}: {summary(mapped)}")
-    print("  motion to the page having the point: not measured (the page logs no line per point)")
     # What the strokes led to: the distinct log lines (numbers dropped) and the windows they mapped.
-    said = sorted({"".join(c for c in t if not c.isdigit()) for _, t in app.log.since(first_line)})
+    said = sorted({"".join(c for c in t if not c.isdigit()) for _, t in app.log.since(first_line)
+                   if not t.startswith(PERF_INK_LINE)})
     shown = sorted({t.split(" ", 3)[3] for _, t in probe.out.since(first_window)
                     if t.startswith("map ") and len(t.split(" ", 3)) > 3})
     print(f"  windows mapped during the strokes: {shown}")
@@ -167,11 +254,13 @@ def measure_strokes(args, app, probe, report):
     if not inked:
         lines = [t for _, t in app.log.since(0) if "stroke listener" in t or "listening" in t]
         report.append("stroke: no ink after any stroke; the app said: " + (" | ".join(lines) or "nothing"))
+    elif len(latencies) < len(motions) * args.stroke_steps // 2:
+        report.append(f"stroke: the page logged {len(latencies)} of {len(motions) * args.stroke_steps} points")
 
 
 def measure_session(args, homes, report):
     probe = Probe(args.probe)
-    app = App(args.app, homes.fresh())
+    app = App(args.app, homes.fresh(), {**args.app_env, **PERF_ENV})
     try:
         probe_mark = probe.out.mark()
         if app.log.wait_for(lambda t: t.startswith(BOOT_LINE), timeout=args.timeout * 6) is None:
@@ -209,10 +298,14 @@ def main():
     parser.add_argument("--stroke-steps", type=int, default=12)
     parser.add_argument("--show-lines", type=int, default=15, help="distinct stroke-time log lines to show")
     parser.add_argument("--timeout", type=float, default=3.0, help="seconds to wait for one answer")
+    parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
+                        help="an environment variable for the app (to try a setting); repeatable")
     args = parser.parse_args()
+    args.app_env = dict(item.split("=", 1) for item in args.env)
 
     print(f"machine: {os.cpu_count()} cores, load average {os.getloadavg()[0]:.2f} at start; "
-          f"display {os.environ.get('DISPLAY')}; app {args.app}")
+          f"display {os.environ.get('DISPLAY')}; app {args.app}"
+          + (f"; with {' '.join(args.env)}" if args.env else ""))
     homes = Homes(args.settings, args.bundle_id)
     report = []
     try:

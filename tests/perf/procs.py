@@ -65,7 +65,7 @@ class LineStream:
 class App:
     """The app, started with its log mirrored to standard error (GYROLUNE_DEBUG_RUN, empty)."""
 
-    def __init__(self, program, home):
+    def __init__(self, program, home, extra_env=None):
         env = dict(os.environ)
         env.update(
             HOME=home,
@@ -78,6 +78,7 @@ class App:
         for name in list(env):
             if name.startswith("GYROLUNE_DEBUG_") and name != "GYROLUNE_DEBUG_RUN":
                 del env[name]
+        env.update(extra_env or {})
         self.started = time.monotonic_ns()
         self.proc = subprocess.Popen(
             [program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -125,11 +126,12 @@ class Probe:
                 return int(parts[1])
         return None
 
-    def wait_window(self, verb, start, after_ns, timeout, name=None):
+    def wait_window(self, verb, start, after_ns, timeout, name=None, window=None):
         """(time, window, name) of the first map/unmap line after index `start`, or None."""
         def match(text):
             parts = text.split(" ", 3)
             return (len(parts) >= 3 and parts[0] == verb and int(parts[1]) >= after_ns
+                    and (window is None or parts[2] == window)
                     and (name is None or (parts[3] if len(parts) > 3 else "") == name))
         hit = self.out.wait_for(match, start=start, timeout=timeout)
         if hit is None:
@@ -137,9 +139,51 @@ class Probe:
         parts = hit[1].split(" ", 3)
         return int(parts[1]), parts[2], parts[3] if len(parts) > 3 else ""
 
+    def mapped(self, name):
+        """The windows called `name` that are mapped now, as far as the lines so far tell."""
+        shown = set()
+        for _, text in self.out.since(0):
+            parts = text.split(" ", 3)
+            if len(parts) < 3 or parts[0] not in ("map", "unmap"):
+                continue
+            if parts[0] == "map" and (parts[3] if len(parts) > 3 else "") == name:
+                shown.add(parts[2])
+            elif parts[0] == "unmap":
+                shown.discard(parts[2])
+        return shown
+
+    def focus(self):
+        """The window with the keyboard focus now, as the probe's hex text ("0x0" for none)."""
+        start = self.command("focus")
+        for _, text in self.out.since(start):
+            if text.startswith("focused "):
+                return text.split(" ", 1)[1]
+        return None
+
+    def motions(self, start):
+        """(time, x, y) of every motion line from index `start` on."""
+        out = []
+        for _, text in self.out.since(start):
+            parts = text.split(" ")
+            if parts[0] == "motion" and len(parts) == 4:
+                out.append((int(parts[1]), int(parts[2]), int(parts[3])))
+        return out
+
     def close(self):
         self.proc.stdin.close()
         self.proc.wait(5)
+
+
+def wall_minus_monotonic_ns():
+    """CLOCK_REALTIME less CLOCK_MONOTONIC, read closely together (the page stamps on the wall clock)."""
+    best = None
+    for _ in range(5):
+        before = time.monotonic_ns()
+        wall = time.time_ns()
+        after = time.monotonic_ns()
+        if best is None or after - before < best[0]:
+            best = (after - before, wall - (before + after) // 2)
+    return best[1]
 
 
 def tree_pss_kb(root_pid):
