@@ -835,6 +835,7 @@ export async function dismiss() {
   } catch {
     // Best effort, as every window operation.
   }
+  perf.mark("dismissed");
 }
 
 // ---- input

@@ -22,6 +22,7 @@ OVERLAY_TITLE = "GyroLune"
 PERF_ENV = {"GYROLUNE_DEBUG_PERF": "1"}
 PERF_DIAL_LINE = "[ui] perf: dial rendered at "
 PERF_INK_LINE = "[ui] perf: ink "
+PERF_DISMISSED_LINE = "[ui] perf: dismissed at "
 # The core's own answers to the summon shortcut, whichever this build gives.
 SUMMON_CORE_LINES = ("dial summoned over", "surface shown: dial", "summon shortcut pressed")
 INK_LINES = ("ink overlay: showing", "ink overlay: dial open, yielding")
@@ -117,7 +118,7 @@ def summon_once(args, app, probe, offset_ns):
     # down again.
     if probe.wait_window("focus", probe_mark, sent, timeout=args.timeout, window=mapped[1]) is None:
         result["unfocused"] = True
-    dismiss_mark = probe.out.mark()
+    dismiss_mark, dismiss_line = probe.out.mark(), app.log.mark()
     escape = probe.stamp(probe.command("keys Escape"), "sent")
     # The dial's exit plays first; on a busy machine that can take seconds.
     down = wait_unmapped(probe, mapped[1], dismiss_mark, escape, args.timeout * 4)
@@ -127,6 +128,11 @@ def summon_once(args, app, probe, offset_ns):
         wait_unmapped(probe, mapped[1], dismiss_mark, escape, args.timeout)
     else:
         result["dismissed"] = (down[0] - escape) / 1e6
+        # The page hides the window once more after the core did; a press before that hide has
+        # gone through has its dial hidden by it (the page had not yet heard of the new dial).
+        if app.log.wait_for(lambda t: t.startswith(PERF_DISMISSED_LINE), start=dismiss_line,
+                            timeout=args.timeout) is None:
+            result["unfinished"] = True
     wait_focus_settled(args, probe)
     return result
 
@@ -166,6 +172,9 @@ def measure_summons(args, app, probe, report):
     print(f"  to the core's answer {core_lines}: {summary(core)}")
     dismissed = [r["dismissed"] for r in results if "dismissed" in r]
     print(f"  Escape to the overlay unmapped (after the dial's exit): {summary(dismissed)}")
+    unfinished = sum(1 for r in results if r.get("unfinished"))
+    if unfinished:
+        report.append(f"summon: the page never finished {unfinished} dismissals")
     unfocused = sum(1 for r in results if r.get("unfocused"))
     if unfocused:
         report.append(f"summon: {unfocused} dials never took the keyboard focus")
@@ -193,15 +202,17 @@ def ink_points(app, start):
 
 
 def point_latencies(motions, points, offset_ns):
-    """Per motion, the time until the page had its point (matched by position), in ms."""
+    """Per motion, the time until the page had its point or a later one, in ms. The pointer is
+    asked for where it is when the core reads a motion, so a core running late gives several
+    motions one point, the latest."""
+    index_of = {(x, y): i for i, (_, x, y) in enumerate(motions)}
+    arrivals = sorted((index_of[(px, py)], page_ms_to_monotonic_ns(at, offset_ns))
+                      for at, px, py in points if (px, py) in index_of)
     out = []
-    used = set()
-    for sent, x, y in motions:
-        for index, (at, px, py) in enumerate(points):
-            if index not in used and (px, py) == (x, y):
-                used.add(index)
-                out.append((page_ms_to_monotonic_ns(at, offset_ns) - sent) / 1e6)
-                break
+    for i, (sent, _, _) in enumerate(motions):
+        later = [at for index, at in arrivals if index >= i]
+        if later:
+            out.append((min(later) - sent) / 1e6)
     return out
 
 
@@ -239,7 +250,7 @@ def measure_strokes(args, app, probe, report):
             # Parts of the cost come once, the first time the ink window is shown.
             memory_line("after the first stroke", app)
     print(f"stroke latency (Control+Alt held, {args.stroke_steps} XTEST motions 8 ms apart), {len(motions)} strokes:")
-    print(f"  motion to the page having its point (every point matched by position): {summary(latencies)}")
+    print(f"  motion to the page having its point or a later one (matched by position): {summary(latencies)}")
     print(f"  first motion to the page having the first point: {summary(firsts)}")
     print(f"  first motion to the core's \"{INK_LINES[0]}\": {summary(inked)}")
     print(f"  first motion to the ink overlay mapped {sorted(names)}: {summary(mapped)}")
@@ -254,8 +265,9 @@ def measure_strokes(args, app, probe, report):
     if not inked:
         lines = [t for _, t in app.log.since(0) if "stroke listener" in t or "listening" in t]
         report.append("stroke: no ink after any stroke; the app said: " + (" | ".join(lines) or "nothing"))
-    elif len(latencies) < len(motions) * args.stroke_steps // 2:
-        report.append(f"stroke: the page logged {len(latencies)} of {len(motions) * args.stroke_steps} points")
+    else:
+        print(f"  motions whose point (or a later one) reached the page: {len(latencies)} of "
+              f"{len(motions) * args.stroke_steps}")
 
 
 def measure_session(args, homes, report):
@@ -282,6 +294,17 @@ def measure_session(args, homes, report):
     finally:
         app.stop()
         probe.close()
+        if args.dump:
+            dump_timeline(args.dump, app, probe)
+
+
+def dump_timeline(path, app, probe):
+    """The session's log and probe lines in one timeline, in ms since the app started."""
+    lines = [(at, "app   " + text) for at, text in app.log.since(0)]
+    lines += [(at, "probe " + text) for at, text in probe.out.since(0) if text != "ready"]
+    with open(path, "w", encoding="utf-8") as f:
+        for at, text in sorted(lines):
+            f.write(f"{(at - app.started) / 1e6:10.1f} {text}\n")
 
 
 def main():
@@ -298,6 +321,7 @@ def main():
     parser.add_argument("--stroke-steps", type=int, default=12)
     parser.add_argument("--show-lines", type=int, default=15, help="distinct stroke-time log lines to show")
     parser.add_argument("--timeout", type=float, default=3.0, help="seconds to wait for one answer")
+    parser.add_argument("--dump", metavar="FILE", help="write the session's log and window events to FILE")
     parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
                         help="an environment variable for the app (to try a setting); repeatable")
     args = parser.parse_args()
