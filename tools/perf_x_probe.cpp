@@ -7,6 +7,8 @@
 //   stroke 12 6 4            hold Control+Alt, move the pointer 12 times by (6, 4), release
 //   pointer 900 500          move the pointer to an absolute position
 //   focus                    tell which window has the keyboard focus now
+//   keys-bright super+shift+d 960 540 1500
+//                            as keys, then watch that pixel of the screen until it turns bright
 // Lines on standard output:
 //   sent 123456789           the moment the last key of a combination went out
 //   motion 123456789 966 544 the moment each motion of a stroke went out and where it left the
@@ -15,6 +17,7 @@
 //                                        goes by its client's name)
 //   unmap 123456789 0x600003 GyroLune
 //   focus 123456789 0x600003 GyroLune    the client in that frame took the keyboard focus
+//   bright 123456789 231     when the pixel turned bright, and how bright (0 0: not in time)
 //   focused 0x600003         the answer to focus (0x0: none, 0x1: the window under the pointer)
 //   ready                    once watching; after each command
 // It ends when standard input closes.
@@ -143,18 +146,18 @@ KeyCode code_for(Display* d, const std::string& key) {
     return sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
 }
 
-void send_keys(Display* d, const std::string& combo) {
+bool send_keys(Display* d, const std::string& combo) {
     std::vector<KeyCode> codes;
     std::stringstream parts(combo);
     for (std::string part; std::getline(parts, part, '+');) {
         KeyCode code = code_for(d, part);
         if (code == 0) {
             std::printf("error unknown key %s\n", part.c_str());
-            return;
+            return false;
         }
         codes.push_back(code);
     }
-    if (codes.empty()) return;
+    if (codes.empty()) return false;
     for (size_t i = 0; i + 1 < codes.size(); ++i) XTestFakeKeyEvent(d, codes[i], True, 0);
     XSync(d, False);
     const long long sent = now_ns();
@@ -164,6 +167,7 @@ void send_keys(Display* d, const std::string& combo) {
     for (size_t i = codes.size() - 1; i-- > 0;) XTestFakeKeyEvent(d, codes[i], False, 0);
     XSync(d, False);
     std::printf("sent %lld\n", sent);
+    return true;
 }
 
 // Waits `ns`, reading the events that come meanwhile.
@@ -179,6 +183,39 @@ void pause_watching(Display* d, Watcher& watcher, long long ns) {
         select(xfd + 1, &fds, nullptr, nullptr, &tv);
     }
     watcher.drain();
+}
+
+// The brightness (0-255) of one pixel of the screen, read over the names connection.
+int brightness_at(Display* names, int x, int y) {
+    XImage* image = XGetImage(names, DefaultRootWindow(names), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return -1;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    const int r = (pixel >> 16) & 0xff, g = (pixel >> 8) & 0xff, b = pixel & 0xff;
+    return (r * 299 + g * 587 + b * 114) / 1000;
+}
+
+// Brighter than the overlay's opaque backdrop (28) and the bare screen (0) by a margin: the first
+// frames of something light fading in there.
+constexpr int kBright = 48;
+
+// After the keys, watches one pixel until it turns bright (something light drawn there, on a
+// screen without a compositing manager) and reports when, or 0 after `timeout_ms`.
+void keys_until_bright(Display* d, Display* names, Watcher& watcher, const std::string& combo, int x,
+                       int y, int timeout_ms) {
+    if (!send_keys(d, combo)) return;
+    const long long until = now_ns() + timeout_ms * 1000000LL;
+    long long seen = 0;
+    int level = -1;
+    while (now_ns() < until) {
+        level = brightness_at(names, x, y);
+        if (level > kBright) {
+            seen = now_ns();
+            break;
+        }
+        pause_watching(d, watcher, 1000000);
+    }
+    std::printf("bright %lld %d\n", seen, level);
 }
 
 void send_stroke(Display* d, Watcher& watcher, int steps, int dx, int dy) {
@@ -252,6 +289,11 @@ int main() {
                 int steps = 0, dx = 0, dy = 0;
                 line >> steps >> dx >> dy;
                 send_stroke(d, watcher, steps, dx, dy);
+            } else if (verb == "keys-bright") {
+                std::string combo;
+                int x = 0, y = 0, timeout_ms = 0;
+                line >> combo >> x >> y >> timeout_ms;
+                keys_until_bright(d, names, watcher, combo, x, y, timeout_ms);
             } else if (verb == "focus") {
                 Window focus = 0;
                 int revert = 0;

@@ -99,7 +99,11 @@ def wait_unmapped(probe, window, mark, after_ns, timeout):
 def summon_once(args, app, probe, offset_ns):
     """One press of the summon shortcut with the overlay closed, and the dismissal of what came."""
     log_mark, probe_mark = app.log.mark(), probe.out.mark()
-    sent = probe.stamp(probe.command("keys " + args.shortcut), "sent")
+    # The probe watches the screen at the pointer, where the dial's light hub appears (there is no
+    # compositing manager on the private display, so the screen shows what the windows drew).
+    start = probe.command(f"keys-bright {args.shortcut} {args.pointer} {int(args.timeout * 500)}")
+    sent = probe.stamp(start, "sent")
+    bright = probe.stamp(start, "bright")
     core = app.log.wait_for(lambda t: t.startswith(SUMMON_CORE_LINES), start=log_mark, timeout=args.timeout)
     mapped = probe.wait_window("map", probe_mark, sent, timeout=args.timeout, name=OVERLAY_TITLE)
     rendered = app.log.wait_for(lambda t: t.startswith(DIAL_LINE), start=log_mark, timeout=args.timeout)
@@ -111,6 +115,7 @@ def summon_once(args, app, probe, offset_ns):
         "drawn": None if drawn is None else
         (page_ms_to_monotonic_ns(float(drawn[1][len(PERF_DIAL_LINE):]), offset_ns) - sent) / 1e6,
         "mapped": None if mapped is None else ((mapped[0] - sent) / 1e6, mapped[2]),
+        "visible": (bright - sent) / 1e6 if bright else None,
     }
     if mapped is None:
         return result
@@ -164,11 +169,13 @@ def measure_summons(args, app, probe, report):
     rendered = [r["rendered"] for r in results if r["rendered"] is not None]
     drawn = [r["drawn"] for r in results if r["drawn"] is not None]
     mapped = [r["mapped"][0] for r in results if r["mapped"]]
+    visible = [r["visible"] for r in results if r["visible"] is not None]
     print(f"summon latency ({args.shortcut} through XTEST), {len(results)} presses, each with the overlay "
           f"closed; {len(mapped)} mapped it, {len(rendered)} rendered the dial:")
     print(f"  to \"{DIAL_LINE}\" in the log: {summary(rendered)}")
     print(f"  to the page drawing the dial (its own mark): {summary(drawn)}")
     print(f"  to the overlay \"{OVERLAY_TITLE}\" mapped: {summary(mapped)}")
+    print(f"  to the dial's hub on the screen (a bright pixel at the pointer): {summary(visible)}")
     print(f"  to the core's answer {core_lines}: {summary(core)}")
     dismissed = [r["dismissed"] for r in results if "dismissed" in r]
     print(f"  Escape to the overlay unmapped (after the dial's exit): {summary(dismissed)}")
