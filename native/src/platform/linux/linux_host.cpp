@@ -9,9 +9,16 @@ namespace gyrolune::platform::linux_host {
 
 LinuxHost::LinuxHost(const Manifest& manifest, std::function<void(int)> quit)
     : manifest_(manifest), quit_(std::move(quit)), scheme_(manifest.assets, manifest.asset_count) {
-    context_ = webkit_web_context_new();
+    // The pages come from memory and never from the network: nothing to keep on disk, no cache
+    // beyond the one document.
+    context_ = webkit_web_context_new_ephemeral();
+    webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     scheme_.register_on(context_);
     settings_ = webkit_settings_new();
+    // Compositing through GL costs the web process some 150 MB more where GL is software
+    // (llvmpipe), and the pages' animations and glow paint well without it.
+    webkit_settings_set_hardware_acceleration_policy(settings_,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     webkit_settings_set_enable_developer_extras(settings_, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings_, FALSE);
     webkit_settings_set_enable_back_forward_navigation_gestures(settings_, FALSE);
