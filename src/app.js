@@ -644,7 +644,10 @@ export async function openDialAtCursor() {
   dial.openingDial = true;
   try {
     if (overlayMode() === "ink") return;
-    const position = await summonPosition();
+    // Both answers are asked for at once; the dial is laid out while the second is on its way.
+    const asked = summonPosition();
+    const activeAsked = summonedDial();
+    const position = await asked;
     if (overlayMode() === "ink") return;
     const viewport = { width: window.innerWidth, height: window.innerHeight };
     dial.center = dialCenterFor(position, viewport, dialRadii().outer);
@@ -660,7 +663,7 @@ export async function openDialAtCursor() {
     dial.renderedViewport = viewport;
     const hint = byId("shortcutHint");
     if (hint) hint.textContent = formatShortcut(settings.shortcut);
-    const active = await summonedDial();
+    const active = await activeAsked;
     if (modeEpoch !== epoch) return;
     dial.activeDial = active;
     const tag = byId("dialAppTag");
@@ -1442,15 +1445,18 @@ function onSettingsUpdated({ payload }) {
 // ---------------------------------------------------------------------------------------------
 // Boot
 
-async function boot() {
-  await loadSettings();
-  await glass.init();
+async function loadDebugHints() {
   try {
     const hints = await invoke("debug_hints", {});
     debugHints = hints && typeof hints === "object" && !Array.isArray(hints) ? hints : {};
   } catch {
     debugHints = {};
   }
+}
+
+async function boot() {
+  // Three answers that do not depend on each other: asked for at once, not one after another.
+  await Promise.all([loadSettings(), glass.init(), loadDebugHints()]);
   perf = createPerfMarks({ enabled: perfHintOn(debugHints.perf), log: uiLog });
   applyPageHints();
   applySkin();
