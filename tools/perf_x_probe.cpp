@@ -4,7 +4,8 @@
 //
 // Commands, one per line on standard input:
 //   keys super+shift+d       hold the modifiers, press and release the last key, release the rest
-//   stroke 12 6 4            hold Control+Alt, move the pointer 12 times by (6, 4), release
+//   stroke 12 6 4            hold Control+Alt, move the pointer 12 times by (6, 4) 8 ms apart,
+//                            release 100 ms after the last
 //   pointer 900 500          move the pointer to an absolute position
 //   focus                    tell which window has the keyboard focus now
 //   keys-bright super+shift+d 960 540 1500
@@ -234,6 +235,8 @@ void send_stroke(Display* d, Watcher& watcher, int steps, int dx, int dy) {
         XFlush(d);
         pause_watching(d, watcher, 8000000);
     }
+    // A hand lets go of the keys a moment after the pointer stops, not within the same 8 ms.
+    pause_watching(d, watcher, 100000000);
     XTestFakeKeyEvent(d, alt, False, 0);
     XTestFakeKeyEvent(d, ctrl, False, 0);
     XSync(d, False);

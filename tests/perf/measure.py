@@ -256,7 +256,8 @@ def measure_strokes(args, app, probe, report):
         if index == 0:
             # Parts of the cost come once, the first time the ink window is shown.
             memory_line("after the first stroke", app)
-    print(f"stroke latency (Control+Alt held, {args.stroke_steps} XTEST motions 8 ms apart), {len(motions)} strokes:")
+    print(f"stroke latency (Control+Alt held, {args.stroke_steps} XTEST motions 8 ms apart, "
+          f"released 100 ms after), {len(motions)} strokes:")
     print(f"  motion to the page having its point or a later one (matched by position): {summary(latencies)}")
     print(f"  first motion to the page having the first point: {summary(firsts)}")
     print(f"  first motion to the core's \"{INK_LINES[0]}\": {summary(inked)}")
