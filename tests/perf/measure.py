@@ -209,22 +209,24 @@ def ink_points(app, start):
 
 
 def point_latencies(motions, points, offset_ns):
-    """Per motion, the time until the page had its point or a later one, in ms. The pointer is
-    asked for where it is when the core reads a motion, so a core running late gives several
-    motions one point, the latest."""
+    """Per motion, the time until the page had its point or a later one, in ms, and whether the
+    point came after the stroke's announcement (the core announces a stroke once it is some pixels
+    long, with the points so far; those wait for it by design). The pointer is asked for where it
+    is when the core reads a motion, so a core running late gives several motions one point."""
     index_of = {(x, y): i for i, (_, x, y) in enumerate(motions)}
     arrivals = sorted((index_of[(px, py)], page_ms_to_monotonic_ns(at, offset_ns))
                       for at, px, py in points if (px, py) in index_of)
+    first = min((at for _, at in arrivals), default=None)
     out = []
     for i, (sent, _, _) in enumerate(motions):
         later = [at for index, at in arrivals if index >= i]
         if later:
-            out.append((min(later) - sent) / 1e6)
+            out.append(((min(later) - sent) / 1e6, min(later) > first))
     return out
 
 
 def measure_strokes(args, app, probe, report):
-    motions, inked, mapped, names, firsts, latencies = [], [], [], set(), [], []
+    motions, inked, mapped, names, firsts, latencies, after_start = [], [], [], set(), [], [], []
     first_line, first_window = app.log.mark(), probe.out.mark()
     offset = wall_minus_monotonic_ns()
     for index in range(args.strokes):
@@ -250,15 +252,17 @@ def measure_strokes(args, app, probe, report):
             else:
                 probe.wait_window("unmap", probe_mark, motion, timeout=args.timeout * 2)
             these = point_latencies(moved, ink_points(app, log_mark), offset)
-            latencies.extend(these)
+            latencies.extend(ms for ms, _ in these)
+            after_start.extend(ms for ms, moving in these if moving)
             if these:
-                firsts.append(these[0])
+                firsts.append(these[0][0])
         if index == 0:
             # Parts of the cost come once, the first time the ink window is shown.
             memory_line("after the first stroke", app)
     print(f"stroke latency (Control+Alt held, {args.stroke_steps} XTEST motions 8 ms apart, "
           f"released 100 ms after), {len(motions)} strokes:")
     print(f"  motion to the page having its point or a later one (matched by position): {summary(latencies)}")
+    print(f"  the same for the motions after the stroke's announcement: {summary(after_start)}")
     print(f"  first motion to the page having the first point: {summary(firsts)}")
     print(f"  first motion to the core's \"{INK_LINES[0]}\": {summary(inked)}")
     print(f"  first motion to the ink overlay mapped {sorted(names)}: {summary(mapped)}")
