@@ -120,6 +120,40 @@ TEST_F(X11Listener, XTestKeysAndMotionArriveWithFlagsAndLogicalPositions) {
     EXPECT_EQ(stream.next().type, InputEvent::Type::ended);
 }
 
+// Motions that queued up while the listener was busy come as one, and the key pressed after them
+// still comes after them.
+TEST_F(X11Listener, QueuedMotionsComeAsOneAndKeepTheirPlaceBeforeAKey) {
+    auto source = make_x11_event_source(options(1.0));
+    KeyboardHands hands(server.display());
+    Display* x = hands.display();
+    auto opened = source->open();
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    EventStream& stream = *opened.value();
+    ASSERT_TRUE(stream.listen().ok());
+
+    constexpr int kMotions = 200;
+    for (int i = 0; i < kMotions; ++i) XTestFakeMotionEvent(x, -1, 100 + i, 100, 0);
+    const unsigned control = XKeysymToKeycode(x, XK_Control_L);
+    hands.press(control);
+    hands.release(control);
+    XSync(x, False);
+
+    int motions = 0;
+    InputEvent event = next_within(stream, 5s);
+    for (; event.type == InputEvent::Type::motion; event = next_within(stream, 5s)) ++motions;
+    EXPECT_GE(motions, 1);
+    EXPECT_LT(motions, kMotions / 10) << "the queued motions were handed out one by one";
+    EXPECT_EQ(event.type, InputEvent::Type::key_press);
+    EXPECT_EQ(event.key, control);
+    EXPECT_EQ(next_within(stream, 5s).type, InputEvent::Type::key_release);
+    const std::optional<PointerState> pointer = stream.pointer();
+    ASSERT_TRUE(pointer);
+    EXPECT_EQ(pointer->location, (LogicalPoint{100 + kMotions - 1, 100}));
+
+    stream.interrupt();
+    EXPECT_EQ(stream.next().type, InputEvent::Type::ended);
+}
+
 TEST_F(X11Listener, OnlyRelativePointersThatAreNotXTestGiveDeltas) {
     Display* d = XOpenDisplay(server.display().c_str());
     ASSERT_NE(d, nullptr);

@@ -59,11 +59,16 @@ class X11EventStream : public EventStream {
     }
 
     InputEvent next() override {
+        if (held_) {
+            const InputEvent input = *held_;
+            held_.reset();
+            return input;
+        }
         while (!ended_ && !interrupted_.load()) {
             while (!display_->lost() && XPending(d_) > 0) {
                 XEvent event;
                 XNextEvent(d_, &event);
-                if (std::optional<InputEvent> input = translate(event)) return *input;
+                if (std::optional<InputEvent> input = translate(event)) return coalesce(*input);
             }
             if (display_->lost()) break;
             pollfd fds[2] = {{ConnectionNumber(d_), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
@@ -91,6 +96,26 @@ class X11EventStream : public EventStream {
     }
 
   private:
+    // Motions already waiting behind a motion add up into it, so that a listener that fell behind
+    // asks where the pointer is once for the batch rather than once for every stale motion. The
+    // first other event stops the batch and is kept for the next call, so the order stays.
+    InputEvent coalesce(InputEvent input) {
+        if (input.type != InputEvent::Type::motion) return input;
+        while (!display_->lost() && XEventsQueued(d_, QueuedAfterReading) > 0) {
+            XEvent event;
+            XNextEvent(d_, &event);
+            const std::optional<InputEvent> next = translate(event);
+            if (!next) continue;
+            if (next->type != InputEvent::Type::motion) {
+                held_ = next;
+                break;
+            }
+            input.dx += next->dx;
+            input.dy += next->dy;
+        }
+        return input;
+    }
+
     std::optional<InputEvent> translate(XEvent& event) {
         if (event.type == MappingNotify) {
             XRefreshKeyboardMapping(&event.xmapping);
@@ -162,6 +187,7 @@ class X11EventStream : public EventStream {
     ModifierLayout layout_;
     std::map<int, bool> deltas_;  // source device -> its raw motion carries deltas
     std::set<unsigned> pressed_;
+    std::optional<InputEvent> held_;  // read behind a batch of motions, returned next
     bool ended_ = false;
     std::atomic<bool> interrupted_{false};
 };
