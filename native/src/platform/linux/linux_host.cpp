@@ -15,7 +15,7 @@ LinuxHost::LinuxHost(const Manifest& manifest, std::function<void(int)> quit)
     webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     scheme_.register_on(context_);
     settings_ = webkit_settings_new();
-    // Compositing through GL costs the web process some 150 MB more where GL is software
+    // Compositing through GL costs the web process some 200 MB more where GL is software
     // (llvmpipe), and the pages' animations and glow paint well without it.
     webkit_settings_set_hardware_acceleration_policy(settings_,
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
