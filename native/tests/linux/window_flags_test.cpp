@@ -86,6 +86,64 @@ TEST_F(PageHostTest, WindowsAreCreatedHiddenInOrderWithTheirFlags) {
     EXPECT_TRUE(has(state, "_NET_WM_STATE_SKIP_PAGER"));
 }
 
+// Where the root's child holding `w` (the window itself or the manager's frame around it) lies in
+// the stacking order, bottom first; and whether it is the topmost mapped one.
+bool on_top_of_stack(Window w) {
+    Display* d = gdk_xdisplay();
+    Window root = DefaultRootWindow(d), top = w;
+    for (;;) {
+        Window root_return = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(d, top, &root_return, &parent, &children, &n)) return false;
+        if (children) XFree(children);
+        if (parent == root || parent == 0) break;
+        top = parent;
+    }
+    Window root_return = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, root, &root_return, &parent, &children, &n)) return false;
+    Window topmost = 0;
+    for (unsigned int i = 0; i < n; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable)
+            topmost = children[i];
+    }
+    if (children) XFree(children);
+    return topmost == top;
+}
+
+bool override_redirect(Window w) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(gdk_xdisplay(), w, &a) && a.override_redirect;
+}
+
+TEST_F(PageHostTest, TheOverlayWithoutTheFocusIsUnmanagedAndWithTheFocusManaged) {
+    const auto& windows = host_->windows();
+    Window main = xid(windows[0].get());
+    ASSERT_TRUE(host_->show("settings").ok());
+    spin_for(std::chrono::milliseconds(200));
+
+    // As ink or the launch notice: mapped at once by the server, over the normal windows.
+    ASSERT_TRUE(host_->set_focusable("main", false).ok());
+    ASSERT_TRUE(host_->show("main").ok());
+    XSync(gdk_xdisplay(), False);
+    XWindowAttributes attrs;
+    ASSERT_TRUE(XGetWindowAttributes(gdk_xdisplay(), main, &attrs));
+    EXPECT_EQ(attrs.map_state, IsViewable) << "no window manager stands between the map and the screen";
+    EXPECT_TRUE(attrs.override_redirect);
+    EXPECT_TRUE(on_top_of_stack(main));
+    EXPECT_FALSE(override_redirect(xid(windows[1].get()))) << "the normal windows stay managed";
+
+    // As the dial: the window manager takes it in and keeps it above the rest.
+    ASSERT_TRUE(host_->hide("main").ok());
+    spin_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(host_->set_focusable("main", true).ok());
+    ASSERT_TRUE(host_->show("main").ok());
+    ASSERT_TRUE(spin_until([&] { return has(net_wm_state(main), "_NET_WM_STATE_ABOVE"); },
+                           std::chrono::seconds(5)));
+    EXPECT_FALSE(override_redirect(main));
+}
+
 TEST_F(PageHostTest, ClickThroughEmptiesTheInputShapeAndBackAgain) {
     Display* d = gdk_xdisplay();
     Window w = xid(host_->find("main"));

@@ -22,7 +22,10 @@ std::string loggable(const char* uri) {
 WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* context,
                      WebKitWebView* related, WebKitSettings* settings,
                      std::unique_ptr<PageBridge> bridge, WindowHooks hooks)
-    : definition_(definition), bridge_(std::move(bridge)), hooks_(std::move(hooks)) {
+    : definition_(definition),
+      bridge_(std::move(bridge)),
+      hooks_(std::move(hooks)),
+      overlay_(definition.label == kMainWindow) {
     window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     g_object_ref_sink(window_);
     gtk_window_set_title(window_, definition_.title.c_str());
@@ -133,6 +136,10 @@ void WebWindow::remember_position() {
 
 void WebWindow::show() {
     if (is_visible()) return;
+    // An overlay that takes no focus (ink, launch notice) is mapped out of the window manager's
+    // hands; one that takes the focus (the dial) is managed, so the manager hands the focus over
+    // and back as for any window.
+    if (overlay_) set_override_redirect(!focusable_);
     if (position_) {
         gtk_window_move(window_, position_->x, position_->y);
         expect_position();
@@ -161,7 +168,32 @@ void WebWindow::present(unsigned long event_time) {
         gtk_window_move(window_, position_->x, position_->y);
         expect_position();
     }
+    if (override_redirect_ && is_visible()) {
+        // Shown unmanaged (as ink, say) and now wanted with the focus.
+        take_focus(time);
+        return;
+    }
     gtk_window_present_with_time(window_, time);
+}
+
+void WebWindow::set_override_redirect(bool on) {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    if (!gdk || on == override_redirect_) return;
+    gdk_window_set_override_redirect(gdk, on);
+    override_redirect_ = on;
+}
+
+void WebWindow::take_focus(unsigned int time) {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return;
+    gdk_window_raise(gdk);
+    if (!focusable_) return;
+    // No window manager hands an override-redirect window the focus; it takes it itself. The map
+    // went out before on this connection, so the server sees the window viewable.
+    GdkDisplay* display = gdk_window_get_display(gdk);
+    gdk_x11_display_error_trap_push(display);
+    XSetInputFocus(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), RevertToParent, time);
+    gdk_x11_display_error_trap_pop_ignored(display);
 }
 
 void WebWindow::set_focusable(bool focusable) {

@@ -73,10 +73,20 @@ class WebWindow {
     // its way (right after a move or a show the server may still report the old place).
     void remember_position();
     void expect_position();
+    // Takes the window out of the window manager's hands (or gives it back); only while unmapped.
+    void set_override_redirect(bool on);
+    // Raises an override-redirect window and, when it may take the focus, gives it the keyboard.
+    void take_focus(unsigned int time);
 
     WindowDefinition definition_;
     std::unique_ptr<PageBridge> bridge_;
     WindowHooks hooks_;
+    // The overlay shows without the focus out of the window manager's hands (override-redirect):
+    // a managed window is taken in anew on every map, with the server grabbed meanwhile (some
+    // 50 ms with openbox), and every X round trip of ours waited behind that: the first points of
+    // each stroke came late.
+    bool overlay_ = false;
+    bool override_redirect_ = false;
     GtkWindow* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     bool focusable_ = true;
