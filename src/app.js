@@ -829,15 +829,18 @@ export async function dismiss() {
   try {
     await invoke("hide_surface", {});
   } catch {
-    // The window is hidden below all the same.
+    // The core could not take the overlay down: the window hides itself, unless a dial summoned
+    // meanwhile owns it now.
+    if (modeEpoch === blank) {
+      try {
+        await currentWindow.hide();
+      } catch {
+        // Best effort, as every window operation.
+      }
+    }
   }
-  // A dial summoned while the core was hiding owns the window now: hiding it would strand it.
-  if (modeEpoch !== blank) return;
-  try {
-    await currentWindow.hide();
-  } catch {
-    // Best effort, as every window operation.
-  }
+  // Once the core has hidden the window, hiding it again could only take down a dial summoned
+  // right after, whose "surface-opened" may still be on its way here.
   perf.mark("dismissed");
 }
 

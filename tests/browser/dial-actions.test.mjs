@@ -5,7 +5,7 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 
 import { callApp, hostState, openBrowser, openWithHost } from "./harness.mjs";
-import { commands, dialState, hides, iconCentres, item, mode, openDial, pause, shownSelection, summon } from "./dial-support.mjs";
+import { commands, dialState, dismissed, hides, iconCentres, item, mode, openDial, pause, shownSelection, summon } from "./dial-support.mjs";
 
 let browser;
 before(async () => {
@@ -38,10 +38,10 @@ async function clickItem(page, index, options = {}) {
   await page.mouse.click(centre.x, centre.y, options);
 }
 
-test("a successful pick runs the action once, then the core and the window hide the overlay", async () => {
+test("a successful pick runs the action once, then the core hides the overlay", async () => {
   const { page } = await openDial(browser.context, { settings: SETTINGS });
   await clickItem(page, 0);
-  await page.waitForFunction(() => window.__host.hides === 1);
+  await dismissed(page);
   assert.deepEqual((await commands(page, "run_action")).map((c) => c.args), [{ action: "app.browser" }]);
   assert.equal((await commands(page, "hide_surface")).length, 1);
   assert.equal(await mode(page), "blank");
@@ -80,11 +80,11 @@ test("a double click, a second Enter or key auto-repeat run the action once", as
   for (const [why, act] of ways) {
     const { page } = await openDial(browser.context, { settings: SETTINGS });
     await act(page);
-    await page.waitForFunction(() => window.__host.hides >= 1);
+    await dismissed(page);
     await pause(page, 200);
     assert.equal((await commands(page, "run_action")).length, 1, why);
     assert.equal((await commands(page, "hide_surface")).length, 1, why);
-    assert.equal(await hides(page), 1, why);
+    assert.equal(await hides(page), 0, `${why}: the core hid the window, the page leaves it`);
     await page.close();
   }
 });
@@ -172,7 +172,7 @@ test("Enter on a submenu item opens the submenu with hub \"↩\"; Backspace and 
   await pause(page, 200);
   assert.equal((await dialState(page)).count, 5);
   await page.mouse.click(state.center.x, state.center.y);
-  await page.waitForFunction(() => window.__host.hides === 1);
+  await dismissed(page);
   assert.equal(await mode(page), "blank");
   assert.equal((await commands(page, "run_action")).length, 0);
   await page.close();
@@ -200,7 +200,7 @@ test("keys: digits past the ring are swallowed, other keys keep their default; E
   assert.equal((await commands(page, "run_action")).length, 0, "a held Control makes the key not the dial's");
 
   await page.keyboard.press("Escape");
-  await page.waitForFunction(() => window.__host.hides === 1);
+  await dismissed(page);
   assert.equal(await mode(page), "blank");
   await page.close();
 });
@@ -302,6 +302,48 @@ test("a dial summoned again during the success wait or the hiding is neither col
   assert.equal(await hides(second), 0, "the window is not hidden behind the new dial");
   assert.equal(await mode(second), "dial");
   await second.close();
+
+  // Right after the core hid the overlay, before its "surface-opened" for the next dial arrives.
+  const third = (await openDial(browser.context, { settings: SETTINGS })).page;
+  await third.keyboard.press("Escape");
+  await dismissed(third);
+  await summon(third);
+  await pause(third, 100);
+  assert.equal(await hides(third), 0, "nothing hides the window behind the new dial");
+  assert.equal(await mode(third), "dial");
+  await third.close();
+});
+
+test("when the core cannot take the overlay down, the window hides itself, unless a dial came since", async () => {
+  const refuse = (page) =>
+    page.evaluate(() => {
+      const bridge = window.__GYROLUNE__;
+      const original = bridge.invoke;
+      bridge.invoke = (cmd, args) => {
+        if (cmd !== "hide_surface") return original(cmd, args);
+        original(cmd, args);
+        return new Promise((resolve, reject) => (window.__refuseHide = () => reject("窗口不存在：main")));
+      };
+    });
+  const { page } = await openDial(browser.context, { settings: SETTINGS });
+  await refuse(page);
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => typeof window.__refuseHide === "function");
+  await page.evaluate(() => window.__refuseHide());
+  await page.waitForFunction(() => window.__host.hides === 1);
+  assert.equal(await mode(page), "blank");
+  await page.close();
+
+  const later = (await openDial(browser.context, { settings: SETTINGS })).page;
+  await refuse(later);
+  await later.keyboard.press("Escape");
+  await later.waitForFunction(() => typeof window.__refuseHide === "function");
+  await summon(later);
+  await later.evaluate(() => window.__refuseHide());
+  await pause(later, 100);
+  assert.equal(await hides(later), 0, "the new dial keeps its window");
+  assert.equal(await mode(later), "dial");
+  await later.close();
 });
 
 test("with motion the dial closes through its 130 ms exit; under reduced motion at once", async () => {
@@ -321,7 +363,7 @@ test("with motion the dial closes through its 130 ms exit; under reduced motion 
     collapsing: document.getElementById("stage").classList.contains("is-collapsing"),
   }));
   assert.deepEqual(during, { mode: "dial", closing: true, collapsing: true });
-  await moving.waitForFunction(() => window.__host.hides === 1);
+  await dismissed(moving);
   const afterwards = await moving.evaluate(() => ({
     mode: document.body.dataset.mode,
     closing: document.getElementById("dialSurface").classList.contains("is-closing"),

@@ -65,4 +65,7 @@ export async function commands(page, name) {
 
 export const mode = (page) => page.evaluate(() => document.body.dataset.mode);
 export const hides = (page) => page.evaluate(() => window.__host.hides);
+/** Waits until the page has asked the core `n` times to take the overlay down. */
+export const dismissed = (page, n = 1) =>
+  page.waitForFunction((count) => window.__host.calls.filter((c) => c.cmd === "hide_surface").length >= count, n);
 export const pause = (page, ms) => page.evaluate((t) => new Promise((resolve) => setTimeout(resolve, t)), ms);

@@ -136,7 +136,7 @@ test("the three end outcomes: badge, tone, then the dismissal after 560 / 1300 /
     assert.deepEqual([gone.shown, gone.region], [false, null], `${name}: the badge and its glass are gone`);
     assert.deepEqual((await inkShown(page)).points, [], `${name}: the ink is emptied`);
   }
-  assert.equal(await page.evaluate(() => window.__host.hides), 3, "the window hid itself after each");
+  assert.equal(await page.evaluate(() => window.__host.hides), 0, "the core hid the window each time; the page left it");
   await own.close();
 });
 
