@@ -154,6 +154,61 @@ TEST_F(X11Listener, QueuedMotionsComeAsOneAndKeepTheirPlaceBeforeAKey) {
     EXPECT_EQ(stream.next().type, InputEvent::Type::ended);
 }
 
+// A listener that fell behind sees each event with the modifiers of its own moment: keys let go
+// after a motion do not yet count for it (else its stroke would lose its tail). Shift held before
+// the listener began counts from the start.
+TEST_F(X11Listener, ModifierFlagsAreThoseOfEachEventsMomentNotOfNow) {
+    auto source = make_x11_event_source(options(1.0));
+    KeyboardHands hands(server.display());
+    Display* x = hands.display();
+    const unsigned shift = XKeysymToKeycode(x, XK_Shift_L), control = XKeysymToKeycode(x, XK_Control_L);
+    const unsigned alt = XKeysymToKeycode(x, XK_Alt_L);
+    hands.press(shift);
+    XSync(x, False);
+    auto opened = source->open();
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    EventStream& stream = *opened.value();
+    ASSERT_TRUE(stream.listen().ok());
+
+    // Everything happens before the listener reads a thing.
+    hands.press(control);
+    hands.press(alt);
+    XTestFakeMotionEvent(x, -1, 300, 300, 0);
+    XTestFakeMotionEvent(x, -1, 310, 300, 0);
+    hands.release(alt);
+    hands.release(control);
+    hands.release(shift);
+    XSync(x, False);
+
+    struct Step {
+        InputEvent::Type type;
+        std::uint64_t flags;
+    };
+    const Step steps[] = {
+        {InputEvent::Type::key_press, kFlagShift | kFlagControl},
+        {InputEvent::Type::key_press, kFlagShift | kFlagControl | kFlagOption},
+        {InputEvent::Type::motion, kFlagShift | kFlagControl | kFlagOption},
+        {InputEvent::Type::key_release, kFlagShift | kFlagControl},
+        {InputEvent::Type::key_release, kFlagShift},
+        {InputEvent::Type::key_release, 0},
+    };
+    InputEvent event = next_within(stream, 5s);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << "expecting event type " << static_cast<int>(step.type));
+        ASSERT_EQ(event.type, step.type);
+        const std::optional<PointerState> pointer = stream.pointer();
+        ASSERT_TRUE(pointer);
+        EXPECT_EQ(pointer->flags & kStrokeModifierFlags, step.flags);
+        if (&step == &steps[std::size(steps) - 1]) break;
+        // The two motions may come as one or one by one.
+        do event = next_within(stream, 5s);
+        while (step.type == InputEvent::Type::motion && event.type == InputEvent::Type::motion);
+    }
+
+    stream.interrupt();
+    EXPECT_EQ(stream.next().type, InputEvent::Type::ended);
+}
+
 TEST_F(X11Listener, OnlyRelativePointersThatAreNotXTestGiveDeltas) {
     Display* d = XOpenDisplay(server.display().c_str());
     ASSERT_NE(d, nullptr);

@@ -55,6 +55,15 @@ class X11EventStream : public EventStream {
             return fail("the X server refused the input selection (error " + std::to_string(error) +
                         ")");
         }
+        // The modifier keys already down; from here on the raw key events keep the set.
+        char keys[32] = {};
+        XQueryKeymap(d_, keys);
+        modifiers_down_.clear();
+        for (unsigned code = 0; code < 256; ++code) {
+            if ((keys[code / 8] >> (code % 8)) & 1) {
+                if (layout_.modifier_keys.count(code) > 0) modifiers_down_.insert(code);
+            }
+        }
         return ok_status();
     }
 
@@ -62,13 +71,14 @@ class X11EventStream : public EventStream {
         if (held_) {
             const InputEvent input = *held_;
             held_.reset();
-            return input;
+            return handed_out(input);
         }
         while (!ended_ && !interrupted_.load()) {
             while (!display_->lost() && XPending(d_) > 0) {
                 XEvent event;
                 XNextEvent(d_, &event);
-                if (std::optional<InputEvent> input = translate(event)) return coalesce(*input);
+                if (std::optional<InputEvent> input = translate(event))
+                    return handed_out(coalesce(*input));
             }
             if (display_->lost()) break;
             pollfd fds[2] = {{ConnectionNumber(d_), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
@@ -86,7 +96,8 @@ class X11EventStream : public EventStream {
         unsigned mask = 0;
         XQueryPointer(d_, DefaultRootWindow(d_), &root, &child, &root_x, &root_y, &x, &y, &mask);
         if (display_->lost()) return std::nullopt;
-        return PointerState{{root_x / scale_, root_y / scale_}, flags_of_mask(mask, layout_)};
+        return PointerState{{root_x / scale_, root_y / scale_},
+                            flags_of_mask(in_event_order(mask), layout_)};
     }
 
     void interrupt() override {
@@ -96,6 +107,31 @@ class X11EventStream : public EventStream {
     }
 
   private:
+    // The server's state mask is the state of now, which a listener that fell behind has not
+    // reached: a key released after the motion being handled would end its stroke early. The held
+    // modifiers come from the key events handled so far; only the locks are taken from the server.
+    unsigned in_event_order(unsigned server_mask) const {
+        const unsigned locks = LockMask | layout_.num_lock_mask;
+        unsigned held = 0;
+        for (unsigned code : modifiers_down_) {
+            const auto found = layout_.key_masks.find(code);
+            if (found != layout_.key_masks.end()) held |= found->second;
+        }
+        return (server_mask & locks) | (held & ~locks);
+    }
+
+    // An event's modifier key counts from the moment the event is handed out, not when it is read
+    // (a batch of motions reads the next event ahead).
+    InputEvent handed_out(InputEvent input) {
+        if (input.modifier_key) {
+            if (input.type == InputEvent::Type::key_press)
+                modifiers_down_.insert(input.key);
+            else if (input.type == InputEvent::Type::key_release)
+                modifiers_down_.erase(input.key);
+        }
+        return input;
+    }
+
     // Motions already waiting behind a motion add up into it, so that a listener that fell behind
     // asks where the pointer is once for the batch rather than once for every stale motion. The
     // first other event stops the batch and is kept for the next call, so the order stays.
@@ -187,6 +223,7 @@ class X11EventStream : public EventStream {
     ModifierLayout layout_;
     std::map<int, bool> deltas_;  // source device -> its raw motion carries deltas
     std::set<unsigned> pressed_;
+    std::set<unsigned> modifiers_down_;  // modifier keys down, as of the last key event handled
     std::optional<InputEvent> held_;  // read behind a batch of motions, returned next
     bool ended_ = false;
     std::atomic<bool> interrupted_{false};

@@ -40,9 +40,10 @@ ModifierLayout read_modifier_layout(Display* display) {
         for (int k = 0; k < map->max_keypermod; ++k) {
             const KeyCode code = map->modifiermap[row * map->max_keypermod + k];
             if (code == 0) continue;
-            layout.modifier_keys.insert(code);
-            if (row < 3) continue;  // Shift, Lock and Control have bits of their own
             const unsigned bit = 1u << row;
+            layout.modifier_keys.insert(code);
+            layout.key_masks[code] |= bit;
+            if (row < 3) continue;  // Shift, Lock and Control have bits of their own
             for (int level = 0; level < 2; ++level) {
                 const KeySym sym = XkbKeycodeToKeysym(display, code, 0, level);
                 if (sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L || sym == XK_Meta_R) {

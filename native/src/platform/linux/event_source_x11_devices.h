@@ -6,6 +6,7 @@
 #include "platform/linux/x11_types.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 
 namespace gyrolune::platform::linux_host {
@@ -15,6 +16,7 @@ struct ModifierLayout {
     unsigned command_mask = 0;         // the ModN bit holding Super_L or Super_R
     unsigned num_lock_mask = 0;        // the ModN bit holding Num_Lock
     std::set<unsigned> modifier_keys;  // every key code of the modifier map
+    std::map<unsigned, unsigned> key_masks;  // key code -> the mask bit of its modifier row
 };
 
 // Reads the server's modifier map. Where Alt or Super is in no row, Mod1 and Mod4 stand in.
