@@ -293,7 +293,11 @@ gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
 }
 
 gboolean WebWindow::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<WebWindow*>(self)->remember_position();
+    // Only the user moves the normal windows, and the place is learnt as they go. The overlay is
+    // placed by the application at every showing, and learning its place costs round trips to
+    // the server on every configure event while it maps.
+    auto* window = static_cast<WebWindow*>(self);
+    if (!window->overlay_) window->remember_position();
     return FALSE;
 }
 
