@@ -28,6 +28,8 @@ LinuxHost::~LinuxHost() {
     if (GdkScreen* screen = gdk_screen_get_default())
         g_signal_handlers_disconnect_by_data(screen, this);
     accelerators_.detach_all();
+    if (first_page_handler_)
+        g_signal_handler_disconnect(windows_.front()->view(), first_page_handler_);
     windows_.clear();
     g_object_unref(settings_);
     g_object_unref(context_);
@@ -69,6 +71,26 @@ void LinuxHost::create_windows() {
         windows_.push_back(std::move(window));
         if (definition.centered) (void)center(label);
     }
+    if (windows_.empty()) return;
+
+    // The windows share one web process, which builds their documents one at a time: the first
+    // window's page (the overlay's) is ready some 100 ms sooner when the others wait until it
+    // has loaded than when all three load together.
+    first_page_handler_ = g_signal_connect(windows_.front()->view(), "load-changed",
+                                           G_CALLBACK(&LinuxHost::on_first_page_load), this);
+    windows_.front()->load_page();
+}
+
+void LinuxHost::on_first_page_load(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    // A load that failed finishes too, so the other pages never wait on a broken first one.
+    if (event == WEBKIT_LOAD_FINISHED) static_cast<LinuxHost*>(self)->load_other_pages();
+}
+
+void LinuxHost::load_other_pages() {
+    if (!first_page_handler_) return;
+    g_signal_handler_disconnect(windows_.front()->view(), first_page_handler_);
+    first_page_handler_ = 0;
+    for (std::size_t i = 1; i < windows_.size(); ++i) windows_[i]->load_page();
 }
 
 void LinuxHost::on_composited_changed(GdkScreen*, gpointer self) {
