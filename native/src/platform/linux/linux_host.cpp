@@ -7,11 +7,36 @@
 
 namespace gyrolune::platform::linux_host {
 
+namespace {
+
+// The web process drops its caches and collects its garbage once it holds more than a third of
+// the limit, and harder past half of it; with WebKit's own limit (3 GB) that never happens here.
+// The pages idle at some 40 MB of their own and about double that over 50 summons and strokes; the
+// check runs every few seconds instead of every half minute so a hidden overlay gives its memory
+// back soon. The process is never killed for its size.
+constexpr guint kPageMemoryLimitMB = 200;
+constexpr double kPageMemoryPollSeconds = 5;
+
+WebKitMemoryPressureSettings* page_memory_pressure() {
+    WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(settings, kPageMemoryLimitMB);
+    webkit_memory_pressure_settings_set_poll_interval(settings, kPageMemoryPollSeconds);
+    return settings;
+}
+
+}  // namespace
+
 LinuxHost::LinuxHost(const Manifest& manifest, std::function<void(int)> quit)
     : manifest_(manifest), quit_(std::move(quit)), scheme_(manifest.assets, manifest.asset_count) {
     // The pages come from memory and never from the network: nothing to keep on disk, no cache
     // beyond the one document.
-    context_ = webkit_web_context_new_ephemeral();
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+    WebKitMemoryPressureSettings* pressure = page_memory_pressure();
+    context_ =
+        WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                        "memory-pressure-settings", pressure, nullptr));
+    webkit_memory_pressure_settings_free(pressure);
+    g_object_unref(data);
     webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     scheme_.register_on(context_);
     settings_ = webkit_settings_new();
