@@ -7,11 +7,36 @@
 
 namespace gyrolune::platform::linux_host {
 
+namespace {
+
+// The web process drops its caches and collects its garbage once it holds more than a third of
+// the limit, and harder past half of it; with WebKit's own limit (3 GB) that never happens here.
+// The pages idle at some 40 MB of their own and about double that over 50 summons and strokes; the
+// check runs every few seconds instead of every half minute so a hidden overlay gives its memory
+// back soon. The process is never killed for its size.
+constexpr guint kPageMemoryLimitMB = 200;
+constexpr double kPageMemoryPollSeconds = 5;
+
+WebKitMemoryPressureSettings* page_memory_pressure() {
+    WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(settings, kPageMemoryLimitMB);
+    webkit_memory_pressure_settings_set_poll_interval(settings, kPageMemoryPollSeconds);
+    return settings;
+}
+
+}  // namespace
+
 LinuxHost::LinuxHost(const Manifest& manifest, std::function<void(int)> quit)
     : manifest_(manifest), quit_(std::move(quit)), scheme_(manifest.assets, manifest.asset_count) {
     // The pages come from memory and never from the network: nothing to keep on disk, no cache
     // beyond the one document.
-    context_ = webkit_web_context_new_ephemeral();
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+    WebKitMemoryPressureSettings* pressure = page_memory_pressure();
+    context_ =
+        WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                        "memory-pressure-settings", pressure, nullptr));
+    webkit_memory_pressure_settings_free(pressure);
+    g_object_unref(data);
     webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     scheme_.register_on(context_);
     settings_ = webkit_settings_new();
@@ -28,6 +53,8 @@ LinuxHost::~LinuxHost() {
     if (GdkScreen* screen = gdk_screen_get_default())
         g_signal_handlers_disconnect_by_data(screen, this);
     accelerators_.detach_all();
+    if (first_page_handler_)
+        g_signal_handler_disconnect(windows_.front()->view(), first_page_handler_);
     windows_.clear();
     g_object_unref(settings_);
     g_object_unref(context_);
@@ -69,6 +96,26 @@ void LinuxHost::create_windows() {
         windows_.push_back(std::move(window));
         if (definition.centered) (void)center(label);
     }
+    if (windows_.empty()) return;
+
+    // The windows share one web process, which builds their documents one at a time: the first
+    // window's page (the overlay's) is ready some 100 ms sooner when the others wait until it
+    // has loaded than when all three load together.
+    first_page_handler_ = g_signal_connect(windows_.front()->view(), "load-changed",
+                                           G_CALLBACK(&LinuxHost::on_first_page_load), this);
+    windows_.front()->load_page();
+}
+
+void LinuxHost::on_first_page_load(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    // A load that failed finishes too, so the other pages never wait on a broken first one.
+    if (event == WEBKIT_LOAD_FINISHED) static_cast<LinuxHost*>(self)->load_other_pages();
+}
+
+void LinuxHost::load_other_pages() {
+    if (!first_page_handler_) return;
+    g_signal_handler_disconnect(windows_.front()->view(), first_page_handler_);
+    first_page_handler_ = 0;
+    for (std::size_t i = 1; i < windows_.size(); ++i) windows_[i]->load_page();
 }
 
 void LinuxHost::on_composited_changed(GdkScreen*, gpointer self) {

@@ -26,7 +26,8 @@ class LinuxHost final : public Host {
     LinuxHost(const Manifest& manifest, std::function<void(int)> quit);
     ~LinuxHost() override;
 
-    // Creates the manifest's windows, hidden, in order; their pages start loading.
+    // Creates the manifest's windows, hidden, in order. The first window's page starts loading at
+    // once, the others' once it has loaded (or failed to).
     void create_windows();
     WebWindow* find(std::string_view label) const;
     const std::vector<std::unique_ptr<WebWindow>>& windows() const { return windows_; }
@@ -75,6 +76,8 @@ class LinuxHost final : public Host {
     double scale() const;
     void composited_changed();
     static void on_composited_changed(GdkScreen*, gpointer self);
+    static void on_first_page_load(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+    void load_other_pages();
     void deliver(std::string_view window, const std::string& event, const std::string& payload);
 
     Manifest manifest_;
@@ -84,6 +87,7 @@ class LinuxHost final : public Host {
     WebKitWebContext* context_ = nullptr;
     WebKitSettings* settings_ = nullptr;
     std::vector<std::unique_ptr<WebWindow>> windows_;
+    gulong first_page_handler_ = 0;  // on the first window's view until its page has loaded
     CommandHandler command_handler_;
     MenuHandler menu_handler_;
     std::function<void(const std::string&)> close_handler_;

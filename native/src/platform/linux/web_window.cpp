@@ -71,7 +71,9 @@ WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* conte
     g_signal_connect(window_, "delete-event", G_CALLBACK(&WebWindow::on_delete), this);
     g_signal_connect(window_, "configure-event", G_CALLBACK(&WebWindow::on_configure), this);
     gtk_widget_realize(GTK_WIDGET(window_));
+}
 
+void WebWindow::load_page() {
     webkit_web_view_load_uri(view_, page_uri(definition_.page).c_str());
 }
 
@@ -324,14 +326,14 @@ gboolean WebWindow::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent
     return TRUE;
 }
 
-void WebWindow::on_web_process_terminated(WebKitWebView* view,
-                                          WebKitWebProcessTerminationReason reason, gpointer self) {
+void WebWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                          gpointer self) {
     auto* w = static_cast<WebWindow*>(self);
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
     gesture::log_line("the page of window " + w->label() + " stopped (" +
                       (reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ran out of memory") +
                       "); loading it again");
-    webkit_web_view_load_uri(view, page_uri(w->definition_.page).c_str());
+    w->load_page();
 }
 
 }  // namespace gyrolune::platform::linux_host

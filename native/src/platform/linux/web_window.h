@@ -23,8 +23,9 @@ struct WindowHooks {
 
 class WebWindow {
   public:
-    // Builds the window hidden and starts loading its page. `related` (the first window's view)
-    // makes the views share one web process; without it the view is made on `context`.
+    // Builds the window hidden, its page not yet loading (see load_page). `related` (the first
+    // window's view) makes the views share one web process; without it the view is made on
+    // `context`.
     WebWindow(const WindowDefinition& definition, WebKitWebContext* context, WebKitWebView* related,
               WebKitSettings* settings, std::unique_ptr<PageBridge> bridge, WindowHooks hooks);
     ~WebWindow();
@@ -36,6 +37,8 @@ class WebWindow {
     GtkWindow* gtk_window() const { return window_; }
     WebKitWebView* view() const { return view_; }
     PageBridge& bridge() { return *bridge_; }
+    // Starts loading the window's page.
+    void load_page();
 
     bool is_visible() const;
     void show();
