@@ -69,6 +69,21 @@ std::string name_in(Display* d, Window w, int depth) {
     return found;
 }
 
+// The child of the root holding `w` (a window manager's frame, or the window itself); `w` itself
+// when it is none, the root or the pointer root.
+Window top_level_of(Display* d, Window w) {
+    const Window root = DefaultRootWindow(d);
+    if (w == 0 || w == PointerRoot || w == root) return w;
+    for (Window at = w;;) {
+        Window root_return = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, at, &root_return, &parent, &children, &count)) return w;
+        if (children) XFree(children);
+        if (parent == root || parent == 0) return at;
+        at = parent;
+    }
+}
+
 // Map and unmap lines for the children of the root.
 class Watcher {
   public:
@@ -93,6 +108,7 @@ class Watcher {
         for (const Seen& s : seen_) report(s);
         seen_.clear();
     }
+
 
   private:
     struct Seen {
@@ -301,7 +317,7 @@ int main() {
                 Window focus = 0;
                 int revert = 0;
                 XGetInputFocus(names, &focus, &revert);
-                std::printf("focused 0x%lx\n", focus);
+                std::printf("focused 0x%lx\n", top_level_of(names, focus));
             } else if (verb == "pointer") {
                 int x = 0, y = 0;
                 line >> x >> y;

@@ -121,7 +121,11 @@ def summon_once(args, app, probe, offset_ns):
         return result
     # Escape closes the dial once it has the keyboard; the next press comes only once its window is
     # down again.
-    if probe.wait_window("focus", probe_mark, sent, timeout=args.timeout, window=mapped[1]) is None:
+    # A focus taken before the probe was watching the window (its first taking-in by the window
+    # manager) comes as no event: then the probe is asked who has the focus.
+    if (probe.wait_window("focus", probe_mark, sent, timeout=args.timeout / 6, window=mapped[1]) is None
+            and probe.focus() != mapped[1]
+            and probe.wait_window("focus", probe_mark, sent, timeout=args.timeout, window=mapped[1]) is None):
         result["unfocused"] = True
     dismiss_mark, dismiss_line = probe.out.mark(), app.log.mark()
     escape = probe.stamp(probe.command("keys Escape"), "sent")
