@@ -294,7 +294,8 @@ def measure_session(args, homes, report):
         if app.log.wait_for(lambda t: t.startswith(BOOT_LINE), timeout=args.timeout * 6) is None:
             report.append("session: the app never logged \"[ui] boot main\"")
             return
-        # The one bare wait: the idle figure is taken five seconds after start.
+        # The bare waits: the idle figure is taken five seconds after start, the settled one six
+        # seconds after the last stroke.
         time.sleep(max(0.0, 5.0 - (time.monotonic_ns() - app.started) / 1e9))
         idle = memory_line("5 s after start, idle", app)
         tutorial = probe.wait_window("map", probe_mark, 0, timeout=0, name=TUTORIAL_TITLE)
@@ -305,6 +306,11 @@ def measure_session(args, homes, report):
         measure_strokes(args, app, probe, report)
         after = memory_line(f"after {args.summons} summons and {args.strokes} strokes", app)
         print(f"memory growth: {100.0 * (after - idle) / idle:+.1f} %")
+        # The idle figure had five quiet seconds after the launch notice; the same after the last
+        # stroke compares like with like (the web process checks its memory every 5 s).
+        time.sleep(6.0)
+        settled = memory_line("6 s after the last stroke", app)
+        print(f"memory growth, settled: {100.0 * (settled - idle) / idle:+.1f} %")
         if app.proc.poll() is not None:
             report.append(f"session: the app exited with {app.proc.returncode} during the run")
     finally:
