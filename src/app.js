@@ -826,11 +826,12 @@ export async function dismiss() {
   }
   setDialMode("blank");
   const blank = modeEpoch;
+  // The core hides the window. The page hides it itself only when the core could not: once the
+  // core has, a second hiding could only take down a dial summoned right after, whose
+  // "surface-opened" may still be on its way here. Nor does it when a dial came meanwhile.
   try {
     await invoke("hide_surface", {});
   } catch {
-    // The core could not take the overlay down: the window hides itself, unless a dial summoned
-    // meanwhile owns it now.
     if (modeEpoch === blank) {
       try {
         await currentWindow.hide();
@@ -839,8 +840,6 @@ export async function dismiss() {
       }
     }
   }
-  // Once the core has hidden the window, hiding it again could only take down a dial summoned
-  // right after, whose "surface-opened" may still be on its way here.
   perf.mark("dismissed");
 }
 

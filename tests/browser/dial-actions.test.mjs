@@ -5,7 +5,7 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 
 import { callApp, hostState, openBrowser, openWithHost } from "./harness.mjs";
-import { commands, dialState, dismissed, hides, iconCentres, item, mode, openDial, pause, shownSelection, summon } from "./dial-support.mjs";
+import { commands, dialState, dismissed, hideAsked, hides, holdHideSurface, settleHide, iconCentres, item, mode, openDial, pause, shownSelection, summon } from "./dial-support.mjs";
 
 let browser;
 before(async () => {
@@ -284,20 +284,12 @@ test("a dial summoned again during the success wait or the hiding is neither col
 
   // While the core is hiding the overlay.
   const second = (await openDial(browser.context, { settings: SETTINGS })).page;
-  await second.evaluate(() => {
-    const bridge = window.__GYROLUNE__;
-    const original = bridge.invoke;
-    bridge.invoke = (cmd, args) => {
-      if (cmd !== "hide_surface") return original(cmd, args);
-      original(cmd, args);
-      return new Promise((resolve) => (window.__finishHide = () => resolve(null)));
-    };
-  });
+  await holdHideSurface(second);
   await second.keyboard.press("Escape");
-  await second.waitForFunction(() => typeof window.__finishHide === "function");
+  await hideAsked(second);
   assert.equal(await mode(second), "blank");
   await summon(second);
-  await second.evaluate(() => window.__finishHide());
+  await settleHide(second);
   await pause(second, 100);
   assert.equal(await hides(second), 0, "the window is not hidden behind the new dial");
   assert.equal(await mode(second), "dial");
@@ -315,31 +307,22 @@ test("a dial summoned again during the success wait or the hiding is neither col
 });
 
 test("when the core cannot take the overlay down, the window hides itself, unless a dial came since", async () => {
-  const refuse = (page) =>
-    page.evaluate(() => {
-      const bridge = window.__GYROLUNE__;
-      const original = bridge.invoke;
-      bridge.invoke = (cmd, args) => {
-        if (cmd !== "hide_surface") return original(cmd, args);
-        original(cmd, args);
-        return new Promise((resolve, reject) => (window.__refuseHide = () => reject("窗口不存在：main")));
-      };
-    });
+  const refusal = "窗口不存在：main";
   const { page } = await openDial(browser.context, { settings: SETTINGS });
-  await refuse(page);
+  await holdHideSurface(page, refusal);
   await page.keyboard.press("Escape");
-  await page.waitForFunction(() => typeof window.__refuseHide === "function");
-  await page.evaluate(() => window.__refuseHide());
+  await hideAsked(page);
+  await settleHide(page);
   await page.waitForFunction(() => window.__host.hides === 1);
   assert.equal(await mode(page), "blank");
   await page.close();
 
   const later = (await openDial(browser.context, { settings: SETTINGS })).page;
-  await refuse(later);
+  await holdHideSurface(later, refusal);
   await later.keyboard.press("Escape");
-  await later.waitForFunction(() => typeof window.__refuseHide === "function");
+  await hideAsked(later);
   await summon(later);
-  await later.evaluate(() => window.__refuseHide());
+  await settleHide(later);
   await pause(later, 100);
   assert.equal(await hides(later), 0, "the new dial keeps its window");
   assert.equal(await mode(later), "dial");

@@ -65,6 +65,27 @@ export async function commands(page, name) {
 
 export const mode = (page) => page.evaluate(() => document.body.dataset.mode);
 export const hides = (page) => page.evaluate(() => window.__host.hides);
+/**
+ * Holds the page's next `hide_surface` until the test calls `settleHide(page)`, which answers it, or
+ * refuses it with `refusal` when one is given.
+ */
+export async function holdHideSurface(page, refusal = null) {
+  await page.evaluate((refusal) => {
+    const bridge = window.__GYROLUNE__;
+    const original = bridge.invoke;
+    bridge.invoke = (cmd, args) => {
+      if (cmd !== "hide_surface") return original(cmd, args);
+      original(cmd, args);
+      return new Promise((resolve, reject) => {
+        window.__settleHide = () => (refusal === null ? resolve(null) : reject(refusal));
+      });
+    };
+  }, refusal);
+}
+/** Waits until the page has asked the held `hide_surface`. */
+export const hideAsked = (page) => page.waitForFunction(() => typeof window.__settleHide === "function");
+/** Answers the held `hide_surface` as `holdHideSurface` set. */
+export const settleHide = (page) => page.evaluate(() => window.__settleHide());
 /** Waits until the page has asked the core `n` times to take the overlay down. */
 export const dismissed = (page, n = 1) =>
   page.waitForFunction((count) => window.__host.calls.filter((c) => c.cmd === "hide_surface").length >= count, n);
