@@ -68,7 +68,8 @@ export function previewRecognize(points) {
   const list = Array.isArray(points) ? points : [];
   const at = (i) => (Array.isArray(list[i]) ? list[i] : [0, 0]);
   let length = 0;
-  for (let i = 1; i < list.length; i += 1) length += Math.hypot(at(i)[0] - at(i - 1)[0], at(i)[1] - at(i - 1)[1]);
+  for (let i = 1; i < list.length; i += 1)
+    length += Math.hypot(at(i)[0] - at(i - 1)[0], at(i)[1] - at(i - 1)[1]);
   let turning = 0;
   for (let i = 2; i < list.length; i += 1) {
     const a = Math.atan2(at(i - 1)[1] - at(i - 2)[1], at(i - 1)[0] - at(i - 2)[0]);
@@ -121,7 +122,10 @@ export function createPreviewHost(getStorage) {
       if (value !== null && value !== undefined) next[key] = value;
     }
     if (plainObject(changes.gestureBindings)) {
-      next.gestureBindings = { ...(plainObject(base.gestureBindings) ? base.gestureBindings : {}), ...changes.gestureBindings };
+      next.gestureBindings = {
+        ...(plainObject(base.gestureBindings) ? base.gestureBindings : {}),
+        ...changes.gestureBindings,
+      };
     }
     const saved = normalizeSettings(next);
     storage()?.setItem(PREVIEW_SETTINGS_KEY, JSON.stringify(saved));
@@ -139,7 +143,12 @@ export function createPreviewHost(getStorage) {
 
   function permissionStatus() {
     const stored = read(PREVIEW_PERMISSION_KEY);
-    const base = { accessibility: false, inputMonitoring: false, shortcutRegistered: true, gestureListening: false };
+    const base = {
+      accessibility: false,
+      inputMonitoring: false,
+      shortcutRegistered: true,
+      gestureListening: false,
+    };
     return plainObject(stored) ? { ...base, ...stored } : base;
   }
 
@@ -190,12 +199,17 @@ export function createPreviewHost(getStorage) {
 // Host bridge: window.__GYROLUNE__ = { invoke(cmd, args) → Promise, listen(event, handler) →
 // Promise<unlisten>, window: { label, hide() → Promise } }, injected before the modules run.
 
-const host = hasDom && window.__GYROLUNE__ && typeof window.__GYROLUNE__.invoke === "function" ? window.__GYROLUNE__ : null;
+const host =
+  hasDom && window.__GYROLUNE__ && typeof window.__GYROLUNE__.invoke === "function"
+    ? window.__GYROLUNE__
+    : null;
 
 /** True in an ordinary browser, where the preview substitute answers every command. */
 export const isPreview = host === null;
 
-const previewHost = isPreview ? createPreviewHost(() => (hasDom ? window.localStorage : null)) : null;
+const previewHost = isPreview
+  ? createPreviewHost(() => (hasDom ? window.localStorage : null))
+  : null;
 
 function previewLabel() {
   try {
@@ -262,7 +276,8 @@ const INK_ENTRIES = 4096;
 /** Milliseconds since the epoch, finer than Date.now() where the page has a performance clock. */
 function wallClockMs() {
   const perf = globalThis.performance;
-  if (perf && typeof perf.now === "function" && typeof perf.timeOrigin === "number") return perf.timeOrigin + perf.now();
+  if (perf && typeof perf.now === "function" && typeof perf.timeOrigin === "number")
+    return perf.timeOrigin + perf.now();
   return Date.now();
 }
 
@@ -310,7 +325,8 @@ export function createPerfMarks({ enabled = false, log = () => {}, now = wallClo
       if (payload.phase === "begin") flush();
       for (const point of Array.isArray(payload.points) ? payload.points : []) {
         if (ink.length >= INK_ENTRIES) break;
-        if (Array.isArray(point) && Number.isFinite(point[0]) && Number.isFinite(point[1])) ink.push([at, point[0], point[1]]);
+        if (Array.isArray(point) && Number.isFinite(point[0]) && Number.isFinite(point[1]))
+          ink.push([at, point[0], point[1]]);
       }
       if (payload.phase === "end") flush();
     },
@@ -338,7 +354,11 @@ function report(line) {
   }
 }
 
-const fileName = (url) => toText(url ?? "").split(/[?#]/)[0].split("/").pop();
+const fileName = (url) =>
+  toText(url ?? "")
+    .split(/[?#]/)[0]
+    .split("/")
+    .pop();
 
 export function errorLine(event) {
   const error = event?.error;
@@ -405,7 +425,8 @@ export function showOnly(id) {
 export function paintBrandMarks() {
   const markup = logoMarkup();
   for (const element of document.querySelectorAll("[data-brand-mark]")) {
-    if (element instanceof SVGSVGElement && !element.hasAttribute("viewBox")) element.setAttribute("viewBox", "0 0 1024 1024");
+    if (element instanceof SVGSVGElement && !element.hasAttribute("viewBox"))
+      element.setAttribute("viewBox", "0 0 1024 1024");
     element.innerHTML = markup;
   }
 }
@@ -433,9 +454,13 @@ function addStyle(text) {
 
 function applyPageHints() {
   if (typeof debugHints.skin === "string") {
-    settings = normalizeSettings({ ...settings, skin: SKIN_IDS.includes(debugHints.skin) ? debugHints.skin : DEFAULT_SKIN });
+    settings = normalizeSettings({
+      ...settings,
+      skin: SKIN_IDS.includes(debugHints.skin) ? debugHints.skin : DEFAULT_SKIN,
+    });
   }
-  if (debugHints.bare !== undefined) addStyle("#dial, .dial-veil, .dial-hint { opacity: 0 !important; }");
+  if (debugHints.bare !== undefined)
+    addStyle("#dial, .dial-veil, .dial-hint { opacity: 0 !important; }");
   if (typeof debugHints.css === "string") addStyle(debugHints.css);
   if (debugHints.slow !== undefined) {
     const factor = slowFactor();
@@ -538,7 +563,10 @@ const isPlainObject = (v) => v !== null && typeof v === "object" && !Array.isArr
 
 /** The summon position from a `summon_pos` reply: [-1, -1] unless it is exactly two numbers. */
 export function summonReply(reply) {
-  const ok = Array.isArray(reply) && reply.length === 2 && reply.every((v) => typeof v === "number" && Number.isFinite(v));
+  const ok =
+    Array.isArray(reply) &&
+    reply.length === 2 &&
+    reply.every((v) => typeof v === "number" && Number.isFinite(v));
   return ok ? [reply[0], reply[1]] : [-1, -1];
 }
 
@@ -562,7 +590,10 @@ export function itemsHint(text) {
 export function activeDialReply(reply) {
   if (!isPlainObject(reply)) return { appName: null, menu: null };
   const name = reply.appName;
-  return { appName: typeof name === "string" && name !== "" ? name : null, menu: normalizeDialMenu(reply.menu) };
+  return {
+    appName: typeof name === "string" && name !== "" ? name : null,
+    menu: normalizeDialMenu(reply.menu),
+  };
 }
 
 /** `count` items taken in turn from a menu. */
@@ -579,7 +610,8 @@ export function dialCenterFor(position, viewport, outer) {
   return clampPoint(raw, { width: viewport.width, height: viewport.height, margin: outer + 34 });
 }
 
-const errorText = (error) => (typeof error === "string" ? error : error instanceof Error ? error.message : String(error));
+const errorText = (error) =>
+  typeof error === "string" ? error : error instanceof Error ? error.message : String(error);
 
 // ---- modes
 
@@ -630,7 +662,8 @@ async function summonPosition() {
 
 async function summonedDial() {
   const count = itemsHint(debugHints.items);
-  if (count !== null) return { appName: null, menu: itemsInTurn(settings.dialMenu ?? FALLBACK_DIAL_MENU, count) };
+  if (count !== null)
+    return { appName: null, menu: itemsInTurn(settings.dialMenu ?? FALLBACK_DIAL_MENU, count) };
   try {
     return activeDialReply(await invoke("active_dial", {}));
   } catch {
@@ -674,9 +707,12 @@ export async function openDialAtCursor() {
     renderDial([]);
     glassPill("hint", byId("dialHint"));
     const select = debugHints.select === undefined ? NaN : Number(debugHints.select);
-    if (Number.isInteger(select) && select >= 0 && select < currentRing().length) applySelection(select);
+    if (Number.isInteger(select) && select >= 0 && select < currentRing().length)
+      applySelection(select);
     const app = active.appName === null ? "" : ` (${active.appName})`;
-    uiLog(`dial rendered: ${currentRing().length} items${app} at ${Math.round(dial.center.x)},${Math.round(dial.center.y)}`);
+    uiLog(
+      `dial rendered: ${currentRing().length} items${app} at ${Math.round(dial.center.x)},${Math.round(dial.center.y)}`,
+    );
     perf.mark("dial rendered");
   } finally {
     dial.openingDial = false;
@@ -691,7 +727,10 @@ export function renderDial(path = []) {
   dial.selected = -1;
   dial.markerVisible = false;
   stage.replaceChildren();
-  byId("dialAnchor")?.setAttribute("transform", `translate(${short2(dial.center.x)} ${short2(dial.center.y)})`);
+  byId("dialAnchor")?.setAttribute(
+    "transform",
+    `translate(${short2(dial.center.x)} ${short2(dial.center.y)})`,
+  );
   const { inner, outer } = dialRadii();
   dial.nodes = drawRing(stage, currentRing(), { inner, outer, skin: currentSkin() });
   updateHubLabel(false);
@@ -712,10 +751,17 @@ function updateHubLabel(tick) {
 
 export function updateSelection(point) {
   const { inner, outer } = dialRadii();
-  const index = dialSelectionAt(currentShape(), point, dial.center, currentRing().length, { inner, outer }, {
-    deadZone: inner,
-    outerRadius: outer,
-  });
+  const index = dialSelectionAt(
+    currentShape(),
+    point,
+    dial.center,
+    currentRing().length,
+    { inner, outer },
+    {
+      deadZone: inner,
+      outerRadius: outer,
+    },
+  );
   applySelection(index);
 }
 
@@ -748,7 +794,11 @@ export async function activateSelected() {
   }
   const action = typeof item.action === "string" ? item.action : "";
   if (action.trim() === "") {
-    showDialToast(`「${item.label}」还没绑定动作，去设置 → 转盘内容里选一个`, "warn", EMPTY_ACTION_TOAST_MS);
+    showDialToast(
+      `「${item.label}」还没绑定动作，去设置 → 转盘内容里选一个`,
+      "warn",
+      EMPTY_ACTION_TOAST_MS,
+    );
     return;
   }
   const epoch = modeEpoch;
@@ -912,7 +962,13 @@ function onKeyDown(event) {
   }
   if (overlayMode() !== "dial") return;
   const key = dialKeyCommand(
-    { key: event.key, shiftKey: event.shiftKey, metaKey: command, ctrlKey: event.ctrlKey, altKey: event.altKey },
+    {
+      key: event.key,
+      shiftKey: event.shiftKey,
+      metaKey: command,
+      ctrlKey: event.ctrlKey,
+      altKey: event.altKey,
+    },
     currentRing().length,
     dial.selected,
     { shape: currentShape() },
@@ -962,7 +1018,10 @@ function turnMarker() {
   if (!marker) return;
   const delta = shortestAngleDelta(dial.markerAngle, dial.markerTarget);
   dial.markerAngle = reducedMotion() ? dial.markerTarget : dial.markerAngle + delta * 0.28;
-  marker.setAttribute("transform", `rotate(${((dial.markerAngle * 180) / Math.PI + 90).toFixed(2)})`);
+  marker.setAttribute(
+    "transform",
+    `rotate(${((dial.markerAngle * 180) / Math.PI + 90).toFixed(2)})`,
+  );
   marker.classList.toggle("is-visible", dial.markerVisible);
 }
 
@@ -1039,7 +1098,12 @@ export function strokeOutcome({ gesture, label } = {}) {
 export function badgeContent({ gesture, label } = {}, library = []) {
   const entry = hasText(gesture) ? library.find((g) => g.id === gesture) : undefined;
   if (!entry) {
-    return { glyph: CROSS_GLYPH, title: "没认出这一笔", line: "再画慢一点，或到设置里看看每个手势长什么样", state: "miss" };
+    return {
+      glyph: CROSS_GLYPH,
+      title: "没认出这一笔",
+      line: "再画慢一点，或到设置里看看每个手势长什么样",
+      state: "miss",
+    };
   }
   const bound = hasText(label);
   return {
@@ -1064,7 +1128,8 @@ export function badgeCenter(points, viewport) {
 }
 
 /** How long the launch notice holds before it fades out. */
-export const launchHudHold = (reduced) => (reduced ? LAUNCH_HUD_MS.reducedHold : LAUNCH_HUD_MS.hold);
+export const launchHudHold = (reduced) =>
+  reduced ? LAUNCH_HUD_MS.reducedHold : LAUNCH_HUD_MS.hold;
 
 const ink = { points: [], fade: true, live: false, tone: "accent" };
 let inkOrigin = { x: 0, y: 0 };
@@ -1164,7 +1229,8 @@ function scheduleInkDismissal(delay) {
   cancelInkDismissal();
   const token = inkDismissal.token;
   const epoch = modeEpoch;
-  const current = () => inkDismissal.token === token && modeEpoch === epoch && overlayMode() === "ink";
+  const current = () =>
+    inkDismissal.token === token && modeEpoch === epoch && overlayMode() === "ink";
   inkDismissal.timer = setTimeout(() => {
     if (!current()) return;
     const surface = byId("dialSurface");
@@ -1260,11 +1326,17 @@ export async function playLaunchHud() {
   try {
     tweenTo(pill, { opacity: 0 }, { opacity: 1 }, { duration: LAUNCH_HUD_MS.fadeIn });
     const markSvg = pill?.querySelector(".launch-hud-mark .mark");
-    if (markSvg) playMark(mountMark(markSvg), { delay: LAUNCH_HUD_MS.markDelay, pace: LAUNCH_MARK_PACE });
+    if (markSvg)
+      playMark(mountMark(markSvg), { delay: LAUNCH_HUD_MS.markDelay, pace: LAUNCH_MARK_PACE });
     await wait(launchHudHold(reducedMotion()));
     // A summoned dial or a stroke owns the overlay now.
     if (modeEpoch !== epoch) return;
-    const fadeOut = tweenTo(pill, { opacity: 1 }, { opacity: 0 }, { duration: LAUNCH_HUD_MS.fadeOut });
+    const fadeOut = tweenTo(
+      pill,
+      { opacity: 1 },
+      { opacity: 0 },
+      { duration: LAUNCH_HUD_MS.fadeOut },
+    );
     try {
       await fadeOut?.finished;
     } catch {
@@ -1323,7 +1395,8 @@ let activePane = "shortcutSection";
 /** The dial editor's drafts: the default dial, the app dials, the app being edited and its ring. */
 export const dialDrafts = { defaultDraft: [], appDrafts: [], editingApp: null, ring: [] };
 
-const freshFallbackMenu = () => FALLBACK_DIAL_MENU.map((item) => ({ ...item, items: [...item.items] }));
+const freshFallbackMenu = () =>
+  FALLBACK_DIAL_MENU.map((item) => ({ ...item, items: [...item.items] }));
 
 function renderModifierOptions() {}
 function renderKeycapPickers() {}
@@ -1352,7 +1425,9 @@ function refreshLoginItem() {}
 
 /** Gesture ids of the rows the bindings list shows, in order. */
 function renderedBindingIds() {
-  return [...document.querySelectorAll("#gestureBindings .binding-row [data-gesture]")].map((el) => el.dataset.gesture);
+  return [...document.querySelectorAll("#gestureBindings .binding-row [data-gesture]")].map(
+    (el) => el.dataset.gesture,
+  );
 }
 
 /** Saved dials replace the editor's drafts; the app being edited stays the target while it exists. */

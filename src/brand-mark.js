@@ -42,7 +42,10 @@ export function logoWedges() {
     const to = center + half - gap / 2;
     const wedge = { index, center, home: sectorPathText(cx, cy, inner, outer, from, to) };
     if (index === flicked) {
-      const shift = { x: round2(flick * Math.cos(rad(center))), y: round2(flick * Math.sin(rad(center))) };
+      const shift = {
+        x: round2(flick * Math.cos(rad(center))),
+        y: round2(flick * Math.sin(rad(center))),
+      };
       wedge.shift = shift;
       wedge.popped = sectorPathText(cx + shift.x, cy + shift.y, inner, outer + grow, from, to);
     }
@@ -52,7 +55,11 @@ export function logoWedges() {
 }
 
 const attr = (text) =>
-  String(text).replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+  String(text)
+    .replace(/&/g, "&amp;")
+    .replace(/"/g, "&quot;")
+    .replace(/</g, "&lt;")
+    .replace(/>/g, "&gt;");
 
 /** The static mark's SVG content for a viewBox "0 0 1024 1024". */
 export function logoMarkup({ restOpacity = 0.9, popFill = "url(#brandSunset)" } = {}) {
@@ -99,17 +106,75 @@ export function playMark(mark, { delay = 0, pace = 1 } = {}) {
   };
   const wedgeSpring = pace < 1 ? SPRING.settle : SPRING.gentle;
   mark.wedges.forEach((wedge, i) => {
-    add(springTo(wedge, { rotate: -64, scale: 0.42, opacity: 0 }, { rotate: 0, scale: 1, opacity: 1 }, { spring: wedgeSpring, delay: at(i * 60) }));
+    add(
+      springTo(
+        wedge,
+        { rotate: -64, scale: 0.42, opacity: 0 },
+        { rotate: 0, scale: 1, opacity: 1 },
+        { spring: wedgeSpring, delay: at(i * 60) },
+      ),
+    );
   });
-  add(springTo(mark.hub, { scale: 0, opacity: 0 }, { scale: 1, opacity: 1 }, { spring: SPRING.pop, delay: at(400) }));
+  add(
+    springTo(
+      mark.hub,
+      { scale: 0, opacity: 0 },
+      { scale: 1, opacity: 1 },
+      { spring: SPRING.pop, delay: at(400) },
+    ),
+  );
   const flickAt = at(860);
   const { x, y } = mark.shift;
-  add(springTo(mark.home, { x: 0, y: 0 }, { x, y }, { spring: SPRING.flick, delay: flickAt, fill: "forwards" }));
-  add(tweenTo(mark.home, { opacity: 1 }, { opacity: 0 }, { duration: 140, delay: flickAt, easing: "linear", fill: "forwards" }));
-  add(springTo(mark.pop, { x: -x, y: -y }, { x: 0, y: 0 }, { spring: SPRING.flick, delay: flickAt }));
-  add(tweenTo(mark.pop, { opacity: 0 }, { opacity: 1 }, { duration: 140, delay: flickAt, easing: "linear" }));
-  add(springTo(mark.hubLit, { scale: 1.5, opacity: 0 }, { scale: 1, opacity: 1 }, { spring: SPRING.pop, delay: flickAt + 40 }));
-  add(tweenTo(mark.ring, { scale: 0.7, opacity: 0.85 }, { scale: 2.5, opacity: 0 }, { duration: 900, delay: flickAt }));
-  add(springTo(mark.svg, { scale: 1.06 }, { scale: 1 }, { spring: SPRING.pop, delay: flickAt, fill: "none" }));
+  add(
+    springTo(
+      mark.home,
+      { x: 0, y: 0 },
+      { x, y },
+      { spring: SPRING.flick, delay: flickAt, fill: "forwards" },
+    ),
+  );
+  add(
+    tweenTo(
+      mark.home,
+      { opacity: 1 },
+      { opacity: 0 },
+      { duration: 140, delay: flickAt, easing: "linear", fill: "forwards" },
+    ),
+  );
+  add(
+    springTo(mark.pop, { x: -x, y: -y }, { x: 0, y: 0 }, { spring: SPRING.flick, delay: flickAt }),
+  );
+  add(
+    tweenTo(
+      mark.pop,
+      { opacity: 0 },
+      { opacity: 1 },
+      { duration: 140, delay: flickAt, easing: "linear" },
+    ),
+  );
+  add(
+    springTo(
+      mark.hubLit,
+      { scale: 1.5, opacity: 0 },
+      { scale: 1, opacity: 1 },
+      { spring: SPRING.pop, delay: flickAt + 40 },
+    ),
+  );
+  add(
+    tweenTo(
+      mark.ring,
+      { scale: 0.7, opacity: 0.85 },
+      { scale: 2.5, opacity: 0 },
+      { duration: 900, delay: flickAt },
+    ),
+  );
+  add(
+    springTo(
+      mark.svg,
+      { scale: 1.06 },
+      { scale: 1 },
+      { spring: SPRING.pop, delay: flickAt, fill: "none" },
+    ),
+  );
   return { animations, flickAt };
 }

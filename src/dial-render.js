@@ -33,11 +33,22 @@ export const ARC_END_PAD = 0.2;
 export const CHAIN_STEP = Math.PI / 48;
 /** Radial width of the ring and arc bands. */
 export const BAND_WIDTH = 52;
-export const ARROW_ANGLES = Object.freeze({ ArrowUp: -Math.PI / 2, ArrowRight: 0, ArrowDown: Math.PI / 2, ArrowLeft: Math.PI });
+export const ARROW_ANGLES = Object.freeze({
+  ArrowUp: -Math.PI / 2,
+  ArrowRight: 0,
+  ArrowDown: Math.PI / 2,
+  ArrowLeft: Math.PI,
+});
 
 /** The halo disc reaches this far beyond the sectors' outer edge. */
 export const DIAL_HALO_PAD = 6;
-export const STAGE_STATES = Object.freeze(["is-blooming", "is-collapsing", "is-diving", "is-surfacing", "is-confirming"]);
+export const STAGE_STATES = Object.freeze([
+  "is-blooming",
+  "is-collapsing",
+  "is-diving",
+  "is-surfacing",
+  "is-confirming",
+]);
 
 // ---------------------------------------------------------------------------------------------
 // Number formats
@@ -99,13 +110,19 @@ export function beadLayout(count, { inner, outer }) {
   return { ringRadius, beadRadius, gap: Math.max(0, chord - 2 * beadRadius), fuse: BEAD_FUSE };
 }
 
-const sectorCenters = (count) => Array.from({ length: count }, (_, i) => sectorAngles(i, count).center);
+const sectorCenters = (count) =>
+  Array.from({ length: count }, (_, i) => sectorAngles(i, count).center);
 
 /** The layout of a glass shape ("bead", "ring" or "arc"); null for any other shape. */
 export function shapeLayout(shape, count, radii) {
   const n = Math.max(0, Math.floor(count) || 0);
   if (shape === "bead") {
-    return { kind: "bead", ...beadLayout(n, radii), angles: sectorCenters(n), step: TAU / Math.max(n, 1) };
+    return {
+      kind: "bead",
+      ...beadLayout(n, radii),
+      angles: sectorCenters(n),
+      step: TAU / Math.max(n, 1),
+    };
   }
   const bandRadius = (radii.inner + radii.outer) / 2 + 3;
   const band = BAND_WIDTH;
@@ -161,7 +178,8 @@ export function arcSelectionAt(point, center, layout, bounds) {
 
 /** The one hit test every dial uses. */
 export function dialSelectionAt(shape, point, center, count, radii, bounds) {
-  if (shape === "arc") return arcSelectionAt(point, center, shapeLayout("arc", count, radii), bounds);
+  if (shape === "arc")
+    return arcSelectionAt(point, center, shapeLayout("arc", count, radii), bounds);
   return selectionAt(point, center, count, bounds);
 }
 
@@ -198,7 +216,8 @@ export function dialKeyCommand(event, count, selected, { shape } = {}) {
   if (Object.prototype.hasOwnProperty.call(ARROW_ANGLES, key)) {
     if (shape === "arc") {
       if (key === "ArrowUp") return command("highlight", picked <= 0 ? 0 : picked - 1);
-      if (key === "ArrowDown") return command("highlight", picked < 0 ? 0 : Math.min(count - 1, picked + 1));
+      if (key === "ArrowDown")
+        return command("highlight", picked < 0 ? 0 : Math.min(count - 1, picked + 1));
       if (key === "ArrowLeft") return command("highlight", Math.floor((count - 1) / 2));
       return command("ignore");
     }
@@ -208,7 +227,8 @@ export function dialKeyCommand(event, count, selected, { shape } = {}) {
     const base = picked >= 0 ? picked : shift ? 0 : -1;
     return command("highlight", shift ? (base - 1 + count) % count : (base + 1 + count) % count);
   }
-  if (key === "Enter" || key === " ") return picked >= 0 ? command("activate", picked) : command("ignore");
+  if (key === "Enter" || key === " ")
+    return picked >= 0 ? command("activate", picked) : command("ignore");
   if (key === "Backspace") return command("back");
   if (key === "Escape") return command("close");
   return null;
@@ -239,14 +259,16 @@ export function smoothPath(points) {
 
 /** A point kept `margin` inside a viewport; an axis too small for the margin takes its middle. */
 export function clampPoint(point, { width, height, margin = 24 }) {
-  const axis = (value, limit) => (limit <= 2 * margin ? limit / 2 : Math.min(limit - margin, Math.max(margin, value)));
+  const axis = (value, limit) =>
+    limit <= 2 * margin ? limit / 2 : Math.min(limit - margin, Math.max(margin, value));
   return { x: axis(point.x, width), y: axis(point.y, height) };
 }
 
 // ---------------------------------------------------------------------------------------------
 // Release rules
 
-export const effectiveDragThreshold = (mode, threshold) => (mode === "turbo" ? Math.max(6, threshold - 4) : threshold);
+export const effectiveDragThreshold = (mode, threshold) =>
+  mode === "turbo" ? Math.max(6, threshold - 4) : threshold;
 
 export function dragState(previous, current, threshold) {
   const travel = Math.max(previous?.travel ?? 0, current);
@@ -270,7 +292,8 @@ export function releaseOutcome(intent, menuId) {
 export const skinById = (id) => SKINS.find((skin) => skin.id === id) ?? SKINS[0];
 
 export function skinAccent(skin, index) {
-  const accents = Array.isArray(skin?.accents) && skin.accents.length > 0 ? skin.accents : SKINS[0].accents;
+  const accents =
+    Array.isArray(skin?.accents) && skin.accents.length > 0 ? skin.accents : SKINS[0].accents;
   const n = accents.length;
   const i = Number.isInteger(index) ? index : 0;
   return accents[((i % n) + n) % n];
@@ -300,7 +323,9 @@ export function pillBox(textWidth) {
 
 /** The inline transform that moves a group `distance` px outwards along its angle; "" for none. */
 export const liftTransform = (angle, distance) =>
-  distance ? `translate(${short2(Math.cos(angle) * distance)}px, ${short2(Math.sin(angle) * distance)}px)` : "";
+  distance
+    ? `translate(${short2(Math.cos(angle) * distance)}px, ${short2(Math.sin(angle) * distance)}px)`
+    : "";
 
 /**
  * Everything a ring draws, in drawing order, as plain data: the skin's geometry resolved, the layout of
@@ -315,13 +340,23 @@ export function ringPlan(items, { inner, outer, skin, animate = true }) {
   const layout = shape ? shapeLayout(shape, n, { inner, outer }) : null;
   const labelRadius = inner + geometry.hubGap + geometry.labelOffset;
   const iconRadius =
-    layout === null ? inner + geometry.hubGap + geometry.iconOffset : layout.kind === "bead" ? layout.ringRadius : layout.bandRadius;
+    layout === null
+      ? inner + geometry.hubGap + geometry.iconOffset
+      : layout.kind === "bead"
+        ? layout.ringRadius
+        : layout.bandRadius;
 
   let beads = null;
   if (layout?.kind === "bead") {
-    beads = layout.angles.map((angle) => ({ ...polar(angle, layout.ringRadius), r: layout.beadRadius }));
+    beads = layout.angles.map((angle) => ({
+      ...polar(angle, layout.ringRadius),
+      r: layout.beadRadius,
+    }));
   } else if (layout) {
-    beads = layout.chain.map((angle) => ({ ...polar(angle, layout.bandRadius), r: layout.band / 2 }));
+    beads = layout.chain.map((angle) => ({
+      ...polar(angle, layout.bandRadius),
+      r: layout.band / 2,
+    }));
   }
 
   const digitShift = n > 0 ? Math.min((0.32 * TAU) / n, 0.36) : 0;
@@ -422,11 +457,16 @@ export function drawRing(stage, items, { inner, outer, skin, animate = true }) {
   if (animate) stage.classList.add("is-blooming");
 
   stage.append(svgElement("circle", { class: "dial-halo", cx: 0, cy: 0, r: plan.halo.r }));
-  if (plan.wave) stage.append(svgElement("circle", { class: "dial-wave", cx: 0, cy: 0, r: plan.wave.r }));
+  if (plan.wave)
+    stage.append(svgElement("circle", { class: "dial-wave", cx: 0, cy: 0, r: plan.wave.r }));
   if (plan.beads) {
     const beads = svgElement("g", { class: "dial-beads" });
     plan.beads.forEach((bead, k) => {
-      const circle = svgElement("circle", { cx: fixed2(bead.x), cy: fixed2(bead.y), r: short2(bead.r) });
+      const circle = svgElement("circle", {
+        cx: fixed2(bead.x),
+        cy: fixed2(bead.y),
+        r: short2(bead.r),
+      });
       circle.style.setProperty("--k", String(k));
       beads.append(circle);
     });
@@ -435,12 +475,20 @@ export function drawRing(stage, items, { inner, outer, skin, animate = true }) {
   const groups = plan.items.map((entry) => {
     const group = itemGroup(entry);
     stage.append(group);
-    return { group, center: entry.angle, accent: entry.accent, lift: plan.lift, radius: entry.iconRadius };
+    return {
+      group,
+      center: entry.angle,
+      accent: entry.accent,
+      lift: plan.lift,
+      radius: entry.iconRadius,
+    };
   });
   stage.append(svgElement("circle", { class: "dial-hub", cx: 0, cy: 0, r: short2(plan.hub.r) }));
   const marker = svgElement("path", { class: "dial-marker", d: plan.marker });
   stage.append(marker);
-  const pill = plan.pill ? svgElement("rect", { class: "dial-pill", y: -15, height: 30, rx: 15 }) : null;
+  const pill = plan.pill
+    ? svgElement("rect", { class: "dial-pill", y: -15, height: 30, rx: 15 })
+    : null;
   if (pill) stage.append(pill);
   const hubLabel = svgElement("text", { class: "dial-hub-label", x: 0, y: 1 });
   stage.append(hubLabel);
@@ -486,10 +534,16 @@ export function confirmRing(stage, groups, index, { radius } = {}) {
     entry.group.classList.toggle("is-confirmed", isChosen);
     entry.group.classList.toggle("is-active", isChosen);
     entry.group.classList.toggle("is-dimmed", !isChosen);
-    entry.group.style.transform = isChosen && entry.lift ? liftTransform(entry.center, entry.lift + 7) : "";
+    entry.group.style.transform =
+      isChosen && entry.lift ? liftTransform(entry.center, entry.lift + 7) : "";
   });
   const at = polar(chosen.center, radius ?? chosen.radius);
-  const ripple = svgElement("circle", { class: "sector-ripple", cx: fixed2(at.x), cy: fixed2(at.y), r: 18 });
+  const ripple = svgElement("circle", {
+    class: "sector-ripple",
+    cx: fixed2(at.x),
+    cy: fixed2(at.y),
+    r: 18,
+  });
   ripple.style.setProperty("--accent", chosen.accent);
   stage.append(ripple);
   setTimeout(() => ripple.remove(), 520);

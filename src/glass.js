@@ -96,7 +96,8 @@ export function createGlass(invoke, { preview = false } = {}) {
           registry.remove(id);
           return;
         }
-        const radius = options.radius ?? (parseFloat(getComputedStyle(element).borderTopLeftRadius) || 0);
+        const radius =
+          options.radius ?? (parseFloat(getComputedStyle(element).borderTopLeftRadius) || 0);
         registry.set(id, box, { ...options, radius });
       };
       measure();

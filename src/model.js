@@ -4,7 +4,8 @@
 // ---------------------------------------------------------------------------------------------
 // Small helpers
 
-const hasOwn = (object, key) => object !== null && object !== undefined && Object.prototype.hasOwnProperty.call(object, key);
+const hasOwn = (object, key) =>
+  object !== null && object !== undefined && Object.prototype.hasOwnProperty.call(object, key);
 const isObject = (value) => value !== null && typeof value === "object" && !Array.isArray(value);
 const isText = (value) => typeof value === "string";
 const isBlank = (value) => !isText(value) || value.trim() === "";
@@ -35,7 +36,12 @@ export function cutCodePoints(text, count) {
 // Gestures and their modifier pairs
 
 export const GESTURE_LIBRARY = deepFreeze([
-  { id: "circle", name: "圆", hint: "顺逆时针都行，留个小缺口也算", path: "M24 9a15 15 0 1 1-.1 0" },
+  {
+    id: "circle",
+    name: "圆",
+    hint: "顺逆时针都行，留个小缺口也算",
+    path: "M24 9a15 15 0 1 1-.1 0",
+  },
   { id: "c", name: "C 形", hint: "开口朝右的弧，别画过半圈", path: "M33 14A15 15 0 1 0 33 34" },
   { id: "s", name: "S 形", hint: "上下两段反向的弧", path: "M33 15a9 9 0 1 0-9 9 9 9 0 1 1-9 9" },
   { id: "bolt", name: "闪电", hint: "Z、N、反 Z、四段折线都认", path: "M13 13H35L13 35H35" },
@@ -66,7 +72,13 @@ export const CUSTOM_GESTURE_MAX = 10;
 // ---------------------------------------------------------------------------------------------
 // Skin catalogue (ids shared with the core's validation)
 
-export const BASE_GEOMETRY = Object.freeze({ sectorPad: 0.05, hubGap: 6, iconOffset: 42, labelOffset: 78, lift: 9 });
+export const BASE_GEOMETRY = Object.freeze({
+  sectorPad: 0.05,
+  hubGap: 6,
+  iconOffset: 42,
+  labelOffset: 78,
+  lift: 9,
+});
 
 export const SKIN_CATEGORIES = deepFreeze([
   { id: "all", name: "全部" },
@@ -179,7 +191,9 @@ export const DIAL_ICONS = deepFreeze({
     ["path", { d: "M3.5 12H20.5" }],
     ["path", { d: "M12 3.5A13.5 13.5 0 0 1 12 20.5A13.5 13.5 0 0 1 12 3.5Z" }],
   ],
-  folder: [["path", { d: "M3 7a2 2 0 0 1 2-2h4l2 2h8a2 2 0 0 1 2 2v8a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2Z" }]],
+  folder: [
+    ["path", { d: "M3 7a2 2 0 0 1 2-2h4l2 2h8a2 2 0 0 1 2 2v8a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2Z" }],
+  ],
   gear: [
     ["circle", { cx: 12, cy: 12, r: 3.4 }],
     ["path", { d: cogPath() }],
@@ -291,9 +305,11 @@ export function normalizeCustomGestures(input) {
   return kept.slice(0, CUSTOM_GESTURE_MAX);
 }
 
-const isPoint = (p) => Array.isArray(p) && p.length === 2 && isFiniteNumber(p[0]) && isFiniteNumber(p[1]);
+const isPoint = (p) =>
+  Array.isArray(p) && p.length === 2 && isFiniteNumber(p[0]) && isFiniteNumber(p[1]);
 const isSample = (s) => Array.isArray(s) && s.length >= 2 && s.every(isPoint);
-const isSampleList = (samples) => Array.isArray(samples) && samples.length > 0 && samples.every(isSample);
+const isSampleList = (samples) =>
+  Array.isArray(samples) && samples.length > 0 && samples.every(isSample);
 
 export function normalizeBindings(input, customGestures = []) {
   const source = isObject(input) ? input : {};
@@ -320,7 +336,9 @@ export function normalizeDialItem(item, depth = 0) {
     label: isText(label) ? cutCodePoints(label, LABEL_MAX) : "",
     action: isText(action) ? action : "",
     items:
-      depth === 0 && Array.isArray(items) ? items.slice(0, DIAL_MAX_ITEMS).map((child) => normalizeDialItem(child, 1)) : [],
+      depth === 0 && Array.isArray(items)
+        ? items.slice(0, DIAL_MAX_ITEMS).map((child) => normalizeDialItem(child, 1))
+        : [],
   };
 }
 
@@ -422,12 +440,14 @@ const MODE_COPY = Object.freeze({
   turbo: "熟练后缩短停顿与阈值，追求肌肉记忆速度。",
 });
 
-export const interactionModeCopy = (mode) => (isText(mode) && hasOwn(MODE_COPY, mode) ? MODE_COPY[mode] : MODE_COPY["point-and-click"]);
+export const interactionModeCopy = (mode) =>
+  isText(mode) && hasOwn(MODE_COPY, mode) ? MODE_COPY[mode] : MODE_COPY["point-and-click"];
 
 // ---------------------------------------------------------------------------------------------
 // Rings of a dial tree (one level of submenus)
 
-export const isSubmenu = (item) => isObject(item) && Array.isArray(item.items) && item.items.length > 0;
+export const isSubmenu = (item) =>
+  isObject(item) && Array.isArray(item.items) && item.items.length > 0;
 
 export function dialRingAt(menu, path = []) {
   let ring = Array.isArray(menu) ? menu : [];
@@ -465,7 +485,7 @@ export function moveInRing(ring, from, to) {
 /** The signed short way from `from` to `to`, in [−π, π). */
 export function shortestAngleDelta(from, to) {
   const twoPi = 2 * Math.PI;
-  return (((to - from + Math.PI) % twoPi) + twoPi) % twoPi - Math.PI;
+  return ((((to - from + Math.PI) % twoPi) + twoPi) % twoPi) - Math.PI;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -478,7 +498,11 @@ export const KEY_MODIFIERS = deepFreeze([
   ["command", "⌘", "metaKey"],
 ]);
 
-const letterRows = [..."abcdefghijklmnopqrstuvwxyz"].map((ch) => [ch, `Key${ch.toUpperCase()}`, ch.toUpperCase()]);
+const letterRows = [..."abcdefghijklmnopqrstuvwxyz"].map((ch) => [
+  ch,
+  `Key${ch.toUpperCase()}`,
+  ch.toUpperCase(),
+]);
 const digitRows = [..."0123456789"].map((ch) => [ch, `Digit${ch}`, ch]);
 const namedRows = [
   ["minus", "Minus", "-"],
@@ -556,9 +580,9 @@ export function createSuperKeyTracker() {
  * `superHeld` marks ⌘ as held when the host reports Super only by its key code.
  */
 export function keysFromEvent(event, { superHeld = false } = {}) {
-  const held = KEY_MODIFIERS.filter(([name, , prop]) => event?.[prop] === true || (name === "command" && superHeld)).map(
-    ([name]) => name,
-  );
+  const held = KEY_MODIFIERS.filter(
+    ([name, , prop]) => event?.[prop] === true || (name === "command" && superHeld),
+  ).map(([name]) => name);
   const code = event?.code;
   if (MODIFIER_CODES.includes(code)) return { pending: held };
   const row = KEYS.find(([, keyCode]) => keyCode === code);
@@ -668,14 +692,19 @@ export function shortcutFromKeys(spec) {
   const keyName = shortcutKeyName(key);
   if (keyName === null) return { error: SHORTCUT_ERRORS.key };
   if (modifiers.length === 0) return { error: SHORTCUT_ERRORS.modifier };
-  if (modifiers.length === 1 && modifiers[0] === "shift" && !/^F\d+$/.test(keyName)) return { error: SHORTCUT_ERRORS.shiftOnly };
+  if (modifiers.length === 1 && modifiers[0] === "shift" && !/^F\d+$/.test(keyName))
+    return { error: SHORTCUT_ERRORS.shiftOnly };
   return { value: [...modifiers.map((m) => SHORTCUT_MODIFIER_NAMES[m]), keyName].join("+") };
 }
 
 const shortcutGlyph = (part) => (hasOwn(SHORTCUT_GLYPHS, part) ? SHORTCUT_GLYPHS[part] : part);
 
 /** The accelerator as one run of glyphs ("⌘⇧D"). */
-export const formatShortcut = (shortcut) => String(shortcut ?? "").split("+").map(shortcutGlyph).join("");
+export const formatShortcut = (shortcut) =>
+  String(shortcut ?? "")
+    .split("+")
+    .map(shortcutGlyph)
+    .join("");
 
 /** The accelerator as keycaps (["⌘", "⇧", "D"]). */
 export const shortcutKeys = (shortcut) =>
@@ -695,7 +724,9 @@ export function formatModifier(id) {
 
 /** SVG path text of a stroke scaled and centred into a size × size icon box. */
 export function samplePath(points, { size = 48, padding = 10 } = {}) {
-  const list = Array.isArray(points) ? points.map((p) => (Array.isArray(p) ? { x: p[0], y: p[1] } : p)) : [];
+  const list = Array.isArray(points)
+    ? points.map((p) => (Array.isArray(p) ? { x: p[0], y: p[1] } : p))
+    : [];
   if (list.length < 2) return "";
   const xs = list.map((p) => p.x);
   const ys = list.map((p) => p.y);
@@ -708,7 +739,10 @@ export function samplePath(points, { size = 48, padding = 10 } = {}) {
   const offsetX = (size - width * scale) / 2;
   const offsetY = (size - height * scale) / 2;
   return list
-    .map((p, i) => `${i === 0 ? "M" : "L"}${(offsetX + (p.x - minX) * scale).toFixed(1)} ${(offsetY + (p.y - minY) * scale).toFixed(1)}`)
+    .map(
+      (p, i) =>
+        `${i === 0 ? "M" : "L"}${(offsetX + (p.x - minX) * scale).toFixed(1)} ${(offsetY + (p.y - minY) * scale).toFixed(1)}`,
+    )
     .join("");
 }
 
@@ -716,19 +750,49 @@ export function samplePath(points, { size = 48, padding = 10 } = {}) {
 export function gestureLibrary(customGestures = []) {
   return [
     ...GESTURE_LIBRARY,
-    ...customGestures.map((g) => ({ id: g.id, name: g.name, hint: "你录制的手势", path: samplePath(g.samples?.[0]), custom: true })),
+    ...customGestures.map((g) => ({
+      id: g.id,
+      name: g.name,
+      hint: "你录制的手势",
+      path: samplePath(g.samples?.[0]),
+      custom: true,
+    })),
   ];
 }
 
 // ---------------------------------------------------------------------------------------------
 // Login item
 
-const LOGIN_ITEM_OFF = Object.freeze({ checked: false, disabled: false, tone: "", note: "关闭时，重启电脑后需要手动打开 GyroLune，手势才会生效", fixable: false });
+const LOGIN_ITEM_OFF = Object.freeze({
+  checked: false,
+  disabled: false,
+  tone: "",
+  note: "关闭时，重启电脑后需要手动打开 GyroLune，手势才会生效",
+  fixable: false,
+});
 
 const LOGIN_ITEM_VIEWS = deepFreeze({
-  on: { checked: true, disabled: false, tone: "success", note: "登录 Mac 后 GyroLune 会自动在后台待命", fixable: false },
-  "needs-approval": { checked: false, disabled: false, tone: "warn", note: "已登记，但在「系统设置 › 登录项」里被关掉了，需要在那里打开", fixable: true },
-  unsupported: { checked: false, disabled: true, tone: "", note: "需要 macOS 13 或更高版本", fixable: false },
+  on: {
+    checked: true,
+    disabled: false,
+    tone: "success",
+    note: "登录 Mac 后 GyroLune 会自动在后台待命",
+    fixable: false,
+  },
+  "needs-approval": {
+    checked: false,
+    disabled: false,
+    tone: "warn",
+    note: "已登记，但在「系统设置 › 登录项」里被关掉了，需要在那里打开",
+    fixable: true,
+  },
+  unsupported: {
+    checked: false,
+    disabled: true,
+    tone: "",
+    note: "需要 macOS 13 或更高版本",
+    fixable: false,
+  },
 });
 
 /**
@@ -737,6 +801,7 @@ const LOGIN_ITEM_VIEWS = deepFreeze({
  * passes "unsupported".
  */
 export function loginItemView(state) {
-  const view = isText(state) && hasOwn(LOGIN_ITEM_VIEWS, state) ? LOGIN_ITEM_VIEWS[state] : LOGIN_ITEM_OFF;
+  const view =
+    isText(state) && hasOwn(LOGIN_ITEM_VIEWS, state) ? LOGIN_ITEM_VIEWS[state] : LOGIN_ITEM_OFF;
   return { ...view };
 }

@@ -26,7 +26,10 @@ const TRANSFORM_KEYS = Object.freeze(["x", "y", "scale", "rotate"]);
 export function reducedMotion() {
   try {
     const mm = globalThis.matchMedia;
-    return typeof mm === "function" && mm.call(globalThis, "(prefers-reduced-motion: reduce)").matches === true;
+    return (
+      typeof mm === "function" &&
+      mm.call(globalThis, "(prefers-reduced-motion: reduce)").matches === true
+    );
   } catch {
     return false;
   }
@@ -49,14 +52,21 @@ export function springCurve({ stiffness = 320, damping = 30, mass = 1 } = {}) {
     zeta < 1
       ? (t) => {
           const wd = omega * Math.sqrt(1 - zeta * zeta);
-          return 1 - Math.exp(-zeta * omega * t) * (Math.cos(wd * t) + ((zeta * omega) / wd) * Math.sin(wd * t));
+          return (
+            1 -
+            Math.exp(-zeta * omega * t) *
+              (Math.cos(wd * t) + ((zeta * omega) / wd) * Math.sin(wd * t))
+          );
         }
       : (t) => 1 - Math.exp(-omega * t) * (1 + omega * t);
   const n = Math.max(12, Math.round(seconds * 60));
   const values = [];
   for (let i = 0; i <= n; i += 1) values.push(position((i * seconds) / n));
   values[n] = 1;
-  const curve = Object.freeze({ values: Object.freeze(values), duration: Math.round(seconds * 1000) });
+  const curve = Object.freeze({
+    values: Object.freeze(values),
+    duration: Math.round(seconds * 1000),
+  });
   curveCache.set(cacheKey, curve);
   return curve;
 }
@@ -88,10 +98,16 @@ export const transformText = (x, y, rotate, scale) =>
   `translate(${x.toFixed(2)}px, ${y.toFixed(2)}px) rotate(${rotate.toFixed(2)}deg) scale(${scale.toFixed(4)})`;
 
 const canAnimate = (element) => Boolean(element) && typeof element.animate === "function";
-const springOf = (spring) => (typeof spring === "string" ? SPRING[spring] ?? SPRING.settle : spring ?? SPRING.settle);
+const springOf = (spring) =>
+  typeof spring === "string" ? (SPRING[spring] ?? SPRING.settle) : (spring ?? SPRING.settle);
 
 /** Springs an element from `from` to `to`; the curve is baked into the frames. */
-export function springTo(element, from, to, { spring = SPRING.settle, delay = 0, fill = "both" } = {}) {
+export function springTo(
+  element,
+  from,
+  to,
+  { spring = SPRING.settle, delay = 0, fill = "both" } = {},
+) {
   if (!canAnimate(element)) return null;
   if (reducedMotion()) {
     const end = frameAt(from, to, 1);
@@ -103,7 +119,12 @@ export function springTo(element, from, to, { spring = SPRING.settle, delay = 0,
 }
 
 /** A two-frame tween with a CSS easing. */
-export function tweenTo(element, from, to, { duration = DUR.enter, delay = 0, easing = EASE.out, fill = "both" } = {}) {
+export function tweenTo(
+  element,
+  from,
+  to,
+  { duration = DUR.enter, delay = 0, easing = EASE.out, fill = "both" } = {},
+) {
   if (!canAnimate(element)) return null;
   const frames = [frameAt(from, to, 0), frameAt(from, to, 1)];
   if (reducedMotion()) return element.animate(frames, { duration: 1, delay: 0, easing, fill });
@@ -115,7 +136,12 @@ export function riseIn(elements, { distance = 14, stagger = 55, delay = 0, durat
   const present = Array.from(elements ?? []).filter(Boolean);
   return present
     .map((el, i) =>
-      tweenTo(el, { y: distance, opacity: 0 }, { y: 0, opacity: 1 }, { duration, delay: delay + i * stagger, fill: "backwards" }),
+      tweenTo(
+        el,
+        { y: distance, opacity: 0 },
+        { y: 0, opacity: 1 },
+        { duration, delay: delay + i * stagger, fill: "backwards" },
+      ),
     )
     .filter(Boolean);
 }
@@ -126,13 +152,19 @@ export function riseIn(elements, { distance = 14, stagger = 55, delay = 0, durat
  */
 export function flip(container, selector, keyOf, mutate) {
   const before = new Map();
-  for (const el of container.querySelectorAll(selector)) before.set(keyOf(el), el.getBoundingClientRect());
+  for (const el of container.querySelectorAll(selector))
+    before.set(keyOf(el), el.getBoundingClientRect());
   mutate();
   if (reducedMotion()) return;
   for (const el of container.querySelectorAll(selector)) {
     const old = before.get(keyOf(el));
     if (!old) {
-      tweenTo(el, { scale: 0.96, opacity: 0 }, { scale: 1, opacity: 1 }, { duration: 260, fill: "backwards" });
+      tweenTo(
+        el,
+        { scale: 0.96, opacity: 0 },
+        { scale: 1, opacity: 1 },
+        { duration: 260, fill: "backwards" },
+      );
       continue;
     }
     const now = el.getBoundingClientRect();

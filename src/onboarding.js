@@ -1,7 +1,13 @@
 // The welcome tutorial's controller, made once by the tutorial window's boot with the page's
 // command call, its window object and the settings accessors.
 
-export function createOnboarding({ invoke, currentWindow, getSettings, setSettings, refreshLoginItem } = {}) {
+export function createOnboarding({
+  invoke,
+  currentWindow,
+  getSettings,
+  setSettings,
+  refreshLoginItem,
+} = {}) {
   void invoke;
   void currentWindow;
   void getSettings;

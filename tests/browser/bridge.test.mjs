@@ -25,7 +25,11 @@ test("the overlay boots in order and logs its boot line through the bridge", asy
     ["get_settings", "glass_support", "debug_hints"],
   );
   assert.ok(log.includes("[ui] boot main: mode=blank menu=3"), log.join("\n"));
-  assert.equal(calls.filter((c) => c.cmd === "set_glass").length, 0, "no native glass: nothing sent");
+  assert.equal(
+    calls.filter((c) => c.cmd === "set_glass").length,
+    0,
+    "no native glass: nothing sent",
+  );
   const state = await page.evaluate(() => ({
     dev: document.body.hasAttribute("data-dev"),
     glass: document.documentElement.dataset.glass,
@@ -41,9 +45,11 @@ test("the overlay boots in order and logs its boot line through the bridge", asy
 
 test("an uncaught error writes exactly one error line", async () => {
   const page = await openWithHost(browser.context);
-  await page.evaluate(() => setTimeout(() => {
-    throw new Error("boom");
-  }, 0));
+  await page.evaluate(() =>
+    setTimeout(() => {
+      throw new Error("boom");
+    }, 0),
+  );
   await waitForLog(page, /^\[ui\] error: /);
   await settle(page);
   const lines = (await hostState(page)).log.filter((line) => line.startsWith("[ui] error: "));
@@ -68,12 +74,17 @@ test("a failing log call never loops back through the error hooks", async () => 
   for (const mode of ["reject", "throw"]) {
     const page = await openWithHost(browser.context, { log: mode });
     const before = (await hostState(page)).calls.filter((c) => c.cmd === "log_frontend").length;
-    await page.evaluate(() => setTimeout(() => {
-      throw new Error("boom");
-    }, 0));
+    await page.evaluate(() =>
+      setTimeout(() => {
+        throw new Error("boom");
+      }, 0),
+    );
     await settle(page);
     const { calls, errors } = await hostState(page);
-    const logs = calls.filter((c) => c.cmd === "log_frontend").slice(before).map((c) => c.args.message);
+    const logs = calls
+      .filter((c) => c.cmd === "log_frontend")
+      .slice(before)
+      .map((c) => c.args.message);
     assert.equal(logs.length, 1, `${mode}: ${logs.join(" | ")}`);
     assert.match(logs[0], /^error: boom @/);
     assert.equal(errors, 1, `${mode}: only the thrown error itself`);
@@ -81,7 +92,7 @@ test("a failing log call never loops back through the error hooks", async () => 
   }
 });
 
-test("\"surface-opened\" for another surface changes nothing in the overlay", async () => {
+test('"surface-opened" for another surface changes nothing in the overlay', async () => {
   const page = await openWithHost(browser.context, { settings: threeItems });
   const snapshot = () =>
     page.evaluate(() => ({
@@ -100,14 +111,21 @@ test("\"surface-opened\" for another surface changes nothing in the overlay", as
 
   await page.evaluate(() => window.__host.fire("surface-opened", "dial"));
   await waitForLog(page, /^\[ui\] surface-opened received$/);
-  assert.equal(await page.evaluate(() => document.body.dataset.mode), "dial", "the overlay's own payload does act");
+  assert.equal(
+    await page.evaluate(() => document.body.dataset.mode),
+    "dial",
+    "the overlay's own payload does act",
+  );
   await page.close();
 });
 
-test("\"settings-updated\": normalised, skin on the overlay body, shortcut hint written as text", async () => {
+test('"settings-updated": normalised, skin on the overlay body, shortcut hint written as text', async () => {
   const page = await openWithHost(browser.context);
   await page.evaluate(() =>
-    window.__host.fire("settings-updated", { skin: "paper", shortcut: "Control+Option+<img src=x onerror=alert(1)>" }),
+    window.__host.fire("settings-updated", {
+      skin: "paper",
+      shortcut: "Control+Option+<img src=x onerror=alert(1)>",
+    }),
   );
   const state = await page.evaluate(() => ({
     skin: document.body.dataset.skin,
@@ -116,8 +134,13 @@ test("\"settings-updated\": normalised, skin on the overlay body, shortcut hint 
   }));
   assert.deepEqual(state, { skin: "paper", hint: "⌃⌥<img src=x onerror=alert(1)>", markup: 0 });
 
-  await page.evaluate(() => window.__host.fire("settings-updated", { skin: "neon", shortcut: "   " }));
-  const after = await page.evaluate(() => [document.body.dataset.skin, document.getElementById("shortcutHint").textContent]);
+  await page.evaluate(() =>
+    window.__host.fire("settings-updated", { skin: "neon", shortcut: "   " }),
+  );
+  const after = await page.evaluate(() => [
+    document.body.dataset.skin,
+    document.getElementById("shortcutHint").textContent,
+  ]);
   assert.deepEqual(after, ["liquid", "⌘⇧D"]);
   await page.close();
 });
@@ -129,10 +152,16 @@ test("debug hints: skin, css and bare take effect at boot", async () => {
   ];
   for (const [hints, skin] of cases) {
     const page = await openWithHost(browser.context, { settings: { skin: "paper" }, hints });
-    assert.equal(await page.evaluate(() => document.body.dataset.skin), skin, JSON.stringify(hints));
+    assert.equal(
+      await page.evaluate(() => document.body.dataset.skin),
+      skin,
+      JSON.stringify(hints),
+    );
     await page.close();
   }
-  const page = await openWithHost(browser.context, { hints: { css: "body { --probe: 7; }", bare: "" } });
+  const page = await openWithHost(browser.context, {
+    hints: { css: "body { --probe: 7; }", bare: "" },
+  });
   const probe = await page.evaluate(() => ({
     probe: getComputedStyle(document.body).getPropertyValue("--probe").trim(),
     hint: getComputedStyle(document.querySelector(".dial-hint")).opacity,
@@ -143,18 +172,28 @@ test("debug hints: skin, css and bare take effect at boot", async () => {
 
 test("settings and tutorial windows boot their surfaces without a skin on the body", async () => {
   for (const label of ["settings", "tutorial"]) {
-    const page = await openWithHost(browser.context, { label, glassSupport: true, settings: { skin: "arena" } });
+    const page = await openWithHost(browser.context, {
+      label,
+      glassSupport: true,
+      settings: { skin: "arena" },
+    });
     const state = await page.evaluate(() => ({
       shown: [...document.querySelectorAll(".surface")].filter((s) => !s.hidden).map((s) => s.id),
       skin: document.body.hasAttribute("data-skin"),
       glass: document.documentElement.dataset.glass,
       listening: window.__host.listening("surface-opened"),
     }));
-    assert.deepEqual(state, { shown: [`${label}Surface`], skin: false, glass: "native", listening: 1 });
+    assert.deepEqual(state, {
+      shown: [`${label}Surface`],
+      skin: false,
+      glass: "native",
+      listening: 1,
+    });
     await page.evaluate(() => window.__host.fire("settings-updated", { skin: "paper" }));
     assert.equal(await page.evaluate(() => document.body.hasAttribute("data-skin")), false);
     await settle(page);
-    const regions = (await hostState(page)).calls.filter((c) => c.cmd === "set_glass").at(-1)?.args.regions ?? [];
+    const regions =
+      (await hostState(page)).calls.filter((c) => c.cmd === "set_glass").at(-1)?.args.regions ?? [];
     const expected = label === "settings" ? "sidebar" : "window";
     assert.deepEqual(
       regions.map((r) => r.id),

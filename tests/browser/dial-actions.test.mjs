@@ -5,7 +5,22 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 
 import { callApp, hostState, openBrowser, openWithHost } from "./harness.mjs";
-import { commands, dialState, dismissed, hideAsked, hides, holdHideSurface, settleHide, iconCentres, item, mode, openDial, pause, shownSelection, summon } from "./dial-support.mjs";
+import {
+  commands,
+  dialState,
+  dismissed,
+  hideAsked,
+  hides,
+  holdHideSurface,
+  settleHide,
+  iconCentres,
+  item,
+  mode,
+  openDial,
+  pause,
+  shownSelection,
+  summon,
+} from "./dial-support.mjs";
 
 let browser;
 before(async () => {
@@ -29,7 +44,12 @@ const FAILURE = "打不开「/missing」：没有这个文件或文件夹";
 const toast = (page) =>
   page.evaluate(() => {
     const el = document.getElementById("dialToast");
-    return { text: el.textContent, tone: el.dataset.tone ?? null, shown: el.classList.contains("show"), markup: el.children.length };
+    return {
+      text: el.textContent,
+      tone: el.dataset.tone ?? null,
+      shown: el.classList.contains("show"),
+      markup: el.children.length,
+    };
   });
 
 async function clickItem(page, index, options = {}) {
@@ -42,10 +62,17 @@ test("a successful pick runs the action once, then the core hides the overlay", 
   const { page } = await openDial(browser.context, { settings: SETTINGS });
   await clickItem(page, 0);
   await dismissed(page);
-  assert.deepEqual((await commands(page, "run_action")).map((c) => c.args), [{ action: "app.browser" }]);
+  assert.deepEqual(
+    (await commands(page, "run_action")).map((c) => c.args),
+    [{ action: "app.browser" }],
+  );
   assert.equal((await commands(page, "hide_surface")).length, 1);
   assert.equal(await mode(page), "blank");
-  assert.equal(await page.evaluate(() => document.getElementById("stage").childElementCount), 0, "left blank for the next appearance");
+  assert.equal(
+    await page.evaluate(() => document.getElementById("stage").childElementCount),
+    0,
+    "left blank for the next appearance",
+  );
   await page.close();
 });
 
@@ -92,7 +119,10 @@ test("a double click, a second Enter or key auto-repeat run the action once", as
 test("a failing action shows the error toast for 2600 ms and keeps the dial usable", async () => {
   // The clock belongs to the whole browser context: this test pauses it in a browser of its own.
   const own = await openBrowser();
-  const opened = await openWithHost(own.context, { settings: SETTINGS, actionErrors: { "open:/missing": FAILURE } });
+  const opened = await openWithHost(own.context, {
+    settings: SETTINGS,
+    actionErrors: { "open:/missing": FAILURE },
+  });
   await summon(opened);
   // From here on timers run only when the test moves the clock on.
   await opened.clock.install();
@@ -107,7 +137,11 @@ test("a failing action shows the error toast for 2600 ms and keeps the dial usab
     confirming: document.getElementById("stage").classList.contains("is-confirming"),
     confirmed: document.querySelectorAll("#stage .is-confirmed").length,
   }));
-  assert.deepEqual(look, { confirming: false, confirmed: 0 }, "the confirmation look is taken back");
+  assert.deepEqual(
+    look,
+    { confirming: false, confirmed: 0 },
+    "the confirmation look is taken back",
+  );
   assert.deepEqual((await shownSelection(opened)).active, [1], "the selection shows again");
   assert.equal(await mode(opened), "dial");
   assert.equal((await commands(opened, "hide_surface")).length, 0);
@@ -142,7 +176,7 @@ test("an item without an action shows the warning toast, as text, and the dial s
   await page.close();
 });
 
-test("Enter on a submenu item opens the submenu with hub \"↩\"; Backspace and the dead zone go back", async () => {
+test('Enter on a submenu item opens the submenu with hub "↩"; Backspace and the dead zone go back', async () => {
   const { page } = await openDial(browser.context, { settings: SETTINGS });
   await page.keyboard.press("4");
   await page.waitForFunction(() => document.querySelectorAll("#stage .sector-group").length === 3);
@@ -157,9 +191,13 @@ test("Enter on a submenu item opens the submenu with hub \"↩\"; Backspace and 
   assert.deepEqual(sub, { active: [], dimmed: 0, hub: "↩", hubIsItem: false, hubShown: true });
   const state = await dialState(page);
   assert.deepEqual([state.menuPath, state.selected, state.markerVisible], [[3], -1, false]);
-  const marker = await page.evaluate(() => document.querySelector("#stage .dial-marker").classList.contains("is-visible"));
+  const marker = await page.evaluate(() =>
+    document.querySelector("#stage .dial-marker").classList.contains("is-visible"),
+  );
   assert.equal(marker, false, "no marker");
-  const labels = await page.evaluate(() => [...document.querySelectorAll("#stage .sector-label")].map((t) => t.textContent));
+  const labels = await page.evaluate(() =>
+    [...document.querySelectorAll("#stage .sector-label")].map((t) => t.textContent),
+  );
   assert.deepEqual(labels, ["子一", "子二", "子三"]);
 
   // A click in the dead zone of a submenu returns to the top ring ...
@@ -179,7 +217,9 @@ test("Enter on a submenu item opens the submenu with hub \"↩\"; Backspace and 
 });
 
 test("keys: digits past the ring are swallowed, other keys keep their default; Escape closes", async () => {
-  const { page } = await openDial(browser.context, { settings: { skin: "paper", dialMenu: MENU.slice(0, 2) } });
+  const { page } = await openDial(browser.context, {
+    settings: { skin: "paper", dialMenu: MENU.slice(0, 2) },
+  });
   await page.evaluate(() => {
     window.__prevented = [];
     window.addEventListener("keydown", (e) => window.__prevented.push([e.key, e.defaultPrevented]));
@@ -193,11 +233,19 @@ test("keys: digits past the ring are swallowed, other keys keep their default; E
     ["Tab", true],
     ["ArrowDown", true],
   ]);
-  assert.deepEqual((await shownSelection(page)).active, [1], "ArrowDown picks the lower item of two");
+  assert.deepEqual(
+    (await shownSelection(page)).active,
+    [1],
+    "ArrowDown picks the lower item of two",
+  );
   assert.equal((await commands(page, "run_action")).length, 0);
 
   await page.keyboard.press("Control+1");
-  assert.equal((await commands(page, "run_action")).length, 0, "a held Control makes the key not the dial's");
+  assert.equal(
+    (await commands(page, "run_action")).length,
+    0,
+    "a held Control makes the key not the dial's",
+  );
 
   await page.keyboard.press("Escape");
   await dismissed(page);
@@ -208,16 +256,25 @@ test("keys: digits past the ring are swallowed, other keys keep their default; E
 test("⌘, opens the settings in any mode, also when Super is seen only by its key code", async () => {
   const page = await openWithHost(browser.context, { settings: SETTINGS });
   await page.keyboard.press("Meta+Comma");
-  assert.deepEqual((await commands(page, "show_surface")).map((c) => c.args), [{ surface: "settings" }], "while blank");
+  assert.deepEqual(
+    (await commands(page, "show_surface")).map((c) => c.args),
+    [{ surface: "settings" }],
+    "while blank",
+  );
   // WebKitGTK reports Super as "OSLeft" and leaves metaKey false.
   await page.evaluate(() => {
-    const key = (type, k, code) => window.dispatchEvent(new KeyboardEvent(type, { key: k, code, bubbles: true }));
+    const key = (type, k, code) =>
+      window.dispatchEvent(new KeyboardEvent(type, { key: k, code, bubbles: true }));
     key("keydown", "Meta", "OSLeft");
     key("keydown", ",", "Comma");
     key("keyup", "Meta", "OSLeft");
     key("keydown", ",", "Comma");
   });
-  assert.equal((await commands(page, "show_surface")).length, 2, "Super held by key code, then released");
+  assert.equal(
+    (await commands(page, "show_surface")).length,
+    2,
+    "Super held by key code, then released",
+  );
   await page.keyboard.press("Control+Comma");
   assert.equal((await commands(page, "show_surface")).length, 2, "Control is not ⌘");
   await page.close();
@@ -242,7 +299,11 @@ test("pointer: a release without a recorded press only selects; drags per intera
     const { page: p } = await openDial(browser.context, { settings: { ...SETTINGS, ...settings } });
     const state = await dialState(p);
     const c = await iconCentres(p);
-    const points = { centre: { x: state.center.x, y: state.center.y }, item0: c[0], item0near: { x: c[0].x - 30, y: c[0].y } };
+    const points = {
+      centre: { x: state.center.x, y: state.center.y },
+      item0: c[0],
+      item0near: { x: c[0].x - 30, y: c[0].y },
+    };
     await p.mouse.move(points[from].x, points[from].y);
     await p.mouse.down();
     await p.mouse.move(points[to].x, points[to].y, { steps: 4 });
@@ -256,15 +317,34 @@ test("pointer: a release without a recorded press only selects; drags per intera
     await p.close();
     return result;
   };
-  assert.deepEqual(await drag({ interactionMode: "point-and-click" }, "item0near", "item0"), { runs: 0, mode: "dial", active: [0] });
-  assert.deepEqual(await drag({ interactionMode: "point-and-click" }, "item0", "centre"), { runs: 0, mode: "blank", active: [] });
-  assert.deepEqual(await drag({ interactionMode: "marking" }, "centre", "item0"), { runs: 1, mode: "blank", active: [] });
-  assert.deepEqual(await drag({ interactionMode: "marking", releaseToExecute: false }, "centre", "item0"), {
+  assert.deepEqual(await drag({ interactionMode: "point-and-click" }, "item0near", "item0"), {
     runs: 0,
     mode: "dial",
     active: [0],
   });
-  assert.deepEqual(await drag({ interactionMode: "turbo" }, "item0", "centre"), { runs: 0, mode: "blank", active: [] });
+  assert.deepEqual(await drag({ interactionMode: "point-and-click" }, "item0", "centre"), {
+    runs: 0,
+    mode: "blank",
+    active: [],
+  });
+  assert.deepEqual(await drag({ interactionMode: "marking" }, "centre", "item0"), {
+    runs: 1,
+    mode: "blank",
+    active: [],
+  });
+  assert.deepEqual(
+    await drag({ interactionMode: "marking", releaseToExecute: false }, "centre", "item0"),
+    {
+      runs: 0,
+      mode: "dial",
+      active: [0],
+    },
+  );
+  assert.deepEqual(await drag({ interactionMode: "turbo" }, "item0", "centre"), {
+    runs: 0,
+    mode: "blank",
+    active: [],
+  });
 });
 
 test("a dial summoned again during the success wait or the hiding is neither collapsed nor hidden", async () => {
@@ -279,7 +359,10 @@ test("a dial summoned again during the success wait or the hiding is neither col
   assert.equal((await commands(page, "run_action")).length, 1);
   assert.equal((await commands(page, "hide_surface")).length, 0, "the new dial is not dismissed");
   assert.equal(await mode(page), "dial");
-  assert.equal(await page.evaluate(() => document.querySelectorAll("#stage .sector-group").length), 5);
+  assert.equal(
+    await page.evaluate(() => document.querySelectorAll("#stage .sector-group").length),
+    5,
+  );
   await page.close();
 
   // While the core is hiding the overlay.
@@ -358,7 +441,9 @@ test("with motion the dial closes through its 130 ms exit; under reduced motion 
 test("the marker turns to the selection and the hub label ticks", async () => {
   const { page } = await openDial(browser.context, { settings: SETTINGS });
   await page.keyboard.press("ArrowDown");
-  await page.waitForFunction(() => document.querySelector("#stage .dial-marker").classList.contains("is-visible"));
+  await page.waitForFunction(() =>
+    document.querySelector("#stage .dial-marker").classList.contains("is-visible"),
+  );
   const marker = await page.evaluate(() => ({
     transform: document.querySelector("#stage .dial-marker").getAttribute("transform"),
     ticking: document.querySelector("#stage .dial-hub-label").classList.contains("is-ticking"),

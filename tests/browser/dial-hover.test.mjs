@@ -26,16 +26,25 @@ const SHAPES = [
 
 for (const [name, settings, hints] of SHAPES) {
   test(`hover highlights exactly the item under the pointer: ${name}`, async () => {
-    const page = await openWithHost(browser.context, { settings: { ...settings, dialMenu: TEN }, hints: { ...hints, items: "2" } });
+    const page = await openWithHost(browser.context, {
+      settings: { ...settings, dialMenu: TEN },
+      hints: { ...hints, items: "2" },
+    });
     for (const count of [2, 6, 10]) {
       await page.evaluate(
-        (n) => import(new URL("app.js", location.href).href).then((m) => (m.getDebugHints().items = String(n))),
+        (n) =>
+          import(new URL("app.js", location.href).href).then(
+            (m) => (m.getDebugHints().items = String(n)),
+          ),
         count,
       );
       const line = await summon(page);
       const state = await dialState(page);
       assert.equal(state.count, count);
-      assert.equal(line, `[ui] dial rendered: ${count} items at ${Math.round(state.center.x)},${Math.round(state.center.y)}`);
+      assert.equal(
+        line,
+        `[ui] dial rendered: ${count} items at ${Math.round(state.center.x)},${Math.round(state.center.y)}`,
+      );
 
       const centres = await iconCentres(page);
       assert.equal(centres.length, count);
@@ -43,7 +52,11 @@ for (const [name, settings, hints] of SHAPES) {
         await page.mouse.move(x, y);
         const shown = await shownSelection(page);
         const label = TEN[index].label;
-        assert.deepEqual(shown.active, [index], `${name}, ${count} items: item ${index} at ${x.toFixed(1)},${y.toFixed(1)}`);
+        assert.deepEqual(
+          shown.active,
+          [index],
+          `${name}, ${count} items: item ${index} at ${x.toFixed(1)},${y.toFixed(1)}`,
+        );
         assert.equal(shown.hub, label, `${name}, ${count} items: the hub names item ${index}`);
         assert.ok(shown.hubIsItem && shown.hubShown, `${name}: the name shows as an item`);
         assert.equal((await dialState(page)).markerVisible, true);
@@ -74,10 +87,15 @@ test("the sector ring shows every label on its item, the glass shapes only in th
     ["arena", true],
     ["liquid", false],
   ]) {
-    const page = await openWithHost(browser.context, { settings: { skin, dialMenu: TEN.slice(0, 6) } });
+    const page = await openWithHost(browser.context, {
+      settings: { skin, dialMenu: TEN.slice(0, 6) },
+    });
     await summon(page);
     const labels = await page.evaluate(() =>
-      [...document.querySelectorAll("#stage .sector-label")].map((t) => [t.textContent, getComputedStyle(t).display !== "none"]),
+      [...document.querySelectorAll("#stage .sector-label")].map((t) => [
+        t.textContent,
+        getComputedStyle(t).display !== "none",
+      ]),
     );
     assert.deepEqual(
       labels,

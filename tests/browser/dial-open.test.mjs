@@ -5,7 +5,17 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 
 import { openBrowser, openWithHost } from "./harness.mjs";
-import { TEN, commands, dialState, item, mode, openDial, pause, shownSelection, summon } from "./dial-support.mjs";
+import {
+  TEN,
+  commands,
+  dialState,
+  item,
+  mode,
+  openDial,
+  pause,
+  shownSelection,
+  summon,
+} from "./dial-support.mjs";
 
 let browser;
 before(async () => {
@@ -26,9 +36,21 @@ const OPENINGS = [
   ["a reply that is not two numbers", { replies: { summon_pos: ["400", 300] } }, [460, 340]],
   ["a reply of three numbers", { replies: { summon_pos: [400, 300, 1] } }, [460, 340]],
   ["a failing summon_pos", { rejects: { summon_pos: "读不到指针位置" } }, [460, 340]],
-  ["the at hint wins over summon_pos", { replies: { summon_pos: [400, 300] }, hints: { at: "100,600" } }, [190, 490]],
-  ["a bad at hint is ignored", { replies: { summon_pos: [400, 300] }, hints: { at: "100;600" } }, [400, 300]],
-  ["a larger dead zone keeps more margin", { replies: { summon_pos: [5, 5] }, settings: { deadZone: 60 } }, [212, 212]],
+  [
+    "the at hint wins over summon_pos",
+    { replies: { summon_pos: [400, 300] }, hints: { at: "100,600" } },
+    [190, 490],
+  ],
+  [
+    "a bad at hint is ignored",
+    { replies: { summon_pos: [400, 300] }, hints: { at: "100;600" } },
+    [400, 300],
+  ],
+  [
+    "a larger dead zone keeps more margin",
+    { replies: { summon_pos: [5, 5] }, settings: { deadZone: 60 } },
+    [212, 212],
+  ],
 ];
 
 test("opening position table", async () => {
@@ -41,7 +63,11 @@ test("opening position table", async () => {
     }));
     assert.deepEqual(state, { anchor: `translate(${x} ${y})`, mode: "dial" }, why);
     const asked = (await commands(page, "summon_pos")).length;
-    assert.equal(asked, config.hints?.at && why.includes("wins") ? 0 : 1, `${why}: summon_pos asked`);
+    assert.equal(
+      asked,
+      config.hints?.at && why.includes("wins") ? 0 : 1,
+      `${why}: summon_pos asked`,
+    );
     await page.close();
   }
 });
@@ -49,27 +75,60 @@ test("opening position table", async () => {
 test("which dial: the app's, else the settings', else the safety ring; the app tag is text", async () => {
   const appMenu = [item("一"), item("二"), item("三"), item("四")];
   const cases = [
-    [{ replies: { active_dial: { appName: "<i>Safari</i>", menu: appMenu } }, settings: { dialMenu: TEN } }, 4, "<i>Safari</i>"],
-    [{ replies: { active_dial: { appName: null, menu: null } }, settings: { dialMenu: TEN.slice(0, 5) } }, 5, null],
+    [
+      {
+        replies: { active_dial: { appName: "<i>Safari</i>", menu: appMenu } },
+        settings: { dialMenu: TEN },
+      },
+      4,
+      "<i>Safari</i>",
+    ],
+    [
+      {
+        replies: { active_dial: { appName: null, menu: null } },
+        settings: { dialMenu: TEN.slice(0, 5) },
+      },
+      5,
+      null,
+    ],
     [{ rejects: { active_dial: "没有" }, settings: { dialMenu: TEN.slice(0, 6) } }, 6, null],
     [{ replies: { active_dial: "nonsense" }, settings: { dialMenu: null } }, 3, null],
-    [{ replies: { active_dial: { appName: "Mail", menu: [item("独")] } }, settings: { dialMenu: TEN.slice(0, 2) } }, 2, "Mail"],
+    [
+      {
+        replies: { active_dial: { appName: "Mail", menu: [item("独")] } },
+        settings: { dialMenu: TEN.slice(0, 2) },
+      },
+      2,
+      "Mail",
+    ],
   ];
   for (const [config, count, appName] of cases) {
     const { page, line } = await openDial(browser.context, config);
     const app = appName === null ? "" : ` (${appName})`;
-    assert.match(line, new RegExp(`^\\[ui\\] dial rendered: ${count} items${app.replace(/[()]/g, "\\$&")} at \\d+,\\d+$`));
+    assert.match(
+      line,
+      new RegExp(
+        `^\\[ui\\] dial rendered: ${count} items${app.replace(/[()]/g, "\\$&")} at \\d+,\\d+$`,
+      ),
+    );
     const tag = await page.evaluate(() => {
       const el = document.getElementById("dialAppTag");
       return { hidden: el.hidden, text: el.textContent, markup: el.children.length };
     });
-    assert.deepEqual(tag, appName === null ? { hidden: true, text: "", markup: 0 } : { hidden: false, text: `${appName} 专属`, markup: 0 });
+    assert.deepEqual(
+      tag,
+      appName === null
+        ? { hidden: true, text: "", markup: 0 }
+        : { hidden: false, text: `${appName} 专属`, markup: 0 },
+    );
     assert.equal((await dialState(page)).count, count);
     await page.close();
   }
   // Without an app dial the safety ring's labels are drawn.
   const { page } = await openDial(browser.context, { settings: { dialMenu: null } });
-  const labels = await page.evaluate(() => [...document.querySelectorAll("#stage .sector-label")].map((t) => t.textContent));
+  const labels = await page.evaluate(() =>
+    [...document.querySelectorAll("#stage .sector-label")].map((t) => t.textContent),
+  );
   assert.deepEqual(labels, ["浏览器", "截图", "设置"]);
   await page.close();
 });
@@ -81,15 +140,33 @@ test("debug hints: items in turn without an app name, select, and the shortcut k
     hints: { items: "7", select: "4" },
   });
   assert.match(line, /^\[ui\] dial rendered: 7 items at \d+,\d+$/);
-  const labels = await page.evaluate(() => [...document.querySelectorAll("#stage .sector-label")].map((t) => t.textContent));
+  const labels = await page.evaluate(() =>
+    [...document.querySelectorAll("#stage .sector-label")].map((t) => t.textContent),
+  );
   assert.deepEqual(labels, ["浏览器", "文件", "截图", "浏览器", "文件", "截图", "浏览器"]);
   assert.deepEqual((await shownSelection(page)).active, [4]);
-  assert.equal(await page.evaluate(() => document.getElementById("shortcutHint").textContent), "⌃⌥Space");
-  assert.equal((await commands(page, "active_dial")).length, 0, "the hint replaces the active dial");
+  assert.equal(
+    await page.evaluate(() => document.getElementById("shortcutHint").textContent),
+    "⌃⌥Space",
+  );
+  assert.equal(
+    (await commands(page, "active_dial")).length,
+    0,
+    "the hint replaces the active dial",
+  );
   await page.close();
 
-  for (const hints of [{ select: "3" }, { select: "-1" }, { select: "x" }, { items: "0" }, { items: "40" }]) {
-    const opened = await openDial(browser.context, { settings: { dialMenu: TEN.slice(0, 3) }, hints });
+  for (const hints of [
+    { select: "3" },
+    { select: "-1" },
+    { select: "x" },
+    { items: "0" },
+    { items: "40" },
+  ]) {
+    const opened = await openDial(browser.context, {
+      settings: { dialMenu: TEN.slice(0, 3) },
+      hints,
+    });
     assert.deepEqual((await shownSelection(opened.page)).active, [], JSON.stringify(hints));
     assert.equal((await dialState(opened.page)).count, 3, `${JSON.stringify(hints)}: ignored`);
     await opened.page.close();
@@ -103,7 +180,9 @@ test("a second opening while one runs is dropped; ink mode draws no dial", async
     window.__host.fire("surface-opened", "dial");
   });
   await pause(page, 100);
-  const rendered = await page.evaluate(() => window.__host.log.filter((l) => l.startsWith("[ui] dial rendered")).length);
+  const rendered = await page.evaluate(
+    () => window.__host.log.filter((l) => l.startsWith("[ui] dial rendered")).length,
+  );
   assert.equal(rendered, 1);
   assert.equal(await page.evaluate(() => document.querySelectorAll("#stage .dial-hub").length), 1);
 
@@ -119,8 +198,12 @@ test("a second opening while one runs is dropped; ink mode draws no dial", async
 });
 
 test("resize: only a changed viewport while the dial shows opens it again", async () => {
-  const page = await openWithHost(browser.context, { settings: { dialMenu: TEN.slice(0, 4) }, replies: { summon_pos: [800, 600] } });
-  const count = () => page.evaluate(() => window.__host.log.filter((l) => l.startsWith("[ui] dial rendered")).length);
+  const page = await openWithHost(browser.context, {
+    settings: { dialMenu: TEN.slice(0, 4) },
+    replies: { summon_pos: [800, 600] },
+  });
+  const count = () =>
+    page.evaluate(() => window.__host.log.filter((l) => l.startsWith("[ui] dial rendered")).length);
 
   await page.setViewportSize({ width: 900, height: 660 });
   await pause(page, 150);
@@ -132,8 +215,14 @@ test("resize: only a changed viewport while the dial shows opens it again", asyn
   assert.equal(await count(), 1, "a resize to the same size draws nothing");
 
   await page.setViewportSize({ width: 700, height: 500 });
-  await page.waitForFunction(() => window.__host.log.filter((l) => l.startsWith("[ui] dial rendered")).length === 2);
+  await page.waitForFunction(
+    () => window.__host.log.filter((l) => l.startsWith("[ui] dial rendered")).length === 2,
+  );
   const last = await page.evaluate(() => window.__host.log.at(-1));
-  assert.equal(last, "[ui] dial rendered: 4 items at 510,310", "laid out again for the new viewport");
+  assert.equal(
+    last,
+    "[ui] dial rendered: 4 items at 510,310",
+    "laid out again for the new viewport",
+  );
   await page.close();
 });

@@ -25,7 +25,9 @@ after(async () => {
 
 const stageOrder = (page) =>
   page.evaluate(() =>
-    [...document.getElementById("stage").children].map((el) => `${el.tagName}.${el.getAttribute("class")}`),
+    [...document.getElementById("stage").children].map(
+      (el) => `${el.tagName}.${el.getAttribute("class")}`,
+    ),
   );
 
 test("drawn structure, in order, for every skin", async () => {
@@ -49,17 +51,31 @@ test("drawn structure, in order, for every skin", async () => {
         index: group.dataset.index,
         accent: group.style.getPropertyValue("--accent"),
         i: group.style.getPropertyValue("--i"),
-        icon: [icon.getAttribute("width"), icon.getAttribute("height"), icon.getAttribute("viewBox")],
+        icon: [
+          icon.getAttribute("width"),
+          icon.getAttribute("height"),
+          icon.getAttribute("viewBox"),
+        ],
         beads: document.querySelectorAll("#stage .dial-beads circle").length,
         stage: document.getElementById("stage").getAttribute("class"),
         body: document.body.dataset.skin,
         hub: document.querySelector("#stage .dial-hub-label").textContent,
-        hubAt: [document.querySelector("#stage .dial-hub-label").getAttribute("x"), document.querySelector("#stage .dial-hub-label").getAttribute("y")],
+        hubAt: [
+          document.querySelector("#stage .dial-hub-label").getAttribute("x"),
+          document.querySelector("#stage .dial-hub-label").getAttribute("y"),
+        ],
       };
     });
-    assert.deepEqual(first.children, ["path.sector", "g.sector-icon-wrap", "text.sector-label", "text.sector-key"], skin);
+    assert.deepEqual(
+      first.children,
+      ["path.sector", "g.sector-icon-wrap", "text.sector-label", "text.sector-key"],
+      skin,
+    );
     assert.deepEqual([first.index, first.i, first.icon], ["0", "0", ["24", "24", "0 0 24 24"]]);
-    assert.equal(first.accent, skin === "arena" ? "#f4c430" : skin === "paper" ? "#1c1c1e" : "#ff5a36");
+    assert.equal(
+      first.accent,
+      skin === "arena" ? "#f4c430" : skin === "paper" ? "#1c1c1e" : "#ff5a36",
+    );
     assert.equal(first.beads, { liquid: 6, "liquid-ring": 96, "liquid-arc": 47 }[skin] ?? 0, skin);
     assert.equal(first.stage, "dial-stage is-blooming");
     assert.deepEqual([first.body, first.hub, first.hubAt], [skin, "ESC", ["0", "1"]]);
@@ -76,7 +92,10 @@ test("selection and confirmation: lift, dimming, ripple; glass skins never move 
     await summon(page);
     await callApp(page, "applySelection", 0);
     const selected = await page.evaluate(() =>
-      [...document.querySelectorAll("#stage .sector-group")].map((g) => [g.getAttribute("class"), g.style.transform]),
+      [...document.querySelectorAll("#stage .sector-group")].map((g) => [
+        g.getAttribute("class"),
+        g.style.transform,
+      ]),
     );
     assert.deepEqual(selected[0], ["sector-group is-active", lifted], skin);
     assert.deepEqual(selected[1], ["sector-group is-dimmed", ""], skin);
@@ -98,43 +117,65 @@ test("selection and confirmation: lift, dimming, ripple; glass skins never move 
         chosen: groups[0].group.getAttribute("class"),
         chosenMove: groups[0].group.style.transform,
         other: groups[3].group.getAttribute("class"),
-        ripple: [circle.getAttribute("cx"), circle.getAttribute("cy"), circle.getAttribute("r"), circle.style.getPropertyValue("--accent")],
+        ripple: [
+          circle.getAttribute("cx"),
+          circle.getAttribute("cy"),
+          circle.getAttribute("r"),
+          circle.style.getPropertyValue("--accent"),
+        ],
         still: getComputedStyle(circle).animationName,
       };
       await new Promise((r) => setTimeout(r, 600));
       seen.removed = stage.querySelector(".sector-ripple") === null;
       return seen;
     });
-    assert.deepEqual(ripple, {
-      stage: true,
-      chosen: "sector-group is-active is-confirmed",
-      chosenMove: confirmed,
-      other: "sector-group is-dimmed",
-      ripple: ["0.00", "-80.00", "18", "#123456"],
-      still: "none",
-      removed: true,
-    }, skin);
+    assert.deepEqual(
+      ripple,
+      {
+        stage: true,
+        chosen: "sector-group is-active is-confirmed",
+        chosenMove: confirmed,
+        other: "sector-group is-dimmed",
+        ripple: ["0.00", "-80.00", "18", "#123456"],
+        still: "none",
+        removed: true,
+      },
+      skin,
+    );
     await page.close();
   }
 });
 
 test("previews draw without the entrance; the arc capsule fits its name", async () => {
-  const page = await openWithHost(browser.context, { settings: { skin: "liquid-arc", dialMenu: SIX } });
+  const page = await openWithHost(browser.context, {
+    settings: { skin: "liquid-arc", dialMenu: SIX },
+  });
   await summon(page);
   const drawn = await page.evaluate(async () => {
     const render = await import(new URL("dial-render.js", location.href).href);
     const detached = render.svgElement("g");
     detached.classList.add("is-collapsing");
-    const nodes = render.drawRing(detached, [{ icon: "moon", label: "夜", action: "", items: [] }, { icon: "sun", label: "日", action: "", items: [] }], {
-      inner: 38,
-      outer: 156,
-      skin: render.skinById("liquid-arc"),
-      animate: false,
-    });
+    const nodes = render.drawRing(
+      detached,
+      [
+        { icon: "moon", label: "夜", action: "", items: [] },
+        { icon: "sun", label: "日", action: "", items: [] },
+      ],
+      {
+        inner: 38,
+        outer: 156,
+        skin: render.skinById("liquid-arc"),
+        animate: false,
+      },
+    );
     const pill = detached.querySelector(".dial-pill");
     const detachedPill = [pill.getAttribute("width"), pill.getAttribute("x")];
     nodes.setHubLabel("打开浏览器", true);
-    const unmeasured = [pill.getAttribute("width"), pill.getAttribute("x"), nodes.hubLabel.classList.contains("is-item")];
+    const unmeasured = [
+      pill.getAttribute("width"),
+      pill.getAttribute("x"),
+      nodes.hubLabel.classList.contains("is-item"),
+    ];
     const live = document.querySelector("#stage .dial-pill");
     const label = document.querySelector("#stage .dial-hub-label");
     return {
@@ -149,7 +190,11 @@ test("previews draw without the entrance; the arc capsule fits its name", async 
   });
   assert.equal(drawn.classes, "dial-stage", "no exit state survives, no bloom for previews");
   assert.equal(drawn.wave, false);
-  assert.deepEqual(drawn.detachedPill, ["67", "-33.5"], "\"ESC\" unmeasured: 13 px per character + 28");
+  assert.deepEqual(
+    drawn.detachedPill,
+    ["67", "-33.5"],
+    '"ESC" unmeasured: 13 px per character + 28',
+  );
   assert.deepEqual(drawn.unmeasured, ["93", "-46.5", true]);
   assert.equal(drawn.live, Math.max(56, Math.round((drawn.measured + 28) * 10) / 10));
   assert.equal(drawn.liveX, -drawn.live / 2);
@@ -163,7 +208,9 @@ test("skin looks: colours, hidden parts, plate opacity, dark scheme, reduced mot
     await summon(page);
     await callApp(page, "applySelection", 2);
     // Reduced motion still runs 1 ms transitions: read the looks once they have landed.
-    await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
+    await page.waitForFunction(() =>
+      document.getAnimations().every((a) => a.playState !== "running"),
+    );
     const seen = await page.evaluate(() => {
       const q = (s) => document.querySelector(s);
       const style = (s) => getComputedStyle(q(s));
@@ -172,7 +219,12 @@ test("skin looks: colours, hidden parts, plate opacity, dark scheme, reduced mot
         label: style("#stage .sector-label").display,
         halo: style("#stage .dial-halo").display,
         veil: style("#dialVeil").display,
-        beads: q("#stage .dial-beads") ? [style("#stage .dial-beads").opacity, getComputedStyle(q("#stage .dial-beads circle")).fill] : null,
+        beads: q("#stage .dial-beads")
+          ? [
+              style("#stage .dial-beads").opacity,
+              getComputedStyle(q("#stage .dial-beads circle")).fill,
+            ]
+          : null,
         hubLabel: style("#stage .dial-hub-label").fill,
         animation: style("#stage .sector-group").animationName,
         dimmed: style("#stage .sector-group.is-dimmed").opacity,
@@ -183,7 +235,8 @@ test("skin looks: colours, hidden parts, plate opacity, dark scheme, reduced mot
   };
   const paper = await look("paper", "light");
   assert.equal(paper.activeFill, "rgb(28, 28, 30)");
-  for (const part of ["label", "halo", "veil"]) assert.notEqual(paper[part], "none", `paper shows its ${part}`);
+  for (const part of ["label", "halo", "veil"])
+    assert.notEqual(paper[part], "none", `paper shows its ${part}`);
   assert.equal(paper.beads, null);
   assert.equal(paper.dimmed, "1", "paper keeps dimmed items opaque");
   assert.equal(paper.hubLabel, "rgb(28, 28, 30)", "the hub names the item in ink");
@@ -195,7 +248,11 @@ test("skin looks: colours, hidden parts, plate opacity, dark scheme, reduced mot
   const light = await look("liquid", "light");
   const dark = await look("liquid", "dark");
   for (const seen of [light, dark]) {
-    assert.deepEqual([seen.label, seen.halo, seen.veil], ["none", "none", "none"], "beads carry only icons");
+    assert.deepEqual(
+      [seen.label, seen.halo, seen.veil],
+      ["none", "none", "none"],
+      "beads carry only icons",
+    );
     assert.equal(seen.activeFill, "rgb(255, 90, 54)");
     assert.equal(seen.beads[0], "0.94", "without native glass the plate must carry the dial");
     assert.equal(seen.animation, "none", "reduced motion: nothing animates on the stage");
@@ -215,8 +272,12 @@ test("screenshots of the five skins, light and dark, six items with one selected
       await callApp(page, "applySelection", 1);
       // The preview's painted desktop behind the dial, so that glass and veils have something to cover.
       await page.evaluate(() => document.body.setAttribute("data-dev", ""));
-      await page.waitForFunction(() => document.querySelector("#stage .dial-marker").classList.contains("is-visible"));
-      await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
+      await page.waitForFunction(() =>
+        document.querySelector("#stage .dial-marker").classList.contains("is-visible"),
+      );
+      await page.waitForFunction(() =>
+        document.getAnimations().every((a) => a.playState !== "running"),
+      );
       const file = join(SHOTS, `${skin}-${scheme}.png`);
       await page.screenshot({ path: file });
       await page.close();

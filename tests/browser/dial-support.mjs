@@ -4,15 +4,47 @@
 
 import { callApp, hostState, openWithHost } from "./harness.mjs";
 
-export const item = (label, extra = {}) => ({ icon: "globe", label, action: `open:/tmp/${label}`, items: [], ...extra });
+export const item = (label, extra = {}) => ({
+  icon: "globe",
+  label,
+  action: `open:/tmp/${label}`,
+  items: [],
+  ...extra,
+});
 
 /** Ten distinct leaf items; the `items` hint takes the first N of them. */
-export const TEN = ["浏览器", "文件", "截图", "音乐", "终端", "设置", "锁屏", "音量", "相机", "便签"].map((label, i) =>
-  item(label, { icon: ["globe", "folder", "camera", "music", "terminal", "settings", "lock", "volume", "camera", "note"][i] }),
+export const TEN = [
+  "浏览器",
+  "文件",
+  "截图",
+  "音乐",
+  "终端",
+  "设置",
+  "锁屏",
+  "音量",
+  "相机",
+  "便签",
+].map((label, i) =>
+  item(label, {
+    icon: [
+      "globe",
+      "folder",
+      "camera",
+      "music",
+      "terminal",
+      "settings",
+      "lock",
+      "volume",
+      "camera",
+      "note",
+    ][i],
+  }),
 );
 
 const renderedCount = (page) =>
-  page.evaluate(() => window.__host.log.filter((line) => line.startsWith("[ui] dial rendered: ")).length);
+  page.evaluate(
+    () => window.__host.log.filter((line) => line.startsWith("[ui] dial rendered: ")).length,
+  );
 
 /** Fires "surface-opened" with "dial" and resolves with the "dial rendered" line it produced. */
 export async function summon(page) {
@@ -23,7 +55,9 @@ export async function summon(page) {
     before,
     { timeout: 5000 },
   );
-  return page.evaluate(() => window.__host.log.filter((line) => line.startsWith("[ui] dial rendered: ")).at(-1));
+  return page.evaluate(() =>
+    window.__host.log.filter((line) => line.startsWith("[ui] dial rendered: ")).at(-1),
+  );
 }
 
 /** A fresh overlay page in the fake host with the dial open. */
@@ -40,7 +74,11 @@ export const iconCentres = (page) =>
   page.evaluate(() =>
     [...document.querySelectorAll("#stage .sector-group")].map((group) => {
       const box = group.querySelector(".sector-icon").getBoundingClientRect();
-      return { index: Number(group.dataset.index), x: box.x + box.width / 2, y: box.y + box.height / 2 };
+      return {
+        index: Number(group.dataset.index),
+        x: box.x + box.width / 2,
+        y: box.y + box.height / 2,
+      };
     }),
   );
 
@@ -49,11 +87,15 @@ export const shownSelection = (page) =>
   page.evaluate(() => {
     const hub = document.querySelector("#stage .dial-hub-label");
     return {
-      active: [...document.querySelectorAll("#stage .sector-group.is-active")].map((g) => Number(g.dataset.index)),
+      active: [...document.querySelectorAll("#stage .sector-group.is-active")].map((g) =>
+        Number(g.dataset.index),
+      ),
       dimmed: document.querySelectorAll("#stage .sector-group.is-dimmed").length,
       hub: hub?.textContent ?? null,
       hubIsItem: hub?.classList.contains("is-item") ?? false,
-      hubShown: hub ? getComputedStyle(hub).display !== "none" && getComputedStyle(hub).visibility !== "hidden" : false,
+      hubShown: hub
+        ? getComputedStyle(hub).display !== "none" && getComputedStyle(hub).visibility !== "hidden"
+        : false,
     };
   });
 
@@ -83,10 +125,15 @@ export async function holdHideSurface(page, refusal = null) {
   }, refusal);
 }
 /** Waits until the page has asked the held `hide_surface`. */
-export const hideAsked = (page) => page.waitForFunction(() => typeof window.__settleHide === "function");
+export const hideAsked = (page) =>
+  page.waitForFunction(() => typeof window.__settleHide === "function");
 /** Answers the held `hide_surface` as `holdHideSurface` set. */
 export const settleHide = (page) => page.evaluate(() => window.__settleHide());
 /** Waits until the page has asked the core `n` times to take the overlay down. */
 export const dismissed = (page, n = 1) =>
-  page.waitForFunction((count) => window.__host.calls.filter((c) => c.cmd === "hide_surface").length >= count, n);
-export const pause = (page, ms) => page.evaluate((t) => new Promise((resolve) => setTimeout(resolve, t)), ms);
+  page.waitForFunction(
+    (count) => window.__host.calls.filter((c) => c.cmd === "hide_surface").length >= count,
+    n,
+  );
+export const pause = (page, ms) =>
+  page.evaluate((t) => new Promise((resolve) => setTimeout(resolve, t)), ms);

@@ -21,8 +21,12 @@ export const CHROMIUM_FLAGS = [
 
 /** One headless Chromium with a fresh profile; close() also removes the profile. */
 export async function openBrowser() {
-  if (!BASE_URL) throw new Error("GYROLUNE_PAGE_URL is not set: run the browser tests through tests/browser/run.mjs");
-  if (!existsSync(EXECUTABLE)) throw new Error(`no Chromium at ${EXECUTABLE} (scripts/setup installs it)`);
+  if (!BASE_URL)
+    throw new Error(
+      "GYROLUNE_PAGE_URL is not set: run the browser tests through tests/browser/run.mjs",
+    );
+  if (!existsSync(EXECUTABLE))
+    throw new Error(`no Chromium at ${EXECUTABLE} (scripts/setup installs it)`);
   const profile = mkdtempSync(join(tmpdir(), "gyrolune-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: EXECUTABLE,
@@ -43,11 +47,15 @@ export async function openBrowser() {
 export const pageUrl = (query = "") => `${BASE_URL}/index.html${query}`;
 
 /** Resolves once the page's boot has run. */
-export const booted = (page) => page.evaluate(() => import(new URL("app.js", location.href).href).then((m) => m.booted));
+export const booted = (page) =>
+  page.evaluate(() => import(new URL("app.js", location.href).href).then((m) => m.booted));
 
 /** Calls a function exported by app.js inside the page. */
 export const callApp = (page, name, ...args) =>
-  page.evaluate(([fn, list]) => import(new URL("app.js", location.href).href).then((m) => m[fn](...list)), [name, args]);
+  page.evaluate(
+    ([fn, list]) => import(new URL("app.js", location.href).href).then((m) => m[fn](...list)),
+    [name, args],
+  );
 
 /**
  * The fake host bridge, injected before the page's modules run, in exactly the app's shape:
@@ -102,9 +110,12 @@ function installFakeHost(config) {
         return Promise.resolve(null);
       }
       if (has(rejects, cmd)) return Promise.reject(rejects[cmd]);
-      if (cmd === "run_action" && has(actionErrors, args?.action)) return Promise.reject(actionErrors[args.action]);
+      if (cmd === "run_action" && has(actionErrors, args?.action))
+        return Promise.reject(actionErrors[args.action]);
       if (cmd === "update_settings") return Promise.resolve(args.patch);
-      return Promise.resolve(Object.prototype.hasOwnProperty.call(replies, cmd) ? replies[cmd] : null);
+      return Promise.resolve(
+        Object.prototype.hasOwnProperty.call(replies, cmd) ? replies[cmd] : null,
+      );
     },
     listen(event, handler) {
       if (!listeners.has(event)) listeners.set(event, []);
@@ -136,10 +147,18 @@ export async function openWithHost(context, config = {}, query = "") {
 }
 
 export const hostState = (page) =>
-  page.evaluate(() => ({ calls: window.__host.calls, log: window.__host.log, errors: window.__host.errors }));
+  page.evaluate(() => ({
+    calls: window.__host.calls,
+    log: window.__host.log,
+    errors: window.__host.errors,
+  }));
 
 /** Waits until the fake host's log holds a line matching `pattern`. */
 export const waitForLog = (page, pattern) =>
-  page.waitForFunction((source) => window.__host.log.some((line) => new RegExp(source).test(line)), pattern.source, {
-    timeout: 5000,
-  });
+  page.waitForFunction(
+    (source) => window.__host.log.some((line) => new RegExp(source).test(line)),
+    pattern.source,
+    {
+      timeout: 5000,
+    },
+  );

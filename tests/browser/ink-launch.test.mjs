@@ -28,23 +28,37 @@ const hudShown = (page) =>
     return {
       mode: document.body.dataset.mode,
       displayed: getComputedStyle(document.getElementById("launchHud")).display !== "none",
-      keys: [...document.getElementById("launchHudKeys").children].map((el) => `${el.tagName.toLowerCase()}:${el.textContent}`),
-      copy: [...document.querySelectorAll("#launchHud .launch-hud-copy > *")].map((el) => el.textContent),
+      keys: [...document.getElementById("launchHudKeys").children].map(
+        (el) => `${el.tagName.toLowerCase()}:${el.textContent}`,
+      ),
+      copy: [...document.querySelectorAll("#launchHud .launch-hud-copy > *")].map(
+        (el) => el.textContent,
+      ),
       box: { x: Math.round(box.x), y: Math.round(box.y), width: Math.round(box.width) },
-      region: region && { x: Math.round(region.x), y: Math.round(region.y), width: Math.round(region.width), radius: region.radius },
+      region: region && {
+        x: Math.round(region.x),
+        y: Math.round(region.y),
+        width: Math.round(region.width),
+        radius: region.radius,
+      },
       wedges: document.querySelectorAll("#launchHud .launch-hud-mark .mark .mark-wedge").length,
     };
   });
 
-const played = async (page) => (await hostState(page)).log.filter((line) => line === PLAYING).length;
-const asked = async (page) => (await hostState(page)).calls.filter((c) => c.cmd === "show_launch_hud").length;
+const played = async (page) =>
+  (await hostState(page)).log.filter((line) => line === PLAYING).length;
+const asked = async (page) =>
+  (await hostState(page)).calls.filter((c) => c.cmd === "show_launch_hud").length;
 
 test("played at boot when the core agrees: keys, glass, 1800 ms with reduced motion, then the overlay closes", async () => {
   const { own, page } = await openClocked({
     settings: { launchHud: true, tutorialCompleted: true, shortcut: "CommandOrControl+Shift+D" },
     replies: { show_launch_hud: true },
   });
-  await until(() => played(page), (n) => n === 1);
+  await until(
+    () => played(page),
+    (n) => n === 1,
+  );
   assert.equal(await asked(page), 1);
   assert.equal(await played(page), 1);
   const hud = await hudShown(page);
@@ -53,26 +67,53 @@ test("played at boot when the core agrees: keys, glass, 1800 ms with reduced mot
   assert.deepEqual(hud.keys, ["kbd:⌘", "kbd:⇧", "kbd:D", "span:召唤"]);
   assert.deepEqual(hud.copy, ["GyroLune 已就绪", "在菜单栏待命"]);
   assert.equal(hud.box.y, 52, "52 px below the top");
-  assert.deepEqual(hud.region, { x: hud.box.x, y: hud.box.y, width: hud.box.width, radius: 999 }, "followed as glass");
+  assert.deepEqual(
+    hud.region,
+    { x: hud.box.x, y: hud.box.y, width: hud.box.width, radius: 999 },
+    "followed as glass",
+  );
   assert.equal(hud.wedges, 6, "the brand mark is mounted");
 
   await page.clock.runFor(1799);
   await settle();
-  assert.deepEqual(await overlayShown(page), { mode: "hud", dissolving: false, hideSurface: 0 }, "still holding");
+  assert.deepEqual(
+    await overlayShown(page),
+    { mode: "hud", dissolving: false, hideSurface: 0 },
+    "still holding",
+  );
   await page.clock.runFor(1);
-  const closed = await until(() => overlayShown(page), (s) => s.mode === "blank" && s.hideSurface === 1);
+  const closed = await until(
+    () => overlayShown(page),
+    (s) => s.mode === "blank" && s.hideSurface === 1,
+  );
   assert.deepEqual(closed, { mode: "blank", dissolving: false, hideSurface: 1 });
   const after = await hudShown(page);
-  assert.deepEqual([after.displayed, after.region], [false, null], "the pill and its glass are gone");
+  assert.deepEqual(
+    [after.displayed, after.region],
+    [false, null],
+    "the pill and its glass are gone",
+  );
   await own.close();
 });
 
 test("skipped when the settings say no, the core says no or the ask fails", async () => {
   const table = [
     ["launchHud off", { settings: { launchHud: false }, replies: { show_launch_hud: true } }, 0],
-    ["the core answers false", { settings: { launchHud: true }, replies: { show_launch_hud: false } }, 1],
-    ["the core answers a non-boolean", { settings: { launchHud: true }, replies: { show_launch_hud: "true" } }, 1],
-    ["the ask fails", { settings: { launchHud: true }, rejects: { show_launch_hud: "没有窗口" } }, 1],
+    [
+      "the core answers false",
+      { settings: { launchHud: true }, replies: { show_launch_hud: false } },
+      1,
+    ],
+    [
+      "the core answers a non-boolean",
+      { settings: { launchHud: true }, replies: { show_launch_hud: "true" } },
+      1,
+    ],
+    [
+      "the ask fails",
+      { settings: { launchHud: true }, rejects: { show_launch_hud: "没有窗口" } },
+      1,
+    ],
   ];
   for (const [name, config, asks] of table) {
     const page = await openWithHost(browser.context, config);
@@ -87,19 +128,36 @@ test("skipped when the settings say no, the core says no or the ask fails", asyn
 });
 
 test("a stroke that begins during the notice takes the overlay over: no fade-out, no dismissal", async () => {
-  const { own, page } = await openClocked({ settings: { launchHud: true }, replies: { show_launch_hud: true } });
-  await until(() => played(page), (n) => n === 1);
+  const { own, page } = await openClocked({
+    settings: { launchHud: true },
+    replies: { show_launch_hud: true },
+  });
+  await until(
+    () => played(page),
+    (n) => n === 1,
+  );
   await page.clock.runFor(700);
-  await stroke(page, "begin", [[200, 200], [240, 210]]);
+  await stroke(page, "begin", [
+    [200, 200],
+    [240, 210],
+  ]);
   const taken = await hudShown(page);
-  assert.deepEqual([taken.mode, taken.displayed, taken.region], ["ink", false, null], "the notice and its glass go at once");
+  assert.deepEqual(
+    [taken.mode, taken.displayed, taken.region],
+    ["ink", false, null],
+    "the notice and its glass go at once",
+  );
   await page.clock.runFor(3000);
   await settle(300);
-  assert.deepEqual(await overlayShown(page), { mode: "ink", dissolving: false, hideSurface: 0 }, "the ink is left alone");
+  assert.deepEqual(
+    await overlayShown(page),
+    { mode: "ink", dissolving: false, hideSurface: 0 },
+    "the ink is left alone",
+  );
   await own.close();
 });
 
-test("without reduced motion the notice holds 2400 ms; \"debug-hud\" plays it again", async () => {
+test('without reduced motion the notice holds 2400 ms; "debug-hud" plays it again', async () => {
   const { own, page } = await openClocked({ settings: { launchHud: false } });
   await page.emulateMedia({ reducedMotion: "no-preference" });
   await page.evaluate(() => window.__host.fire("debug-hud", null));
@@ -111,7 +169,10 @@ test("without reduced motion the notice holds 2400 ms; \"debug-hud\" plays it ag
   assert.equal((await overlayShown(page)).mode, "hud", "1800 ms is not the hold here");
   await page.clock.runFor(1);
   // The 200 ms fade-out runs on the document's timeline, in real time.
-  const closed = await until(() => overlayShown(page), (s) => s.mode === "blank");
+  const closed = await until(
+    () => overlayShown(page),
+    (s) => s.mode === "blank",
+  );
   assert.deepEqual(closed, { mode: "blank", dissolving: false, hideSurface: 1 });
 
   // Played a second time, the notice starts over with fresh keys and a single set of them.
@@ -121,8 +182,15 @@ test("without reduced motion the notice holds 2400 ms; \"debug-hud\" plays it ag
   const again = await hudShown(page);
   assert.deepEqual([again.mode, again.keys.length, again.wedges], ["hud", 4, 6]);
   await page.clock.runFor(2400);
-  const once = await until(() => overlayShown(page), (s) => s.hideSurface === 2);
-  assert.deepEqual(once, { mode: "blank", dissolving: false, hideSurface: 2 }, "the older play stopped: one dismissal");
+  const once = await until(
+    () => overlayShown(page),
+    (s) => s.hideSurface === 2,
+  );
+  assert.deepEqual(
+    once,
+    { mode: "blank", dissolving: false, hideSurface: 2 },
+    "the older play stopped: one dismissal",
+  );
   await settle(300);
   assert.equal((await overlayShown(page)).hideSurface, 2);
   await own.close();

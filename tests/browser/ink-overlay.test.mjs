@@ -11,7 +11,15 @@ import { fileURLToPath } from "node:url";
 
 import { hostState, openBrowser, openWithHost } from "./harness.mjs";
 import { summon } from "./dial-support.mjs";
-import { badgeShown, inkShown, openClocked, overlayShown, settle, stroke, until } from "./ink-support.mjs";
+import {
+  badgeShown,
+  inkShown,
+  openClocked,
+  overlayShown,
+  settle,
+  stroke,
+  until,
+} from "./ink-support.mjs";
 import { GESTURE_LIBRARY } from "../../src/model.js";
 
 const SHOTS = resolve(dirname(fileURLToPath(import.meta.url)), "../../test-results/ink");
@@ -30,7 +38,10 @@ after(async () => {
 const circlePoints = (cx, cy, r, turn = 1, n = 48) =>
   Array.from({ length: n + 1 }, (_, i) => {
     const a = -Math.PI / 2 + (i / n) * turn * 2 * Math.PI;
-    return [Math.round((cx + r * Math.cos(a)) * 10) / 10, Math.round((cy + r * Math.sin(a)) * 10) / 10];
+    return [
+      Math.round((cx + r * Math.cos(a)) * 10) / 10,
+      Math.round((cy + r * Math.sin(a)) * 10) / 10,
+    ];
   });
 
 /** Fires "surface-opened" with "dial" and waits in real time for the dial to be drawn. */
@@ -40,7 +51,10 @@ async function summonClocked(page) {
     () => hostState(page),
     (s) => s.log.some((line) => line.startsWith("[ui] dial rendered: ")),
   );
-  assert.ok(log.some((line) => line.startsWith("[ui] dial rendered: ")), log.join("\n"));
+  assert.ok(
+    log.some((line) => line.startsWith("[ui] dial rendered: ")),
+    log.join("\n"),
+  );
 }
 
 test("a stroke draws relative to the overlay's origin, thinned; moves outside ink mode change nothing", async () => {
@@ -54,7 +68,17 @@ test("a stroke draws relative to the overlay's origin, thinned; moves outside in
   assert.equal((await badgeShown(page)).shown, false);
 
   // The core sends screen points and, with "begin" only, the overlay's screen origin.
-  await stroke(page, "begin", [[1500, 300], [1501, 300], [1502, 300], [1503, 301]], { origin: [1440, 100] });
+  await stroke(
+    page,
+    "begin",
+    [
+      [1500, 300],
+      [1501, 300],
+      [1502, 300],
+      [1503, 301],
+    ],
+    { origin: [1440, 100] },
+  );
   await stroke(page, "move", [[1510, 310]]);
   const ink = await inkShown(page);
   assert.equal((await overlayShown(page)).mode, "ink");
@@ -70,7 +94,11 @@ test("a stroke draws relative to the overlay's origin, thinned; moves outside in
   assert.deepEqual(drawn.tip, { x: 70, y: 210, r: 5 });
   const look = await page.evaluate(() => {
     const style = getComputedStyle(document.getElementById("inkStroke"));
-    return { stroke: style.stroke, width: style.strokeWidth, events: getComputedStyle(document.getElementById("inkLayer")).pointerEvents };
+    return {
+      stroke: style.stroke,
+      width: style.strokeWidth,
+      events: getComputedStyle(document.getElementById("inkLayer")).pointerEvents,
+    };
   });
   assert.deepEqual(look, { stroke: "rgb(255, 90, 54)", width: "5px", events: "none" });
 
@@ -85,7 +113,11 @@ test("a stroke draws relative to the overlay's origin, thinned; moves outside in
   const overlay = await overlayShown(page);
   assert.deepEqual([overlay.mode, overlay.hideSurface], ["dial", 0]);
   await settle(1200);
-  assert.deepEqual(await overlayShown(page), { mode: "dial", dissolving: false, hideSurface: 0 }, "no dismissal was scheduled");
+  assert.deepEqual(
+    await overlayShown(page),
+    { mode: "dial", dissolving: false, hideSurface: 0 },
+    "no dismissal was scheduled",
+  );
   await page.close();
 });
 
@@ -96,19 +128,37 @@ test("the three end outcomes: badge, tone, then the dismissal after 560 / 1300 /
       end: { gesture: "circle", label: "打开转盘" },
       tone: "hit",
       delay: 560,
-      badge: { state: "run", title: "圆", line: "打开转盘", glyph: glyphOf("circle"), shaking: false },
+      badge: {
+        state: "run",
+        title: "圆",
+        line: "打开转盘",
+        glyph: glyphOf("circle"),
+        shaking: false,
+      },
     },
     {
       end: { gesture: "v", label: null },
       tone: "hit",
       delay: 1300,
-      badge: { state: "unbound", title: "对勾", line: "还没绑定动作 · 去设置里绑一个", glyph: glyphOf("v"), shaking: false },
+      badge: {
+        state: "unbound",
+        title: "对勾",
+        line: "还没绑定动作 · 去设置里绑一个",
+        glyph: glyphOf("v"),
+        shaking: false,
+      },
     },
     {
       end: { gesture: null, label: null },
       tone: "miss",
       delay: 1100,
-      badge: { state: "miss", title: "没认出这一笔", line: "再画慢一点，或到设置里看看每个手势长什么样", glyph: CROSS, shaking: true },
+      badge: {
+        state: "miss",
+        title: "没认出这一笔",
+        line: "再画慢一点，或到设置里看看每个手势长什么样",
+        glyph: CROSS,
+        shaking: true,
+      },
     },
   ];
   for (const [i, row] of rows.entries()) {
@@ -119,43 +169,96 @@ test("the three end outcomes: badge, tone, then the dismissal after 560 / 1300 /
     const { state, title, line, glyph, shaking } = badge;
     assert.deepEqual({ state, title, line, glyph, shaking }, row.badge, name);
     assert.equal(badge.shown, true, name);
-    assert.ok(badge.region && Math.abs(badge.region.radius - badge.region.height / 2) < 0.01, `${name}: the badge's glass capsule`);
+    assert.ok(
+      badge.region && Math.abs(badge.region.radius - badge.region.height / 2) < 0.01,
+      `${name}: the badge's glass capsule`,
+    );
     const ink = await inkShown(page);
-    assert.deepEqual([ink.tone, ink.dataTone, ink.live], [row.tone, row.tone, true], `${name}: the ink stays, toned`);
+    assert.deepEqual(
+      [ink.tone, ink.dataTone, ink.live],
+      [row.tone, row.tone, true],
+      `${name}: the ink stays, toned`,
+    );
 
     await page.clock.runFor(row.delay - 1);
-    assert.deepEqual(await overlayShown(page), { mode: "ink", dissolving: false, hideSurface: i }, `${name}: before the delay`);
+    assert.deepEqual(
+      await overlayShown(page),
+      { mode: "ink", dissolving: false, hideSurface: i },
+      `${name}: before the delay`,
+    );
     await page.clock.runFor(1);
-    assert.deepEqual(await overlayShown(page), { mode: "ink", dissolving: true, hideSurface: i }, `${name}: dissolving`);
+    assert.deepEqual(
+      await overlayShown(page),
+      { mode: "ink", dissolving: true, hideSurface: i },
+      `${name}: dissolving`,
+    );
     await page.clock.runFor(219);
-    assert.deepEqual(await overlayShown(page), { mode: "ink", dissolving: true, hideSurface: i }, `${name}: still dissolving`);
+    assert.deepEqual(
+      await overlayShown(page),
+      { mode: "ink", dissolving: true, hideSurface: i },
+      `${name}: still dissolving`,
+    );
     await page.clock.runFor(1);
     await settle();
-    assert.deepEqual(await overlayShown(page), { mode: "blank", dissolving: false, hideSurface: i + 1 }, `${name}: dismissed`);
+    assert.deepEqual(
+      await overlayShown(page),
+      { mode: "blank", dissolving: false, hideSurface: i + 1 },
+      `${name}: dismissed`,
+    );
     const gone = await badgeShown(page);
-    assert.deepEqual([gone.shown, gone.region], [false, null], `${name}: the badge and its glass are gone`);
+    assert.deepEqual(
+      [gone.shown, gone.region],
+      [false, null],
+      `${name}: the badge and its glass are gone`,
+    );
     assert.deepEqual((await inkShown(page)).points, [], `${name}: the ink is emptied`);
   }
-  assert.equal(await page.evaluate(() => window.__host.hides), 0, "the core hid the window each time; the page left it");
+  assert.equal(
+    await page.evaluate(() => window.__host.hides),
+    0,
+    "the core hid the window each time; the page left it",
+  );
   await own.close();
 });
 
 test("the badge sits on the ink's centroid, kept 150 px inside, and a recorded gesture is named", async () => {
-  const custom = { id: "custom-1", name: "我的波浪", samples: [[[0, 0], [40, 30], [80, 0], [120, 30]]] };
+  const custom = {
+    id: "custom-1",
+    name: "我的波浪",
+    samples: [
+      [
+        [0, 0],
+        [40, 30],
+        [80, 0],
+        [120, 30],
+      ],
+    ],
+  };
   const page = await openWithHost(browser.context, { settings: { customGestures: [custom] } });
   const { width, height } = await page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
   const table = [
     ["top-left corner of the screen", circlePoints(30, 25, 20), [0, 0], { x: 150, y: 150 }],
-    ["bottom-right corner", circlePoints(width - 10, height - 10, 8), [0, 0], { x: width - 150, y: height - 150 }],
+    [
+      "bottom-right corner",
+      circlePoints(width - 10, height - 10, 8),
+      [0, 0],
+      { x: width - 150, y: height - 150 },
+    ],
     ["second monitor, inside", circlePoints(1440 + 400, 320, 50), [1440, 0], { x: 400, y: 320 }],
   ];
   for (const [name, points, origin, centre] of table) {
     await stroke(page, "begin", points, { origin });
     await stroke(page, "end", [], { gesture: "custom-1", label: "终端" });
     const badge = await badgeShown(page);
-    assert.ok(Math.abs(badge.centre.x - centre.x) <= 1 && Math.abs(badge.centre.y - centre.y) <= 1, `${name}: ${JSON.stringify(badge.centre)}`);
+    assert.ok(
+      Math.abs(badge.centre.x - centre.x) <= 1 && Math.abs(badge.centre.y - centre.y) <= 1,
+      `${name}: ${JSON.stringify(badge.centre)}`,
+    );
     assert.deepEqual([badge.state, badge.title, badge.line], ["run", "我的波浪", "终端"], name);
-    assert.ok(Math.abs(badge.region.x + badge.region.width / 2 - centre.x) <= 1, `${name}: the glass capsule is where the badge is`);
+    assert.ok(
+      Math.abs(badge.region.x + badge.region.width / 2 - centre.x) <= 1,
+      `${name}: the glass capsule is where the badge is`,
+    );
   }
   await page.close();
 });
@@ -172,7 +275,11 @@ test("a new stroke or a dial opening cancels the pending dismissal, also once it
   assert.equal((await badgeShown(page)).shown, false, "the new stroke hides the badge");
   assert.equal((await inkShown(page)).tone, "accent");
   await page.clock.runFor(2000);
-  assert.deepEqual(await overlayShown(page), { mode: "ink", dissolving: false, hideSurface: 0 }, "during the wait");
+  assert.deepEqual(
+    await overlayShown(page),
+    { mode: "ink", dissolving: false, hideSurface: 0 },
+    "during the wait",
+  );
 
   // A new stroke while the old one dissolves: the dissolve stops and nothing is dismissed.
   await stroke(page, "end", [], end);
@@ -182,7 +289,11 @@ test("a new stroke or a dial opening cancels the pending dismissal, also once it
   assert.equal((await overlayShown(page)).dissolving, false, "the new ink shows at once");
   await page.clock.runFor(1000);
   await settle();
-  assert.deepEqual(await overlayShown(page), { mode: "ink", dissolving: false, hideSurface: 0 }, "during the dissolve");
+  assert.deepEqual(
+    await overlayShown(page),
+    { mode: "ink", dissolving: false, hideSurface: 0 },
+    "during the dissolve",
+  );
 
   // The dial gesture opens the dial while its ink dissolves.
   await stroke(page, "end", [], end);
@@ -191,13 +302,19 @@ test("a new stroke or a dial opening cancels the pending dismissal, also once it
   await summonClocked(page);
   await page.clock.runFor(1000);
   await settle();
-  assert.deepEqual(await overlayShown(page), { mode: "dial", dissolving: false, hideSurface: 0 }, "the dial stays, visible");
+  assert.deepEqual(
+    await overlayShown(page),
+    { mode: "dial", dissolving: false, hideSurface: 0 },
+    "the dial stays, visible",
+  );
   assert.equal((await badgeShown(page)).shown, false);
   await own.close();
 });
 
 test("in the marking dial a held pointer leaves the last 420 ms of movement; releasing clears it", async () => {
-  const { own, page } = await openClocked({ settings: { interactionMode: "marking", releaseToExecute: false } });
+  const { own, page } = await openClocked({
+    settings: { interactionMode: "marking", releaseToExecute: false },
+  });
   await summonClocked(page);
   await page.mouse.move(460, 340);
   await page.mouse.down();
@@ -213,7 +330,10 @@ test("in the marking dial a held pointer leaves the last 420 ms of movement; rel
   );
   assert.deepEqual([tail.live, tail.fade], [true, true]);
   assert.notEqual(tail.d, "");
-  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("inkLayer")).visibility), "visible");
+  assert.equal(
+    await page.evaluate(() => getComputedStyle(document.getElementById("inkLayer")).visibility),
+    "visible",
+  );
   await page.mouse.up();
   await page.clock.runFor(50);
   const cleared = await inkShown(page);

@@ -19,8 +19,19 @@ export async function openClocked(config = {}, query = "") {
 }
 
 /** Fires "gesture-stroke" with a full `StrokePayload`. */
-export const stroke = (page, phase, points = [], { origin = [0, 0], gesture = null, label = null } = {}) =>
-  page.evaluate((payload) => window.__host.fire("gesture-stroke", payload), { phase, points, origin, gesture, label });
+export const stroke = (
+  page,
+  phase,
+  points = [],
+  { origin = [0, 0], gesture = null, label = null } = {},
+) =>
+  page.evaluate((payload) => window.__host.fire("gesture-stroke", payload), {
+    phase,
+    points,
+    origin,
+    gesture,
+    label,
+  });
 
 /** The ink as the page holds it and as it is drawn. */
 export const inkShown = (page) =>
@@ -31,7 +42,11 @@ export const inkShown = (page) =>
       ...app.getInkState(),
       dataTone: document.getElementById("inkLayer").dataset.tone ?? null,
       d: document.getElementById("inkStroke").getAttribute("d") ?? "",
-      tip: { x: Number(tip.getAttribute("cx")), y: Number(tip.getAttribute("cy")), r: Number(tip.getAttribute("r")) },
+      tip: {
+        x: Number(tip.getAttribute("cx")),
+        y: Number(tip.getAttribute("cy")),
+        r: Number(tip.getAttribute("r")),
+      },
     };
   });
 
@@ -50,7 +65,13 @@ export const badgeShown = (page) =>
       line: badge.querySelector("span").textContent,
       glyph: badge.querySelector(".gesture-badge-glyph path").getAttribute("d"),
       centre: { x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) },
-      region: region && { x: region.x, y: region.y, width: region.width, height: region.height, radius: region.radius },
+      region: region && {
+        x: region.x,
+        y: region.y,
+        width: region.width,
+        height: region.height,
+        radius: region.radius,
+      },
     };
   });
 

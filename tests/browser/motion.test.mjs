@@ -32,7 +32,12 @@ async function playMarkIn(page, options) {
       delays: timings.map((t) => Math.round(t.delay)),
       durations: timings.map((t) => Math.round(t.duration)),
       classes: [...svg.children].map((c) => c.getAttribute("class")),
-      end: { home: opacity(mark.home), pop: opacity(mark.pop), ring: opacity(mark.ring), lit: opacity(mark.hubLit) },
+      end: {
+        home: opacity(mark.home),
+        pop: opacity(mark.pop),
+        ring: opacity(mark.ring),
+        lit: opacity(mark.hubLit),
+      },
     };
   }, options);
 }
@@ -43,9 +48,17 @@ test("the brand mark plays with real motion and ends flicked out", async () => {
   await page.goto(pageUrl("?surface=tutorial"));
   await booted(page);
   const result = await playMarkIn(page, { delay: 120, pace: 0.55 });
-  assert.equal(result.count, 14, "six wedges, hub, flick and fade of both wedges, lit hub, ring, whole mark");
+  assert.equal(
+    result.count,
+    14,
+    "six wedges, hub, flick and fade of both wedges, lit hub, ring, whole mark",
+  );
   assert.equal(result.flickAt, 120 + 860 * 0.55);
-  assert.deepEqual(result.delays.slice(0, 6), [120, 153, 186, 219, 252, 285], "the wedges turn in one after another");
+  assert.deepEqual(
+    result.delays.slice(0, 6),
+    [120, 153, 186, 219, 252, 285],
+    "the wedges turn in one after another",
+  );
   assert.equal(result.durations[0], 461, "pace below 1 uses the settle spring");
   assert.deepEqual(result.classes, [
     "mark-ring",
@@ -68,7 +81,10 @@ test("with reduced motion the mark lands at once", async () => {
   await page.goto(pageUrl("?surface=tutorial"));
   await booted(page);
   const result = await playMarkIn(page, {});
-  assert.ok(result.durations.every((d) => d <= 140 || d === 1), JSON.stringify(result.durations));
+  assert.ok(
+    result.durations.every((d) => d <= 140 || d === 1),
+    JSON.stringify(result.durations),
+  );
   assert.ok(result.durations.filter((d) => d === 1).length >= 10, "the springs take 1 ms");
   assert.deepEqual(result.end, { home: "0", pop: "1", ring: "0", lit: "1" });
   await page.close();

@@ -23,7 +23,9 @@ async function openPreview(query = "") {
 }
 
 const surfaces = (page) =>
-  page.evaluate(() => Object.fromEntries([...document.querySelectorAll(".surface")].map((s) => [s.id, !s.hidden])));
+  page.evaluate(() =>
+    Object.fromEntries([...document.querySelectorAll(".surface")].map((s) => [s.id, !s.hidden])),
+  );
 
 test("without a surface parameter the preview boots the overlay over a fake desktop", async () => {
   const { page, errors } = await openPreview();
@@ -41,7 +43,11 @@ test("without a surface parameter the preview boots the overlay over a fake desk
   assert.ok(["blank", "dial"].includes(state.mode), state.mode);
   assert.equal(state.glass, "css");
   assert.match(state.background, /linear-gradient/, "the fake desktop is painted");
-  assert.deepEqual(await surfaces(page), { dialSurface: true, settingsSurface: false, tutorialSurface: false });
+  assert.deepEqual(await surfaces(page), {
+    dialSurface: true,
+    settingsSurface: false,
+    tutorialSurface: false,
+  });
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -51,8 +57,16 @@ test("?surface=settings saves through the preview and the settings survive a rel
   await page.evaluate(() => localStorage.clear());
   await page.reload();
   await booted(page);
-  assert.deepEqual(await surfaces(page), { dialSurface: false, settingsSurface: true, tutorialSurface: false });
-  assert.equal(await page.evaluate(() => document.body.hasAttribute("data-skin")), false, "no skin on the settings body");
+  assert.deepEqual(await surfaces(page), {
+    dialSurface: false,
+    settingsSurface: true,
+    tutorialSurface: false,
+  });
+  assert.equal(
+    await page.evaluate(() => document.body.hasAttribute("data-skin")),
+    false,
+    "no skin on the settings body",
+  );
 
   const saved = await callApp(page, "invoke", "update_settings", {
     patch: { shortcut: "Control+Option+D", skin: "arena", gestureBindings: { v: "sys.lock" } },
@@ -65,7 +79,11 @@ test("?surface=settings saves through the preview and the settings survive a rel
   assert.equal(settings.shortcut, "Control+Option+D");
   assert.equal(settings.skin, "arena");
   assert.equal(settings.gestureBindings.v, "sys.lock");
-  assert.equal(settings.gestureBindings.circle, "dial.open", "bindings the patch did not name stay");
+  assert.equal(
+    settings.gestureBindings.circle,
+    "dial.open",
+    "bindings the patch did not name stay",
+  );
   const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("gyrolune-settings")));
   assert.deepEqual(stored, settings);
   assert.deepEqual(errors, []);
@@ -86,10 +104,17 @@ test("broken stored settings: the page boots on the defaults", async () => {
 
 test("?surface=tutorial shows the tutorial with its brand mark painted", async () => {
   const { page, errors } = await openPreview("?surface=tutorial");
-  assert.deepEqual(await surfaces(page), { dialSurface: false, settingsSurface: false, tutorialSurface: true });
+  assert.deepEqual(await surfaces(page), {
+    dialSurface: false,
+    settingsSurface: false,
+    tutorialSurface: true,
+  });
   const mark = await page.evaluate(() => {
     const svg = document.querySelector("[data-brand-mark]");
-    return { paths: svg.querySelectorAll("path").length, circles: svg.querySelectorAll("circle").length };
+    return {
+      paths: svg.querySelectorAll("path").length,
+      circles: svg.querySelectorAll("circle").length,
+    };
   });
   assert.deepEqual(mark, { paths: 6, circles: 1 });
   assert.equal(await page.evaluate(() => document.body.hasAttribute("data-skin")), false);

@@ -20,9 +20,13 @@ export function serveStatic(root) {
     try {
       const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
       const file = normalize(join(base, path === "/" ? "/index.html" : path));
-      if (file !== base && !file.startsWith(base + sep)) throw Object.assign(new Error("outside"), { code: "ENOENT" });
+      if (file !== base && !file.startsWith(base + sep))
+        throw Object.assign(new Error("outside"), { code: "ENOENT" });
       const body = await readFile(file);
-      response.writeHead(200, { "content-type": TYPES[extname(file)] ?? "application/octet-stream", "cache-control": "no-store" });
+      response.writeHead(200, {
+        "content-type": TYPES[extname(file)] ?? "application/octet-stream",
+        "cache-control": "no-store",
+      });
       response.end(body);
     } catch {
       response.writeHead(404, { "content-type": "text/plain" });
@@ -33,7 +37,10 @@ export function serveStatic(root) {
     server.once("error", reject);
     server.listen(0, "127.0.0.1", () => {
       const { port } = server.address();
-      resolvePromise({ url: `http://127.0.0.1:${port}`, close: () => new Promise((done) => server.close(done)) });
+      resolvePromise({
+        url: `http://127.0.0.1:${port}`,
+        close: () => new Promise((done) => server.close(done)),
+      });
     });
   });
 }

@@ -3,7 +3,13 @@
 // point the page hit-tests; refuses to answer when that point would not select the item.
 //
 //   node tests/e2e/dial_point.mjs SKIN COUNT INDEX DEAD-ZONE
-import { RING, dialSelectionAt, sectorAngles, shapeLayout, skinById } from "../../src/dial-render.js";
+import {
+  RING,
+  dialSelectionAt,
+  sectorAngles,
+  shapeLayout,
+  skinById,
+} from "../../src/dial-render.js";
 
 const [skinId, count, index, deadZone] = process.argv.slice(2);
 const n = Number(count);

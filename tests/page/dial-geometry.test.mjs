@@ -29,7 +29,7 @@ const ORIGIN = { x: 0, y: 0 };
 const BOUNDS = { deadZone: 38, outerRadius: 156 };
 const RADII = { inner: 38, outer: 156 };
 const at = (angle, r) => ({ x: Math.cos(angle) * r, y: Math.sin(angle) * r });
-const degrees = (a) => (((a * 180) / PI) % 360 + 360) % 360;
+const degrees = (a) => ((((a * 180) / PI) % 360) + 360) % 360;
 const near = (actual, expected, message, eps = 0.005) =>
   assert.ok(Math.abs(actual - expected) <= eps, `${message}: ${actual} is not ${expected}`);
 
@@ -47,13 +47,22 @@ test("sector hit test: six items, borders, dead zone and the outer circle", () =
     [{ x: 0, y: -156 }, 0, "exactly on the outer circle"],
     [{ x: 0, y: -156.01 }, -1, "just outside the outer circle"],
   ];
-  for (const [point, expected, why] of table) assert.equal(selectionAt(point, ORIGIN, 6, BOUNDS), expected, why);
+  for (const [point, expected, why] of table)
+    assert.equal(selectionAt(point, ORIGIN, 6, BOUNDS), expected, why);
 
   const center = { x: 400, y: 300 };
-  assert.equal(selectionAt({ x: 400, y: 200 }, center, 6, BOUNDS), 0, "absolute points against the centre");
+  assert.equal(
+    selectionAt({ x: 400, y: 200 }, center, 6, BOUNDS),
+    0,
+    "absolute points against the centre",
+  );
   assert.equal(selectionAt({ x: 0, y: -100 }, ORIGIN, 0, BOUNDS), -1, "no items");
   for (const angle of [0, 1, 2, 3, 4, 5, 6]) {
-    assert.equal(selectionAt(at(angle, 90), ORIGIN, 1, BOUNDS), 0, `one item owns the whole ring (${angle})`);
+    assert.equal(
+      selectionAt(at(angle, 90), ORIGIN, 1, BOUNDS),
+      0,
+      `one item owns the whole ring (${angle})`,
+    );
   }
 });
 
@@ -63,10 +72,16 @@ test("sectors: item 0 centred straight up, following clockwise; the path text", 
   near(sectorAngles(1, 4).center, 0, "item 1 of 4 points right");
 
   const quarter = sectorPath({ inner: 44, outer: 156, from: -PI / 2, to: 0 });
-  assert.equal(quarter, "M0.00 -156.00A156 156 0 0 1 156.00 0.00L44.00 0.00A44 44 0 0 0 0.00 -44.00Z");
+  assert.equal(
+    quarter,
+    "M0.00 -156.00A156 156 0 0 1 156.00 0.00L44.00 0.00A44 44 0 0 0 0.00 -44.00Z",
+  );
   const wide = sectorPath({ inner: 38.5, outer: 156, from: 0, to: 1.5 * PI });
   assert.match(wide, /^M156\.00 0\.00A156 156 0 1 1 -0\.00|^M156\.00 0\.00A156 156 0 1 1 0\.00/);
-  assert.ok(wide.includes("A38.5 38.5 0 1 0 "), "radii in their shortest form, large-arc flag set beyond π");
+  assert.ok(
+    wide.includes("A38.5 38.5 0 1 0 "),
+    "radii in their shortest form, large-arc flag set beyond π",
+  );
   assert.ok(!/-0\.00/.test(wide), "no negative zero in the corners");
 });
 
@@ -93,7 +108,10 @@ test("bead layout: radii by item count with the default dead zone", () => {
   const bead = shapeLayout("bead", 6, RADII);
   assert.equal(bead.kind, "bead");
   assert.equal(bead.step, PI / 3);
-  assert.deepEqual(bead.angles, [0, 1, 2, 3, 4, 5].map((i) => sectorAngles(i, 6).center));
+  assert.deepEqual(
+    bead.angles,
+    [0, 1, 2, 3, 4, 5].map((i) => sectorAngles(i, 6).center),
+  );
   assert.equal(shapeLayout("petal", 6, RADII), null, "any other shape is the plain sector ring");
 });
 
@@ -107,12 +125,17 @@ test("ring layout: the band, the big hub and a chain of 96 links from straight u
   assert.equal(ring.chain.length, 96);
   assert.equal(ring.chain[0], -PI / 2);
   near(ring.chain[95] - ring.chain[94], CHAIN_STEP, "links one step apart", 1e-12);
-  assert.deepEqual(ring.angles, [0, 1, 2, 3, 4].map((i) => sectorAngles(i, 5).center));
+  assert.deepEqual(
+    ring.angles,
+    [0, 1, 2, 3, 4].map((i) => sectorAngles(i, 5).center),
+  );
 });
 
 test("arc layout: steps, spans, end points and chain counts", () => {
   const counts = [7, 15, 23, 31, 39, 47, 55, 63, 71, 71];
-  counts.forEach((count, i) => assert.equal(shapeLayout("arc", i + 1, RADII).chain.length, count, `${i + 1} items`));
+  counts.forEach((count, i) =>
+    assert.equal(shapeLayout("arc", i + 1, RADII).chain.length, count, `${i + 1} items`),
+  );
 
   const spans = [
     // items, step (deg), first item (deg), last item (deg)
@@ -127,7 +150,12 @@ test("arc layout: steps, spans, end points and chain counts", () => {
     near(degrees(arc.angles[0]), first, `${n} items: first item`);
     near(degrees(arc.angles[n - 1]), last, `${n} items: last item`);
     near(arc.chain[0], arc.angles[0] + 0.2, `${n} items: band starts past the first item`, 1e-9);
-    near(arc.chain.at(-1), arc.angles[n - 1] - 0.2, `${n} items: band ends past the last item`, 1e-9);
+    near(
+      arc.chain.at(-1),
+      arc.angles[n - 1] - 0.2,
+      `${n} items: band ends past the last item`,
+      1e-9,
+    );
     assert.equal(arc.hubRadius, 0);
   }
   const arc = shapeLayout("arc", 3, RADII);
@@ -136,19 +164,53 @@ test("arc layout: steps, spans, end points and chain counts", () => {
 
 test("arc hit test: nearest item within tolerance, nothing in the opening", () => {
   const arc = shapeLayout("arc", 5, RADII);
-  arc.angles.forEach((angle, i) => assert.equal(arcSelectionAt(at(angle, 100), ORIGIN, arc, BOUNDS), i, `item ${i}`));
+  arc.angles.forEach((angle, i) =>
+    assert.equal(arcSelectionAt(at(angle, 100), ORIGIN, arc, BOUNDS), i, `item ${i}`),
+  );
   const tolerance = arc.step / 2 + 0.2;
-  assert.equal(arcSelectionAt(at(arc.angles[0] + tolerance - 0.01, 100), ORIGIN, arc, BOUNDS), 0, "inside the end pad");
-  assert.equal(arcSelectionAt(at(arc.angles[0] + tolerance + 0.01, 100), ORIGIN, arc, BOUNDS), -1, "past the end pad");
-  assert.equal(arcSelectionAt({ x: 100, y: 0 }, ORIGIN, arc, BOUNDS), -1, "pointing into the opening");
+  assert.equal(
+    arcSelectionAt(at(arc.angles[0] + tolerance - 0.01, 100), ORIGIN, arc, BOUNDS),
+    0,
+    "inside the end pad",
+  );
+  assert.equal(
+    arcSelectionAt(at(arc.angles[0] + tolerance + 0.01, 100), ORIGIN, arc, BOUNDS),
+    -1,
+    "past the end pad",
+  );
+  assert.equal(
+    arcSelectionAt({ x: 100, y: 0 }, ORIGIN, arc, BOUNDS),
+    -1,
+    "pointing into the opening",
+  );
   assert.equal(arcSelectionAt({ x: -20, y: 0 }, ORIGIN, arc, BOUNDS), -1, "dead zone");
   assert.equal(arcSelectionAt({ x: -200, y: 0 }, ORIGIN, arc, BOUNDS), -1, "outside");
-  assert.equal(arcSelectionAt(at((arc.angles[1] + arc.angles[2]) / 2, 100), ORIGIN, arc, BOUNDS), 1, "a tie goes to the lower index");
-  assert.equal(arcSelectionAt({ x: -100, y: 0 }, ORIGIN, shapeLayout("arc", 0, RADII), BOUNDS), -1, "no items");
+  assert.equal(
+    arcSelectionAt(at((arc.angles[1] + arc.angles[2]) / 2, 100), ORIGIN, arc, BOUNDS),
+    1,
+    "a tie goes to the lower index",
+  );
+  assert.equal(
+    arcSelectionAt({ x: -100, y: 0 }, ORIGIN, shapeLayout("arc", 0, RADII), BOUNDS),
+    -1,
+    "no items",
+  );
 
-  assert.equal(dialSelectionAt("arc", { x: 100, y: 0 }, ORIGIN, 5, RADII, BOUNDS), -1, "the arc entry point");
-  assert.equal(dialSelectionAt("bead", { x: 100, y: 0 }, ORIGIN, 6, RADII, BOUNDS), 2, "beads use the sector rule");
-  assert.equal(dialSelectionAt(null, { x: 0, y: -100 }, ORIGIN, 6, RADII, BOUNDS), 0, "no shape: sectors");
+  assert.equal(
+    dialSelectionAt("arc", { x: 100, y: 0 }, ORIGIN, 5, RADII, BOUNDS),
+    -1,
+    "the arc entry point",
+  );
+  assert.equal(
+    dialSelectionAt("bead", { x: 100, y: 0 }, ORIGIN, 6, RADII, BOUNDS),
+    2,
+    "beads use the sector rule",
+  );
+  assert.equal(
+    dialSelectionAt(null, { x: 0, y: -100 }, ORIGIN, 6, RADII, BOUNDS),
+    0,
+    "no shape: sectors",
+  );
 });
 
 test("nearest sector: arrows map to items, exact ties to the lower index", () => {
@@ -207,7 +269,11 @@ test("key commands per shape", () => {
     [key("ArrowRight"), 5, 2, "arc", { type: "ignore" }],
   ];
   for (const [event, n, selected, shape, expected] of table) {
-    assert.deepEqual(dialKeyCommand(event, n, selected, { shape }), expected, `${JSON.stringify(event)} n=${n} sel=${selected} ${shape}`);
+    assert.deepEqual(
+      dialKeyCommand(event, n, selected, { shape }),
+      expected,
+      `${JSON.stringify(event)} n=${n} sel=${selected} ${shape}`,
+    );
   }
 });
 
@@ -221,7 +287,8 @@ test("shortestAngleDelta: the short way round, in [−π, π)", () => {
     [3 * PI, 0, -PI],
     [0, 0, 0],
   ];
-  for (const [from, to, expected] of table) near(shortestAngleDelta(from, to), expected, `${from} → ${to}`, 1e-12);
+  for (const [from, to, expected] of table)
+    near(shortestAngleDelta(from, to), expected, `${from} → ${to}`, 1e-12);
 });
 
 test("smoothPath: Catmull-Rom as Béziers, one decimal in shortest form", () => {
@@ -234,20 +301,46 @@ test("smoothPath: Catmull-Rom as Béziers, one decimal in shortest form", () => 
     // halves round upwards (0.25 → 0.3, −1.75 → −1.7), a rounded −0 prints as 0
     [[p(0.25, -0.04), p(-1.75, 2), p(6, 6)], "M0.3 0C-0.1 0.3,-2.7 1,-1.7 2C-0.8 3,4.7 5.3,6 6"],
   ];
-  for (const [points, expected] of table) assert.equal(smoothPath(points), expected, JSON.stringify(points));
+  for (const [points, expected] of table)
+    assert.equal(smoothPath(points), expected, JSON.stringify(points));
   assert.equal(smoothPath(undefined), "");
 });
 
 test("clampPoint keeps a margin inside the viewport, or takes the middle", () => {
   const table = [
-    [{ x: 5, y: 500 }, { width: 300, height: 400 }, { x: 24, y: 376 }],
-    [{ x: 5, y: 500 }, { width: 300, height: 400, margin: 200 }, { x: 150, y: 200 }],
-    [{ x: 10, y: 50 }, { width: 300, height: 400, margin: 150 }, { x: 150, y: 150 }],
-    [{ x: 5, y: 5 }, { width: 1440, height: 900, margin: 190 }, { x: 190, y: 190 }],
-    [{ x: 2000, y: -10 }, { width: 1440, height: 900, margin: 190 }, { x: 1250, y: 190 }],
-    [{ x: 700, y: 400 }, { width: 1440, height: 900 }, { x: 700, y: 400 }],
+    [
+      { x: 5, y: 500 },
+      { width: 300, height: 400 },
+      { x: 24, y: 376 },
+    ],
+    [
+      { x: 5, y: 500 },
+      { width: 300, height: 400, margin: 200 },
+      { x: 150, y: 200 },
+    ],
+    [
+      { x: 10, y: 50 },
+      { width: 300, height: 400, margin: 150 },
+      { x: 150, y: 150 },
+    ],
+    [
+      { x: 5, y: 5 },
+      { width: 1440, height: 900, margin: 190 },
+      { x: 190, y: 190 },
+    ],
+    [
+      { x: 2000, y: -10 },
+      { width: 1440, height: 900, margin: 190 },
+      { x: 1250, y: 190 },
+    ],
+    [
+      { x: 700, y: 400 },
+      { width: 1440, height: 900 },
+      { x: 700, y: 400 },
+    ],
   ];
-  for (const [point, box, expected] of table) assert.deepEqual(clampPoint(point, box), expected, JSON.stringify([point, box]));
+  for (const [point, box, expected] of table)
+    assert.deepEqual(clampPoint(point, box), expected, JSON.stringify([point, box]));
 });
 
 test("release rules: threshold, drag state, intent and outcome", () => {
@@ -277,7 +370,8 @@ test("release rules: threshold, drag state, intent and outcome", () => {
     [{ selected: 2, travel: 30, dragThreshold: 14, releaseToExecute: false }, "wait-for-click"],
     [{ selected: -1, travel: 30, dragThreshold: 14, releaseToExecute: true }, "cancel"],
   ];
-  for (const [input, expected] of intents) assert.equal(releaseIntent(input), expected, JSON.stringify(input));
+  for (const [input, expected] of intents)
+    assert.equal(releaseIntent(input), expected, JSON.stringify(input));
 
   const outcomes = [
     ["activate", "root", "activate"],
@@ -287,5 +381,6 @@ test("release rules: threshold, drag state, intent and outcome", () => {
     ["wait-for-click", "root", "none"],
     ["wait-for-click", "sub", "none"],
   ];
-  for (const [intent, menu, expected] of outcomes) assert.equal(releaseOutcome(intent, menu), expected, `${intent} in ${menu}`);
+  for (const [intent, menu, expected] of outcomes)
+    assert.equal(releaseOutcome(intent, menu), expected, `${intent} in ${menu}`);
 });

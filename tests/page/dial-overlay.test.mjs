@@ -4,23 +4,52 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { activeDialReply, atHint, dialCenterFor, itemsHint, itemsInTurn, summonReply } from "../../src/app.js";
+import {
+  activeDialReply,
+  atHint,
+  dialCenterFor,
+  itemsHint,
+  itemsInTurn,
+  summonReply,
+} from "../../src/app.js";
 
 test("a summon_pos reply counts only when it is exactly two numbers", () => {
   const table = [
-    [[300, 200], [300, 200]],
-    [[-1, 300], [-1, 300]],
-    [[0.5, 12.25], [0.5, 12.25]],
-    [[1, "2"], [-1, -1]],
+    [
+      [300, 200],
+      [300, 200],
+    ],
+    [
+      [-1, 300],
+      [-1, 300],
+    ],
+    [
+      [0.5, 12.25],
+      [0.5, 12.25],
+    ],
+    [
+      [1, "2"],
+      [-1, -1],
+    ],
     [[1], [-1, -1]],
-    [[1, 2, 3], [-1, -1]],
-    [[NaN, 2], [-1, -1]],
-    [[Infinity, 2], [-1, -1]],
+    [
+      [1, 2, 3],
+      [-1, -1],
+    ],
+    [
+      [NaN, 2],
+      [-1, -1],
+    ],
+    [
+      [Infinity, 2],
+      [-1, -1],
+    ],
     [null, [-1, -1]],
     [{ x: 1, y: 2 }, [-1, -1]],
     ["300,200", [-1, -1]],
   ];
-  for (const [reply, expected] of table) assert.deepEqual(summonReply(reply), expected, JSON.stringify(reply));
+  for (const [reply, expected] of table)
+    assert.deepEqual(summonReply(reply), expected, JSON.stringify(reply));
 });
 
 test("debug hints: `at` needs two numbers, `items` a count of 1 to 12", () => {
@@ -51,17 +80,27 @@ test("debug hints: `at` needs two numbers, `items` a count of 1 to 12", () => {
   ];
   for (const [text, expected] of items) assert.equal(itemsHint(text), expected, String(text));
   const menu = [{ label: "a" }, { label: "b" }, { label: "c" }];
-  assert.deepEqual(itemsInTurn(menu, 5).map((i) => i.label), ["a", "b", "c", "a", "b"]);
+  assert.deepEqual(
+    itemsInTurn(menu, 5).map((i) => i.label),
+    ["a", "b", "c", "a", "b"],
+  );
 });
 
 test("an active_dial reply is made safe before use", () => {
   const item = (label) => ({ icon: "globe", label, action: "app.browser", items: [] });
   const two = [item("一"), item("二")];
-  assert.deepEqual(activeDialReply({ appName: "Safari", menu: two }), { appName: "Safari", menu: two });
+  assert.deepEqual(activeDialReply({ appName: "Safari", menu: two }), {
+    appName: "Safari",
+    menu: two,
+  });
   assert.deepEqual(activeDialReply({ appName: null, menu: null }), { appName: null, menu: null });
   assert.deepEqual(activeDialReply(null), { appName: null, menu: null });
   assert.deepEqual(activeDialReply("dial"), { appName: null, menu: null });
-  assert.deepEqual(activeDialReply({ appName: 7, menu: [item("一")] }), { appName: null, menu: null }, "a one-item ring is no dial");
+  assert.deepEqual(
+    activeDialReply({ appName: 7, menu: [item("一")] }),
+    { appName: null, menu: null },
+    "a one-item ring is no dial",
+  );
   const odd = activeDialReply({ appName: "", menu: [{ icon: "rocket" }, { label: 3 }] });
   assert.equal(odd.appName, null);
   assert.deepEqual(odd.menu, [
@@ -80,7 +119,16 @@ test("opening position: the summon point kept inside the viewport, the middle fo
     [[-1, -1], { x: 720, y: 450 }],
     [[1439, 899], { x: 1250, y: 710 }],
   ];
-  for (const [position, expected] of table) assert.deepEqual(dialCenterFor(position, viewport, 156), expected, JSON.stringify(position));
-  assert.deepEqual(dialCenterFor([5, 5], { width: 300, height: 900 }, 156), { x: 150, y: 190 }, "a viewport too narrow: its middle");
-  assert.deepEqual(dialCenterFor([5, 5], viewport, 80 + 118), { x: 232, y: 232 }, "the margin follows the dead zone");
+  for (const [position, expected] of table)
+    assert.deepEqual(dialCenterFor(position, viewport, 156), expected, JSON.stringify(position));
+  assert.deepEqual(
+    dialCenterFor([5, 5], { width: 300, height: 900 }, 156),
+    { x: 150, y: 190 },
+    "a viewport too narrow: its middle",
+  );
+  assert.deepEqual(
+    dialCenterFor([5, 5], viewport, 80 + 118),
+    { x: 232, y: 232 },
+    "the margin follows the dead zone",
+  );
 });

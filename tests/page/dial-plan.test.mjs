@@ -22,19 +22,40 @@ import { DIAL_ICONS } from "../../src/model.js";
 
 const RADII = { inner: 38, outer: 156 };
 const items = (n, extra = {}) =>
-  Array.from({ length: n }, (_, i) => ({ icon: "globe", label: `项${i + 1}`, action: "app.browser", items: [], ...extra }));
-const plan = (n, skinId, options = {}) => ringPlan(items(n), { ...RADII, skin: skinById(skinId), ...options });
+  Array.from({ length: n }, (_, i) => ({
+    icon: "globe",
+    label: `项${i + 1}`,
+    action: "app.browser",
+    items: [],
+    ...extra,
+  }));
+const plan = (n, skinId, options = {}) =>
+  ringPlan(items(n), { ...RADII, skin: skinById(skinId), ...options });
 
 test("skin lookups: by id with the liquid fallback, accents in turn, categories in table order", () => {
   assert.deepEqual(SKIN_IDS, ["liquid", "liquid-ring", "liquid-arc", "paper", "arena"]);
   for (const id of SKIN_IDS) assert.equal(skinById(id).id, id);
-  for (const id of ["neon", "", null, undefined, "LIQUID"]) assert.equal(skinById(id).id, "liquid", String(id));
+  for (const id of ["neon", "", null, undefined, "LIQUID"])
+    assert.equal(skinById(id).id, "liquid", String(id));
   assert.equal(skinAccent(skinById("paper"), 7), "#1c1c1e");
   assert.equal(skinAccent(skinById("arena"), 0), "#f4c430");
-  assert.equal(skinAccent({ accents: ["#111", "#222", "#333"] }, 4), "#222", "accents are used in turn");
-  assert.deepEqual(skinsInCategory("all").map((s) => s.id), SKIN_IDS);
-  assert.deepEqual(skinsInCategory("minimal").map((s) => s.id), ["liquid", "liquid-ring", "liquid-arc", "paper"]);
-  assert.deepEqual(skinsInCategory("dark").map((s) => s.id), ["arena"]);
+  assert.equal(
+    skinAccent({ accents: ["#111", "#222", "#333"] }, 4),
+    "#222",
+    "accents are used in turn",
+  );
+  assert.deepEqual(
+    skinsInCategory("all").map((s) => s.id),
+    SKIN_IDS,
+  );
+  assert.deepEqual(
+    skinsInCategory("minimal").map((s) => s.id),
+    ["liquid", "liquid-ring", "liquid-arc", "paper"],
+  );
+  assert.deepEqual(
+    skinsInCategory("dark").map((s) => s.id),
+    ["arena"],
+  );
   assert.deepEqual(skinsInCategory("neon"), []);
   assert.deepEqual(
     SKINS.filter((s) => s.isNew).map((s) => s.id),
@@ -51,11 +72,18 @@ test("plan of the sector ring (paper, arena): icon, label and digit radii, the s
   assert.equal(first.iconRadius, 80, "inner + hubGap 0 + iconOffset 42");
   assert.ok(Math.abs(first.labelPoint.y + 116) < 1e-9, "label at inner + hubGap + labelOffset 78");
   const s = sectorAngles(0, 6);
-  assert.equal(first.path, sectorPath({ inner: 38, outer: 156, from: s.from, to: s.to }), "paper has no gaps");
+  assert.equal(
+    first.path,
+    sectorPath({ inner: 38, outer: 156, from: s.from, to: s.to }),
+    "paper has no gaps",
+  );
 
   const arena = plan(6, "arena");
   const a = sectorAngles(2, 6);
-  assert.equal(arena.items[2].path, sectorPath({ inner: 42, outer: 156, from: a.from + 0.025, to: a.to - 0.025 }));
+  assert.equal(
+    arena.items[2].path,
+    sectorPath({ inner: 42, outer: 156, from: a.from + 0.025, to: a.to - 0.025 }),
+  );
   assert.equal(arena.items[2].iconRadius, 84);
 
   // The digit sits near the outer edge, counter-clockwise of the item's middle.
@@ -79,7 +107,10 @@ test("plan of the glass shapes: beads, band chains, hub radii and item circles",
   assert.equal(bead.beads[0].r, 47);
   assert.ok(Math.abs(bead.beads[0].y + 100) < 1e-9, "beads on the ring radius");
   assert.equal(bead.items[0].path, circlePath(bead.items[0].icon.x, bead.items[0].icon.y, 47));
-  assert.equal(bead.items[0].path, "M-47.00 -100.00a47.00 47.00 0 1 0 94.00 0a47.00 47.00 0 1 0 -94.00 0Z");
+  assert.equal(
+    bead.items[0].path,
+    "M-47.00 -100.00a47.00 47.00 0 1 0 94.00 0a47.00 47.00 0 1 0 -94.00 0Z",
+  );
   assert.equal(bead.hub.r, 38, "the bead hub fills the dead zone");
 
   const ring = plan(6, "liquid-ring");
@@ -91,14 +122,21 @@ test("plan of the glass shapes: beads, band chains, hub radii and item circles",
 
   const arc = plan(5, "liquid-arc");
   assert.equal(arc.beads.length, arc.layout.chain.length);
-  assert.equal(arc.hub.r, 38, "no hub radius in the arc layout: the hub falls back to the inner radius");
+  assert.equal(
+    arc.hub.r,
+    38,
+    "no hub radius in the arc layout: the hub falls back to the inner radius",
+  );
   assert.equal(arc.pill, true);
   assert.deepEqual(
     arc.items.map((item) => item.angle),
     arc.layout.angles,
   );
   // An explicit shape replaces the skin's (the shape debug hint).
-  const reshaped = ringPlan(items(4), { ...RADII, skin: { ...skinById("liquid"), geometry: { ...skinById("liquid").geometry, shape: "arc" } } });
+  const reshaped = ringPlan(items(4), {
+    ...RADII,
+    skin: { ...skinById("liquid"), geometry: { ...skinById("liquid").geometry, shape: "arc" } },
+  });
   assert.equal(reshaped.shape, "arc");
 });
 
@@ -129,7 +167,11 @@ test("plan details: digits for the first ten only, the note icon, labels as give
 
   const lone = plan(1, "paper");
   assert.ok(!lone.items[0].path.includes("NaN"));
-  assert.match(lone.items[0].path, /A156 156 0 1 1 /, "a single gapless sector still draws as a ring");
+  assert.match(
+    lone.items[0].path,
+    /A156 156 0 1 1 /,
+    "a single gapless sector still draws as a ring",
+  );
 });
 
 test("hub capsule width and the lift transform", () => {

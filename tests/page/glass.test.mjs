@@ -46,14 +46,31 @@ test("changes of one turn reach the core as one list; equal regions are not sent
   await turn();
   assert.equal(sent.length, 1);
   assert.deepEqual(sent[0], [
-    { id: "a", x: 10, y: 0, width: 50, height: 20, radius: 10, clear: false, group: null, fuse: 0, tint: null, band: null, shaped: false },
+    {
+      id: "a",
+      x: 10,
+      y: 0,
+      width: 50,
+      height: 20,
+      radius: 10,
+      clear: false,
+      group: null,
+      fuse: 0,
+      tint: null,
+      band: null,
+      shaped: false,
+    },
   ]);
 
   glass.set("a", { x: 10.001, y: 0, width: 50, height: 20 }, { radius: 10 });
   glass.remove("missing");
   glass.removeAll("zzz");
   await turn();
-  assert.equal(sent.length, 1, "rounded to hundredths the region is unchanged, and nothing was removed");
+  assert.equal(
+    sent.length,
+    1,
+    "rounded to hundredths the region is unchanged, and nothing was removed",
+  );
 
   glass.set("dial-0", { x: 0, y: 0, width: 1, height: 1 });
   glass.set("dial-1", { x: 0, y: 0, width: 1, height: 1 }, { band: [100.123, 20, 0, -6.2832] });

@@ -65,7 +65,10 @@ test("a frame draws nothing for an idle ink and puts the tip on the last point o
   const none = { d: "", tip: { x: 0, y: 0, r: 0 } };
   assert.deepEqual(inkFrame({ points, live: false }), none, "not live: path emptied, tip radius 0");
   assert.deepEqual(inkFrame({ points: [], live: true }), none, "live without a point: no tip");
-  assert.deepEqual(inkFrame({ points, live: true }), { d: smoothPath(points), tip: { x: 50, y: 30, r: 5 } });
+  assert.deepEqual(inkFrame({ points, live: true }), {
+    d: smoothPath(points),
+    tip: { x: 50, y: 30, r: 5 },
+  });
 });
 
 test("stroke points are taken relative to the overlay's screen origin, malformed ones skipped", () => {
@@ -77,7 +80,8 @@ test("stroke points are taken relative to the overlay's screen origin, malformed
     [null, { x: 0, y: 0 }],
     [undefined, { x: 0, y: 0 }],
   ];
-  for (const [origin, expected] of table) assert.deepEqual(strokeOrigin(origin), expected, JSON.stringify(origin));
+  for (const [origin, expected] of table)
+    assert.deepEqual(strokeOrigin(origin), expected, JSON.stringify(origin));
 
   const origin = strokeOrigin([1440, -200]);
   const points = [[1500, 100], [1500.5, "2"], "1500,100", [1600], [1441, -199], null, [NaN, 1]];
@@ -90,21 +94,46 @@ test("stroke points are taken relative to the overlay's screen origin, malformed
 
 test("the end of a stroke: tone and how long the ink stays", () => {
   const table = [
-    [{ gesture: "circle", label: "打开转盘" }, { tone: "hit", delay: 560 }],
-    [{ gesture: "v", label: null }, { tone: "hit", delay: 1300 }],
-    [{ gesture: "v", label: "" }, { tone: "hit", delay: 1300 }],
-    [{ gesture: "custom-unknown", label: "终端" }, { tone: "hit", delay: 560 }],
-    [{ gesture: null, label: null }, { tone: "miss", delay: 1100 }],
-    [{ gesture: "", label: "打开转盘" }, { tone: "miss", delay: 1100 }],
+    [
+      { gesture: "circle", label: "打开转盘" },
+      { tone: "hit", delay: 560 },
+    ],
+    [
+      { gesture: "v", label: null },
+      { tone: "hit", delay: 1300 },
+    ],
+    [
+      { gesture: "v", label: "" },
+      { tone: "hit", delay: 1300 },
+    ],
+    [
+      { gesture: "custom-unknown", label: "终端" },
+      { tone: "hit", delay: 560 },
+    ],
+    [
+      { gesture: null, label: null },
+      { tone: "miss", delay: 1100 },
+    ],
+    [
+      { gesture: "", label: "打开转盘" },
+      { tone: "miss", delay: 1100 },
+    ],
     [{}, { tone: "miss", delay: 1100 }],
   ];
-  for (const [payload, expected] of table) assert.deepEqual(strokeOutcome(payload), expected, JSON.stringify(payload));
+  for (const [payload, expected] of table)
+    assert.deepEqual(strokeOutcome(payload), expected, JSON.stringify(payload));
 });
 
 test("the badge names the gesture among the built-ins and the recorded ones, looked up anew", () => {
   const circle = GESTURE_LIBRARY.find((g) => g.id === "circle");
   const v = GESTURE_LIBRARY.find((g) => g.id === "v");
-  const samples = [[[0, 0], [40, 10], [80, 0]]];
+  const samples = [
+    [
+      [0, 0],
+      [40, 10],
+      [80, 0],
+    ],
+  ];
   const withCustom = gestureLibrary([{ id: "custom-1", name: "我的波浪", samples }]);
   const MISS = {
     glyph: "M14 14 34 34M34 14 14 34",
@@ -113,15 +142,31 @@ test("the badge names the gesture among the built-ins and the recorded ones, loo
     state: "miss",
   };
   const table = [
-    [{ gesture: "circle", label: "打开转盘" }, GESTURE_LIBRARY, { glyph: circle.path, title: "圆", line: "打开转盘", state: "run" }],
-    [{ gesture: "v", label: null }, GESTURE_LIBRARY, { glyph: v.path, title: "对勾", line: "还没绑定动作 · 去设置里绑一个", state: "unbound" }],
+    [
+      { gesture: "circle", label: "打开转盘" },
+      GESTURE_LIBRARY,
+      { glyph: circle.path, title: "圆", line: "打开转盘", state: "run" },
+    ],
+    [
+      { gesture: "v", label: null },
+      GESTURE_LIBRARY,
+      { glyph: v.path, title: "对勾", line: "还没绑定动作 · 去设置里绑一个", state: "unbound" },
+    ],
     [{ gesture: null, label: null }, GESTURE_LIBRARY, MISS],
     // A gesture the page does not know reads as not recognised, even with a label.
     [{ gesture: "custom-1", label: "终端" }, GESTURE_LIBRARY, MISS],
-    [{ gesture: "custom-1", label: "终端" }, withCustom, { glyph: samplePath(samples[0]), title: "我的波浪", line: "终端", state: "run" }],
+    [
+      { gesture: "custom-1", label: "终端" },
+      withCustom,
+      { glyph: samplePath(samples[0]), title: "我的波浪", line: "终端", state: "run" },
+    ],
   ];
   for (const [payload, library, expected] of table) {
-    assert.deepEqual(badgeContent(payload, library), expected, `${payload.gesture} in ${library.length}`);
+    assert.deepEqual(
+      badgeContent(payload, library),
+      expected,
+      `${payload.gesture} in ${library.length}`,
+    );
   }
 });
 
@@ -140,6 +185,11 @@ test("the badge sits on the ink's centroid, kept 150 px inside the viewport", ()
     ["inside", around(600, 300), { x: 600, y: 300 }],
     ["no ink", [], { x: 720, y: 450 }],
   ];
-  for (const [name, points, expected] of table) assert.deepEqual(badgeCenter(points, viewport), expected, name);
-  assert.deepEqual(badgeCenter(around(10, 10), { width: 260, height: 900 }), { x: 130, y: 150 }, "too narrow: the middle");
+  for (const [name, points, expected] of table)
+    assert.deepEqual(badgeCenter(points, viewport), expected, name);
+  assert.deepEqual(
+    badgeCenter(around(10, 10), { width: 260, height: 900 }),
+    { x: 130, y: 150 },
+    "too narrow: the middle",
+  );
 });

@@ -16,7 +16,15 @@ import {
   shortcutKeys,
 } from "../../src/model.js";
 
-const key = (code, mods = {}, type = "keydown") => ({ type, code, ctrlKey: false, altKey: false, shiftKey: false, metaKey: false, ...mods });
+const key = (code, mods = {}, type = "keydown") => ({
+  type,
+  code,
+  ctrlKey: false,
+  altKey: false,
+  shiftKey: false,
+  metaKey: false,
+  ...mods,
+});
 
 test("the key table: 81 distinct names and codes in the fixed order", () => {
   assert.equal(KEYS.length, 81);
@@ -37,7 +45,10 @@ test("the key table: 81 distinct names and codes in the fixed order", () => {
   assert.equal(at(60), "pagedown PageDown ⇟");
   assert.equal(at(61), "f1 F1 F1");
   assert.equal(at(80), "f20 F20 F20");
-  assert.deepEqual(KEY_MODIFIERS.map(([name]) => name), ["control", "option", "shift", "command"]);
+  assert.deepEqual(
+    KEY_MODIFIERS.map(([name]) => name),
+    ["control", "option", "shift", "command"],
+  );
 });
 
 test("keysFromEvent: modifiers pending, unsupported keys, canonical combination text", () => {
@@ -46,7 +57,10 @@ test("keysFromEvent: modifiers pending, unsupported keys, canonical combination 
     [key("MetaRight", { metaKey: true }), { pending: ["command"] }],
     [key("CapsLock"), { pending: [] }],
     [key("KeyW", { metaKey: true }), { spec: "command+w" }],
-    [key("KeyK", { metaKey: true, altKey: true, ctrlKey: true, shiftKey: true }), { spec: "control+option+shift+command+k" }],
+    [
+      key("KeyK", { metaKey: true, altKey: true, ctrlKey: true, shiftKey: true }),
+      { spec: "control+option+shift+command+k" },
+    ],
     [key("Digit4", { shiftKey: true, metaKey: true }), { spec: "shift+command+4" }],
     [key("Escape"), { spec: "escape" }],
     [key("F20", { ctrlKey: true }), { spec: "control+f20" }],
@@ -54,19 +68,27 @@ test("keysFromEvent: modifiers pending, unsupported keys, canonical combination 
     [key("IntlBackslash"), { unsupported: true }],
     [key(undefined), { unsupported: true }],
   ];
-  for (const [event, expected] of cases) assert.deepEqual(keysFromEvent(event), expected, event.code);
+  for (const [event, expected] of cases)
+    assert.deepEqual(keysFromEvent(event), expected, event.code);
 });
 
 test("Super reported only by its key code (WebKitGTK) still records as ⌘", () => {
   const tracker = createSuperKeyTracker();
   const superDown = key("OSLeft");
   tracker.observe(superDown);
-  assert.deepEqual(keysFromEvent(superDown, { superHeld: tracker.held() }), { pending: ["command"] });
+  assert.deepEqual(keysFromEvent(superDown, { superHeld: tracker.held() }), {
+    pending: ["command"],
+  });
   const shiftDown = key("ShiftLeft", { shiftKey: true });
-  assert.deepEqual(keysFromEvent(shiftDown, { superHeld: tracker.held() }), { pending: ["shift", "command"] });
+  assert.deepEqual(keysFromEvent(shiftDown, { superHeld: tracker.held() }), {
+    pending: ["shift", "command"],
+  });
   const d = key("KeyD", { shiftKey: true });
   assert.deepEqual(keysFromEvent(d, { superHeld: tracker.held() }), { spec: "shift+command+d" });
-  assert.equal(shortcutFromKeys(keysFromEvent(d, { superHeld: tracker.held() }).spec).value, "Shift+Command+D");
+  assert.equal(
+    shortcutFromKeys(keysFromEvent(d, { superHeld: tracker.held() }).spec).value,
+    "Shift+Command+D",
+  );
 
   tracker.observe(key("OSLeft", {}, "keyup"));
   assert.equal(tracker.held(), false);
@@ -128,7 +150,8 @@ test("shortcutFromKeys: accelerator text or the user's error", () => {
 });
 
 // The core's accelerator grammar, written independently: modifier words, then one key name.
-const CORE_KEY = /^([A-Z]|[0-9]|F([1-9]|1[0-9]|20)|Up|Down|Left|Right|Tab|Space|Return|Minus|Equal|Quote|Comma|Period|Slash|Backslash|Semicolon|Backquote|BracketLeft|BracketRight)$/;
+const CORE_KEY =
+  /^([A-Z]|[0-9]|F([1-9]|1[0-9]|20)|Up|Down|Left|Right|Tab|Space|Return|Minus|Equal|Quote|Comma|Period|Slash|Backslash|Semicolon|Backquote|BracketLeft|BracketRight)$/;
 const CORE_MODIFIER = /^(Command|Control|Option|Shift)$/;
 
 test("every accelerator the recorder can produce fits the core's grammar and draws as keycaps", () => {
@@ -149,7 +172,10 @@ test("every accelerator the recorder can produce fits the core's grammar and dra
       assert.ok(parts.length >= 2, answer.value);
       for (const word of parts.slice(0, -1)) assert.match(word, CORE_MODIFIER, answer.value);
       assert.match(parts.at(-1), CORE_KEY, answer.value);
-      assert.ok(!(parts.length === 2 && parts[0] === "Shift" && !/^F\d+$/.test(parts[1])), answer.value);
+      assert.ok(
+        !(parts.length === 2 && parts[0] === "Shift" && !/^F\d+$/.test(parts[1])),
+        answer.value,
+      );
       assert.equal(shortcutKeys(answer.value).length, parts.length);
     }
   }
@@ -162,11 +188,17 @@ test("formatShortcut, shortcutKeys, formatModifier and the presets", () => {
   assert.equal(formatShortcut("Alt+Backslash"), "⌥\\");
   assert.equal(formatShortcut("Command+Backquote"), "⌘`");
   assert.equal(formatShortcut("Command+Space"), "⌘Space");
-  assert.equal(formatShortcut("command+toString"), "commandtoString", "lookup is case-sensitive and own-keyed");
+  assert.equal(
+    formatShortcut("command+toString"),
+    "commandtoString",
+    "lookup is case-sensitive and own-keyed",
+  );
   assert.deepEqual(shortcutKeys("CommandOrControl+Shift+D"), ["⌘", "⇧", "D"]);
   assert.deepEqual(shortcutKeys("Command++Return"), ["⌘", "↩"]);
   assert.deepEqual(
-    ["control+option", "option+shift", "control+shift", "command+option", "nope", undefined].map(formatModifier),
+    ["control+option", "option+shift", "control+shift", "command+option", "nope", undefined].map(
+      formatModifier,
+    ),
     ["⌃ ⌥", "⌥ ⇧", "⌃ ⇧", "⌘ ⌥", "⌃ ⌥", "⌃ ⌥"],
   );
   assert.deepEqual(SHORTCUT_PRESETS, [
@@ -189,11 +221,17 @@ function coreTable(source, arrayName) {
 }
 
 test("the page's key tables equal the core's", () => {
-  const source = readFileSync(new URL("../../native/src/actions/key_table.cpp", import.meta.url), "utf8");
+  const source = readFileSync(
+    new URL("../../native/src/actions/key_table.cpp", import.meta.url),
+    "utf8",
+  );
   // Core rows: name, glyph, keyboard-event property or code.
   const modifiers = coreTable(source, "kModifiers{");
   const keys = coreTable(source, "kKeys{");
-  assert.deepEqual(modifiers, KEY_MODIFIERS.map((row) => [...row]));
+  assert.deepEqual(
+    modifiers,
+    KEY_MODIFIERS.map((row) => [...row]),
+  );
   assert.deepEqual(
     keys.map(([name, glyph, code]) => [name, code, glyph]),
     KEYS.map((row) => [...row]),

@@ -4,20 +4,67 @@ import assert from "node:assert/strict";
 
 import { loginItemView } from "../../src/model.js";
 
-const OFF = { checked: false, disabled: false, tone: "", note: "关闭时，重启电脑后需要手动打开 GyroLune，手势才会生效", fixable: false };
+const OFF = {
+  checked: false,
+  disabled: false,
+  tone: "",
+  note: "关闭时，重启电脑后需要手动打开 GyroLune，手势才会生效",
+  fixable: false,
+};
 
 test("each state the core answers has its own look", () => {
   const cases = [
-    ["on", { checked: true, disabled: false, tone: "success", note: "登录 Mac 后 GyroLune 会自动在后台待命", fixable: false }],
-    ["needs-approval", { checked: false, disabled: false, tone: "warn", note: "已登记，但在「系统设置 › 登录项」里被关掉了，需要在那里打开", fixable: true }],
-    ["unsupported", { checked: false, disabled: true, tone: "", note: "需要 macOS 13 或更高版本", fixable: false }],
+    [
+      "on",
+      {
+        checked: true,
+        disabled: false,
+        tone: "success",
+        note: "登录 Mac 后 GyroLune 会自动在后台待命",
+        fixable: false,
+      },
+    ],
+    [
+      "needs-approval",
+      {
+        checked: false,
+        disabled: false,
+        tone: "warn",
+        note: "已登记，但在「系统设置 › 登录项」里被关掉了，需要在那里打开",
+        fixable: true,
+      },
+    ],
+    [
+      "unsupported",
+      {
+        checked: false,
+        disabled: true,
+        tone: "",
+        note: "需要 macOS 13 或更高版本",
+        fixable: false,
+      },
+    ],
     ["off", OFF],
   ];
   for (const [state, view] of cases) assert.deepEqual(loginItemView(state), view, state);
 });
 
 test("anything else looks off, including names of the object prototype", () => {
-  for (const state of ["On", "needs_approval", "", " on", null, undefined, 1, true, {}, ["on"], "constructor", "__proto__", "toString"]) {
+  for (const state of [
+    "On",
+    "needs_approval",
+    "",
+    " on",
+    null,
+    undefined,
+    1,
+    true,
+    {},
+    ["on"],
+    "constructor",
+    "__proto__",
+    "toString",
+  ]) {
     assert.deepEqual(loginItemView(state), OFF, String(state));
   }
 });

@@ -7,7 +7,11 @@ import { createPerfMarks, inkLines, perfHintOn } from "../../src/app.js";
 function marksAt(times, enabled = true) {
   const lines = [];
   let i = 0;
-  const marks = createPerfMarks({ enabled, log: (line) => lines.push(line), now: () => times[Math.min(i++, times.length - 1)] });
+  const marks = createPerfMarks({
+    enabled,
+    log: (line) => lines.push(line),
+    now: () => times[Math.min(i++, times.length - 1)],
+  });
   return { marks, lines };
 }
 
@@ -26,7 +30,13 @@ test("the perf hint counts when set to anything but empty or 0", () => {
 
 test("each stroke point is logged with the time its payload reached the page, once the stroke ends", () => {
   const { marks, lines } = marksAt([1000.04, 1008.5, 1016.25]);
-  marks.stroke({ phase: "begin", points: [[960, 540], [966.4, 544]] });
+  marks.stroke({
+    phase: "begin",
+    points: [
+      [960, 540],
+      [966.4, 544],
+    ],
+  });
   marks.stroke({ phase: "move", points: [[972, 548]] });
   assert.deepEqual(lines, [], "nothing is logged between two points");
   marks.stroke({ phase: "end", points: [] });

@@ -23,7 +23,11 @@ function memoryStorage(initial = {}) {
   };
 }
 
-const circle = (n, r) => Array.from({ length: n }, (_, i) => [r * Math.cos((2 * Math.PI * i) / n), r * Math.sin((2 * Math.PI * i) / n)]);
+const circle = (n, r) =>
+  Array.from({ length: n }, (_, i) => [
+    r * Math.cos((2 * Math.PI * i) / n),
+    r * Math.sin((2 * Math.PI * i) / n),
+  ]);
 
 test("previewRecognize tells a circle from anything else", () => {
   const round = previewRecognize(circle(40, 50));
@@ -34,7 +38,14 @@ test("previewRecognize tells a circle from anything else", () => {
 
   const line = previewRecognize(Array.from({ length: 11 }, (_, i) => [i * 10, 0]));
   assert.deepEqual(
-    { gesture: line.gesture, actionLabel: line.actionLabel, closest: line.closest, score: line.score, length: line.length, straightness: line.straightness },
+    {
+      gesture: line.gesture,
+      actionLabel: line.actionLabel,
+      closest: line.closest,
+      score: line.score,
+      length: line.length,
+      straightness: line.straightness,
+    },
     { gesture: null, actionLabel: null, closest: "c", score: 0.61, length: 100, straightness: 1 },
   );
   assert.deepEqual(Object.keys(line), [
@@ -52,7 +63,14 @@ test("previewRecognize tells a circle from anything else", () => {
     "straightGate",
   ]);
   assert.deepEqual(
-    [line.runnerUpGesture, line.runnerUp, line.scoreGate, line.marginGate, line.lengthGate, line.straightGate],
+    [
+      line.runnerUpGesture,
+      line.runnerUp,
+      line.scoreGate,
+      line.marginGate,
+      line.lengthGate,
+      line.straightGate,
+    ],
     ["c", 0.55, 0.78, 0.012, 60, 1.18],
   );
 
@@ -78,7 +96,9 @@ test("preview update_settings merges the patch, normalises, stores and survives 
   assert.equal(saved.shortcut, DEFAULT_SETTINGS.shortcut, "other keys stay");
   assert.deepEqual(JSON.parse(storage.getItem(PREVIEW_SETTINGS_KEY)), saved);
 
-  const next = await preview("update_settings", { patch: { skin: "paper", deadZone: 999, shortcut: null } });
+  const next = await preview("update_settings", {
+    patch: { skin: "paper", deadZone: 999, shortcut: null },
+  });
   assert.equal(next.skin, "paper");
   assert.equal(next.deadZone, 38, "the stored result is normalised");
   assert.equal(next.gestureBindings.v, "sys.lock");
@@ -89,7 +109,9 @@ test("preview update_settings merges the patch, normalises, stores and survives 
 });
 
 test("preview commands: fixed answers, stored permission overlay, and rejections for broken storage", async () => {
-  const storage = memoryStorage({ [PREVIEW_PERMISSION_KEY]: '{"accessibility":true,"gestureListening":true}' });
+  const storage = memoryStorage({
+    [PREVIEW_PERMISSION_KEY]: '{"accessibility":true,"gestureListening":true}',
+  });
   const preview = createPreviewHost(() => storage);
   assert.deepEqual(await preview("permission_status"), {
     accessibility: true,
@@ -111,7 +133,14 @@ test("preview commands: fixed answers, stored permission overlay, and rejections
   dial[0].label = "改了";
   assert.equal((await preview("default_dial"))[0].label, "浏览器", "fresh copies each time");
   assert.equal((await preview("recognize_stroke", {})).length, 0);
-  for (const command of ["run_action", "log_frontend", "set_glass", "glass_support", "debug_hints", "whatever"]) {
+  for (const command of [
+    "run_action",
+    "log_frontend",
+    "set_glass",
+    "glass_support",
+    "debug_hints",
+    "whatever",
+  ]) {
     assert.equal(await preview(command, {}), null, command);
   }
 
@@ -125,12 +154,26 @@ test("preview commands: fixed answers, stored permission overlay, and rejections
 test("log lines of the error hooks, and uiLog never throws", () => {
   assert.equal(isPreview, true, "no bridge under node");
   assert.equal(
-    errorLine({ error: new Error("boom"), message: "Uncaught Error: boom", filename: "gyrolune://localhost/app.js?v=1", lineno: 42 }),
+    errorLine({
+      error: new Error("boom"),
+      message: "Uncaught Error: boom",
+      filename: "gyrolune://localhost/app.js?v=1",
+      lineno: 42,
+    }),
     "error: boom @app.js:42",
   );
-  assert.equal(errorLine({ message: "Script error.", filename: "", lineno: 0 }), "error: Script error. @:0");
+  assert.equal(
+    errorLine({ message: "Script error.", filename: "", lineno: 0 }),
+    "error: Script error. @:0",
+  );
   assert.equal(rejectionLine({ reason: "不支持的按键：Esc" }), "rejection: 不支持的按键：Esc");
   assert.equal(rejectionLine({ reason: Object.create(null) }), "rejection: [object Object]");
   assert.doesNotThrow(() => uiLog(Object.create(null)));
-  assert.doesNotThrow(() => uiLog({ toString: () => { throw new Error("no text"); } }));
+  assert.doesNotThrow(() =>
+    uiLog({
+      toString: () => {
+        throw new Error("no text");
+      },
+    }),
+  );
 });

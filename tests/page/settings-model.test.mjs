@@ -48,7 +48,19 @@ test("normalizeSettings of anything that is not a settings object gives the defa
     assert.deepEqual(Object.keys(out), KEY_ORDER);
     assert.deepEqual(out, { ...DEFAULT_SETTINGS, dialMenu: null });
     assert.equal(out.dialMenu, null);
-    assert.deepEqual(Object.keys(out.gestureBindings), ["circle", "c", "s", "bolt", "caret", "v", "m", "w", "l", "triangle", "square"]);
+    assert.deepEqual(Object.keys(out.gestureBindings), [
+      "circle",
+      "c",
+      "s",
+      "bolt",
+      "caret",
+      "v",
+      "m",
+      "w",
+      "l",
+      "triangle",
+      "square",
+    ]);
     assert.equal(Object.isFrozen(out), false, "answers a fresh, changeable object");
   }
 });
@@ -154,7 +166,12 @@ test("custom gestures: id form, first id wins, names trimmed, bad samples droppe
     gesture("custom-x", "   "),
     gesture("custom-y", "一点", [[[1, 2]]]),
     gesture("custom-z", "坏点", [[[1, 2], [3]]]),
-    gesture("custom-inf", "无穷", [[[0, 0], [Infinity, 1]]]),
+    gesture("custom-inf", "无穷", [
+      [
+        [0, 0],
+        [Infinity, 1],
+      ],
+    ]),
     gesture("custom-", "空号"),
     gesture("custom-a_b", "下划线"),
     gesture("custom-y", "接着用 y"),
@@ -201,7 +218,9 @@ test("gesture bindings: defaults fill in, unknown keys drop, custom ids survive 
   assert.equal("custom-gone" in out, false);
   assert.deepEqual(Object.keys(out).slice(-1), ["custom-kept"], "custom ids follow the built-ins");
 
-  const unbound = normalizeSettings({ customGestures: [gesture("custom-new", "新")] }).gestureBindings;
+  const unbound = normalizeSettings({
+    customGestures: [gesture("custom-new", "新")],
+  }).gestureBindings;
   assert.equal(unbound["custom-new"], "");
 });
 
@@ -244,18 +263,38 @@ test("formPatch carries the ten form keys only, defaults for bad values, current
   for (const key of ["skin", "customGestures", "tutorialCompleted", "dialMenu", "appDials"]) {
     assert.equal(key in patch, false, `${key} never travels in the form's patch`);
   }
-  assert.equal(patch.shortcut, "CommandOrControl+Shift+D", "a blank shortcut travels as the default");
+  assert.equal(
+    patch.shortcut,
+    "CommandOrControl+Shift+D",
+    "a blank shortcut travels as the default",
+  );
   assert.equal(patch.interactionMode, "marking");
   assert.equal(patch.deadZone, 50, "absent from the form: the current value");
-  assert.equal(patch.gestureModifier, "option+shift", "absent from the form: the current value, not the default");
+  assert.equal(
+    patch.gestureModifier,
+    "option+shift",
+    "absent from the form: the current value, not the default",
+  );
   assert.equal(patch.gestureBindings.w, "app.browser");
-  assert.equal(patch.gestureBindings.v, "sys.lock", "a binding the form lacks keeps its current action");
+  assert.equal(
+    patch.gestureBindings.v,
+    "sys.lock",
+    "a binding the form lacks keeps its current action",
+  );
   assert.equal(patch.gestureBindings.circle, "app.music");
-  assert.equal(patch.gestureBindings["custom-a"], "app.browser", "custom bindings survive through current.customGestures");
+  assert.equal(
+    patch.gestureBindings["custom-a"],
+    "app.browser",
+    "custom bindings survive through current.customGestures",
+  );
 
   const bare = formPatch({ deadZone: 30 });
   assert.equal(bare.deadZone, 30);
-  assert.equal(bare.shortcut, "CommandOrControl+Shift+D", "without current settings the defaults apply");
+  assert.equal(
+    bare.shortcut,
+    "CommandOrControl+Shift+D",
+    "without current settings the defaults apply",
+  );
 });
 
 test("ring functions", () => {
@@ -302,7 +341,20 @@ test("ring functions", () => {
 });
 
 test("icon table, icon lookup by own names, fallback dial and mode texts", () => {
-  const names = ["globe", "folder", "gear", "camera", "music", "note", "settings", "sun", "moon", "lock", "terminal", "volume"];
+  const names = [
+    "globe",
+    "folder",
+    "gear",
+    "camera",
+    "music",
+    "note",
+    "settings",
+    "sun",
+    "moon",
+    "lock",
+    "terminal",
+    "volume",
+  ];
   assert.deepEqual(Object.keys(DIAL_ICONS), names);
   assert.deepEqual(Object.keys(DIAL_ICON_NAMES), names);
   for (const name of names) {
