@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/permissions.h"
 #include "fuzz_check.h"
 #include "platform/fake/fake_login_item.h"
 #include "platform/fake/fake_permissions.h"
+#include "shell/permissions.h"
 #include "support/surfaces_app.h"
 
 namespace {
@@ -43,7 +43,7 @@ platform::fake::FakeLoginItemHost login_item;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The settings file follows HOME, which every application below points at its own folder.
     ::unsetenv("XDG_CONFIG_HOME");
-    app::access_services() = {&permissions, &login_item};
+    shell::access_services() = {&permissions, &login_item};
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
+#include "shell/commands.h"
 #include "support/surfaces_app.h"
 #include "surfaces/ink.h"
 #include "surfaces/launch_hud.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
 #include "gesture/modifier.h"
 #include "json/json.h"
 #include "log_env.h"
 #include "settings/settings.h"
-#include "settings/store.h"
+#include "settings_store/store.h"
+#include "shell/commands.h"
 #include "shell_app.h"
 #include "shortcut/parse_shortcut.h"
 
@@ -22,8 +22,8 @@ namespace gyrolune::testing {
 
 inline app::CommandTable settings_command_table() {
     app::CommandTable table;
-    app::register_shell_commands(table);  // get_settings
-    settings::register_settings_commands(table);
+    shell::register_shell_commands(table);  // get_settings
+    settings_store::register_settings_commands(table);
     return table;
 }
 
@@ -91,7 +91,7 @@ class SettingsStoreTest : public ::testing::Test {
         if (!v.ok()) return fail("test patch is not JSON: " + v.error());
         Result<settings::SettingsPatch> patch = settings::read_patch(*v);
         if (!patch.ok()) return fail("test patch is refused: " + patch.error());
-        return settings::update_settings(shell.handle, *patch);
+        return settings_store::update_settings(shell.handle, *patch);
     }
 
     std::vector<platform::RecordedEvent> settings_events() {

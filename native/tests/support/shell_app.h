@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "app/commands.h"
 #include "app/dispatcher.h"
 #include "app/handle.h"
 #include "app/state.h"
 #include "platform/fake/fake_application.h"
 #include "platform/manifest.h"
+#include "shell/commands.h"
 
 namespace gyrolune::testing {
 
@@ -24,7 +24,7 @@ inline platform::Manifest test_manifest() {
 }
 
 struct ShellApp {
-    explicit ShellApp(app::CommandTable commands = app::build_command_table())
+    explicit ShellApp(app::CommandTable commands = shell::build_command_table())
         : table(std::move(commands)) {
         platform.host().set_command_handler(app::make_command_handler(table, handle));
     }

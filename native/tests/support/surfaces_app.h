@@ -7,18 +7,18 @@
 #include <string_view>
 #include <vector>
 
-#include "actions/run_commands.h"
-#include "app/commands.h"
 #include "app/dispatcher.h"
 #include "app/handle.h"
+#include "app/services.h"
 #include "app/state.h"
 #include "log_env.h"
 #include "platform/fake/fake_application.h"
 #include "platform/fake/fake_session.h"
 #include "platform/fake/fake_system.h"
 #include "platform/manifest.h"
+#include "runner/run_commands.h"
+#include "shell/commands.h"
 #include "surfaces/commands.h"
-#include "surfaces/services.h"
 
 namespace gyrolune::testing {
 
@@ -49,9 +49,9 @@ struct SurfacesApp {
           handle{platform, manifest, state} {
         services.system = &system;
         services.session = &session;
-        table = app::build_command_table();
+        table = shell::build_command_table();
         surfaces::register_commands(table, services);
-        actions::register_commands(table, services);
+        runner::register_commands(table, services);
         host().set_command_handler(app::make_command_handler(table, handle));
     }
 
@@ -77,7 +77,7 @@ struct SurfacesApp {
     app::AppHandle handle;
     platform::fake::FakeSystem system;
     platform::fake::FakeSession session;
-    surfaces::Services services;
+    app::Services services;
     app::CommandTable table;
 };
 

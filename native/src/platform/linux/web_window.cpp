@@ -2,7 +2,7 @@
 // after x11.h
 #include "platform/linux/web_window.h"
 
-#include "app/log.h"
+#include "log/log.h"
 #include "platform/linux/page_scheme.h"
 
 namespace gyrolune::platform::linux_host {

@@ -1,0 +1,24 @@
+#include "shell/commands.h"
+
+#include "gesture/enrolment_commands.h"
+#include "settings_store/store.h"
+#include "shell/diagnostics.h"
+#include "shell/permissions.h"
+
+namespace gyrolune::shell {
+
+app::CommandTable build_command_table() {
+    app::CommandTable table;
+    register_shell_commands(table);
+    settings_store::register_settings_commands(table);  // update_settings
+    register_permission_commands(
+        table);  // permission_status, open_permission_settings, login items
+    gesture::register_enrolment_commands(table);  // recognize_stroke, check_custom_gesture
+    register_diagnostic_commands(table);          // debug_hints
+    // Each subsystem adds one line here when its commands are built, e.g.
+    //   settings::register_commands(table);   // update_settings
+    //   surfaces::register_commands(table);   // show_surface, hide_surface, ...
+    return table;
+}
+
+}  // namespace gyrolune::shell

@@ -1,0 +1,17 @@
+// The whole command table of the application: every subsystem's commands, added by the subsystem's
+// own registration function. A subsystem that is not built yet adds nothing, so its commands are
+// answered "Command {name} not found" rather than by a stand-in.
+#pragma once
+
+#include "app/commands_table.h"
+
+namespace gyrolune::shell {
+
+// Commands answered by the shell itself: update_supported, glass_support, log_frontend,
+// app_version, default_dial and get_settings.
+void register_shell_commands(app::CommandTable& table);
+
+// Every command of the application.
+app::CommandTable build_command_table();
+
+}  // namespace gyrolune::shell
