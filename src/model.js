@@ -761,6 +761,224 @@ export function gestureLibrary(customGestures = []) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Gesture pane: practice verdicts, binding suggestions and the recorder
+
+/** Empty bindings worth filling, each with the letter that makes its action easy to remember. */
+export const MNEMONIC_SUGGESTIONS = deepFreeze([
+  { gesture: "w", action: "app.browser", why: "W · Web" },
+  { gesture: "m", action: "app.music", why: "M · Music" },
+  { gesture: "l", action: "sys.lock", why: "L · Lock" },
+  { gesture: "s", action: "dial.settings", why: "S · Settings" },
+  { gesture: "c", action: "app.terminal", why: "C · Console" },
+  { gesture: "square", action: "folder.desktop", why: "□ · 桌面" },
+]);
+
+/**
+ * The suggestions, in order, whose gesture has no binding (missing or empty) and whose action is
+ * among `available` (a list or a set of action ids). Never one over an existing binding.
+ */
+export function suggestBindings(bindings, available = []) {
+  const ids =
+    available instanceof Set ? available : new Set(Array.isArray(available) ? available : []);
+  return MNEMONIC_SUGGESTIONS.filter((s) => {
+    const bound = own(bindings, s.gesture);
+    return (!isText(bound) || bound === "") && ids.has(s.action);
+  });
+}
+
+/** The suggestion bar's line: each suggestion kept on one line, separated by ideographic spaces. */
+export const suggestionLine = (entries) =>
+  entries.map((s) => s.why.replace(/ /g, "\u00a0")).join("\u3000");
+
+/** Display name of a gesture id among the built-ins and `customGestures`, else the id itself. */
+export function gestureName(id, customGestures = []) {
+  if (!isText(id)) return "";
+  return gestureLibrary(customGestures).find((g) => g.id === id)?.name ?? id;
+}
+
+/** Polyline length of [x, y] pairs or {x, y} records; 0 for fewer than two points. */
+export function strokeLength(points) {
+  const list = Array.isArray(points) ? points : [];
+  let length = 0;
+  for (let i = 1; i < list.length; i += 1) {
+    const [ax, ay] = Array.isArray(list[i - 1]) ? list[i - 1] : [list[i - 1].x, list[i - 1].y];
+    const [bx, by] = Array.isArray(list[i]) ? list[i] : [list[i].x, list[i].y];
+    length += Math.hypot(bx - ax, by - ay);
+  }
+  return length;
+}
+
+/** The practice glyph for a gesture the page does not know. */
+export const PRACTICE_CROSS = "M14 14 34 34M34 14 14 34";
+
+const STROKE_GATES = Object.freeze({
+  scoreGate: 0.78,
+  marginGate: 0.012,
+  lengthGate: 60,
+  straightGate: 1.18,
+});
+
+const finiteOr = (value, fallback) => (isFiniteNumber(value) ? value : fallback);
+const idOrNull = (value) => (isText(value) && value !== "" ? value : null);
+
+/**
+ * Width of a score bar in whole percent: how far the score lies between the gate and 1. A score at
+ * or below the gate is 0; so is anything that is not a number, and any gate of 1 or more.
+ */
+export function practiceBarWidth(score, gate) {
+  if (!isFiniteNumber(score) || !isFiniteNumber(gate) || gate >= 1) return 0;
+  const share = (score - gate) / (1 - gate);
+  return Math.round(Math.min(100, Math.max(0, share * 100)));
+}
+
+const practiceBar = (name, score, gate, hit) => ({
+  name,
+  hit,
+  width: practiceBarWidth(score, gate),
+  score: score.toFixed(2),
+});
+
+/**
+ * What the practice pad shows for a `recognize_stroke` answer: {state, tone, glyph, name, action,
+ * bars, why}. Null when the answer is not a verdict at all, which the pad treats as a failure.
+ */
+export function practiceVerdictView(verdict, customGestures = []) {
+  if (!isObject(verdict)) return null;
+  const gesture = idOrNull(verdict.gesture);
+  const closest = idOrNull(verdict.closest);
+  const runnerUpGesture = idOrNull(verdict.runnerUpGesture);
+  const label = idOrNull(verdict.actionLabel);
+  const score = finiteOr(verdict.score, 0);
+  const runnerUp = finiteOr(verdict.runnerUp, 0);
+  const length = finiteOr(verdict.length, 0);
+  const straightness = finiteOr(verdict.straightness, 0);
+  const scoreGate = finiteOr(verdict.scoreGate, STROKE_GATES.scoreGate);
+  const lengthGate = finiteOr(verdict.lengthGate, STROKE_GATES.lengthGate);
+  const straightGate = finiteOr(verdict.straightGate, STROKE_GATES.straightGate);
+
+  const library = gestureLibrary(customGestures);
+  const nameOf = (id) => library.find((g) => g.id === id)?.name ?? id;
+  const recognised = gesture !== null;
+  const shown = gesture ?? closest;
+  const entry = shown === null ? undefined : library.find((g) => g.id === shown);
+
+  let action;
+  if (recognised) action = label !== null ? `会执行：${label}` : "认出来了，但还没绑动作";
+  else action = shown !== null ? `最接近：${nameOf(shown)}` : "跟任何手势都不像";
+
+  const bars = [];
+  if (shown !== null) bars.push(practiceBar(nameOf(shown), score, scoreGate, recognised));
+  if (runnerUpGesture !== null)
+    bars.push(practiceBar(nameOf(runnerUpGesture), runnerUp, scoreGate, false));
+
+  let why = "";
+  if (length < lengthGate) why = `画得太短了（${Math.round(length)}px，至少要 ${lengthGate}px）`;
+  else if (straightness < straightGate) why = "这一笔基本是条直线，内置手势都至少有一个明显折角";
+  else if (!recognised && score < scoreGate)
+    why = `最高分 ${score.toFixed(2)}，还差 ${(scoreGate - score).toFixed(2)} 到门槛 ${scoreGate}`;
+  else if (!recognised) {
+    const rival = runnerUpGesture !== null ? `「${nameOf(runnerUpGesture)}」` : "次接近的手势";
+    why = `和${rival}只差 ${(score - runnerUp).toFixed(3)}，两边都像——宁可不触发也不猜`;
+  }
+
+  return {
+    state: recognised ? (label !== null ? "hit" : "unbound") : "miss",
+    tone: recognised ? "hit" : "miss",
+    gesture,
+    glyph: entry?.path || PRACTICE_CROSS,
+    name: recognised ? nameOf(gesture) : "没认出来",
+    action,
+    bars,
+    why,
+  };
+}
+
+export const RECORD_SAMPLES = 3;
+export const CUSTOM_NAME_MAX = 6;
+export const RECORD_MIN_LENGTH = 60;
+/** Follows every refusal in the recorder's note. */
+export const RECORD_REDO_HINT = "。点「重画」再来一次。";
+
+/** The user's text for a refusal of `check_custom_gesture`; `nameOf` names a gesture id. */
+export function recordIssueText({ reason, sample, gesture } = {}, nameOf = (id) => id) {
+  const which = Number.isInteger(sample) ? `第 ${sample + 1} 遍` : "有一遍";
+  const name = () => nameOf(isText(gesture) ? gesture : "");
+  switch (reason) {
+    case "too-few":
+      return `需要画满 ${RECORD_SAMPLES} 遍`;
+    case "too-short":
+      return `${which}画得太短了，画大一点再来`;
+    case "too-straight":
+      return `${which}基本是条直线——手势至少要有一个明显的拐弯`;
+    case "inconsistent":
+      return "这几遍彼此不太像。以后很难稳定画中，试着每遍都用同样的起笔和方向";
+    case "looks-like":
+      return `这和「${name()}」太像了。想用这个形状的话，直接给「${name()}」绑动作就行`;
+    case "steals":
+      return `加进来以后，「${name()}」的标准画法会被它抢走。换一个更不一样的形状吧`;
+    case "full":
+      return `最多只能录 ${CUSTOM_GESTURE_MAX} 个手势，先删掉一个不用的`;
+    default:
+      return "没能录下来，再试一次";
+  }
+}
+
+/**
+ * A `check_custom_gesture` answer made safe: {status "ok", id, samples} when it is a usable
+ * acceptance, else {status "rejected", reason, sample, gesture}; anything else is a refusal
+ * with no known reason.
+ */
+export function readGestureCheck(reply) {
+  if (isObject(reply) && reply.status === "ok") {
+    if (isText(reply.id) && CUSTOM_ID.test(reply.id) && isSampleList(reply.samples))
+      return { status: "ok", id: reply.id, samples: reply.samples };
+  } else if (isObject(reply) && reply.status === "rejected" && isText(reply.reason)) {
+    return {
+      status: "rejected",
+      reason: reply.reason,
+      sample: Number.isInteger(reply.sample) ? reply.sample : null,
+      gesture: isText(reply.gesture) ? reply.gesture : null,
+    };
+  }
+  return { status: "rejected", reason: "", sample: null, gesture: null };
+}
+
+/** The recorder's intro, and whether the limit of recorded gestures is reached. */
+export function recorderIntro(customCount) {
+  const full = customCount >= CUSTOM_GESTURE_MAX;
+  return {
+    full,
+    text: full
+      ? `已经录了 ${CUSTOM_GESTURE_MAX} 个，删掉一个不用的才能再录`
+      : `同一个形状画 ${RECORD_SAMPLES} 遍。会检查它稳不稳、会不会和已有手势打架。`,
+  };
+}
+
+/** A name as it is saved: trimmed and cut to the code points the core allows. */
+export const recordedName = (text) =>
+  cutCodePoints(isText(text) ? text.trim() : "", CUSTOM_NAME_MAX).trim();
+
+/**
+ * The recorder's look: per slot whether it is filled or next, the pad's hint, whether the pad is
+ * full, and whether Save may be pressed (a vetted result, a name, and no save under way).
+ */
+export function recorderView({ count = 0, pending = false, name = "", saving = false } = {}) {
+  return {
+    slots: Array.from({ length: RECORD_SAMPLES }, (_, i) => ({
+      filled: i < count,
+      next: i === count && !pending,
+    })),
+    hint: count < RECORD_SAMPLES ? `第 ${count + 1} / ${RECORD_SAMPLES} 遍：在这里按住画` : "",
+    done: count >= RECORD_SAMPLES,
+    canSave: pending && recordedName(name) !== "" && !saving,
+  };
+}
+
+/** Whether a gesture, built-in or recorded, already has exactly this name. */
+export const gestureNameTaken = (name, customGestures = []) =>
+  gestureLibrary(customGestures).some((g) => g.name === name);
+
+// ---------------------------------------------------------------------------------------------
 // Login item
 
 const LOGIN_ITEM_OFF = Object.freeze({
