@@ -1284,6 +1284,14 @@ export const dialTargetOptions = (appDials) => [
   { value: NEW_APP_DIAL, label: "＋ 给某个应用单独定制…" },
 ];
 
+/** A `list_actions` reply: its entries with text id, label and group; null when it is no list. */
+export const catalogReply = (reply) =>
+  Array.isArray(reply)
+    ? reply
+        .filter((a) => isObject(a) && isText(a.id) && isText(a.label) && isText(a.group))
+        .map(({ id, label, group }) => ({ id, label, group }))
+    : null;
+
 /** The app picker's options: installed applications of the catalogue, by path. */
 export const appPickerOptions = (catalog) =>
   (Array.isArray(catalog) ? catalog : [])
