@@ -18,6 +18,7 @@
 #include "platform/session.h"
 #include "platform/system.h"
 #include "runner/run_action.h"
+#include "runner/editor_commands.h"
 #include "runner/run_commands.h"
 #include "shell/commands.h"
 #include "shell/context.h"
@@ -53,6 +54,7 @@ int main() {
         surfaces::register_commands(table, surface_services);
         surfaces::register_launch_hud_command(table, surface_services);
         runner::register_commands(table, surface_services);
+        runner::register_editor_commands(table, surface_services);
     };
     startup.toggle_overlay = [&](app::AppHandle& app, unsigned long event_time) {
         surfaces::toggle_overlay(app, surface_services, event_time);

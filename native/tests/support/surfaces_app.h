@@ -16,6 +16,7 @@
 #include "platform/fake/fake_session.h"
 #include "platform/fake/fake_system.h"
 #include "platform/manifest.h"
+#include "runner/editor_commands.h"
 #include "runner/run_commands.h"
 #include "shell/commands.h"
 #include "surfaces/commands.h"
@@ -52,6 +53,7 @@ struct SurfacesApp {
         table = shell::build_command_table();
         surfaces::register_commands(table, services);
         runner::register_commands(table, services);
+        runner::register_editor_commands(table, services);
         host().set_command_handler(app::make_command_handler(table, handle));
     }
 
