@@ -1996,6 +1996,7 @@ function startRecording() {
   recorder.recording = true;
   recorder.superKeys.reset();
   shortcutNote(RECORDER_TEXTS.start);
+  uiLog("shortcut recorder: recording");
   window.addEventListener("keydown", onRecorderKey, true);
   window.addEventListener("keyup", onRecorderKey, true);
   window.addEventListener("blur", onRecorderBlur);
@@ -2241,7 +2242,9 @@ async function wireSettings() {
     if (payload !== "settings") return;
     refreshPermissions();
     showPane(settingsWindow.pane);
+    uiLog(`settings shown: pane=${settingsWindow.pane}`);
   });
+  uiLog(`boot settings: pane=${settingsWindow.pane}`);
 }
 
 // ---------------------------------------------------------------------------------------------
