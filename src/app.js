@@ -1302,6 +1302,7 @@ const PERMISSION_POLL_MS = 1500;
 const TOAST_MS = 2200;
 const TOAST_ERROR_MS = 5200;
 const UPDATE_NOTE_MS = 6000;
+const UPDATE_CHECKING = "正在检查…";
 export const SAVE_TEXTS = Object.freeze({
   idle: "改动即时生效",
   saving: "正在保存…",
@@ -1312,7 +1313,8 @@ export const SAVE_TEXTS = Object.freeze({
 /**
  * The settings window's state: the pane shown, the permission poll's timer, the toast's timer,
  * the last permission answer, the form as it was last filled (what the user has changed since),
- * the sliders' stored values, and the update note's idle text and timer.
+ * the sliders' stored values, the update note's idle text and timer, the skin category shown, and
+ * the summon-shortcut recorder (its keycap, whether it records, the Super keys held meanwhile).
  */
 const settingsWindow = {
   pane: "shortcutSection",
@@ -1323,6 +1325,8 @@ const settingsWindow = {
   sliders: {},
   updateIdle: "",
   updateTimer: 0,
+  skinCategory: "all",
+  keyRecorder: { button: null, recording: false, superKeys: createSuperKeyTracker() },
 };
 
 const settingsMain = () => byId("settingsMain");
@@ -1426,8 +1430,6 @@ function bindSaveToast() {
 
 // ---- filling, reading and saving the form
 
-const checkbox = (id) => byId(id);
-
 /** The bindings list's pickers: the select of each `.action-picker`, keyed by its gesture id. */
 function bindingPickers() {
   return [...document.querySelectorAll("#gestureBindings .binding-row .action-picker")]
@@ -1464,7 +1466,7 @@ export function fillSettingsForm() {
     ["releaseInput", "releaseToExecute"],
     ["gestureEnabledInput", "gestureEnabled"],
   ]) {
-    const input = checkbox(id);
+    const input = byId(id);
     if (input) input.checked = settings[key] === true;
   }
   fillSlider("deadZoneInput", "deadZone");
@@ -1484,7 +1486,7 @@ export function fillSettingsForm() {
 /** The form's values, each control read directly (disabled ones included). */
 function formValues() {
   const switchValue = (id) => {
-    const input = checkbox(id);
+    const input = byId(id);
     return input ? input.checked : undefined;
   };
   const mode = document.querySelector('input[name="interactionMode"]:checked');
@@ -1525,9 +1527,9 @@ export function refreshSettingsLabels() {
     document.querySelector('input[name="interactionMode"]:checked')?.value ?? "point-and-click";
   const description = byId("modeDescription");
   if (description) description.textContent = interactionModeCopy(mode);
-  const release = checkbox("releaseInput");
+  const release = byId("releaseInput");
   if (release) release.disabled = mode === "point-and-click";
-  const enabled = checkbox("gestureEnabledInput")?.checked !== false;
+  const enabled = byId("gestureEnabledInput")?.checked !== false;
   byId("gestureSection")?.classList.toggle("is-off", !enabled);
   const modifier = byId("gestureModifierInput");
   if (modifier) modifier.disabled = !enabled;
@@ -1630,7 +1632,8 @@ function bindSettings() {
   );
   // Escape hides the window; the shortcut recorder takes the key first while it records.
   document.addEventListener("keydown", (event) => {
-    if (event.key !== "Escape" || event.defaultPrevented || recorder.recording) return;
+    if (event.key !== "Escape" || event.defaultPrevented || settingsWindow.keyRecorder.recording)
+      return;
     event.preventDefault();
     currentWindow.hide().catch(() => {});
   });
@@ -1664,7 +1667,7 @@ function paintGestureState(state) {
 function paintShortcutStatus() {
   const note = byId("shortcutRuntime");
   // The recorder's own note stands while it records.
-  if (!note || recorder.recording || settingsWindow.status === null) return;
+  if (!note || settingsWindow.keyRecorder.recording || settingsWindow.status === null) return;
   const registered = settingsWindow.status.shortcutRegistered;
   note.textContent = registered ? SHORTCUT_STATUS.registered : SHORTCUT_STATUS.missing;
   note.classList.toggle("error", !registered);
@@ -1813,8 +1816,6 @@ async function bindUpdates() {
   });
 }
 
-const UPDATE_CHECKING = "正在检查…";
-
 // ---- keycap pickers and the summon-shortcut recorder
 
 /** The two keycap pickers: the select each one sets, and the keys of a value. */
@@ -1836,9 +1837,6 @@ const RECORDER_TEXTS = Object.freeze({
   idleHint: "录一组…",
   idleName: "自己录一组快捷键",
 });
-
-/** The recorder keycap's state: the button, whether it records, and the key handler then. */
-const recorder = { button: null, recording: false, superKeys: createSuperKeyTracker() };
 
 function renderModifierOptions() {
   const select = byId("gestureModifierInput");
@@ -1934,14 +1932,14 @@ function recordHint(text) {
 
 /** Draws the recorder keycap; `pending` are the glyphs of the modifiers held while recording. */
 function repaintRecorder(pending = []) {
-  const button = recorder.button;
+  const button = settingsWindow.keyRecorder.button;
   const select = byId("shortcutInput");
   if (!button || !select) return;
   const custom = shortcutIsCustom(select.value);
-  button.classList.toggle("is-recording", recorder.recording);
-  button.setAttribute("aria-checked", String(!recorder.recording && custom));
+  button.classList.toggle("is-recording", settingsWindow.keyRecorder.recording);
+  button.setAttribute("aria-checked", String(!settingsWindow.keyRecorder.recording && custom));
   button.disabled = select.disabled;
-  if (recorder.recording) {
+  if (settingsWindow.keyRecorder.recording) {
     button.replaceChildren(
       ...(pending.length > 0 ? keycapSpans(pending) : [recordHint(RECORDER_TEXTS.recordingHint)]),
     );
@@ -1966,8 +1964,8 @@ function shortcutNote(text, error = false) {
 function onRecorderKey(event) {
   event.preventDefault();
   event.stopPropagation();
-  recorder.superKeys.observe(event);
-  const step = recorderKeyStep(event, { superHeld: recorder.superKeys.held() });
+  settingsWindow.keyRecorder.superKeys.observe(event);
+  const step = recorderKeyStep(event, { superHeld: settingsWindow.keyRecorder.superKeys.held() });
   if (step.kind === "pending") {
     repaintRecorder(step.glyphs);
   } else if (step.kind === "cancel") {
@@ -1992,9 +1990,9 @@ function onRecorderHidden() {
 }
 
 function startRecording() {
-  if (recorder.recording) return;
-  recorder.recording = true;
-  recorder.superKeys.reset();
+  if (settingsWindow.keyRecorder.recording) return;
+  settingsWindow.keyRecorder.recording = true;
+  settingsWindow.keyRecorder.superKeys.reset();
   shortcutNote(RECORDER_TEXTS.start);
   uiLog("shortcut recorder: recording");
   window.addEventListener("keydown", onRecorderKey, true);
@@ -2005,9 +2003,9 @@ function startRecording() {
 }
 
 function stopRecording() {
-  if (!recorder.recording) return;
-  recorder.recording = false;
-  recorder.superKeys.reset();
+  if (!settingsWindow.keyRecorder.recording) return;
+  settingsWindow.keyRecorder.recording = false;
+  settingsWindow.keyRecorder.superKeys.reset();
   window.removeEventListener("keydown", onRecorderKey, true);
   window.removeEventListener("keyup", onRecorderKey, true);
   window.removeEventListener("blur", onRecorderBlur);
@@ -2023,16 +2021,14 @@ function shortcutRecorder() {
   button.setAttribute("role", "radio");
   // A click on the keycap itself starts or stops; the key that ends a recording is no click.
   button.addEventListener("click", (event) => {
-    if (event.detail === 0 && recorder.recording) return;
-    if (recorder.recording) stopRecording();
+    if (event.detail === 0 && settingsWindow.keyRecorder.recording) return;
+    if (settingsWindow.keyRecorder.recording) stopRecording();
     else startRecording();
   });
-  recorder.button = button;
+  settingsWindow.keyRecorder.button = button;
   repaintRecorder();
   return button;
 }
-
-export const getRecorderState = () => ({ recording: recorder.recording });
 
 // ---- feel preview
 
@@ -2065,7 +2061,6 @@ function renderFeelPreview() {
 const PREVIEW_INNER = 38;
 const PREVIEW_OUTER = PREVIEW_INNER + RING;
 const PREVIEW_PAD = PREVIEW_OUTER + 12;
-let skinCategory = "all";
 
 const previewItems = () =>
   settings.dialMenu && settings.dialMenu.length > 0 ? settings.dialMenu : FALLBACK_DIAL_MENU;
@@ -2161,14 +2156,14 @@ function renderSkinCategories() {
       chip.type = "button";
       chip.className = "skin-chip";
       chip.dataset.category = category.id;
-      chip.setAttribute("aria-pressed", String(category.id === skinCategory));
+      chip.setAttribute("aria-pressed", String(category.id === settingsWindow.skinCategory));
       const label = document.createElement("span");
       label.textContent = category.name;
       const count = document.createElement("i");
       count.textContent = String(skinsInCategory(category.id).length);
       chip.append(label, count);
       chip.addEventListener("click", () => {
-        skinCategory = category.id;
+        settingsWindow.skinCategory = category.id;
         renderSkinCategories();
         renderSkinGallery();
       });
@@ -2178,7 +2173,9 @@ function renderSkinCategories() {
 }
 
 function renderSkinGallery() {
-  byId("skinGallery")?.replaceChildren(...skinsInCategory(skinCategory).map(skinCard));
+  byId("skinGallery")?.replaceChildren(
+    ...skinsInCategory(settingsWindow.skinCategory).map(skinCard),
+  );
 }
 
 function markActiveSkin() {
