@@ -1,6 +1,24 @@
-// The page's frame: the host bridge (or the browser preview in its place), the front-end log and its
-// error hooks, the shared settings state, and boot, which turns the one entry page into the surface
-// of the window that loaded it. Under node (no document) nothing runs at import time.
+// The page's controller: the host bridge (or the browser preview in its place), the front-end log
+// and its error hooks, the shared settings state, one section per surface, and boot, which turns the
+// one entry page into the surface of the window that loaded it. Under node (no document) nothing
+// runs at import time; pure view logic lives in model.js, dial-render.js and motion.js.
+//
+// Contents, in file order (each section opens with a ruled heading):
+//   Browser preview          answers the commands when the page runs without the application
+//   Host bridge              invoke, listen, uiLog
+//   Time marks               the whole-app measurements' log lines (perf hint only)
+//   Error hooks              uncaught errors and rejections to the app log
+//   Shared state             settings, debug hints, glass, window label
+//   Debug hints              hints that act on every window
+//   Overlay                  the dial, the live ink and the launch notice (state: `dial`, `ink`)
+//   Settings window          frame, save toast, start, skin, feel and permission panes, the
+//                            gesture pane's switch card and modifier picker (state: `settingsWindow`)
+//   Action picker            what a dial item or a gesture runs
+//   Dial editor              the dial-contents pane (state: `dialDrafts`)
+//   Gesture pane             bindings, practice pad, gesture recorder
+//   Tutorial window          the first-run tutorial (state: `tutorial`)
+//   "settings-updated"       the saved settings, in every window
+//   Boot
 
 import {
   DEFAULT_SKIN,
@@ -17,9 +35,16 @@ import {
   normalizeSettings,
   shortcutKeys,
   shortestAngleDelta,
+  activeDialReply,
+  atHint,
+  badgeContent,
+  itemsHint,
+  itemsInTurn,
+  strokeOutcome,
+  summonReply,
 } from "./model.js";
 import { createGlass } from "./glass.js";
-import { reducedMotion, replay, tweenTo, wait } from "./motion.js";
+import { LAUNCH_HUD_MS, launchHudHold, reducedMotion, replay, tweenTo, wait } from "./motion.js";
 import { logoMarkup, mountMark, playMark } from "./brand-mark.js";
 import {
   DIAL_SHAPES,
@@ -39,6 +64,13 @@ import {
   smoothPath,
   svgElement,
   tickHubLabel,
+  badgeCenter,
+  dialCenterFor,
+  inkAppend,
+  inkFrame,
+  inkTail,
+  strokeOrigin,
+  strokeViewportPoints,
 } from "./dial-render.js";
 import { createOnboarding } from "./onboarding.js";
 
@@ -403,12 +435,6 @@ export function setSettings(next) {
 }
 export const getDebugHints = () => debugHints;
 
-/** The tutorial controller, only in the tutorial window. */
-export const onboarding =
-  hasDom && label === "tutorial"
-    ? createOnboarding({ invoke, currentWindow, getSettings, setSettings, refreshLoginItem })
-    : null;
-
 export async function loadSettings() {
   try {
     settings = normalizeSettings(await invoke("get_settings", {}));
@@ -489,17 +515,20 @@ export const DIAL_EXIT_MS = 130;
 const SUCCESS_WAIT_MS = 110;
 const EMPTY_ACTION_TOAST_MS = 2200;
 const ERROR_TOAST_MS = 2600;
-/** The most items the `items` debug hint may ask for. */
-const ITEMS_HINT_MAX = 12;
 
-let modeEpoch = 0;
-export const getModeEpoch = () => modeEpoch;
+export const getModeEpoch = () => dial.epoch;
 
 const byId = (id) => document.getElementById(id);
 const overlayMode = () => document.body.dataset.mode;
 
-/** The dial's state; `flow` marks a running confirm, exit or close, which blocks a second pick. */
+/**
+ * The overlay's state. `epoch` counts mode changes (a flow started in an older mode is stale);
+ * `flow` marks a running confirm, exit or close, which blocks a second pick; `pressMode` is the mode
+ * a pointer press began in; `frameHandle` the running frame loop; `glassScale` the dial glass's
+ * growth; `hudFollow` stops following the launch notice's pill with glass (null when nothing follows).
+ */
 const dial = {
+  epoch: 0,
   center: { x: 0, y: 0 },
   activeDial: { appName: null, menu: null },
   menuPath: [],
@@ -514,6 +543,10 @@ const dial = {
   openingDial: false,
   flow: null,
   toastTimer: null,
+  pressMode: null,
+  frameHandle: 0,
+  glassScale: 1,
+  hudFollow: null,
 };
 
 /** A copy of the dial's state for diagnostics and tests. */
@@ -530,9 +563,9 @@ export const getDialState = () => ({
   radii: dialRadii(),
 });
 
-const beginFlow = () => (dial.flow = { epoch: modeEpoch });
-const flowBusy = () => dial.flow !== null && dial.flow.epoch === modeEpoch;
-const flowAlive = (flow, epoch) => dial.flow === flow && modeEpoch === epoch;
+const beginFlow = () => (dial.flow = { epoch: dial.epoch });
+const flowBusy = () => dial.flow !== null && dial.flow.epoch === dial.epoch;
+const flowAlive = (flow, epoch) => dial.flow === flow && dial.epoch === epoch;
 
 export function dialRadii() {
   const inner = settings.deadZone;
@@ -557,58 +590,7 @@ export function currentSkin() {
 
 const currentShape = () => currentSkin().geometry?.shape ?? null;
 
-// ---- replies and hints, checked before use
-
-const isPlainObject = (v) => v !== null && typeof v === "object" && !Array.isArray(v);
-
-/** The summon position from a `summon_pos` reply: [-1, -1] unless it is exactly two numbers. */
-export function summonReply(reply) {
-  const ok =
-    Array.isArray(reply) &&
-    reply.length === 2 &&
-    reply.every((v) => typeof v === "number" && Number.isFinite(v));
-  return ok ? [reply[0], reply[1]] : [-1, -1];
-}
-
-/** The `at` hint "x,y" as two numbers, or null when it is not exactly that. */
-export function atHint(text) {
-  if (typeof text !== "string") return null;
-  const parts = text.split(",").map((p) => p.trim());
-  if (parts.length !== 2 || parts.some((p) => p === "")) return null;
-  const values = parts.map(Number);
-  return values.every(Number.isFinite) ? values : null;
-}
-
-/** The `items` hint as a count of 1 to 12, or null. */
-export function itemsHint(text) {
-  if (typeof text !== "string" || text.trim() === "") return null;
-  const n = Number(text);
-  return Number.isInteger(n) && n >= 1 && n <= ITEMS_HINT_MAX ? n : null;
-}
-
-/** An `active_dial` reply made safe: an app name as text or null, a usable menu or null. */
-export function activeDialReply(reply) {
-  if (!isPlainObject(reply)) return { appName: null, menu: null };
-  const name = reply.appName;
-  return {
-    appName: typeof name === "string" && name !== "" ? name : null,
-    menu: normalizeDialMenu(reply.menu),
-  };
-}
-
-/** `count` items taken in turn from a menu. */
-export function itemsInTurn(menu, count) {
-  return Array.from({ length: count }, (_, i) => menu[i % menu.length]);
-}
-
-/** Where the dial opens: each axis of the position, or the viewport's middle for a negative one. */
-export function dialCenterFor(position, viewport, outer) {
-  const raw = {
-    x: position[0] >= 0 ? position[0] : viewport.width / 2,
-    y: position[1] >= 0 ? position[1] : viewport.height / 2,
-  };
-  return clampPoint(raw, { width: viewport.width, height: viewport.height, margin: outer + 34 });
-}
+const hasText = (value) => typeof value === "string" && value !== "";
 
 const errorText = (error) =>
   typeof error === "string" ? error : error instanceof Error ? error.message : String(error);
@@ -616,7 +598,7 @@ const errorText = (error) =>
 // ---- modes
 
 export function setDialMode(mode) {
-  modeEpoch += 1;
+  dial.epoch += 1;
   document.body.dataset.mode = mode;
   byId("dialSurface")?.classList.remove("is-closing");
   if (mode === "dial") return;
@@ -630,11 +612,10 @@ export function setDialMode(mode) {
 // ---- glass of the dial (native glass only; the page's registry records it either way)
 
 export const GLASS_BUD = 0.3;
-let dialGlassScale = 1;
 
 /** The dial glass's growth; without native glass it lands on its end at once. */
 function playDialGlass(from, to) {
-  dialGlassScale = to;
+  dial.glassScale = to;
   syncDialGlass();
 }
 
@@ -692,12 +673,12 @@ export async function openDialAtCursor() {
     hideGestureBadge();
     inkReset({ fade: true, live: false });
     setDialMode("dial");
-    const epoch = modeEpoch;
+    const epoch = dial.epoch;
     dial.renderedViewport = viewport;
     const hint = byId("shortcutHint");
     if (hint) hint.textContent = formatShortcut(settings.shortcut);
     const active = await activeAsked;
-    if (modeEpoch !== epoch) return;
+    if (dial.epoch !== epoch) return;
     dial.activeDial = active;
     const tag = byId("dialAppTag");
     if (tag) {
@@ -801,7 +782,7 @@ export async function activateSelected() {
     );
     return;
   }
-  const epoch = modeEpoch;
+  const epoch = dial.epoch;
   const flow = beginFlow();
   const stage = byId("stage");
   confirmRing(stage, nodes.groups, index);
@@ -845,10 +826,10 @@ export async function switchMenu(path) {
   const stage = byId("stage");
   if (!stage || !dial.nodes || flowBusy()) return;
   const exit = path.length > dial.menuPath.length ? "is-diving" : "is-surfacing";
-  const epoch = modeEpoch;
+  const epoch = dial.epoch;
   const flow = beginFlow();
   stage.classList.add(exit);
-  playDialGlass(dialGlassScale, GLASS_BUD, DIAL_EXIT_MS);
+  playDialGlass(dial.glassScale, GLASS_BUD, DIAL_EXIT_MS);
   await wait(DIAL_EXIT_MS);
   stage.classList.remove(exit);
   if (!flowAlive(flow, epoch)) return;
@@ -865,24 +846,24 @@ export async function dismiss() {
   hideDialToast();
   const flow = beginFlow();
   if (overlayMode() === "dial" && dial.nodes && !reducedMotion()) {
-    const epoch = modeEpoch;
+    const epoch = dial.epoch;
     const surface = byId("dialSurface");
     surface?.classList.add("is-closing");
     byId("stage")?.classList.add("is-collapsing");
-    playDialGlass(dialGlassScale, GLASS_BUD, DIAL_EXIT_MS);
+    playDialGlass(dial.glassScale, GLASS_BUD, DIAL_EXIT_MS);
     await wait(DIAL_EXIT_MS);
     surface?.classList.remove("is-closing");
     if (!flowAlive(flow, epoch)) return;
   }
   setDialMode("blank");
-  const blank = modeEpoch;
+  const blank = dial.epoch;
   // The core hides the window. The page hides it itself only when the core could not: once the
   // core has, a second hiding could only take down a dial summoned right after, whose
   // "surface-opened" may still be on its way here. Nor does it when a dial came meanwhile.
   try {
     await invoke("hide_surface", {});
   } catch {
-    if (modeEpoch === blank) {
+    if (dial.epoch === blank) {
       try {
         await currentWindow.hide();
       } catch {
@@ -896,13 +877,12 @@ export async function dismiss() {
 // ---- input
 
 const superKeys = createSuperKeyTracker();
-let pressMode = null;
 
 const pointOf = (event) => ({ x: event.clientX, y: event.clientY });
 
 function onPointerDown(event) {
-  pressMode = overlayMode();
-  if (pressMode !== "dial" || event.button !== 0) return;
+  dial.pressMode = overlayMode();
+  if (dial.pressMode !== "dial" || event.button !== 0) return;
   dial.pointerStart = pointOf(event);
   dial.pointerState = { moved: false, travel: 0 };
   inkReset({ fade: true, live: settings.interactionMode !== "point-and-click" });
@@ -998,18 +978,16 @@ function bindDial() {
 
 // ---- frame loop: the ink and the selection marker
 
-let frameHandle = 0;
-
 /** Makes sure exactly one frame loop runs (the web view drops it while the window is hidden). */
 function startFrameLoop() {
-  if (frameHandle) cancelAnimationFrame(frameHandle);
-  frameHandle = requestAnimationFrame(frame);
+  if (dial.frameHandle) cancelAnimationFrame(dial.frameHandle);
+  dial.frameHandle = requestAnimationFrame(frame);
 }
 
 function frame(now) {
   drawInk(now);
   turnMarker();
-  frameHandle = requestAnimationFrame(frame);
+  dial.frameHandle = requestAnimationFrame(frame);
 }
 
 /** The marker turns the short way towards the selection and settles; with reduced motion it jumps. */
@@ -1027,116 +1005,23 @@ function turnMarker() {
 
 // ---- live ink, gesture badge and launch notice
 
-/** Kept ink points lie at least this far apart. */
-export const INK_MIN_STEP = 2;
-/** A fading ink keeps this much of its most recent movement. */
-export const INK_TAIL_MS = 420;
-export const INK_TIP_RADIUS = 5;
 /** The fade of the whole overlay once a stroke's ink is done. */
 export const INK_DISSOLVE_MS = 220;
-export const BADGE_MARGIN = 150;
-export const LAUNCH_HUD_MS = Object.freeze({
-  fadeIn: 260,
-  markDelay: 120,
-  hold: 2400,
-  reducedHold: 1800,
-  fadeOut: 200,
-});
 export const LAUNCH_MARK_PACE = 0.55;
-const CROSS_GLYPH = "M14 14 34 34M34 14 14 34";
-
-const hasText = (value) => typeof value === "string" && value !== "";
-const finite = (value) => typeof value === "number" && Number.isFinite(value);
-
-/** Appends {x, y, born} unless the last kept point is closer than 2 px; answers whether it was kept. */
-export function inkAppend(points, x, y, born) {
-  if (!finite(x) || !finite(y)) return false;
-  const last = points.at(-1);
-  if (last && Math.hypot(x - last.x, y - last.y) < INK_MIN_STEP) return false;
-  points.push({ x, y, born });
-  return true;
-}
-
-/** The points still inside the comet tail at `now` (older ones drop off the front). */
-export function inkTail(points, now) {
-  let first = 0;
-  while (first < points.length && now - points[first].born > INK_TAIL_MS) first += 1;
-  return first === 0 ? points : points.slice(first);
-}
-
-/** What one frame draws of an ink: the stroke's path and the tip (radius 0 hides it). */
-export function inkFrame({ points, live }) {
-  if (!live || points.length === 0) return { d: "", tip: { x: 0, y: 0, r: 0 } };
-  const last = points.at(-1);
-  return { d: smoothPath(points), tip: { x: last.x, y: last.y, r: INK_TIP_RADIUS } };
-}
-
-/** The overlay's screen origin from a "begin" payload; a missing coordinate counts as 0. */
-export function strokeOrigin(origin) {
-  const list = Array.isArray(origin) ? origin : [];
-  return { x: finite(list[0]) ? list[0] : 0, y: finite(list[1]) ? list[1] : 0 };
-}
-
-/** A payload's [x, y] screen points as viewport points; anything that is not two numbers is skipped. */
-export function strokeViewportPoints(points, origin) {
-  if (!Array.isArray(points)) return [];
-  return points
-    .filter((p) => Array.isArray(p) && finite(p[0]) && finite(p[1]))
-    .map((p) => ({ x: p[0] - origin.x, y: p[1] - origin.y }));
-}
 
 /**
- * The end of a stroke: the ink's tone and how long the ink stays before it dissolves. An action
- * runs: out of the way quickly; recognised but unbound, or not recognised: linger to explain.
+ * The ink's state: its kept points, whether it fades and is live, its tone, the overlay's screen
+ * origin for the stroke's points, and the pending dismissal of the ink overlay (its timer, the wait
+ * then the dissolve, and its token).
  */
-export function strokeOutcome({ gesture, label } = {}) {
-  if (!hasText(gesture)) return { tone: "miss", delay: 1100 };
-  return hasText(label) ? { tone: "hit", delay: 560 } : { tone: "hit", delay: 1300 };
-}
-
-/** The badge's glyph, title, line and state for an "end" payload among the known gestures. */
-export function badgeContent({ gesture, label } = {}, library = []) {
-  const entry = hasText(gesture) ? library.find((g) => g.id === gesture) : undefined;
-  if (!entry) {
-    return {
-      glyph: CROSS_GLYPH,
-      title: "没认出这一笔",
-      line: "再画慢一点，或到设置里看看每个手势长什么样",
-      state: "miss",
-    };
-  }
-  const bound = hasText(label);
-  return {
-    glyph: entry.path || CROSS_GLYPH,
-    title: entry.name,
-    line: bound ? label : "还没绑定动作 · 去设置里绑一个",
-    state: bound ? "run" : "unbound",
-  };
-}
-
-/** Where the badge is centred: the ink's centroid (the viewport's middle without ink), kept 150 px in. */
-export function badgeCenter(points, viewport) {
-  const list = Array.isArray(points) ? points : [];
-  const raw =
-    list.length === 0
-      ? { x: viewport.width / 2, y: viewport.height / 2 }
-      : {
-          x: list.reduce((sum, p) => sum + p.x, 0) / list.length,
-          y: list.reduce((sum, p) => sum + p.y, 0) / list.length,
-        };
-  return clampPoint(raw, { width: viewport.width, height: viewport.height, margin: BADGE_MARGIN });
-}
-
-/** How long the launch notice holds before it fades out. */
-export const launchHudHold = (reduced) =>
-  reduced ? LAUNCH_HUD_MS.reducedHold : LAUNCH_HUD_MS.hold;
-
-const ink = { points: [], fade: true, live: false, tone: "accent" };
-let inkOrigin = { x: 0, y: 0 };
-/** The pending dismissal of the ink overlay: its timer (the wait, then the dissolve) and its token. */
-const inkDismissal = { timer: null, token: 0 };
-/** Stops following the launch notice's pill with glass (withdraws "hud"); null when nothing follows. */
-let launchHudFollow = null;
+const ink = {
+  points: [],
+  fade: true,
+  live: false,
+  tone: "accent",
+  origin: { x: 0, y: 0 },
+  dismissal: { timer: null, token: 0 },
+};
 
 /** A copy of the ink's state for diagnostics and tests. */
 export const getInkState = () => ({
@@ -1144,8 +1029,8 @@ export const getInkState = () => ({
   fade: ink.fade,
   live: ink.live,
   tone: ink.tone,
-  origin: { ...inkOrigin },
-  dismissalPending: inkDismissal.timer !== null,
+  origin: { ...ink.origin },
+  dismissalPending: ink.dismissal.timer !== null,
 });
 
 const pageNow = () => (typeof performance !== "undefined" ? performance.now() : Date.now());
@@ -1215,9 +1100,9 @@ export function hideGestureBadge() {
 
 /** Drops a pending dismissal of the ink overlay, also one already dissolving. */
 function cancelInkDismissal() {
-  clearTimeout(inkDismissal.timer);
-  inkDismissal.timer = null;
-  inkDismissal.token += 1;
+  clearTimeout(ink.dismissal.timer);
+  ink.dismissal.timer = null;
+  ink.dismissal.token += 1;
   byId("dialSurface")?.classList.remove("is-dissolving");
 }
 
@@ -1227,17 +1112,17 @@ function cancelInkDismissal() {
  */
 function scheduleInkDismissal(delay) {
   cancelInkDismissal();
-  const token = inkDismissal.token;
-  const epoch = modeEpoch;
+  const token = ink.dismissal.token;
+  const epoch = dial.epoch;
   const current = () =>
-    inkDismissal.token === token && modeEpoch === epoch && overlayMode() === "ink";
-  inkDismissal.timer = setTimeout(() => {
+    ink.dismissal.token === token && dial.epoch === epoch && overlayMode() === "ink";
+  ink.dismissal.timer = setTimeout(() => {
     if (!current()) return;
     const surface = byId("dialSurface");
     surface?.classList.add("is-dissolving");
-    inkDismissal.timer = setTimeout(() => {
-      inkDismissal.timer = null;
-      if (inkDismissal.token !== token) return;
+    ink.dismissal.timer = setTimeout(() => {
+      ink.dismissal.timer = null;
+      if (ink.dismissal.token !== token) return;
       surface?.classList.remove("is-dissolving");
       if (current()) dismiss();
     }, INK_DISSOLVE_MS);
@@ -1245,16 +1130,16 @@ function scheduleInkDismissal(delay) {
 }
 
 function pushStrokePoints(points) {
-  for (const p of strokeViewportPoints(points, inkOrigin)) inkPush(p.x, p.y);
+  for (const p of strokeViewportPoints(points, ink.origin)) inkPush(p.x, p.y);
 }
 
 /** The "gesture-stroke" handler: "begin" takes the overlay over, "move" and "end" count only in ink. */
 export function handleStroke(payload) {
-  if (!isPlainObject(payload)) return;
+  if (!plainObject(payload)) return;
   perf.stroke(payload);
   if (payload.phase === "begin") {
     cancelInkDismissal();
-    inkOrigin = strokeOrigin(payload.origin);
+    ink.origin = strokeOrigin(payload.origin);
     setDialMode("ink");
     stopLaunchHudFollow();
     startFrameLoop();
@@ -1280,8 +1165,8 @@ export function handleStroke(payload) {
 }
 
 function stopLaunchHudFollow() {
-  const stop = launchHudFollow;
-  launchHudFollow = null;
+  const stop = dial.hudFollow;
+  dial.hudFollow = null;
   stop?.();
 }
 
@@ -1316,13 +1201,13 @@ export async function playLaunchHud() {
   fillLaunchHudKeys();
   setDialMode("hud");
   uiLog("launch hud: playing");
-  const epoch = modeEpoch;
+  const epoch = dial.epoch;
   const pill = document.querySelector("#launchHud .launch-hud-pill");
   for (const animation of pill?.getAnimations?.() ?? []) animation.cancel();
   stopLaunchHudFollow();
   // Followed, not measured once: the window was fitted to the screen just now.
   const following = pill ? glass.follow("hud", pill, { radius: 999 }) : null;
-  launchHudFollow = following;
+  dial.hudFollow = following;
   try {
     tweenTo(pill, { opacity: 0 }, { opacity: 1 }, { duration: LAUNCH_HUD_MS.fadeIn });
     const markSvg = pill?.querySelector(".launch-hud-mark .mark");
@@ -1330,7 +1215,7 @@ export async function playLaunchHud() {
       playMark(mountMark(markSvg), { delay: LAUNCH_HUD_MS.markDelay, pace: LAUNCH_MARK_PACE });
     await wait(launchHudHold(reducedMotion()));
     // A summoned dial or a stroke owns the overlay now.
-    if (modeEpoch !== epoch) return;
+    if (dial.epoch !== epoch) return;
     const fadeOut = tweenTo(
       pill,
       { opacity: 1 },
@@ -1342,10 +1227,10 @@ export async function playLaunchHud() {
     } catch {
       // An interrupted fade ends the notice all the same.
     }
-    if (modeEpoch !== epoch) return;
+    if (dial.epoch !== epoch) return;
     dismiss();
   } finally {
-    if (following && launchHudFollow === following) stopLaunchHudFollow();
+    if (following && dial.hudFollow === following) stopLaunchHudFollow();
   }
 }
 
@@ -1382,62 +1267,34 @@ async function wireOverlay() {
     else openDialAtCursor();
     document.addEventListener("click", () => {
       // The click that closed the dial must not open it again at once.
-      if (overlayMode() === "blank" && pressMode !== "dial") openDialAtCursor();
+      if (overlayMode() === "blank" && dial.pressMode !== "dial") openDialAtCursor();
     });
   }
 }
 
 // ---------------------------------------------------------------------------------------------
-// Settings window
+// Settings window: the frame (sidebar, panes, save toast) and the start, skin, feel and permission
+// panes, with the gesture pane's switch card and modifier picker
 
-let activePane = "shortcutSection";
-
-/** The dial editor's drafts: the default dial, the app dials, the app being edited and its ring. */
-export const dialDrafts = { defaultDraft: [], appDrafts: [], editingApp: null, ring: [] };
-
-const freshFallbackMenu = () =>
-  FALLBACK_DIAL_MENU.map((item) => ({ ...item, items: [...item.items] }));
+/** The settings window's state: the pane shown. */
+const settingsWindow = { pane: "shortcutSection" };
 
 function renderModifierOptions() {}
 function renderKeycapPickers() {}
 function bindPaneNav() {}
 function bindSaveToast() {}
 function showPane(id) {
-  activePane = id;
+  settingsWindow.pane = id;
 }
 function renderSkinCategories() {}
 function renderSkinGallery() {}
 function markActiveSkin() {}
-async function renderBindings() {}
-function renderDialEditor() {}
-function bindDialEditor() {}
-function bindPractice() {}
-function bindSuggestions() {}
-function bindRecorder() {}
-function renderRecorder() {}
 function fillSettingsForm() {}
-function refreshSuggestions() {}
 function bindSettings() {}
 function bindLoginItem() {}
 function bindUpdates() {}
 function refreshPermissions() {}
 function refreshLoginItem() {}
-
-/** Gesture ids of the rows the bindings list shows, in order. */
-function renderedBindingIds() {
-  return [...document.querySelectorAll("#gestureBindings .binding-row [data-gesture]")].map(
-    (el) => el.dataset.gesture,
-  );
-}
-
-/** Saved dials replace the editor's drafts; the app being edited stays the target while it exists. */
-function adoptSavedDials() {
-  if (settings.dialMenu !== null) dialDrafts.defaultDraft = settings.dialMenu;
-  if (settings.appDials !== null) dialDrafts.appDrafts = settings.appDials;
-  const app = dialDrafts.appDrafts.find((d) => d.bundleId === dialDrafts.editingApp);
-  if (!app) dialDrafts.editingApp = null;
-  dialDrafts.ring = app ? app.menu : dialDrafts.defaultDraft;
-}
 
 async function wireSettings() {
   showOnly("settingsSurface");
@@ -1454,10 +1311,7 @@ async function wireSettings() {
     invoke("show_surface", { surface: "dial" }).catch(() => {});
   });
   await renderBindings();
-  dialDrafts.defaultDraft = settings.dialMenu ?? freshFallbackMenu();
-  dialDrafts.appDrafts = settings.appDials ?? [];
-  dialDrafts.editingApp = null;
-  dialDrafts.ring = dialDrafts.defaultDraft;
+  startDialEditor();
   renderDialEditor();
   bindDialEditor();
   bindPractice();
@@ -1473,12 +1327,70 @@ async function wireSettings() {
   await listen("surface-opened", ({ payload }) => {
     if (payload !== "settings") return;
     refreshPermissions();
-    showPane(activePane);
+    showPane(settingsWindow.pane);
   });
 }
 
 // ---------------------------------------------------------------------------------------------
+// Action picker: choosing what a dial item or a gesture runs (its own state object goes here)
+
+// ---------------------------------------------------------------------------------------------
+// Dial editor: the dial-contents pane, its drafts and their saving
+
+/** The dial editor's drafts: the default dial, the app dials, the app being edited and its ring. */
+export const dialDrafts = { defaultDraft: [], appDrafts: [], editingApp: null, ring: [] };
+
+const freshFallbackMenu = () =>
+  FALLBACK_DIAL_MENU.map((item) => ({ ...item, items: [...item.items] }));
+
+/** Seeds the drafts from the loaded settings (the safety ring when there is no saved dial). */
+function startDialEditor() {
+  dialDrafts.defaultDraft = settings.dialMenu ?? freshFallbackMenu();
+  dialDrafts.appDrafts = settings.appDials ?? [];
+  dialDrafts.editingApp = null;
+  dialDrafts.ring = dialDrafts.defaultDraft;
+}
+
+function renderDialEditor() {}
+function bindDialEditor() {}
+
+/** Saved dials replace the editor's drafts; the app being edited stays the target while it exists. */
+function adoptSavedDials() {
+  if (settings.dialMenu !== null) dialDrafts.defaultDraft = settings.dialMenu;
+  if (settings.appDials !== null) dialDrafts.appDrafts = settings.appDials;
+  const app = dialDrafts.appDrafts.find((d) => d.bundleId === dialDrafts.editingApp);
+  if (!app) dialDrafts.editingApp = null;
+  dialDrafts.ring = app ? app.menu : dialDrafts.defaultDraft;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gesture pane: the bindings, the practice pad and its suggestions, the gesture recorder
+
+async function renderBindings() {}
+function bindPractice() {}
+function bindSuggestions() {}
+function bindRecorder() {}
+function renderRecorder() {}
+function refreshSuggestions() {}
+
+/** Gesture ids of the rows the bindings list shows, in order. */
+function renderedBindingIds() {
+  return [...document.querySelectorAll("#gestureBindings .binding-row [data-gesture]")].map(
+    (el) => el.dataset.gesture,
+  );
+}
+
+// ---------------------------------------------------------------------------------------------
 // Tutorial window
+
+/** The tutorial controller, only in the tutorial window. */
+export const onboarding =
+  hasDom && label === "tutorial"
+    ? createOnboarding({ invoke, currentWindow, getSettings, setSettings, refreshLoginItem })
+    : null;
+
+/** The tutorial window's state: the step the `step` debug hint pins (null: the tutorial leads). */
+const tutorial = { step: null };
 
 async function wireTutorial() {
   showOnly("tutorialSurface");
@@ -1486,10 +1398,10 @@ async function wireTutorial() {
   const surface = document.getElementById("tutorialSurface");
   if (surface) glass.follow("window", surface, { radius: 0 });
   await onboarding.mount();
-  const step = debugHints.step === undefined ? null : Number(debugHints.step);
-  if (step !== null) onboarding.jumpTo(step - 1);
+  tutorial.step = debugHints.step === undefined ? null : Number(debugHints.step);
+  if (tutorial.step !== null) onboarding.jumpTo(tutorial.step - 1);
   const onEvent = ({ event, payload }, name) => {
-    if (step !== null) onboarding.jumpTo(step - 1);
+    if (tutorial.step !== null) onboarding.jumpTo(tutorial.step - 1);
     else onboarding.handleSurfaceEvent(event ?? name, payload);
   };
   await listen("surface-opened", (e) => onEvent(e, "surface-opened"));

@@ -761,6 +761,224 @@ export function gestureLibrary(customGestures = []) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Gesture pane: practice verdicts, binding suggestions and the recorder
+
+/** Empty bindings worth filling, each with the letter that makes its action easy to remember. */
+export const MNEMONIC_SUGGESTIONS = deepFreeze([
+  { gesture: "w", action: "app.browser", why: "W · Web" },
+  { gesture: "m", action: "app.music", why: "M · Music" },
+  { gesture: "l", action: "sys.lock", why: "L · Lock" },
+  { gesture: "s", action: "dial.settings", why: "S · Settings" },
+  { gesture: "c", action: "app.terminal", why: "C · Console" },
+  { gesture: "square", action: "folder.desktop", why: "□ · 桌面" },
+]);
+
+/**
+ * The suggestions, in order, whose gesture has no binding (missing or empty) and whose action is
+ * among `available` (a list or a set of action ids). Never one over an existing binding.
+ */
+export function suggestBindings(bindings, available = []) {
+  const ids =
+    available instanceof Set ? available : new Set(Array.isArray(available) ? available : []);
+  return MNEMONIC_SUGGESTIONS.filter((s) => {
+    const bound = own(bindings, s.gesture);
+    return (!isText(bound) || bound === "") && ids.has(s.action);
+  });
+}
+
+/** The suggestion bar's line: each suggestion kept on one line, separated by ideographic spaces. */
+export const suggestionLine = (entries) =>
+  entries.map((s) => s.why.replace(/ /g, "\u00a0")).join("\u3000");
+
+/** Display name of a gesture id among the built-ins and `customGestures`, else the id itself. */
+export function gestureName(id, customGestures = []) {
+  if (!isText(id)) return "";
+  return gestureLibrary(customGestures).find((g) => g.id === id)?.name ?? id;
+}
+
+/** Polyline length of [x, y] pairs or {x, y} records; 0 for fewer than two points. */
+export function strokeLength(points) {
+  const list = Array.isArray(points) ? points : [];
+  let length = 0;
+  for (let i = 1; i < list.length; i += 1) {
+    const [ax, ay] = Array.isArray(list[i - 1]) ? list[i - 1] : [list[i - 1].x, list[i - 1].y];
+    const [bx, by] = Array.isArray(list[i]) ? list[i] : [list[i].x, list[i].y];
+    length += Math.hypot(bx - ax, by - ay);
+  }
+  return length;
+}
+
+/** The practice glyph for a gesture the page does not know. */
+export const PRACTICE_CROSS = "M14 14 34 34M34 14 14 34";
+
+const STROKE_GATES = Object.freeze({
+  scoreGate: 0.78,
+  marginGate: 0.012,
+  lengthGate: 60,
+  straightGate: 1.18,
+});
+
+const finiteOr = (value, fallback) => (isFiniteNumber(value) ? value : fallback);
+const idOrNull = (value) => (isText(value) && value !== "" ? value : null);
+
+/**
+ * Width of a score bar in whole percent: how far the score lies between the gate and 1. A score at
+ * or below the gate is 0; so is anything that is not a number, and any gate of 1 or more.
+ */
+export function practiceBarWidth(score, gate) {
+  if (!isFiniteNumber(score) || !isFiniteNumber(gate) || gate >= 1) return 0;
+  const share = (score - gate) / (1 - gate);
+  return Math.round(Math.min(100, Math.max(0, share * 100)));
+}
+
+const practiceBar = (name, score, gate, hit) => ({
+  name,
+  hit,
+  width: practiceBarWidth(score, gate),
+  score: score.toFixed(2),
+});
+
+/**
+ * What the practice pad shows for a `recognize_stroke` answer: {state, tone, glyph, name, action,
+ * bars, why}. Null when the answer is not a verdict at all, which the pad treats as a failure.
+ */
+export function practiceVerdictView(verdict, customGestures = []) {
+  if (!isObject(verdict)) return null;
+  const gesture = idOrNull(verdict.gesture);
+  const closest = idOrNull(verdict.closest);
+  const runnerUpGesture = idOrNull(verdict.runnerUpGesture);
+  const label = idOrNull(verdict.actionLabel);
+  const score = finiteOr(verdict.score, 0);
+  const runnerUp = finiteOr(verdict.runnerUp, 0);
+  const length = finiteOr(verdict.length, 0);
+  const straightness = finiteOr(verdict.straightness, 0);
+  const scoreGate = finiteOr(verdict.scoreGate, STROKE_GATES.scoreGate);
+  const lengthGate = finiteOr(verdict.lengthGate, STROKE_GATES.lengthGate);
+  const straightGate = finiteOr(verdict.straightGate, STROKE_GATES.straightGate);
+
+  const library = gestureLibrary(customGestures);
+  const nameOf = (id) => library.find((g) => g.id === id)?.name ?? id;
+  const recognised = gesture !== null;
+  const shown = gesture ?? closest;
+  const entry = shown === null ? undefined : library.find((g) => g.id === shown);
+
+  let action;
+  if (recognised) action = label !== null ? `会执行：${label}` : "认出来了，但还没绑动作";
+  else action = shown !== null ? `最接近：${nameOf(shown)}` : "跟任何手势都不像";
+
+  const bars = [];
+  if (shown !== null) bars.push(practiceBar(nameOf(shown), score, scoreGate, recognised));
+  if (runnerUpGesture !== null)
+    bars.push(practiceBar(nameOf(runnerUpGesture), runnerUp, scoreGate, false));
+
+  let why = "";
+  if (length < lengthGate) why = `画得太短了（${Math.round(length)}px，至少要 ${lengthGate}px）`;
+  else if (straightness < straightGate) why = "这一笔基本是条直线，内置手势都至少有一个明显折角";
+  else if (!recognised && score < scoreGate)
+    why = `最高分 ${score.toFixed(2)}，还差 ${(scoreGate - score).toFixed(2)} 到门槛 ${scoreGate}`;
+  else if (!recognised) {
+    const rival = runnerUpGesture !== null ? `「${nameOf(runnerUpGesture)}」` : "次接近的手势";
+    why = `和${rival}只差 ${(score - runnerUp).toFixed(3)}，两边都像——宁可不触发也不猜`;
+  }
+
+  return {
+    state: recognised ? (label !== null ? "hit" : "unbound") : "miss",
+    tone: recognised ? "hit" : "miss",
+    gesture,
+    glyph: entry?.path || PRACTICE_CROSS,
+    name: recognised ? nameOf(gesture) : "没认出来",
+    action,
+    bars,
+    why,
+  };
+}
+
+export const RECORD_SAMPLES = 3;
+export const CUSTOM_NAME_MAX = 6;
+export const RECORD_MIN_LENGTH = 60;
+/** Follows every refusal in the recorder's note. */
+export const RECORD_REDO_HINT = "。点「重画」再来一次。";
+
+/** The user's text for a refusal of `check_custom_gesture`; `nameOf` names a gesture id. */
+export function recordIssueText({ reason, sample, gesture } = {}, nameOf = (id) => id) {
+  const which = Number.isInteger(sample) ? `第 ${sample + 1} 遍` : "有一遍";
+  const name = () => nameOf(isText(gesture) ? gesture : "");
+  switch (reason) {
+    case "too-few":
+      return `需要画满 ${RECORD_SAMPLES} 遍`;
+    case "too-short":
+      return `${which}画得太短了，画大一点再来`;
+    case "too-straight":
+      return `${which}基本是条直线——手势至少要有一个明显的拐弯`;
+    case "inconsistent":
+      return "这几遍彼此不太像。以后很难稳定画中，试着每遍都用同样的起笔和方向";
+    case "looks-like":
+      return `这和「${name()}」太像了。想用这个形状的话，直接给「${name()}」绑动作就行`;
+    case "steals":
+      return `加进来以后，「${name()}」的标准画法会被它抢走。换一个更不一样的形状吧`;
+    case "full":
+      return `最多只能录 ${CUSTOM_GESTURE_MAX} 个手势，先删掉一个不用的`;
+    default:
+      return "没能录下来，再试一次";
+  }
+}
+
+/**
+ * A `check_custom_gesture` answer made safe: {status "ok", id, samples} when it is a usable
+ * acceptance, else {status "rejected", reason, sample, gesture}; anything else is a refusal
+ * with no known reason.
+ */
+export function readGestureCheck(reply) {
+  if (isObject(reply) && reply.status === "ok") {
+    if (isText(reply.id) && CUSTOM_ID.test(reply.id) && isSampleList(reply.samples))
+      return { status: "ok", id: reply.id, samples: reply.samples };
+  } else if (isObject(reply) && reply.status === "rejected" && isText(reply.reason)) {
+    return {
+      status: "rejected",
+      reason: reply.reason,
+      sample: Number.isInteger(reply.sample) ? reply.sample : null,
+      gesture: isText(reply.gesture) ? reply.gesture : null,
+    };
+  }
+  return { status: "rejected", reason: "", sample: null, gesture: null };
+}
+
+/** The recorder's intro, and whether the limit of recorded gestures is reached. */
+export function recorderIntro(customCount) {
+  const full = customCount >= CUSTOM_GESTURE_MAX;
+  return {
+    full,
+    text: full
+      ? `已经录了 ${CUSTOM_GESTURE_MAX} 个，删掉一个不用的才能再录`
+      : `同一个形状画 ${RECORD_SAMPLES} 遍。会检查它稳不稳、会不会和已有手势打架。`,
+  };
+}
+
+/** A name as it is saved: trimmed and cut to the code points the core allows. */
+export const recordedName = (text) =>
+  cutCodePoints(isText(text) ? text.trim() : "", CUSTOM_NAME_MAX).trim();
+
+/**
+ * The recorder's look: per slot whether it is filled or next, the pad's hint, whether the pad is
+ * full, and whether Save may be pressed (a vetted result, a name, and no save under way).
+ */
+export function recorderView({ count = 0, pending = false, name = "", saving = false } = {}) {
+  return {
+    slots: Array.from({ length: RECORD_SAMPLES }, (_, i) => ({
+      filled: i < count,
+      next: i === count && !pending,
+    })),
+    hint: count < RECORD_SAMPLES ? `第 ${count + 1} / ${RECORD_SAMPLES} 遍：在这里按住画` : "",
+    done: count >= RECORD_SAMPLES,
+    canSave: pending && recordedName(name) !== "" && !saving,
+  };
+}
+
+/** Whether a gesture, built-in or recorded, already has exactly this name. */
+export const gestureNameTaken = (name, customGestures = []) =>
+  gestureLibrary(customGestures).some((g) => g.name === name);
+
+// ---------------------------------------------------------------------------------------------
 // Login item
 
 const LOGIN_ITEM_OFF = Object.freeze({
@@ -804,6 +1022,84 @@ export function loginItemView(state) {
   const view =
     isText(state) && hasOwn(LOGIN_ITEM_VIEWS, state) ? LOGIN_ITEM_VIEWS[state] : LOGIN_ITEM_OFF;
   return { ...view };
+}
+
+// ---------------------------------------------------------------------------------------------
+// The overlay's replies and hints, checked before use, and what a finished stroke shows
+
+/** The most items the `items` debug hint may ask for. */
+const ITEMS_HINT_MAX = 12;
+
+/** The summon position from a `summon_pos` reply: [-1, -1] unless it is exactly two numbers. */
+export function summonReply(reply) {
+  const ok =
+    Array.isArray(reply) &&
+    reply.length === 2 &&
+    reply.every((v) => typeof v === "number" && Number.isFinite(v));
+  return ok ? [reply[0], reply[1]] : [-1, -1];
+}
+
+/** The `at` hint "x,y" as two numbers, or null when it is not exactly that. */
+export function atHint(text) {
+  if (typeof text !== "string") return null;
+  const parts = text.split(",").map((p) => p.trim());
+  if (parts.length !== 2 || parts.some((p) => p === "")) return null;
+  const values = parts.map(Number);
+  return values.every(Number.isFinite) ? values : null;
+}
+
+/** The `items` hint as a count of 1 to 12, or null. */
+export function itemsHint(text) {
+  if (typeof text !== "string" || text.trim() === "") return null;
+  const n = Number(text);
+  return Number.isInteger(n) && n >= 1 && n <= ITEMS_HINT_MAX ? n : null;
+}
+
+/** An `active_dial` reply made safe: an app name as text or null, a usable menu or null. */
+export function activeDialReply(reply) {
+  if (!isObject(reply)) return { appName: null, menu: null };
+  const name = reply.appName;
+  return {
+    appName: typeof name === "string" && name !== "" ? name : null,
+    menu: normalizeDialMenu(reply.menu),
+  };
+}
+
+/** `count` items taken in turn from a menu. */
+export function itemsInTurn(menu, count) {
+  return Array.from({ length: count }, (_, i) => menu[i % menu.length]);
+}
+
+const hasText = (value) => typeof value === "string" && value !== "";
+const CROSS_GLYPH = "M14 14 34 34M34 14 14 34";
+
+/**
+ * The end of a stroke: the ink's tone and how long the ink stays before it dissolves. An action
+ * runs: out of the way quickly; recognised but unbound, or not recognised: linger to explain.
+ */
+export function strokeOutcome({ gesture, label } = {}) {
+  if (!hasText(gesture)) return { tone: "miss", delay: 1100 };
+  return hasText(label) ? { tone: "hit", delay: 560 } : { tone: "hit", delay: 1300 };
+}
+
+/** The badge's glyph, title, line and state for an "end" payload among the known gestures. */
+export function badgeContent({ gesture, label } = {}, library = []) {
+  const entry = hasText(gesture) ? library.find((g) => g.id === gesture) : undefined;
+  if (!entry) {
+    return {
+      glyph: CROSS_GLYPH,
+      title: "没认出这一笔",
+      line: "再画慢一点，或到设置里看看每个手势长什么样",
+      state: "miss",
+    };
+  }
+  const bound = hasText(label);
+  return {
+    glyph: entry.path || CROSS_GLYPH,
+    title: entry.name,
+    line: bound ? label : "还没绑定动作 · 去设置里绑一个",
+    state: bound ? "run" : "unbound",
+  };
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -956,8 +1252,6 @@ export const stageDialCenter = (point) => ({
   y: clamp(point.y, -80, 70),
 });
 
-export const MISS_GLYPH = "M14 14 34 34M34 14 14 34";
-
 /**
  * What the pad shows for a verdict of `recognize_stroke` (null when the call failed): the tone of
  * the ink and the badge, its glyph, headline and detail, and the gesture recognised (or null).
@@ -977,7 +1271,7 @@ export function padVerdict(
       else if (isText(verdict.closest) && verdict.closest !== "")
         detail = `有点像「${entry(verdict.closest)?.name ?? "某个手势"}」，再画标准些`;
     }
-    return { gesture: null, tone: "miss", glyph: MISS_GLYPH, headline: "没认出这一笔", detail };
+    return { gesture: null, tone: "miss", glyph: CROSS_GLYPH, headline: "没认出这一笔", detail };
   }
   const binding = isText(own(bindings, gesture)) ? own(bindings, gesture) : "";
   const label =
