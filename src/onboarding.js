@@ -412,7 +412,10 @@ export function createOnboarding({
     later(closeDial(sc));
     await wait(index >= 0 ? 900 : 620);
     if (gen !== sceneGen) return;
-    if (stepShown("select")) openDial(sc, { x: 0, y: -8 });
+    if (stepShown("select")) {
+      openDial(sc, { x: 0, y: -8 });
+      log("tutorial: select dial back");
+    }
     sc.busy = false;
   }
 
@@ -743,11 +746,12 @@ export function createOnboarding({
     state.permissionPoll = null;
   }
 
-  let pollBusy = false;
+  // The scene whose permission answer is awaited: a poll never overlaps one of its own scene.
+  let pollInFlight = -1;
   async function refreshPermissions() {
-    if (document.hidden || pollBusy) return;
     const gen = sceneGen;
-    pollBusy = true;
+    if (document.hidden || pollInFlight === gen) return;
+    pollInFlight = gen;
     try {
       later(typeof refreshLoginItem === "function" ? refreshLoginItem() : null);
       let status;
@@ -759,7 +763,7 @@ export function createOnboarding({
       if (gen !== sceneGen || !stepShown("permission")) return;
       paintPermissions(permissionView(status));
     } finally {
-      pollBusy = false;
+      if (pollInFlight === gen) pollInFlight = -1;
     }
   }
 
@@ -1104,6 +1108,7 @@ export function createOnboarding({
     stopPoll();
     run.stop();
     epoch += 1;
+    sceneGen += 1;
     state.scene = "splash";
     state.leavingSplash = false;
     state.progress = freshProgress();
