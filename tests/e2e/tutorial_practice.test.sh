@@ -15,6 +15,7 @@ sed -i 's/"tutorialCompleted": true/"tutorialCompleted": false/' \
 start_gyrolune app
 wait_visible "$TUTORIAL"
 wait_for_log app "CGEventTap created OK"
+wait_for_log app "[ui] tutorial: splash" # the page is mounted and listens to keys
 wait_until "the tutorial to take the focus" focus_is "$TUTORIAL"
 tutorial_id=$(xdotool search --onlyvisible --name "^$TUTORIAL\$" | head -n 1)
 # The stage's centre on screen: the stage spans x 364..890 and y 10..590 of the window.
@@ -37,8 +38,11 @@ wait_visible "$TUTORIAL"
 wait_for_log app "[ui] tutorial: resumed summon"
 
 # Select: the stage dial sits at (0, -8) of the stage; its first item is straight up.
-wait_until "the tutorial to take the focus again" focus_is "$TUTORIAL"
-xdotool key Right
+# The tutorial saw the shortcut's Super and Shift go down but not up (the dial had the keyboard
+# by then), and the web view drops the first key after it comes back: a Shift it may drop, then
+# the mouse on the Next button at the bottom right of the text column.
+xdotool key shift
+xdotool mousemove $((wx + 304)) $((wy + 565)) click 1
 wait_for_log app "[ui] tutorial: step select"
 xdotool mousemove "$sx" $((sy - 8 - 98))
 xdotool mousemove_relative 1 1
