@@ -727,7 +727,15 @@ export function createOnboarding({
           h(
             "div",
             { class: "ob-panel-row" },
-            h("span", { class: "ob-app-icon" }, icon("")),
+            h(
+              "span",
+              { class: "ob-app-icon" },
+              svgElement("svg", {
+                viewBox: "0 0 1024 1024",
+                "data-brand-mark": "",
+                "aria-hidden": "true",
+              }),
+            ),
             h("span", { text: "GyroLune" }),
             sw,
           ),
