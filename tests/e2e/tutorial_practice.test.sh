@@ -52,7 +52,7 @@ wait_for_log app "[ui] tutorial: select dial back"
 xdotool key 3
 wait_for_log app "[ui] tutorial: select chose 3, nothing run"
 [[ -z "$(opened)" ]] || fail "the tutorial ran an action: $(opened)"
-log_count app "[ui] dial rendered" | grep -qx 1 || fail "a real dial opened from the select step"
+log_count app "[ui] surface-opened received" | grep -qx 1 || fail "a real dial opened from the select step"
 
 # Gesture: a circle on the pad, drawn with the button held and no modifier.
 xdotool key Right
@@ -64,6 +64,6 @@ xdotool mouseup 1
 wait_for_log app "[ui] tutorial: pad circle"
 wait_for_log app "[ui] tutorial: stage dial at"
 overlay_unmapped || fail "the overlay showed for a stroke on the pad"
-log_count app "[ui] dial rendered" | grep -qx 1 || fail "a real dial opened from the pad"
+log_count app "[ui] surface-opened received" | grep -qx 1 || fail "a real dial opened from the pad"
 [[ -z "$(opened)" ]] || fail "the pad ran an action: $(opened)"
 echo "tutorial practice: ok"
