@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "actions/action_id.h"
@@ -13,6 +14,7 @@
 #include "app/commands.h"
 #include "app/context.h"
 #include "app/diagnostics.h"
+#include "app/log.h"
 #include "app/menus.h"
 #include "app/page_assets.h"
 #include "app/permissions.h"
@@ -58,7 +60,22 @@ UpdateTrust update_trust(gyrolune::platform::Manifest& manifest) {
         manifest.updater.pubkey = key;
     return {env_or_empty("GYROLUNE_TEST_UPDATE_CA")};
 }
+// With GYROLUNE_TEST_UPDATE_INSTALL set, the start-up check installs what it found, as the
+// settings window's banner would; a refusal is logged as "test install: {reply}".
+bool start_test_install(gyrolune::app::AppHandle& app, const gyrolune::app::UpdateServices& s) {
+    if (std::getenv("GYROLUNE_TEST_UPDATE_INSTALL") == nullptr) return false;
+    std::thread([&app, s] {
+        gyrolune::app::startup_update_check(app, s);
+        if (!app.state.pending_update.get()) return;
+        auto reply = gyrolune::app::install_update(app, s);
+        if (!reply.ok()) gyrolune::gesture::log_line("test install: " + reply.error());
+    }).detach();
+    return true;
+}
 #else
+bool start_test_install(gyrolune::app::AppHandle&, const gyrolune::app::UpdateServices&) {
+    return false;
+}
 UpdateTrust update_trust(gyrolune::platform::Manifest&) {
     return {};
 }
@@ -121,7 +138,8 @@ int main() {
         };
         services.debug_run = [&](app::AppHandle& a) { app::debug_run(a, surface_services); };
         services.startup_update_check = [&](app::AppHandle& a) {
-            app::start_startup_update_check(a, update_services);
+            if (!start_test_install(a, update_services))
+                app::start_startup_update_check(a, update_services);
         };
         services.open_debug_surfaces = [](app::AppHandle& a, std::string list) {
             app::start_debug_open_surfaces(a, std::move(list));
