@@ -4,10 +4,23 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "actions/action_id.h"
-#include "app/services.h"
+#include "runner/editor_commands.h"
+#include "runner/run_action.h"
+#include "runner/run_commands.h"
+#include "shell/commands.h"
+#include "shell/context.h"
+#include "shell/diagnostics.h"
+#include "log/log.h"
+#include "shell/menus.h"
+#include "shell/page_assets.h"
+#include "shell/permissions.h"
+#include "shell/setup.h"
+#include "shell/start.h"
+#include "shell/update_commands.h"
 #include "gesture/event_tap.h"
 #include "gesture/stroke_dispatch_events.h"
 #include "gesture/stroke_dispatch_watch.h"
@@ -17,21 +30,58 @@
 #include "platform/permissions.h"
 #include "platform/session.h"
 #include "platform/system.h"
-#include "runner/run_action.h"
-#include "runner/editor_commands.h"
-#include "runner/run_commands.h"
-#include "shell/commands.h"
-#include "shell/context.h"
-#include "shell/diagnostics.h"
-#include "shell/menus.h"
-#include "shell/page_assets.h"
-#include "shell/permissions.h"
-#include "shell/setup.h"
-#include "shell/start.h"
+#include "platform/updates.h"
 #include "surfaces/commands.h"
 #include "surfaces/ink.h"
 #include "surfaces/launch_hud.h"
+#include "app/services.h"
 #include "surfaces/surfaces.h"
+#include "updates/install.h"
+
+namespace {
+
+// The update trust. The shipped program takes its endpoint and key from the build settings and
+// trusts the system's certificate authorities; only the end-to-end test's own executable, which is
+// never installed, is built to read a test endpoint, key and authority from its environment.
+struct UpdateTrust {
+    std::string authority;  // a PEM file trusted in place of the system's authorities
+};
+
+#ifdef GYROLUNE_TEST_UPDATE_TRUST
+std::string env_or_empty(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+UpdateTrust update_trust(gyrolune::platform::Manifest& manifest) {
+    if (const std::string endpoint = env_or_empty("GYROLUNE_TEST_UPDATE_ENDPOINT");
+        !endpoint.empty())
+        manifest.updater.endpoints = {endpoint};
+    if (const std::string key = env_or_empty("GYROLUNE_TEST_UPDATE_PUBKEY"); !key.empty())
+        manifest.updater.pubkey = key;
+    return {env_or_empty("GYROLUNE_TEST_UPDATE_CA")};
+}
+// With GYROLUNE_TEST_UPDATE_INSTALL set, the start-up check installs what it found, as the
+// settings window's banner would; a refusal is logged as "test install: {reply}".
+bool start_test_install(gyrolune::app::AppHandle& app, const gyrolune::shell::UpdateServices& s) {
+    if (std::getenv("GYROLUNE_TEST_UPDATE_INSTALL") == nullptr) return false;
+    std::thread([&app, s] {
+        gyrolune::shell::startup_update_check(app, s);
+        if (!app.state.pending_update.get()) return;
+        auto reply = gyrolune::shell::install_update(app, s);
+        if (!reply.ok()) gyrolune::gesture::log_line("test install: " + reply.error());
+    }).detach();
+    return true;
+}
+#else
+bool start_test_install(gyrolune::app::AppHandle&, const gyrolune::shell::UpdateServices&) {
+    return false;
+}
+UpdateTrust update_trust(gyrolune::platform::Manifest&) {
+    return {};
+}
+#endif
+
+}  // namespace
 
 int main() {
     using namespace gyrolune;
@@ -45,12 +95,21 @@ int main() {
     const std::unique_ptr<platform::LoginItemHost> login_item = platform::build_login_item_host();
     shell::access_services() = {permissions.get(), login_item.get()};
 
+    platform::Manifest context = shell::embedded_manifest();
+    const UpdateTrust trust = update_trust(context);
+    const std::unique_ptr<platform::UpdateTransport> update_transport =
+        platform::build_update_transport(trust.authority);
+    const std::unique_ptr<platform::ProgramImage> program_image = platform::build_program_image();
+    shell::UpdateServices update_services;
+    update_services.transport = update_transport.get();
+    update_services.image = program_image.get();
+
     // Applications are desktop entries here: "app:" ids name .desktop files.
     actions::set_app_form(actions::AppForm::desktop_entry);
 
     shell::Startup startup;
     startup.register_commands = [&](app::CommandTable& table) {
-        table = shell::build_command_table();
+        table = shell::build_command_table(update_services);
         surfaces::register_commands(table, surface_services);
         surfaces::register_launch_hud_command(table, surface_services);
         runner::register_commands(table, surface_services);
@@ -59,7 +118,7 @@ int main() {
     startup.toggle_overlay = [&](app::AppHandle& app, unsigned long event_time) {
         surfaces::toggle_overlay(app, surface_services, event_time);
     };
-    startup.build_context = [] { return shell::check_context(shell::embedded_manifest()); };
+    startup.build_context = [&] { return shell::check_context(context); };
     startup.build_application = platform::build_application;
     startup.setup = [&](app::AppHandle& app) {
         // The system services and the session need the display the application has opened.
@@ -67,6 +126,9 @@ int main() {
         session = platform::build_session(system->tools());
         surface_services.system = system.get();
         surface_services.session = session.get();
+        // This program has started: what an update it came from kept beside it can go.
+        if (auto program = program_image->program_path(); program.ok())
+            updates::remove_staging_leftovers(program.value());
 
         shell::SetupServices services;
         services.surfaces = &surface_services;
@@ -75,6 +137,10 @@ int main() {
             gesture::watch_gesture_listening(a, std::move(refresh));
         };
         services.debug_run = [&](app::AppHandle& a) { shell::debug_run(a, surface_services); };
+        services.startup_update_check = [&](app::AppHandle& a) {
+            if (!start_test_install(a, update_services))
+                shell::start_startup_update_check(a, update_services);
+        };
         services.open_debug_surfaces = [](app::AppHandle& a, std::string list) {
             shell::start_debug_open_surfaces(a, std::move(list));
         };

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/context.h"
-#include "shell/semver.h"
+#include "util/semver.h"
 #include "shell/start.h"
 #include "support/log_env.h"
 #include "support/shell_app.h"
@@ -74,13 +74,13 @@ TEST(StartContext, SemanticVersionsAreReadExactlyAndWrittenBack) {
         {"", false},
     };
     for (const Case& c : cases) {
-        const auto v = parse_semver(c.text);
+        const auto v = util::parse_semver(c.text);
         EXPECT_EQ(v.has_value(), c.ok) << c.text;
         if (v) {
-            EXPECT_EQ(to_string(*v), c.text);
+            EXPECT_EQ(util::to_string(*v), c.text);
         }
     }
-    EXPECT_EQ(parse_semver("1.2.3-rc.1+b7"), (SemVer{1, 2, 3, "rc.1", "b7"}));
+    EXPECT_EQ(util::parse_semver("1.2.3-rc.1+b7"), (util::SemVer{1, 2, 3, "rc.1", "b7"}));
 }
 
 TEST(StartContext, AppVersionAnswersTheManifestsVersion) {

@@ -1,13 +1,13 @@
 #include "shell/commands.h"
 
-#include "gesture/enrolment_commands.h"
-#include "settings_store/store.h"
 #include "shell/diagnostics.h"
 #include "shell/permissions.h"
+#include "gesture/enrolment_commands.h"
+#include "settings_store/store.h"
 
 namespace gyrolune::shell {
 
-app::CommandTable build_command_table() {
+app::CommandTable build_command_table(const UpdateServices& updates) {
     app::CommandTable table;
     register_shell_commands(table);
     settings_store::register_settings_commands(table);  // update_settings
@@ -15,6 +15,8 @@ app::CommandTable build_command_table() {
         table);  // permission_status, open_permission_settings, login items
     gesture::register_enrolment_commands(table);  // recognize_stroke, check_custom_gesture
     register_diagnostic_commands(table);          // debug_hints
+    register_update_commands(table,
+                             updates);  // update_supported, update_status, check_/install_update
     // Each subsystem adds one line here when its commands are built, e.g.
     //   settings::register_commands(table);   // update_settings
     //   surfaces::register_commands(table);   // show_surface, hide_surface, ...

@@ -3,15 +3,11 @@
 #include "settings/defaults.h"
 #include "settings/write.h"
 #include "shell/commands.h"
-#include "shell/semver.h"
+#include "util/semver.h"
 
 namespace gyrolune::shell {
 
 void register_shell_commands(app::CommandTable& table) {
-    // This build always supports updates; the settings window shows its update row for true.
-    table.add_sync("update_supported",
-                   [](const app::CommandContext&) { return app::bool_reply(true); });
-
     // There is no system glass material on this platform: the page paints its surfaces opaque.
     table.add_sync("glass_support",
                    [](const app::CommandContext&) { return app::bool_reply(false); });
@@ -26,8 +22,8 @@ void register_shell_commands(app::CommandTable& table) {
 
     // The version of the package information, written as a semantic version.
     table.add_sync("app_version", [](const app::CommandContext& ctx) {
-        const auto version = parse_semver(ctx.app.manifest.version);
-        return app::text_reply(version ? to_string(*version) : ctx.app.manifest.version);
+        const auto version = util::parse_semver(ctx.app.manifest.version);
+        return app::text_reply(version ? util::to_string(*version) : ctx.app.manifest.version);
     });
 
     table.add_sync("default_dial", [](const app::CommandContext&) -> app::CommandResult {

@@ -1,11 +1,11 @@
 #include "shell/context.h"
 
-#include "shell/semver.h"
+#include "util/semver.h"
 
 namespace gyrolune::shell {
 
 Result<platform::Manifest> check_context(platform::Manifest manifest) {
-    if (!parse_semver(manifest.version)) {
+    if (!util::parse_semver(manifest.version)) {
         return fail("the version \"" + manifest.version + "\" is not a semantic version");
     }
     const char* const labels[] = {"main", "settings", "tutorial"};
