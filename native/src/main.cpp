@@ -8,10 +8,8 @@
 #include <utility>
 
 #include "actions/action_id.h"
-#include "runner/editor_commands.h"
 #include "runner/run_action.h"
-#include "runner/run_commands.h"
-#include "shell/commands.h"
+#include "shell/command_registry.h"
 #include "shell/context.h"
 #include "shell/diagnostics.h"
 #include "log/log.h"
@@ -31,9 +29,7 @@
 #include "platform/session.h"
 #include "platform/system.h"
 #include "platform/updates.h"
-#include "surfaces/commands.h"
 #include "surfaces/ink.h"
-#include "surfaces/launch_hud.h"
 #include "app/services.h"
 #include "surfaces/surfaces.h"
 #include "updates/install.h"
@@ -88,19 +84,20 @@ int main() {
 
     // The platform pieces the handlers, commands and threads use. They live in main's frame, which
     // the process ends in without unwinding, so threads still running never meet them destroyed.
-    app::Services surface_services;
+    shell::CommandServices commands;
+    app::Services& surface_services = commands.surfaces;
     std::unique_ptr<platform::System> system;
     std::unique_ptr<platform::Session> session;
     const std::unique_ptr<platform::Permissions> permissions = platform::build_permissions();
     const std::unique_ptr<platform::LoginItemHost> login_item = platform::build_login_item_host();
-    shell::access_services() = {permissions.get(), login_item.get()};
+    commands.access = {permissions.get(), login_item.get()};
 
     platform::Manifest context = shell::embedded_manifest();
     const UpdateTrust trust = update_trust(context);
     const std::unique_ptr<platform::UpdateTransport> update_transport =
         platform::build_update_transport(trust.authority);
     const std::unique_ptr<platform::ProgramImage> program_image = platform::build_program_image();
-    shell::UpdateServices update_services;
+    shell::UpdateServices& update_services = commands.updates;
     update_services.transport = update_transport.get();
     update_services.image = program_image.get();
 
@@ -109,11 +106,7 @@ int main() {
 
     shell::Startup startup;
     startup.register_commands = [&](app::CommandTable& table) {
-        table = shell::build_command_table(update_services);
-        surfaces::register_commands(table, surface_services);
-        surfaces::register_launch_hud_command(table, surface_services);
-        runner::register_commands(table, surface_services);
-        runner::register_editor_commands(table, surface_services);
+        shell::register_every_command(table, commands);
     };
     startup.toggle_overlay = [&](app::AppHandle& app, unsigned long event_time) {
         surfaces::toggle_overlay(app, surface_services, event_time);

@@ -65,12 +65,9 @@ bool same_kind(const json::Value& a, const json::Value& b) {
 class EveryCommand : public ::testing::Test {
   protected:
     EveryCommand() {
-        saved_ = shell::access_services();
-        shell::access_services() = {&permissions_, &login_item_};
         ScopedEnv::set("XDG_CONFIG_HOME",
                        std::nullopt);  // the settings file lands in the home folder
     }
-    ~EveryCommand() override { shell::access_services() = saved_; }
 
     // Everything a handler could change: the settings, every file of the home folder (settings
     // file, app log, login item), what was sent to the windows and every fake service's record.
@@ -129,11 +126,10 @@ class EveryCommand : public ::testing::Test {
   private:
     platform::fake::FakePermissions permissions_;
     platform::fake::FakeLoginItemHost login_item_;
-    shell::AccessServices saved_;
     ScopedEnv config_{{"XDG_CONFIG_HOME"}};
 
   protected:
-    testing::SurfacesApp app;
+    testing::SurfacesApp app{testing::kAllWindows, {&permissions_, &login_item_}};
 };
 
 TEST_F(EveryCommand, EachArgumentMissingNullOrOfAnotherKindIsRefusedAndChangesNothing) {

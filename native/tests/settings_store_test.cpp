@@ -162,7 +162,7 @@ TEST_F(SettingsStoreTest, RegistrationDecisionCrossedWithTheWrite) {
     for (const RegistrationCase& c : registration_cases()) {
         SCOPED_TRACE(c.what);
         // A fresh shell per row: records, flag and registrations start over.
-        testing::ShellApp local{testing::settings_command_table()};
+        testing::ShellApp local;
         settings::Settings before = settings::default_settings();
         before.shortcut = kOld;
         local.state.settings.set(before);

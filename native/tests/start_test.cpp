@@ -24,6 +24,9 @@ struct FakeStart {
     int setups_run = 0;
 
     FakeStart() {
+        startup.register_commands = [](app::CommandTable& table) {
+            register_every_command(table, testing::no_services());
+        };
         startup.build_context = [] { return Result<platform::Manifest>(testing::test_manifest()); };
         startup.build_application =
             [this](const platform::Manifest& m) -> Result<std::unique_ptr<platform::Application>> {

@@ -35,9 +35,4 @@ Status open_permission_settings(platform::Permissions& permissions, std::string_
     return permissions.open_settings(kind);
 }
 
-AccessServices& access_services() {
-    static AccessServices services;
-    return services;
-}
-
 }  // namespace gyrolune::shell

@@ -53,10 +53,7 @@ struct AccessServices {
     platform::LoginItemHost* login_item = nullptr;
 };
 
-AccessServices& access_services();
-
 // Adds the four commands; `services` must outlive the table.
-void register_permission_commands(app::CommandTable& table,
-                                  const AccessServices& services = access_services());
+void register_permission_commands(app::CommandTable& table, const AccessServices& services);
 
 }  // namespace gyrolune::shell

@@ -10,7 +10,6 @@
 #include "app/dispatcher.h"
 #include "app/state.h"
 #include "log/log.h"
-#include "shell/commands.h"
 
 namespace gyrolune::shell {
 namespace {
@@ -95,11 +94,7 @@ int run_gyrolune(Startup startup) {
     app::AppState state;
 
     app::CommandTable table;
-    if (startup.register_commands) {
-        startup.register_commands(table);
-    } else {
-        table = build_command_table();
-    }
+    if (startup.register_commands) startup.register_commands(table);
 
     // The context is built on a thread of its own with a large stack; main waits for it.
     std::optional<Result<platform::Manifest>> context;

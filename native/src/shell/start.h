@@ -44,9 +44,10 @@ using SetupRoutine = std::function<Status(app::AppHandle&)>;
 struct Startup {
     ContextBuilder build_context;
     ApplicationBuilder build_application;
-    SizedThreadRunner run_on_startup_thread;               // empty: run_on_sized_thread
-    SetupRoutine setup;                                    // empty: setup_not_built_yet
-    std::function<void(app::CommandTable&)> register_commands;  // empty: build_command_table's commands
+    SizedThreadRunner run_on_startup_thread;  // empty: run_on_sized_thread
+    SetupRoutine setup;                       // empty: setup_not_built_yet
+    // Fills the command table (the process: shell::register_every_command).
+    std::function<void(app::CommandTable&)> register_commands;
 
     // Hooks of subsystems that come later; an empty hook is not installed.
     // `toggle_overlay` shows or dismisses the dial on a press of the summon shortcut.

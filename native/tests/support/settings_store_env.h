@@ -1,4 +1,4 @@
-// A shell on the fake platform with the settings commands, a private configuration folder
+// A shell on the fake platform with every command, a private configuration folder
 // (XDG_CONFIG_HOME) and a private app log (HOME), set up afresh for every test.
 #pragma once
 
@@ -14,18 +14,10 @@
 #include "log_env.h"
 #include "settings/settings.h"
 #include "settings_store/store.h"
-#include "shell/commands.h"
 #include "shell_app.h"
 #include "shortcut/parse_shortcut.h"
 
 namespace gyrolune::testing {
-
-inline app::CommandTable settings_command_table() {
-    app::CommandTable table;
-    shell::register_shell_commands(table);  // get_settings
-    settings_store::register_settings_commands(table);
-    return table;
-}
 
 // The accelerator of a shortcut text that parses.
 inline platform::Accelerator accelerator(const std::string& text) {
@@ -107,7 +99,7 @@ class SettingsStoreTest : public ::testing::Test {
     ScopedEnv config_env_{{"XDG_CONFIG_HOME"}};
 
   protected:
-    ShellApp shell{settings_command_table()};
+    ShellApp shell;
 };
 
 }  // namespace gyrolune::testing
