@@ -1,8 +1,71 @@
-// The page's frame: the host bridge (or the browser preview in its place), the front-end log and its
-// error hooks, the shared settings state, and boot, which turns the one entry page into the surface
-// of the window that loaded it. Under node (no document) nothing runs at import time.
+// The page's controller: the host bridge (or the browser preview in its place), the front-end log
+// and its error hooks, the shared settings state, one section per surface, and boot, which turns the
+// one entry page into the surface of the window that loaded it. Under node (no document) nothing
+// runs at import time; pure view logic lives in model.js, dial-render.js and motion.js.
+//
+// Contents, in file order (each section opens with a ruled heading):
+//   Browser preview          answers the commands when the page runs without the application
+//   Host bridge              invoke, listen, uiLog
+//   Time marks               the whole-app measurements' log lines (perf hint only)
+//   Error hooks              uncaught errors and rejections to the app log
+//   Shared state             settings, debug hints, glass, window label
+//   Debug hints              hints that act on every window
+//   Overlay                  the dial, the live ink and the launch notice (state: `dial`, `ink`)
+//   Settings window          frame, save toast, start, skin, feel and permission panes, the
+//                            gesture pane's switch card and modifier picker (state: `settingsWindow`)
+//   Action picker            what a dial item or a gesture runs
+//   Dial editor              the dial-contents pane (state: `dialDrafts`)
+//   Gesture pane             bindings, practice pad, gesture recorder
+//   Tutorial window          the first-run tutorial (state: `tutorial`)
+//   "settings-updated"       the saved settings, in every window
+//   Boot
 
 import {
+  APP_DIAL_MAX,
+  CUSTOM_ACTION_KINDS,
+  DIAL_ICONS,
+  DIAL_ICON_NAMES,
+  DIAL_MAX_ITEMS,
+  DIAL_MIN_ITEMS,
+  KEY_MODIFIERS,
+  KIND_OPTION,
+  NEW_APP_DIAL,
+  SHORTCUT_NAME_MAX,
+  SUBMENU_VALUE,
+  addAppDial,
+  appIdentityReply,
+  appPickerOptions,
+  backToRoot,
+  carryRowKeys,
+  catalogReply,
+  commitRing,
+  customActionId,
+  defaultDialReply,
+  dialBreadcrumb,
+  dialDraftsFrom,
+  dialIconDrawing,
+  dialLabel,
+  dialMenuNote,
+  dialPatch,
+  dialTargetOptions,
+  editorRing,
+  enterSubmenu,
+  isDialIcon,
+  itemWithAction,
+  keyCaps,
+  keysFromEvent,
+  moveInRing,
+  normalizeUrl,
+  parseCustomAction,
+  pathName,
+  removeAppDial,
+  resetShownDial,
+  ringWithAdded,
+  ringWithItem,
+  ringWithout,
+  shortcutName,
+  switchDialTarget,
+  trimCore,
   DEFAULT_SKIN,
   FALLBACK_DIAL_MENU,
   SKIN_IDS,
@@ -17,9 +80,24 @@ import {
   normalizeSettings,
   shortcutKeys,
   shortestAngleDelta,
+  activeDialReply,
+  atHint,
+  badgeContent,
+  itemsHint,
+  itemsInTurn,
+  strokeOutcome,
+  summonReply,
 } from "./model.js";
 import { createGlass } from "./glass.js";
-import { reducedMotion, replay, tweenTo, wait } from "./motion.js";
+import {
+  LAUNCH_HUD_MS,
+  flip,
+  launchHudHold,
+  reducedMotion,
+  replay,
+  tweenTo,
+  wait,
+} from "./motion.js";
 import { logoMarkup, mountMark, playMark } from "./brand-mark.js";
 import {
   DIAL_SHAPES,
@@ -39,6 +117,13 @@ import {
   smoothPath,
   svgElement,
   tickHubLabel,
+  badgeCenter,
+  dialCenterFor,
+  inkAppend,
+  inkFrame,
+  inkTail,
+  strokeOrigin,
+  strokeViewportPoints,
 } from "./dial-render.js";
 import { createOnboarding } from "./onboarding.js";
 
@@ -403,12 +488,6 @@ export function setSettings(next) {
 }
 export const getDebugHints = () => debugHints;
 
-/** The tutorial controller, only in the tutorial window. */
-export const onboarding =
-  hasDom && label === "tutorial"
-    ? createOnboarding({ invoke, currentWindow, getSettings, setSettings, refreshLoginItem })
-    : null;
-
 export async function loadSettings() {
   try {
     settings = normalizeSettings(await invoke("get_settings", {}));
@@ -489,17 +568,20 @@ export const DIAL_EXIT_MS = 130;
 const SUCCESS_WAIT_MS = 110;
 const EMPTY_ACTION_TOAST_MS = 2200;
 const ERROR_TOAST_MS = 2600;
-/** The most items the `items` debug hint may ask for. */
-const ITEMS_HINT_MAX = 12;
 
-let modeEpoch = 0;
-export const getModeEpoch = () => modeEpoch;
+export const getModeEpoch = () => dial.epoch;
 
 const byId = (id) => document.getElementById(id);
 const overlayMode = () => document.body.dataset.mode;
 
-/** The dial's state; `flow` marks a running confirm, exit or close, which blocks a second pick. */
+/**
+ * The overlay's state. `epoch` counts mode changes (a flow started in an older mode is stale);
+ * `flow` marks a running confirm, exit or close, which blocks a second pick; `pressMode` is the mode
+ * a pointer press began in; `frameHandle` the running frame loop; `glassScale` the dial glass's
+ * growth; `hudFollow` stops following the launch notice's pill with glass (null when nothing follows).
+ */
 const dial = {
+  epoch: 0,
   center: { x: 0, y: 0 },
   activeDial: { appName: null, menu: null },
   menuPath: [],
@@ -514,6 +596,10 @@ const dial = {
   openingDial: false,
   flow: null,
   toastTimer: null,
+  pressMode: null,
+  frameHandle: 0,
+  glassScale: 1,
+  hudFollow: null,
 };
 
 /** A copy of the dial's state for diagnostics and tests. */
@@ -530,9 +616,9 @@ export const getDialState = () => ({
   radii: dialRadii(),
 });
 
-const beginFlow = () => (dial.flow = { epoch: modeEpoch });
-const flowBusy = () => dial.flow !== null && dial.flow.epoch === modeEpoch;
-const flowAlive = (flow, epoch) => dial.flow === flow && modeEpoch === epoch;
+const beginFlow = () => (dial.flow = { epoch: dial.epoch });
+const flowBusy = () => dial.flow !== null && dial.flow.epoch === dial.epoch;
+const flowAlive = (flow, epoch) => dial.flow === flow && dial.epoch === epoch;
 
 export function dialRadii() {
   const inner = settings.deadZone;
@@ -557,58 +643,7 @@ export function currentSkin() {
 
 const currentShape = () => currentSkin().geometry?.shape ?? null;
 
-// ---- replies and hints, checked before use
-
-const isPlainObject = (v) => v !== null && typeof v === "object" && !Array.isArray(v);
-
-/** The summon position from a `summon_pos` reply: [-1, -1] unless it is exactly two numbers. */
-export function summonReply(reply) {
-  const ok =
-    Array.isArray(reply) &&
-    reply.length === 2 &&
-    reply.every((v) => typeof v === "number" && Number.isFinite(v));
-  return ok ? [reply[0], reply[1]] : [-1, -1];
-}
-
-/** The `at` hint "x,y" as two numbers, or null when it is not exactly that. */
-export function atHint(text) {
-  if (typeof text !== "string") return null;
-  const parts = text.split(",").map((p) => p.trim());
-  if (parts.length !== 2 || parts.some((p) => p === "")) return null;
-  const values = parts.map(Number);
-  return values.every(Number.isFinite) ? values : null;
-}
-
-/** The `items` hint as a count of 1 to 12, or null. */
-export function itemsHint(text) {
-  if (typeof text !== "string" || text.trim() === "") return null;
-  const n = Number(text);
-  return Number.isInteger(n) && n >= 1 && n <= ITEMS_HINT_MAX ? n : null;
-}
-
-/** An `active_dial` reply made safe: an app name as text or null, a usable menu or null. */
-export function activeDialReply(reply) {
-  if (!isPlainObject(reply)) return { appName: null, menu: null };
-  const name = reply.appName;
-  return {
-    appName: typeof name === "string" && name !== "" ? name : null,
-    menu: normalizeDialMenu(reply.menu),
-  };
-}
-
-/** `count` items taken in turn from a menu. */
-export function itemsInTurn(menu, count) {
-  return Array.from({ length: count }, (_, i) => menu[i % menu.length]);
-}
-
-/** Where the dial opens: each axis of the position, or the viewport's middle for a negative one. */
-export function dialCenterFor(position, viewport, outer) {
-  const raw = {
-    x: position[0] >= 0 ? position[0] : viewport.width / 2,
-    y: position[1] >= 0 ? position[1] : viewport.height / 2,
-  };
-  return clampPoint(raw, { width: viewport.width, height: viewport.height, margin: outer + 34 });
-}
+const hasText = (value) => typeof value === "string" && value !== "";
 
 const errorText = (error) =>
   typeof error === "string" ? error : error instanceof Error ? error.message : String(error);
@@ -616,7 +651,7 @@ const errorText = (error) =>
 // ---- modes
 
 export function setDialMode(mode) {
-  modeEpoch += 1;
+  dial.epoch += 1;
   document.body.dataset.mode = mode;
   byId("dialSurface")?.classList.remove("is-closing");
   if (mode === "dial") return;
@@ -630,11 +665,10 @@ export function setDialMode(mode) {
 // ---- glass of the dial (native glass only; the page's registry records it either way)
 
 export const GLASS_BUD = 0.3;
-let dialGlassScale = 1;
 
 /** The dial glass's growth; without native glass it lands on its end at once. */
 function playDialGlass(from, to) {
-  dialGlassScale = to;
+  dial.glassScale = to;
   syncDialGlass();
 }
 
@@ -692,12 +726,12 @@ export async function openDialAtCursor() {
     hideGestureBadge();
     inkReset({ fade: true, live: false });
     setDialMode("dial");
-    const epoch = modeEpoch;
+    const epoch = dial.epoch;
     dial.renderedViewport = viewport;
     const hint = byId("shortcutHint");
     if (hint) hint.textContent = formatShortcut(settings.shortcut);
     const active = await activeAsked;
-    if (modeEpoch !== epoch) return;
+    if (dial.epoch !== epoch) return;
     dial.activeDial = active;
     const tag = byId("dialAppTag");
     if (tag) {
@@ -801,7 +835,7 @@ export async function activateSelected() {
     );
     return;
   }
-  const epoch = modeEpoch;
+  const epoch = dial.epoch;
   const flow = beginFlow();
   const stage = byId("stage");
   confirmRing(stage, nodes.groups, index);
@@ -845,10 +879,10 @@ export async function switchMenu(path) {
   const stage = byId("stage");
   if (!stage || !dial.nodes || flowBusy()) return;
   const exit = path.length > dial.menuPath.length ? "is-diving" : "is-surfacing";
-  const epoch = modeEpoch;
+  const epoch = dial.epoch;
   const flow = beginFlow();
   stage.classList.add(exit);
-  playDialGlass(dialGlassScale, GLASS_BUD, DIAL_EXIT_MS);
+  playDialGlass(dial.glassScale, GLASS_BUD, DIAL_EXIT_MS);
   await wait(DIAL_EXIT_MS);
   stage.classList.remove(exit);
   if (!flowAlive(flow, epoch)) return;
@@ -865,24 +899,24 @@ export async function dismiss() {
   hideDialToast();
   const flow = beginFlow();
   if (overlayMode() === "dial" && dial.nodes && !reducedMotion()) {
-    const epoch = modeEpoch;
+    const epoch = dial.epoch;
     const surface = byId("dialSurface");
     surface?.classList.add("is-closing");
     byId("stage")?.classList.add("is-collapsing");
-    playDialGlass(dialGlassScale, GLASS_BUD, DIAL_EXIT_MS);
+    playDialGlass(dial.glassScale, GLASS_BUD, DIAL_EXIT_MS);
     await wait(DIAL_EXIT_MS);
     surface?.classList.remove("is-closing");
     if (!flowAlive(flow, epoch)) return;
   }
   setDialMode("blank");
-  const blank = modeEpoch;
+  const blank = dial.epoch;
   // The core hides the window. The page hides it itself only when the core could not: once the
   // core has, a second hiding could only take down a dial summoned right after, whose
   // "surface-opened" may still be on its way here. Nor does it when a dial came meanwhile.
   try {
     await invoke("hide_surface", {});
   } catch {
-    if (modeEpoch === blank) {
+    if (dial.epoch === blank) {
       try {
         await currentWindow.hide();
       } catch {
@@ -896,13 +930,12 @@ export async function dismiss() {
 // ---- input
 
 const superKeys = createSuperKeyTracker();
-let pressMode = null;
 
 const pointOf = (event) => ({ x: event.clientX, y: event.clientY });
 
 function onPointerDown(event) {
-  pressMode = overlayMode();
-  if (pressMode !== "dial" || event.button !== 0) return;
+  dial.pressMode = overlayMode();
+  if (dial.pressMode !== "dial" || event.button !== 0) return;
   dial.pointerStart = pointOf(event);
   dial.pointerState = { moved: false, travel: 0 };
   inkReset({ fade: true, live: settings.interactionMode !== "point-and-click" });
@@ -998,18 +1031,16 @@ function bindDial() {
 
 // ---- frame loop: the ink and the selection marker
 
-let frameHandle = 0;
-
 /** Makes sure exactly one frame loop runs (the web view drops it while the window is hidden). */
 function startFrameLoop() {
-  if (frameHandle) cancelAnimationFrame(frameHandle);
-  frameHandle = requestAnimationFrame(frame);
+  if (dial.frameHandle) cancelAnimationFrame(dial.frameHandle);
+  dial.frameHandle = requestAnimationFrame(frame);
 }
 
 function frame(now) {
   drawInk(now);
   turnMarker();
-  frameHandle = requestAnimationFrame(frame);
+  dial.frameHandle = requestAnimationFrame(frame);
 }
 
 /** The marker turns the short way towards the selection and settles; with reduced motion it jumps. */
@@ -1027,116 +1058,23 @@ function turnMarker() {
 
 // ---- live ink, gesture badge and launch notice
 
-/** Kept ink points lie at least this far apart. */
-export const INK_MIN_STEP = 2;
-/** A fading ink keeps this much of its most recent movement. */
-export const INK_TAIL_MS = 420;
-export const INK_TIP_RADIUS = 5;
 /** The fade of the whole overlay once a stroke's ink is done. */
 export const INK_DISSOLVE_MS = 220;
-export const BADGE_MARGIN = 150;
-export const LAUNCH_HUD_MS = Object.freeze({
-  fadeIn: 260,
-  markDelay: 120,
-  hold: 2400,
-  reducedHold: 1800,
-  fadeOut: 200,
-});
 export const LAUNCH_MARK_PACE = 0.55;
-const CROSS_GLYPH = "M14 14 34 34M34 14 14 34";
-
-const hasText = (value) => typeof value === "string" && value !== "";
-const finite = (value) => typeof value === "number" && Number.isFinite(value);
-
-/** Appends {x, y, born} unless the last kept point is closer than 2 px; answers whether it was kept. */
-export function inkAppend(points, x, y, born) {
-  if (!finite(x) || !finite(y)) return false;
-  const last = points.at(-1);
-  if (last && Math.hypot(x - last.x, y - last.y) < INK_MIN_STEP) return false;
-  points.push({ x, y, born });
-  return true;
-}
-
-/** The points still inside the comet tail at `now` (older ones drop off the front). */
-export function inkTail(points, now) {
-  let first = 0;
-  while (first < points.length && now - points[first].born > INK_TAIL_MS) first += 1;
-  return first === 0 ? points : points.slice(first);
-}
-
-/** What one frame draws of an ink: the stroke's path and the tip (radius 0 hides it). */
-export function inkFrame({ points, live }) {
-  if (!live || points.length === 0) return { d: "", tip: { x: 0, y: 0, r: 0 } };
-  const last = points.at(-1);
-  return { d: smoothPath(points), tip: { x: last.x, y: last.y, r: INK_TIP_RADIUS } };
-}
-
-/** The overlay's screen origin from a "begin" payload; a missing coordinate counts as 0. */
-export function strokeOrigin(origin) {
-  const list = Array.isArray(origin) ? origin : [];
-  return { x: finite(list[0]) ? list[0] : 0, y: finite(list[1]) ? list[1] : 0 };
-}
-
-/** A payload's [x, y] screen points as viewport points; anything that is not two numbers is skipped. */
-export function strokeViewportPoints(points, origin) {
-  if (!Array.isArray(points)) return [];
-  return points
-    .filter((p) => Array.isArray(p) && finite(p[0]) && finite(p[1]))
-    .map((p) => ({ x: p[0] - origin.x, y: p[1] - origin.y }));
-}
 
 /**
- * The end of a stroke: the ink's tone and how long the ink stays before it dissolves. An action
- * runs: out of the way quickly; recognised but unbound, or not recognised: linger to explain.
+ * The ink's state: its kept points, whether it fades and is live, its tone, the overlay's screen
+ * origin for the stroke's points, and the pending dismissal of the ink overlay (its timer, the wait
+ * then the dissolve, and its token).
  */
-export function strokeOutcome({ gesture, label } = {}) {
-  if (!hasText(gesture)) return { tone: "miss", delay: 1100 };
-  return hasText(label) ? { tone: "hit", delay: 560 } : { tone: "hit", delay: 1300 };
-}
-
-/** The badge's glyph, title, line and state for an "end" payload among the known gestures. */
-export function badgeContent({ gesture, label } = {}, library = []) {
-  const entry = hasText(gesture) ? library.find((g) => g.id === gesture) : undefined;
-  if (!entry) {
-    return {
-      glyph: CROSS_GLYPH,
-      title: "没认出这一笔",
-      line: "再画慢一点，或到设置里看看每个手势长什么样",
-      state: "miss",
-    };
-  }
-  const bound = hasText(label);
-  return {
-    glyph: entry.path || CROSS_GLYPH,
-    title: entry.name,
-    line: bound ? label : "还没绑定动作 · 去设置里绑一个",
-    state: bound ? "run" : "unbound",
-  };
-}
-
-/** Where the badge is centred: the ink's centroid (the viewport's middle without ink), kept 150 px in. */
-export function badgeCenter(points, viewport) {
-  const list = Array.isArray(points) ? points : [];
-  const raw =
-    list.length === 0
-      ? { x: viewport.width / 2, y: viewport.height / 2 }
-      : {
-          x: list.reduce((sum, p) => sum + p.x, 0) / list.length,
-          y: list.reduce((sum, p) => sum + p.y, 0) / list.length,
-        };
-  return clampPoint(raw, { width: viewport.width, height: viewport.height, margin: BADGE_MARGIN });
-}
-
-/** How long the launch notice holds before it fades out. */
-export const launchHudHold = (reduced) =>
-  reduced ? LAUNCH_HUD_MS.reducedHold : LAUNCH_HUD_MS.hold;
-
-const ink = { points: [], fade: true, live: false, tone: "accent" };
-let inkOrigin = { x: 0, y: 0 };
-/** The pending dismissal of the ink overlay: its timer (the wait, then the dissolve) and its token. */
-const inkDismissal = { timer: null, token: 0 };
-/** Stops following the launch notice's pill with glass (withdraws "hud"); null when nothing follows. */
-let launchHudFollow = null;
+const ink = {
+  points: [],
+  fade: true,
+  live: false,
+  tone: "accent",
+  origin: { x: 0, y: 0 },
+  dismissal: { timer: null, token: 0 },
+};
 
 /** A copy of the ink's state for diagnostics and tests. */
 export const getInkState = () => ({
@@ -1144,8 +1082,8 @@ export const getInkState = () => ({
   fade: ink.fade,
   live: ink.live,
   tone: ink.tone,
-  origin: { ...inkOrigin },
-  dismissalPending: inkDismissal.timer !== null,
+  origin: { ...ink.origin },
+  dismissalPending: ink.dismissal.timer !== null,
 });
 
 const pageNow = () => (typeof performance !== "undefined" ? performance.now() : Date.now());
@@ -1215,9 +1153,9 @@ export function hideGestureBadge() {
 
 /** Drops a pending dismissal of the ink overlay, also one already dissolving. */
 function cancelInkDismissal() {
-  clearTimeout(inkDismissal.timer);
-  inkDismissal.timer = null;
-  inkDismissal.token += 1;
+  clearTimeout(ink.dismissal.timer);
+  ink.dismissal.timer = null;
+  ink.dismissal.token += 1;
   byId("dialSurface")?.classList.remove("is-dissolving");
 }
 
@@ -1227,17 +1165,17 @@ function cancelInkDismissal() {
  */
 function scheduleInkDismissal(delay) {
   cancelInkDismissal();
-  const token = inkDismissal.token;
-  const epoch = modeEpoch;
+  const token = ink.dismissal.token;
+  const epoch = dial.epoch;
   const current = () =>
-    inkDismissal.token === token && modeEpoch === epoch && overlayMode() === "ink";
-  inkDismissal.timer = setTimeout(() => {
+    ink.dismissal.token === token && dial.epoch === epoch && overlayMode() === "ink";
+  ink.dismissal.timer = setTimeout(() => {
     if (!current()) return;
     const surface = byId("dialSurface");
     surface?.classList.add("is-dissolving");
-    inkDismissal.timer = setTimeout(() => {
-      inkDismissal.timer = null;
-      if (inkDismissal.token !== token) return;
+    ink.dismissal.timer = setTimeout(() => {
+      ink.dismissal.timer = null;
+      if (ink.dismissal.token !== token) return;
       surface?.classList.remove("is-dissolving");
       if (current()) dismiss();
     }, INK_DISSOLVE_MS);
@@ -1245,16 +1183,16 @@ function scheduleInkDismissal(delay) {
 }
 
 function pushStrokePoints(points) {
-  for (const p of strokeViewportPoints(points, inkOrigin)) inkPush(p.x, p.y);
+  for (const p of strokeViewportPoints(points, ink.origin)) inkPush(p.x, p.y);
 }
 
 /** The "gesture-stroke" handler: "begin" takes the overlay over, "move" and "end" count only in ink. */
 export function handleStroke(payload) {
-  if (!isPlainObject(payload)) return;
+  if (!plainObject(payload)) return;
   perf.stroke(payload);
   if (payload.phase === "begin") {
     cancelInkDismissal();
-    inkOrigin = strokeOrigin(payload.origin);
+    ink.origin = strokeOrigin(payload.origin);
     setDialMode("ink");
     stopLaunchHudFollow();
     startFrameLoop();
@@ -1280,8 +1218,8 @@ export function handleStroke(payload) {
 }
 
 function stopLaunchHudFollow() {
-  const stop = launchHudFollow;
-  launchHudFollow = null;
+  const stop = dial.hudFollow;
+  dial.hudFollow = null;
   stop?.();
 }
 
@@ -1316,13 +1254,13 @@ export async function playLaunchHud() {
   fillLaunchHudKeys();
   setDialMode("hud");
   uiLog("launch hud: playing");
-  const epoch = modeEpoch;
+  const epoch = dial.epoch;
   const pill = document.querySelector("#launchHud .launch-hud-pill");
   for (const animation of pill?.getAnimations?.() ?? []) animation.cancel();
   stopLaunchHudFollow();
   // Followed, not measured once: the window was fitted to the screen just now.
   const following = pill ? glass.follow("hud", pill, { radius: 999 }) : null;
-  launchHudFollow = following;
+  dial.hudFollow = following;
   try {
     tweenTo(pill, { opacity: 0 }, { opacity: 1 }, { duration: LAUNCH_HUD_MS.fadeIn });
     const markSvg = pill?.querySelector(".launch-hud-mark .mark");
@@ -1330,7 +1268,7 @@ export async function playLaunchHud() {
       playMark(mountMark(markSvg), { delay: LAUNCH_HUD_MS.markDelay, pace: LAUNCH_MARK_PACE });
     await wait(launchHudHold(reducedMotion()));
     // A summoned dial or a stroke owns the overlay now.
-    if (modeEpoch !== epoch) return;
+    if (dial.epoch !== epoch) return;
     const fadeOut = tweenTo(
       pill,
       { opacity: 1 },
@@ -1342,10 +1280,10 @@ export async function playLaunchHud() {
     } catch {
       // An interrupted fade ends the notice all the same.
     }
-    if (modeEpoch !== epoch) return;
+    if (dial.epoch !== epoch) return;
     dismiss();
   } finally {
-    if (following && launchHudFollow === following) stopLaunchHudFollow();
+    if (following && dial.hudFollow === following) stopLaunchHudFollow();
   }
 }
 
@@ -1382,62 +1320,34 @@ async function wireOverlay() {
     else openDialAtCursor();
     document.addEventListener("click", () => {
       // The click that closed the dial must not open it again at once.
-      if (overlayMode() === "blank" && pressMode !== "dial") openDialAtCursor();
+      if (overlayMode() === "blank" && dial.pressMode !== "dial") openDialAtCursor();
     });
   }
 }
 
 // ---------------------------------------------------------------------------------------------
-// Settings window
+// Settings window: the frame (sidebar, panes, save toast) and the start, skin, feel and permission
+// panes, with the gesture pane's switch card and modifier picker
 
-let activePane = "shortcutSection";
-
-/** The dial editor's drafts: the default dial, the app dials, the app being edited and its ring. */
-export const dialDrafts = { defaultDraft: [], appDrafts: [], editingApp: null, ring: [] };
-
-const freshFallbackMenu = () =>
-  FALLBACK_DIAL_MENU.map((item) => ({ ...item, items: [...item.items] }));
+/** The settings window's state: the pane shown. */
+const settingsWindow = { pane: "shortcutSection" };
 
 function renderModifierOptions() {}
 function renderKeycapPickers() {}
 function bindPaneNav() {}
 function bindSaveToast() {}
 function showPane(id) {
-  activePane = id;
+  settingsWindow.pane = id;
 }
 function renderSkinCategories() {}
 function renderSkinGallery() {}
 function markActiveSkin() {}
-async function renderBindings() {}
-function renderDialEditor() {}
-function bindDialEditor() {}
-function bindPractice() {}
-function bindSuggestions() {}
-function bindRecorder() {}
-function renderRecorder() {}
 function fillSettingsForm() {}
-function refreshSuggestions() {}
 function bindSettings() {}
 function bindLoginItem() {}
 function bindUpdates() {}
 function refreshPermissions() {}
 function refreshLoginItem() {}
-
-/** Gesture ids of the rows the bindings list shows, in order. */
-function renderedBindingIds() {
-  return [...document.querySelectorAll("#gestureBindings .binding-row [data-gesture]")].map(
-    (el) => el.dataset.gesture,
-  );
-}
-
-/** Saved dials replace the editor's drafts; the app being edited stays the target while it exists. */
-function adoptSavedDials() {
-  if (settings.dialMenu !== null) dialDrafts.defaultDraft = settings.dialMenu;
-  if (settings.appDials !== null) dialDrafts.appDrafts = settings.appDials;
-  const app = dialDrafts.appDrafts.find((d) => d.bundleId === dialDrafts.editingApp);
-  if (!app) dialDrafts.editingApp = null;
-  dialDrafts.ring = app ? app.menu : dialDrafts.defaultDraft;
-}
 
 async function wireSettings() {
   showOnly("settingsSurface");
@@ -1454,10 +1364,7 @@ async function wireSettings() {
     invoke("show_surface", { surface: "dial" }).catch(() => {});
   });
   await renderBindings();
-  dialDrafts.defaultDraft = settings.dialMenu ?? freshFallbackMenu();
-  dialDrafts.appDrafts = settings.appDials ?? [];
-  dialDrafts.editingApp = null;
-  dialDrafts.ring = dialDrafts.defaultDraft;
+  await startDialEditor();
   renderDialEditor();
   bindDialEditor();
   bindPractice();
@@ -1473,12 +1380,783 @@ async function wireSettings() {
   await listen("surface-opened", ({ payload }) => {
     if (payload !== "settings") return;
     refreshPermissions();
-    showPane(activePane);
+    showPane(settingsWindow.pane);
   });
 }
 
 // ---------------------------------------------------------------------------------------------
+// Action picker: choosing what a dial item or a gesture runs
+//
+// One composite control wherever an action is chosen. Mount it like this:
+//   await loadActionCatalog();                       // once, before the first picker is built
+//   const picker = createActionPicker({ value: id, emptyLabel: "暂不绑定", leading: [] });
+//   picker.addEventListener("change", () => save(picker.value));
+//   row.append(picker);
+// "change" fires only when a new complete id is settled (never for the controls inside, never
+// when `picker.value = id` is set); `picker.disabled = true` disables everything inside and
+// `picker.focusSelect()` focuses its select. `leading` is a list of [label, value] options put
+// before the empty one.
+
+/** The picker's shared state: the action catalogue and the one pending-or-settled shortcut list. */
+const actionPicker = { catalog: [], shortcuts: null };
+
+/** Loads the catalogue (`list_actions`); the page's small built-in list when the core fails. */
+export async function loadActionCatalog() {
+  try {
+    const reply = await invoke("list_actions", {});
+    actionPicker.catalog = catalogReply(reply) ?? [...FALLBACK_ACTIONS];
+  } catch (error) {
+    uiLog(`list_actions failed: ${toText(error)}`);
+    actionPicker.catalog = [...FALLBACK_ACTIONS];
+  }
+  return actionPicker.catalog;
+}
+
+export const getActionCatalog = () => actionPicker.catalog;
+
+/**
+ * The user's shortcut names: one answer of `list_shortcuts` kept for the window, asked again when
+ * `refresh` is set. [] when the core lists none, null when the list cannot be read.
+ */
+function loadShortcutNames(refresh) {
+  if (refresh || actionPicker.shortcuts === null) {
+    actionPicker.shortcuts = invoke("list_shortcuts", {}).then(
+      (reply) => (Array.isArray(reply) ? reply.filter((n) => typeof n === "string") : []),
+      () => null,
+    );
+  }
+  return actionPicker.shortcuts;
+}
+
+const pickerControls = (root) => root.querySelectorAll("select, input, button");
+
+/** An element with the class and text; text always goes in as text. */
+function textSpan(className, text) {
+  const span = document.createElement("span");
+  span.className = className;
+  span.textContent = text;
+  return span;
+}
+
+/** Enter outside an input-method composition leaves the field. */
+const isPlainEnter = (event) => event.key === "Enter" && !event.isComposing;
+
+function keysEditor({ current, fresh, commit, revert }) {
+  const field = document.createElement("button");
+  field.type = "button";
+  field.className = "action-param keys-field";
+  field.title = "点一下，然后按下要发送的快捷键；按 esc 取消";
+  const superKeys = createSuperKeyTracker();
+  let recording = false;
+
+  const show = (caps, hint) =>
+    field.replaceChildren(
+      ...caps.map((cap) => textSpan("keycap", cap)),
+      ...(hint ? [textSpan("keys-hint", hint)] : []),
+    );
+  const showCurrent = () => {
+    const caps = keyCaps(current);
+    if (caps) show(caps);
+    else show([], "点这里录快捷键");
+  };
+  const glyphsOf = (names) =>
+    KEY_MODIFIERS.filter(([name]) => names.includes(name)).map(([, glyph]) => glyph);
+
+  function listen(on) {
+    const method = on ? "addEventListener" : "removeEventListener";
+    window[method]("keydown", onKey, true);
+    window[method]("keyup", onKey, true);
+  }
+
+  function stop(spec) {
+    if (!recording) return;
+    recording = false;
+    listen(false);
+    superKeys.reset();
+    field.classList.remove("is-recording");
+    if (!field.isConnected) return;
+    if (spec) commit(spec);
+    else if (!current) revert();
+    else showCurrent();
+  }
+
+  function onKey(event) {
+    // A row rebuilt while recording took the field away: stop, and let the keys through.
+    if (!field.isConnected) {
+      stop(null);
+      return;
+    }
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    superKeys.observe(event);
+    const result = keysFromEvent(event, { superHeld: superKeys.held() });
+    if (result.pending) {
+      const glyphs = glyphsOf(result.pending);
+      show(glyphs, glyphs.length === 0 ? "按下快捷键…" : "");
+      return;
+    }
+    if (event.type === "keyup") return;
+    if (result.unsupported) {
+      show([], "这个键发不了，换一个");
+      return;
+    }
+    if (event.code === "Escape" && result.spec === "escape") stop(null);
+    else stop(result.spec);
+  }
+
+  function start() {
+    if (recording || field.disabled) return;
+    recording = true;
+    field.classList.add("is-recording");
+    show([], "按下快捷键…");
+    listen(true);
+  }
+
+  showCurrent();
+  field.addEventListener("click", () => (recording ? stop(null) : start()));
+  field.addEventListener("blur", () => stop(null));
+  if (fresh) {
+    queueMicrotask(() => {
+      if (!field.isConnected) return;
+      field.focus();
+      start();
+    });
+  }
+  return field;
+}
+
+function shortcutNameInput({ current, fresh, commit, revert }) {
+  const input = document.createElement("input");
+  input.type = "text";
+  input.className = "action-param";
+  input.placeholder = "快捷指令的名字";
+  input.title = "和「快捷指令」App 里的名字一字不差";
+  input.value = current;
+  input.maxLength = SHORTCUT_NAME_MAX * 2;
+  input.spellcheck = false;
+  input.autocomplete = "off";
+  input.addEventListener("change", () => {
+    if (!input.isConnected) return;
+    const name = shortcutName(input.value);
+    if (name !== "") commit(name);
+    else if (trimCore(input.value) === "") revert();
+    else input.setAttribute("aria-invalid", "true");
+  });
+  input.addEventListener("input", () => input.removeAttribute("aria-invalid"));
+  input.addEventListener("keydown", (event) => {
+    if (isPlainEnter(event)) {
+      event.preventDefault();
+      input.blur();
+    } else if (event.key === "Escape") {
+      // Only the field's: the window's own Escape must not also run.
+      event.preventDefault();
+      event.stopPropagation();
+      input.value = current;
+      revert();
+    }
+  });
+  if (fresh) queueMicrotask(() => input.isConnected && input.focus());
+  return input;
+}
+
+function shortcutsEditor(options) {
+  const { current, fresh, commit, revert, isDisabled } = options;
+  const wrap = document.createElement("div");
+  wrap.className = "action-param";
+  const select = document.createElement("select");
+  select.disabled = true;
+  select.dataset.busy = "";
+  const placeholder = new Option("正在读取快捷指令…", "");
+  placeholder.disabled = true;
+  select.append(placeholder);
+  select.value = "";
+  wrap.append(select);
+
+  loadShortcutNames(fresh).then((names) => {
+    if (!wrap.isConnected) return;
+    if (names === null) {
+      // No shortcuts tool here: the name is typed instead, in the same place.
+      wrap.classList.remove("action-param");
+      wrap.replaceChildren(shortcutNameInput(options));
+      return;
+    }
+    delete select.dataset.busy;
+    select.disabled = isDisabled();
+    placeholder.textContent =
+      names.length === 0 ? "还没有快捷指令，先去「快捷指令」App 里建一个" : "选一个快捷指令";
+    select.append(...names.map((name) => new Option(name, name)));
+    if (current && !names.includes(current)) {
+      select.append(new Option(`${current}（找不到了）`, current));
+    }
+    select.value = current || "";
+    if (fresh) select.focus();
+  });
+  select.addEventListener("change", () => {
+    if (select.value !== "") commit(select.value);
+  });
+  select.addEventListener("blur", () => {
+    setTimeout(() => {
+      if (fresh && select.value === "" && select.isConnected) revert();
+    }, 0);
+  });
+  return wrap;
+}
+
+function urlEditor({ current, fresh, commit, revert }) {
+  const input = document.createElement("input");
+  input.type = "text";
+  input.className = "action-param";
+  input.placeholder = "example.com 或 https://…";
+  input.value = current;
+  input.spellcheck = false;
+  input.autocomplete = "off";
+  input.addEventListener("change", () => {
+    if (!input.isConnected) return;
+    if (trimCore(input.value) === "") {
+      revert();
+      return;
+    }
+    const url = normalizeUrl(input.value);
+    if (url !== null) {
+      commit(url);
+      return;
+    }
+    input.setAttribute("aria-invalid", "true");
+    input.title = "要像 example.com 或 https://… 这样";
+  });
+  input.addEventListener("blur", () => {
+    if (input.isConnected && trimCore(input.value) === "") revert();
+  });
+  input.addEventListener("input", () => input.removeAttribute("aria-invalid"));
+  input.addEventListener("keydown", (event) => {
+    if (isPlainEnter(event)) {
+      event.preventDefault();
+      input.blur();
+    } else if (event.key === "Escape") {
+      // Only the field's: the window's own Escape must not also run.
+      event.preventDefault();
+      event.stopPropagation();
+      input.value = current;
+      revert();
+    }
+  });
+  if (fresh) queueMicrotask(() => input.isConnected && input.focus());
+  return input;
+}
+
+function openEditor({ current, fresh, commit, revert }) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.className = "action-param path-field";
+  button.textContent = current ? pathName(current) : "选择…";
+  button.title = current;
+  const choose = async () => {
+    let path = null;
+    try {
+      const reply = await invoke("pick_path", {});
+      path = typeof reply === "string" && reply !== "" ? reply : null;
+    } catch (error) {
+      uiLog(`pick_path failed: ${toText(error)}`);
+    }
+    if (!button.isConnected) return;
+    if (path !== null) commit(path);
+    else if (!current) revert();
+  };
+  button.addEventListener("click", choose);
+  if (fresh) queueMicrotask(() => button.isConnected && choose());
+  return button;
+}
+
+const PARAM_EDITORS = Object.freeze({
+  keys: keysEditor,
+  shortcuts: shortcutsEditor,
+  url: urlEditor,
+  open: openEditor,
+});
+
+/** The select's options: `leading`, the empty option, the catalogue by group, then "更多". */
+function actionOptions(select, { emptyLabel, leading }) {
+  for (const [text, value] of leading) select.append(new Option(text, value));
+  select.append(new Option(emptyLabel, ""));
+  const groups = new Map();
+  for (const action of actionPicker.catalog) {
+    if (!groups.has(action.group)) {
+      const group = document.createElement("optgroup");
+      group.label = action.group;
+      groups.set(action.group, group);
+      select.append(group);
+    }
+    groups.get(action.group).append(new Option(action.label, action.id));
+  }
+  const more = document.createElement("optgroup");
+  more.label = "更多";
+  for (const { kind, label } of CUSTOM_ACTION_KINDS)
+    more.append(new Option(label, KIND_OPTION + kind));
+  select.append(more);
+}
+
+export function createActionPicker({ value = "", emptyLabel = "暂不绑定", leading = [] } = {}) {
+  const root = document.createElement("div");
+  root.className = "action-picker";
+  // First of all listeners: the page hears the settled id only, never a control inside.
+  root.addEventListener("change", (event) => {
+    if (event.target !== root) event.stopImmediatePropagation();
+  });
+  const select = document.createElement("select");
+  select.className = "action-select";
+  select.setAttribute("aria-label", "动作");
+  actionOptions(select, { emptyLabel, leading });
+  root.append(select);
+
+  let committed = typeof value === "string" ? value : "";
+  let editor = null;
+  let disabled = false;
+
+  function showEditor(kind, current, fresh) {
+    editor?.remove();
+    editor = null;
+    const make = kind ? PARAM_EDITORS[kind] : null;
+    if (!make) return;
+    editor = make({
+      current,
+      fresh,
+      commit: (argument) => commit(customActionId(kind, argument)),
+      revert: sync,
+      isDisabled: () => disabled,
+    });
+    root.append(editor);
+    if (disabled)
+      for (const control of [editor, ...pickerControls(editor)]) control.disabled = true;
+  }
+
+  function sync() {
+    for (const orphan of select.querySelectorAll("option.orphan")) orphan.remove();
+    const parsed = parseCustomAction(committed);
+    if (parsed) {
+      select.value = KIND_OPTION + parsed.kind;
+    } else {
+      select.value = committed;
+      if (select.value !== committed || committed.startsWith(KIND_OPTION)) {
+        // Kept and shown as it is stored: an application removed since, say.
+        const orphan = new Option(`${committed}（已失效）`, committed);
+        orphan.className = "orphan";
+        select.insertBefore(orphan, select.querySelector("optgroup"));
+        orphan.selected = true;
+      }
+    }
+    showEditor(parsed?.kind, parsed?.value ?? "", false);
+  }
+
+  function commit(next) {
+    const changed = next !== committed;
+    committed = next;
+    sync();
+    if (changed) root.dispatchEvent(new Event("change", { bubbles: true }));
+  }
+
+  select.addEventListener("change", () => {
+    const chosen = select.value;
+    if (
+      !chosen.startsWith(KIND_OPTION) ||
+      select.selectedOptions[0]?.classList.contains("orphan")
+    ) {
+      commit(chosen);
+      return;
+    }
+    const kind = chosen.slice(KIND_OPTION.length);
+    const parsed = parseCustomAction(committed);
+    showEditor(kind, parsed?.kind === kind ? parsed.value : "", true);
+  });
+
+  Object.defineProperties(root, {
+    value: {
+      get: () => committed,
+      set: (next) => {
+        committed = typeof next === "string" ? next : "";
+        sync();
+      },
+    },
+    disabled: {
+      get: () => disabled,
+      set: (next) => {
+        disabled = Boolean(next);
+        for (const control of pickerControls(root)) {
+          if (!("busy" in control.dataset)) control.disabled = disabled;
+        }
+      },
+    },
+  });
+  root.focusSelect = (options) => select.focus(options);
+  sync();
+  return root;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dial editor: the dial-contents pane, its drafts and their saving
+
+/**
+ * The dial editor's state: `drafts` (model.js: the default dial, the app dials, the dial on
+ * screen, the app edited and the ring path), the row under the pointer, and the rows' keys.
+ */
+export const dialDrafts = {
+  drafts: dialDraftsFrom(null),
+  focusedRow: -1,
+  rowKeys: new WeakMap(),
+  nextRowKey: 1,
+};
+
+export const getDialDrafts = () => dialDrafts.drafts;
+
+const TOOL_ICONS = Object.freeze({
+  enter: "M6 3.5 10.5 8 6 12.5",
+  up: "M8 12.5v-9M4 7l4-3.5L12 7",
+  down: "M8 3.5v9M4 9l4 3.5L12 9",
+  remove: "M4 4l8 8M12 4l-8 8",
+});
+const PREVIEW_INNER = 38;
+
+function rowKey(item) {
+  if (!dialDrafts.rowKeys.has(item)) dialDrafts.rowKeys.set(item, dialDrafts.nextRowKey++);
+  return String(dialDrafts.rowKeys.get(item));
+}
+
+/**
+ * Seeds the drafts from the loaded settings (the safety ring when there is no saved dial), after
+ * the catalogue the rows' pickers show has loaded.
+ */
+async function startDialEditor() {
+  if (getActionCatalog().length === 0) await loadActionCatalog();
+  dialDrafts.drafts = dialDraftsFrom(settings);
+  dialDrafts.focusedRow = -1;
+}
+
+/** Saved dials replace the drafts; the dial edited stays on screen while it exists. Not redrawn. */
+function adoptSavedDials() {
+  dialDrafts.drafts = dialDraftsFrom(settings, dialDrafts.drafts);
+}
+
+/** The save status line, in its error style when `bad`. */
+function dialStatus(text, bad = false) {
+  const status = byId("saveStatus");
+  if (!status) return;
+  status.textContent = text;
+  status.dataset.tone = bad ? "error" : "ok";
+}
+
+/** Sends the dials as a patch; answers whether the core took it. */
+async function applyDialPatch(patch) {
+  try {
+    setSettings(normalizeSettings(await invoke("update_settings", { patch })));
+    return true;
+  } catch (error) {
+    dialStatus(toText(error), true);
+    return false;
+  }
+}
+
+/**
+ * Saves the dials. A refused save puts the drafts back to the stored settings and redraws the
+ * rows, so one bad value is not sent again by every later save. Answers whether it went through.
+ */
+async function saveDialDrafts() {
+  const ok = await applyDialPatch(dialPatch(dialDrafts.drafts));
+  if (!ok) {
+    dialDrafts.drafts = dialDraftsFrom(getSettings(), dialDrafts.drafts);
+    renderDialEditor();
+  }
+  return ok;
+}
+
+function switchDialTargetTo(bundleId) {
+  dialDrafts.drafts = switchDialTarget(dialDrafts.drafts, bundleId);
+  dialDrafts.focusedRow = -1;
+  renderDialEditor();
+}
+
+function commitDialDraft(ring) {
+  carryRowKeys(editorRing(dialDrafts.drafts), ring, dialDrafts.rowKeys);
+  dialDrafts.drafts = commitRing(dialDrafts.drafts, ring);
+  const list = byId("dialItemList");
+  if (list) flip(list, ".dial-row", (el) => el.dataset.key, renderDialEditor);
+  else renderDialEditor();
+  return saveDialDrafts();
+}
+
+function toolButton(icon, title, { danger = false, disabled = false } = {}) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.className = danger ? "icon-button danger" : "icon-button";
+  button.title = title;
+  button.setAttribute("aria-label", title);
+  button.disabled = disabled;
+  const svg = svgElement("svg", { viewBox: "0 0 16 16", "aria-hidden": "true" });
+  svg.append(svgElement("path", { d: TOOL_ICONS[icon] }));
+  button.append(svg);
+  return button;
+}
+
+function rowGlyph(icon) {
+  const svg = svgElement("svg", { class: "dial-row-glyph", viewBox: "0 0 24 24" });
+  svg.setAttribute("aria-hidden", "true");
+  for (const [tag, attributes] of dialIconDrawing(icon)) svg.append(svgElement(tag, attributes));
+  return svg;
+}
+
+function renderDialRow(item, index, ring) {
+  const atTop = dialDrafts.drafts.path.length === 0;
+  const row = document.createElement("div");
+  row.className = "dial-row";
+  row.dataset.key = rowKey(item);
+  row.addEventListener("pointerenter", () => {
+    dialDrafts.focusedRow = index;
+    renderDialPreview(editorRing(dialDrafts.drafts));
+  });
+  const commitItem = (next) => commitDialDraft(ringWithItem(ring, index, next));
+
+  const icon = document.createElement("select");
+  icon.className = "dial-row-icon";
+  icon.setAttribute("aria-label", "图标");
+  for (const name of Object.keys(DIAL_ICONS)) icon.append(new Option(DIAL_ICON_NAMES[name], name));
+  icon.value = isDialIcon(item.icon) ? item.icon : "note";
+  icon.addEventListener("change", (event) => {
+    event.stopPropagation();
+    commitItem({ ...item, icon: icon.value });
+  });
+
+  const label = document.createElement("input");
+  label.type = "text";
+  label.className = "dial-row-label";
+  label.maxLength = 12; // cut to six characters on commit, which counts emoji as one
+  label.placeholder = "名称";
+  label.value = item.label;
+  label.setAttribute("aria-label", "名称");
+  label.addEventListener("change", (event) => {
+    event.stopPropagation();
+    commitItem({ ...item, label: dialLabel(label.value) });
+  });
+
+  const picker = createActionPicker({
+    value: isSubmenu(item) ? SUBMENU_VALUE : item.action,
+    emptyLabel: "暂不绑定",
+    leading: atTop ? [["▸ 子菜单", SUBMENU_VALUE]] : [],
+  });
+  picker.addEventListener("change", (event) => {
+    event.stopPropagation();
+    const next = itemWithAction(item, picker.value, (text) => window.confirm(text));
+    if (next === null) renderDialEditor();
+    else commitItem(next);
+  });
+
+  const tools = document.createElement("div");
+  tools.className = "dial-row-tools";
+  if (atTop && isSubmenu(item)) {
+    const enter = toolButton("enter", "编辑子菜单");
+    enter.addEventListener("click", () => {
+      dialDrafts.drafts = enterSubmenu(dialDrafts.drafts, index);
+      dialDrafts.focusedRow = -1;
+      renderDialEditor();
+    });
+    tools.append(enter);
+  }
+  const up = toolButton("up", "上移", { disabled: index === 0 });
+  up.addEventListener("click", () => commitDialDraft(moveInRing(ring, index, index - 1)));
+  const down = toolButton("down", "下移", { disabled: index === ring.length - 1 });
+  down.addEventListener("click", () => commitDialDraft(moveInRing(ring, index, index + 1)));
+  const remove = toolButton("remove", "删除", {
+    danger: true,
+    disabled: ring.length <= DIAL_MIN_ITEMS,
+  });
+  remove.addEventListener("click", () => {
+    const next = ringWithout(ring, index);
+    if (next) commitDialDraft(next);
+  });
+  tools.append(up, down, remove);
+
+  row.append(rowGlyph(item.icon), icon, label, picker, tools);
+  return row;
+}
+
+function renderDialPreview(items) {
+  const svg = byId("dialPreview");
+  if (!svg) return;
+  const skin = currentSkin();
+  const group = svgElement("g", { "data-skin": skin.id });
+  svg.replaceChildren(group);
+  const nodes = drawRing(group, items, {
+    inner: PREVIEW_INNER,
+    outer: PREVIEW_INNER + RING,
+    skin,
+    animate: false,
+  });
+  const focused = dialDrafts.focusedRow;
+  highlightRing(nodes.groups, focused < items.length ? focused : -1);
+  if (focused >= 0 && focused < items.length) nodes.setHubLabel(items[focused].label || "—", true);
+  else nodes.setHubLabel("");
+}
+
+function renderDialTarget() {
+  const select = byId("dialTarget");
+  if (!select) return;
+  const { appDials, editingApp } = dialDrafts.drafts;
+  select.replaceChildren(
+    ...dialTargetOptions(appDials).map(({ value, label: text }) => new Option(text, value)),
+  );
+  select.value = editingApp;
+  const remove = byId("removeAppDial");
+  if (remove) remove.hidden = editingApp === "";
+}
+
+export function renderDialEditor() {
+  const list = byId("dialItemList");
+  if (!list) return;
+  const drafts = dialDrafts.drafts;
+  const ring = editorRing(drafts);
+  list.replaceChildren(...ring.map((item, index) => renderDialRow(item, index, ring)));
+  renderDialPreview(ring);
+  const crumb = byId("dialBreadcrumb");
+  if (crumb) crumb.textContent = dialBreadcrumb(drafts);
+  renderDialTarget();
+  const back = byId("backToRoot");
+  if (back) back.hidden = drafts.path.length === 0;
+  const add = byId("addDialItem");
+  if (add) add.disabled = ring.length >= DIAL_MAX_ITEMS;
+  const note = byId("dialMenuNote");
+  if (note) note.textContent = dialMenuNote(ring.length);
+}
+
+function openAppPicker() {
+  const select = byId("appPickerSelect");
+  const picker = byId("appPicker");
+  if (!select || !picker) return;
+  const options = appPickerOptions(getActionCatalog());
+  select.replaceChildren(...options.map(({ value, label: text }) => new Option(text, value)));
+  picker.hidden = false;
+  const confirm = byId("appPickerConfirm");
+  if (confirm) {
+    confirm.disabled = options.length === 0 || dialDrafts.drafts.appDials.length >= APP_DIAL_MAX;
+  }
+}
+
+const hideAppPicker = () => {
+  const picker = byId("appPicker");
+  if (picker) picker.hidden = true;
+};
+
+async function confirmAppPicker() {
+  const path = byId("appPickerSelect")?.value;
+  if (!path) return;
+  let identity = null;
+  try {
+    identity = appIdentityReply(await invoke("app_identity", { path }));
+  } catch (error) {
+    dialStatus(toText(error), true);
+    return;
+  }
+  if (identity === null) {
+    uiLog("app_identity: the reply is not an application identity");
+    return;
+  }
+  const added = addAppDial(dialDrafts.drafts, identity);
+  if (added === null) return;
+  hideAppPicker();
+  dialDrafts.drafts = added.drafts;
+  dialDrafts.focusedRow = -1;
+  renderDialEditor();
+  if (added.existing) {
+    dialStatus(`${added.existing.name} 已经有专属转盘了，已切过去`);
+    return;
+  }
+  if (await saveDialDrafts()) {
+    dialStatus(`已为 ${added.created.name} 创建专属转盘，在它里面召唤时会自动换上`);
+  }
+}
+
+async function resetShownDialMenu() {
+  if (!window.confirm("恢复默认转盘？当前的自定义内容会被覆盖。")) return;
+  let ring = null;
+  try {
+    ring = defaultDialReply(await invoke("default_dial", {}));
+  } catch (error) {
+    uiLog(`default_dial failed: ${toText(error)}`);
+    return;
+  }
+  if (ring === null) return;
+  dialDrafts.drafts = resetShownDial(dialDrafts.drafts, ring);
+  dialDrafts.focusedRow = -1;
+  renderDialEditor();
+  await saveDialDrafts();
+}
+
+function bindDialEditor() {
+  const on = (id, event, handler) => byId(id)?.addEventListener(event, handler);
+  on("dialTarget", "change", (event) => {
+    event.stopPropagation();
+    const select = event.currentTarget;
+    if (select.value === NEW_APP_DIAL) {
+      select.value = dialDrafts.drafts.editingApp;
+      openAppPicker();
+      return;
+    }
+    hideAppPicker();
+    switchDialTargetTo(select.value);
+  });
+  on("appPickerSelect", "change", (event) => event.stopPropagation());
+  on("appPickerCancel", "click", hideAppPicker);
+  on("appPickerConfirm", "click", confirmAppPicker);
+  on("removeAppDial", "click", async () => {
+    const { appDials, editingApp } = dialDrafts.drafts;
+    const shown = appDials.find((d) => d.bundleId === editingApp);
+    if (!shown) return;
+    if (!window.confirm(`删除「${shown.name}」的专属转盘？之后在它里面会用回默认转盘。`)) return;
+    dialDrafts.drafts = removeAppDial(dialDrafts.drafts);
+    dialDrafts.focusedRow = -1;
+    renderDialEditor();
+    await saveDialDrafts();
+  });
+  on("addDialItem", "click", () => {
+    const next = ringWithAdded(editorRing(dialDrafts.drafts));
+    if (next) commitDialDraft(next);
+  });
+  on("backToRoot", "click", () => {
+    dialDrafts.drafts = backToRoot(dialDrafts.drafts);
+    dialDrafts.focusedRow = -1;
+    renderDialEditor();
+  });
+  on("resetDialMenu", "click", resetShownDialMenu);
+  on("dialItemList", "pointerleave", () => {
+    dialDrafts.focusedRow = -1;
+    renderDialPreview(editorRing(dialDrafts.drafts));
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gesture pane: the bindings, the practice pad and its suggestions, the gesture recorder
+
+async function renderBindings() {}
+function bindPractice() {}
+function bindSuggestions() {}
+function bindRecorder() {}
+function renderRecorder() {}
+function refreshSuggestions() {}
+
+/** Gesture ids of the rows the bindings list shows, in order. */
+function renderedBindingIds() {
+  return [...document.querySelectorAll("#gestureBindings .binding-row [data-gesture]")].map(
+    (el) => el.dataset.gesture,
+  );
+}
+
+// ---------------------------------------------------------------------------------------------
 // Tutorial window
+
+/** The tutorial controller, only in the tutorial window. */
+export const onboarding =
+  hasDom && label === "tutorial"
+    ? createOnboarding({ invoke, currentWindow, getSettings, setSettings, refreshLoginItem })
+    : null;
+
+/** The tutorial window's state: the step the `step` debug hint pins (null: the tutorial leads). */
+const tutorial = { step: null };
 
 async function wireTutorial() {
   showOnly("tutorialSurface");
@@ -1486,10 +2164,10 @@ async function wireTutorial() {
   const surface = document.getElementById("tutorialSurface");
   if (surface) glass.follow("window", surface, { radius: 0 });
   await onboarding.mount();
-  const step = debugHints.step === undefined ? null : Number(debugHints.step);
-  if (step !== null) onboarding.jumpTo(step - 1);
+  tutorial.step = debugHints.step === undefined ? null : Number(debugHints.step);
+  if (tutorial.step !== null) onboarding.jumpTo(tutorial.step - 1);
   const onEvent = ({ event, payload }, name) => {
-    if (step !== null) onboarding.jumpTo(step - 1);
+    if (tutorial.step !== null) onboarding.jumpTo(tutorial.step - 1);
     else onboarding.handleSurfaceEvent(event ?? name, payload);
   };
   await listen("surface-opened", (e) => onEvent(e, "surface-opened"));

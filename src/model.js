@@ -761,6 +761,224 @@ export function gestureLibrary(customGestures = []) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Gesture pane: practice verdicts, binding suggestions and the recorder
+
+/** Empty bindings worth filling, each with the letter that makes its action easy to remember. */
+export const MNEMONIC_SUGGESTIONS = deepFreeze([
+  { gesture: "w", action: "app.browser", why: "W · Web" },
+  { gesture: "m", action: "app.music", why: "M · Music" },
+  { gesture: "l", action: "sys.lock", why: "L · Lock" },
+  { gesture: "s", action: "dial.settings", why: "S · Settings" },
+  { gesture: "c", action: "app.terminal", why: "C · Console" },
+  { gesture: "square", action: "folder.desktop", why: "□ · 桌面" },
+]);
+
+/**
+ * The suggestions, in order, whose gesture has no binding (missing or empty) and whose action is
+ * among `available` (a list or a set of action ids). Never one over an existing binding.
+ */
+export function suggestBindings(bindings, available = []) {
+  const ids =
+    available instanceof Set ? available : new Set(Array.isArray(available) ? available : []);
+  return MNEMONIC_SUGGESTIONS.filter((s) => {
+    const bound = own(bindings, s.gesture);
+    return (!isText(bound) || bound === "") && ids.has(s.action);
+  });
+}
+
+/** The suggestion bar's line: each suggestion kept on one line, separated by ideographic spaces. */
+export const suggestionLine = (entries) =>
+  entries.map((s) => s.why.replace(/ /g, "\u00a0")).join("\u3000");
+
+/** Display name of a gesture id among the built-ins and `customGestures`, else the id itself. */
+export function gestureName(id, customGestures = []) {
+  if (!isText(id)) return "";
+  return gestureLibrary(customGestures).find((g) => g.id === id)?.name ?? id;
+}
+
+/** Polyline length of [x, y] pairs or {x, y} records; 0 for fewer than two points. */
+export function strokeLength(points) {
+  const list = Array.isArray(points) ? points : [];
+  let length = 0;
+  for (let i = 1; i < list.length; i += 1) {
+    const [ax, ay] = Array.isArray(list[i - 1]) ? list[i - 1] : [list[i - 1].x, list[i - 1].y];
+    const [bx, by] = Array.isArray(list[i]) ? list[i] : [list[i].x, list[i].y];
+    length += Math.hypot(bx - ax, by - ay);
+  }
+  return length;
+}
+
+/** The practice glyph for a gesture the page does not know. */
+export const PRACTICE_CROSS = "M14 14 34 34M34 14 14 34";
+
+const STROKE_GATES = Object.freeze({
+  scoreGate: 0.78,
+  marginGate: 0.012,
+  lengthGate: 60,
+  straightGate: 1.18,
+});
+
+const finiteOr = (value, fallback) => (isFiniteNumber(value) ? value : fallback);
+const idOrNull = (value) => (isText(value) && value !== "" ? value : null);
+
+/**
+ * Width of a score bar in whole percent: how far the score lies between the gate and 1. A score at
+ * or below the gate is 0; so is anything that is not a number, and any gate of 1 or more.
+ */
+export function practiceBarWidth(score, gate) {
+  if (!isFiniteNumber(score) || !isFiniteNumber(gate) || gate >= 1) return 0;
+  const share = (score - gate) / (1 - gate);
+  return Math.round(Math.min(100, Math.max(0, share * 100)));
+}
+
+const practiceBar = (name, score, gate, hit) => ({
+  name,
+  hit,
+  width: practiceBarWidth(score, gate),
+  score: score.toFixed(2),
+});
+
+/**
+ * What the practice pad shows for a `recognize_stroke` answer: {state, tone, glyph, name, action,
+ * bars, why}. Null when the answer is not a verdict at all, which the pad treats as a failure.
+ */
+export function practiceVerdictView(verdict, customGestures = []) {
+  if (!isObject(verdict)) return null;
+  const gesture = idOrNull(verdict.gesture);
+  const closest = idOrNull(verdict.closest);
+  const runnerUpGesture = idOrNull(verdict.runnerUpGesture);
+  const label = idOrNull(verdict.actionLabel);
+  const score = finiteOr(verdict.score, 0);
+  const runnerUp = finiteOr(verdict.runnerUp, 0);
+  const length = finiteOr(verdict.length, 0);
+  const straightness = finiteOr(verdict.straightness, 0);
+  const scoreGate = finiteOr(verdict.scoreGate, STROKE_GATES.scoreGate);
+  const lengthGate = finiteOr(verdict.lengthGate, STROKE_GATES.lengthGate);
+  const straightGate = finiteOr(verdict.straightGate, STROKE_GATES.straightGate);
+
+  const library = gestureLibrary(customGestures);
+  const nameOf = (id) => library.find((g) => g.id === id)?.name ?? id;
+  const recognised = gesture !== null;
+  const shown = gesture ?? closest;
+  const entry = shown === null ? undefined : library.find((g) => g.id === shown);
+
+  let action;
+  if (recognised) action = label !== null ? `会执行：${label}` : "认出来了，但还没绑动作";
+  else action = shown !== null ? `最接近：${nameOf(shown)}` : "跟任何手势都不像";
+
+  const bars = [];
+  if (shown !== null) bars.push(practiceBar(nameOf(shown), score, scoreGate, recognised));
+  if (runnerUpGesture !== null)
+    bars.push(practiceBar(nameOf(runnerUpGesture), runnerUp, scoreGate, false));
+
+  let why = "";
+  if (length < lengthGate) why = `画得太短了（${Math.round(length)}px，至少要 ${lengthGate}px）`;
+  else if (straightness < straightGate) why = "这一笔基本是条直线，内置手势都至少有一个明显折角";
+  else if (!recognised && score < scoreGate)
+    why = `最高分 ${score.toFixed(2)}，还差 ${(scoreGate - score).toFixed(2)} 到门槛 ${scoreGate}`;
+  else if (!recognised) {
+    const rival = runnerUpGesture !== null ? `「${nameOf(runnerUpGesture)}」` : "次接近的手势";
+    why = `和${rival}只差 ${(score - runnerUp).toFixed(3)}，两边都像——宁可不触发也不猜`;
+  }
+
+  return {
+    state: recognised ? (label !== null ? "hit" : "unbound") : "miss",
+    tone: recognised ? "hit" : "miss",
+    gesture,
+    glyph: entry?.path || PRACTICE_CROSS,
+    name: recognised ? nameOf(gesture) : "没认出来",
+    action,
+    bars,
+    why,
+  };
+}
+
+export const RECORD_SAMPLES = 3;
+export const CUSTOM_NAME_MAX = 6;
+export const RECORD_MIN_LENGTH = 60;
+/** Follows every refusal in the recorder's note. */
+export const RECORD_REDO_HINT = "。点「重画」再来一次。";
+
+/** The user's text for a refusal of `check_custom_gesture`; `nameOf` names a gesture id. */
+export function recordIssueText({ reason, sample, gesture } = {}, nameOf = (id) => id) {
+  const which = Number.isInteger(sample) ? `第 ${sample + 1} 遍` : "有一遍";
+  const name = () => nameOf(isText(gesture) ? gesture : "");
+  switch (reason) {
+    case "too-few":
+      return `需要画满 ${RECORD_SAMPLES} 遍`;
+    case "too-short":
+      return `${which}画得太短了，画大一点再来`;
+    case "too-straight":
+      return `${which}基本是条直线——手势至少要有一个明显的拐弯`;
+    case "inconsistent":
+      return "这几遍彼此不太像。以后很难稳定画中，试着每遍都用同样的起笔和方向";
+    case "looks-like":
+      return `这和「${name()}」太像了。想用这个形状的话，直接给「${name()}」绑动作就行`;
+    case "steals":
+      return `加进来以后，「${name()}」的标准画法会被它抢走。换一个更不一样的形状吧`;
+    case "full":
+      return `最多只能录 ${CUSTOM_GESTURE_MAX} 个手势，先删掉一个不用的`;
+    default:
+      return "没能录下来，再试一次";
+  }
+}
+
+/**
+ * A `check_custom_gesture` answer made safe: {status "ok", id, samples} when it is a usable
+ * acceptance, else {status "rejected", reason, sample, gesture}; anything else is a refusal
+ * with no known reason.
+ */
+export function readGestureCheck(reply) {
+  if (isObject(reply) && reply.status === "ok") {
+    if (isText(reply.id) && CUSTOM_ID.test(reply.id) && isSampleList(reply.samples))
+      return { status: "ok", id: reply.id, samples: reply.samples };
+  } else if (isObject(reply) && reply.status === "rejected" && isText(reply.reason)) {
+    return {
+      status: "rejected",
+      reason: reply.reason,
+      sample: Number.isInteger(reply.sample) ? reply.sample : null,
+      gesture: isText(reply.gesture) ? reply.gesture : null,
+    };
+  }
+  return { status: "rejected", reason: "", sample: null, gesture: null };
+}
+
+/** The recorder's intro, and whether the limit of recorded gestures is reached. */
+export function recorderIntro(customCount) {
+  const full = customCount >= CUSTOM_GESTURE_MAX;
+  return {
+    full,
+    text: full
+      ? `已经录了 ${CUSTOM_GESTURE_MAX} 个，删掉一个不用的才能再录`
+      : `同一个形状画 ${RECORD_SAMPLES} 遍。会检查它稳不稳、会不会和已有手势打架。`,
+  };
+}
+
+/** A name as it is saved: trimmed and cut to the code points the core allows. */
+export const recordedName = (text) =>
+  cutCodePoints(isText(text) ? text.trim() : "", CUSTOM_NAME_MAX).trim();
+
+/**
+ * The recorder's look: per slot whether it is filled or next, the pad's hint, whether the pad is
+ * full, and whether Save may be pressed (a vetted result, a name, and no save under way).
+ */
+export function recorderView({ count = 0, pending = false, name = "", saving = false } = {}) {
+  return {
+    slots: Array.from({ length: RECORD_SAMPLES }, (_, i) => ({
+      filled: i < count,
+      next: i === count && !pending,
+    })),
+    hint: count < RECORD_SAMPLES ? `第 ${count + 1} / ${RECORD_SAMPLES} 遍：在这里按住画` : "",
+    done: count >= RECORD_SAMPLES,
+    canSave: pending && recordedName(name) !== "" && !saving,
+  };
+}
+
+/** Whether a gesture, built-in or recorded, already has exactly this name. */
+export const gestureNameTaken = (name, customGestures = []) =>
+  gestureLibrary(customGestures).some((g) => g.name === name);
+
+// ---------------------------------------------------------------------------------------------
 // Login item
 
 const LOGIN_ITEM_OFF = Object.freeze({
@@ -804,4 +1022,372 @@ export function loginItemView(state) {
   const view =
     isText(state) && hasOwn(LOGIN_ITEM_VIEWS, state) ? LOGIN_ITEM_VIEWS[state] : LOGIN_ITEM_OFF;
   return { ...view };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Actions and the dial editor: parameterised action ids, the URL and path texts, and the drafts
+// of the default dial and the per-app dials
+
+export const CUSTOM_ACTION_KINDS = deepFreeze([
+  { kind: "keys", prefix: "keys:", label: "发送快捷键…" },
+  { kind: "shortcuts", prefix: "shortcuts:", label: "运行快捷指令…" },
+  { kind: "url", prefix: "url:", label: "打开网址…" },
+  { kind: "open", prefix: "open:", label: "打开文件或文件夹…" },
+]);
+
+/** Select value of a kind whose argument is not given yet: "kind:" followed by the kind. */
+export const KIND_OPTION = "kind:";
+export const SUBMENU_VALUE = "__submenu__";
+export const NEW_APP_DIAL = "__new_app_dial__";
+export const APP_DIAL_MAX = 20;
+export const SHORTCUT_NAME_MAX = 200;
+/** The longest URL the core stores, in UTF-8 bytes. */
+export const URL_MAX_BYTES = 2000;
+export const UNNAMED_LABEL = "未命名";
+
+const kindEntry = (kind) => CUSTOM_ACTION_KINDS.find((k) => k.kind === kind) ?? null;
+
+/** {kind, value} of an id with one of the four prefixes and a non-empty argument, else null. */
+export function parseCustomAction(id) {
+  if (!isText(id)) return null;
+  for (const { kind, prefix } of CUSTOM_ACTION_KINDS) {
+    if (id.startsWith(prefix) && id.length > prefix.length) {
+      return { kind, value: id.slice(prefix.length) };
+    }
+  }
+  return null;
+}
+
+export function customActionId(kind, value) {
+  const entry = kindEntry(kind);
+  return entry && isText(value) && value !== "" ? entry.prefix + value : "";
+}
+
+/** The last non-empty "/"-separated segment of a path, or the whole text when there is none. */
+export function pathName(path) {
+  if (!isText(path)) return "";
+  const parts = path.split("/").filter((part) => part !== "");
+  return parts.length > 0 ? parts[parts.length - 1] : path;
+}
+
+// The core's white space (Unicode White_Space) and control characters, so the page refuses
+// exactly what the core would.
+const CORE_SPACE =
+  "\\t-\\r \\u0085\\u00a0\\u1680\\u2000-\\u200a\\u2028\\u2029\\u202f\\u205f\\u3000";
+const HAS_SPACE = new RegExp(`[${CORE_SPACE}]`, "u");
+const EDGE_SPACE = new RegExp(`^[${CORE_SPACE}]+|[${CORE_SPACE}]+$`, "gu");
+const HAS_CONTROL = /[\u0000-\u001f\u007f-\u009f]/u;
+
+/** A text without the core's white space at either end. */
+export const trimCore = (text) => (isText(text) ? text.replace(EDGE_SPACE, "") : "");
+
+const utf8Bytes = (text) => new TextEncoder().encode(text).length;
+const SCHEME_URL = /^[a-z][a-z0-9+.-]*:\/\//i;
+const SHORT_SCHEME = /^(mailto|tel|sms|facetime):./i;
+const BARE_DOMAIN = /^[^./:]+(\.[^./:]+)+(:\d+)?([/?#].*)?$/su;
+
+/** The URL to store for what the user typed, or null (also for one the core would refuse). */
+export function normalizeUrl(input) {
+  const text = trimCore(input);
+  if (text === "" || HAS_SPACE.test(text) || HAS_CONTROL.test(text)) return null;
+  let url = null;
+  const scheme = SCHEME_URL.exec(text);
+  if (scheme) url = text.length > scheme[0].length ? text : null;
+  else if (SHORT_SCHEME.test(text)) url = text;
+  else if (BARE_DOMAIN.test(text)) url = `https://${text}`;
+  return url !== null && utf8Bytes(url) <= URL_MAX_BYTES ? url : null;
+}
+
+/** A shortcut name as the core takes it (trimmed, at most 200 characters, no controls), or "". */
+export function shortcutName(input) {
+  const name = trimCore(input);
+  if (name === "" || HAS_CONTROL.test(name)) return "";
+  return [...name].length <= SHORTCUT_NAME_MAX ? name : "";
+}
+
+// ---- rows of a ring
+
+export const newDialItem = () => ({ icon: "note", label: "新建", action: "", items: [] });
+
+/** The label to store for what was typed: trimmed, at most six characters, "未命名" when empty. */
+export function dialLabel(input) {
+  const label = cutCodePoints(trimCore(input), LABEL_MAX);
+  return label === "" ? UNNAMED_LABEL : label;
+}
+
+export const ringWithAdded = (ring) =>
+  ring.length >= DIAL_MAX_ITEMS ? null : [...ring, newDialItem()];
+
+export const ringWithout = (ring, index) =>
+  ring.length <= DIAL_MIN_ITEMS || !(index >= 0 && index < ring.length)
+    ? null
+    : ring.filter((_, i) => i !== index);
+
+export const ringWithItem = (ring, index, item) => ring.map((old, i) => (i === index ? item : old));
+
+/** The text asked before a submenu loses its items, or null when it has none to lose. */
+export const submenuLossText = (item) =>
+  isSubmenu(item) ? `「${item.label}」里的 ${item.items.length} 项会被删除，继续吗？` : null;
+
+/**
+ * The item with the action chosen in its picker. SUBMENU_VALUE makes it a submenu (two new items
+ * when it had none); any other value makes it a plain action, after `confirm` agreed to drop a
+ * submenu's items. Null when the user declined: nothing changes.
+ */
+export function itemWithAction(item, value, confirm) {
+  if (value === SUBMENU_VALUE) {
+    const items = isSubmenu(item) ? item.items : [newDialItem(), newDialItem()];
+    return { ...item, action: "", items };
+  }
+  const loss = submenuLossText(item);
+  if (loss !== null && !confirm(loss)) return null;
+  return { ...item, action: value, items: [] };
+}
+
+/**
+ * Row identity across a commit: a new item without a key takes the key of the item at its index in
+ * the current ring, when that one has a key and is not itself in the new ring (an edited item keeps
+ * its row). `keys` is a WeakMap of item → key.
+ */
+export function carryRowKeys(current, next, keys) {
+  const kept = new Set(next);
+  next.forEach((item, index) => {
+    if (keys.has(item)) return;
+    const old = current[index];
+    if (old !== undefined && keys.has(old) && !kept.has(old)) keys.set(item, keys.get(old));
+  });
+}
+
+// ---- the drafts: the default dial, the per-app dials and the dial on screen
+
+const copyItem = (item) => ({ ...item, items: item.items.map(copyItem) });
+export const copyMenu = (menu) => menu.map(copyItem);
+
+/** ASCII-case-insensitive comparison of bundle ids, as the core compares them. */
+const sameBundle = (a, b) =>
+  isText(a) &&
+  isText(b) &&
+  a.replace(/[A-Z]/g, (c) => c.toLowerCase()) === b.replace(/[A-Z]/g, (c) => c.toLowerCase());
+
+/**
+ * Drafts from settings: `defaultMenu` (a copy of the page's safety dial when the settings hold
+ * none), `appDials`, `editingApp` ("" for the default dial), `path` ([] or [i]) and `dial`, the
+ * menu on screen, which is always the dial being edited.
+ */
+export function dialDraftsFrom(settings, previous = null) {
+  const defaultMenu = Array.isArray(settings?.dialMenu)
+    ? settings.dialMenu
+    : copyMenu(FALLBACK_DIAL_MENU);
+  const appDials = Array.isArray(settings?.appDials) ? settings.appDials : [];
+  let editingApp = previous?.editingApp ?? "";
+  const edited = editingApp === "" ? null : appDials.find((d) => d.bundleId === editingApp);
+  if (!edited) editingApp = "";
+  const dial = edited ? edited.menu : defaultMenu;
+  let path = previous?.path ?? [];
+  if (path.length > 0 && !isSubmenu(dial[path[0]])) path = [];
+  return { defaultMenu, appDials, editingApp, path, dial };
+}
+
+/** The drafts with the dial on screen written back to where it belongs. */
+export function flushDialDraft(drafts) {
+  if (drafts.editingApp === "") return { ...drafts, defaultMenu: drafts.dial };
+  const appDials = drafts.appDials.map((d) =>
+    d.bundleId === drafts.editingApp ? { ...d, menu: drafts.dial } : d,
+  );
+  return { ...drafts, appDials };
+}
+
+/** Flushes, then shows the top ring of the dial for `bundleId` ("" or unknown: the default). */
+export function switchDialTarget(drafts, bundleId) {
+  const flushed = flushDialDraft(drafts);
+  const target = bundleId === "" ? null : flushed.appDials.find((d) => d.bundleId === bundleId);
+  return {
+    ...flushed,
+    editingApp: target ? target.bundleId : "",
+    path: [],
+    dial: target ? target.menu : flushed.defaultMenu,
+  };
+}
+
+export const editorRing = (drafts) => dialRingAt(drafts.dial, drafts.path);
+
+export const commitRing = (drafts, ring) => ({
+  ...drafts,
+  dial: withRing(drafts.dial, drafts.path, ring),
+});
+
+export function enterSubmenu(drafts, index) {
+  if (drafts.path.length > 0 || !isSubmenu(drafts.dial[index])) return drafts;
+  return { ...drafts, path: [index] };
+}
+
+export const backToRoot = (drafts) => ({ ...drafts, path: [] });
+
+/** The dial on screen (default or per-app) replaced by a copy of the core's default dial. */
+export const resetShownDial = (drafts, defaultDial) => ({
+  ...drafts,
+  path: [],
+  dial: copyMenu(defaultDial),
+});
+
+/**
+ * A per-app dial for an application identity. When one exists for it (bundle ids compared without
+ * ASCII case) the drafts switch to it: {drafts, existing}. Otherwise a new dial, a deep copy of the
+ * default dial, is appended and shown: {drafts, created}. Null at the limit of 20 dials.
+ */
+export function addAppDial(drafts, identity) {
+  const existing = drafts.appDials.find((d) => sameBundle(d.bundleId, identity.bundleId));
+  if (existing) return { drafts: switchDialTarget(drafts, existing.bundleId), existing };
+  if (drafts.appDials.length >= APP_DIAL_MAX) return null;
+  const flushed = flushDialDraft(drafts);
+  const created = {
+    bundleId: identity.bundleId,
+    name: identity.name,
+    menu: copyMenu(flushed.defaultMenu),
+  };
+  const withNew = { ...flushed, appDials: [...flushed.appDials, created] };
+  return { drafts: switchDialTarget(withNew, created.bundleId), created };
+}
+
+/** Without the per-app dial on screen, back on the default dial's top ring. */
+export function removeAppDial(drafts) {
+  if (drafts.editingApp === "") return drafts;
+  const appDials = drafts.appDials.filter((d) => d.bundleId !== drafts.editingApp);
+  return { ...drafts, appDials, editingApp: "", path: [], dial: drafts.defaultMenu };
+}
+
+/** The patch a save sends: the flushed drafts as `dialMenu` and `appDials`. */
+export function dialPatch(drafts) {
+  const flushed = flushDialDraft(drafts);
+  return { dialMenu: flushed.defaultMenu, appDials: flushed.appDials };
+}
+
+// ---- what the pane shows
+
+export function dialBreadcrumb(drafts) {
+  const app = drafts.appDials.find((d) => d.bundleId === drafts.editingApp);
+  const scope = app ? `${app.name} 专属` : "默认";
+  if (drafts.path.length === 0) return `${scope} · 主转盘`;
+  const parent = drafts.dial[drafts.path[0]];
+  return `${scope} · 子菜单 · ${parent?.label ?? ""}`;
+}
+
+export const dialMenuNote = (count) =>
+  count >= DIAL_MAX_ITEMS
+    ? `一圈最多 ${DIAL_MAX_ITEMS} 格——再多扇区会窄到难点中。`
+    : `${count} / ${DIAL_MAX_ITEMS} 格。最少保留 ${DIAL_MIN_ITEMS} 格。`;
+
+/** The target select's options: the default dial, each per-app dial, then "new app dial". */
+export const dialTargetOptions = (appDials) => [
+  { value: "", label: "默认转盘（所有应用）" },
+  ...appDials.map((d) => ({ value: d.bundleId, label: `${d.name} 专属` })),
+  { value: NEW_APP_DIAL, label: "＋ 给某个应用单独定制…" },
+];
+
+/** A `list_actions` reply: its entries with text id, label and group; null when it is no list. */
+export const catalogReply = (reply) =>
+  Array.isArray(reply)
+    ? reply
+        .filter((a) => isObject(a) && isText(a.id) && isText(a.label) && isText(a.group))
+        .map(({ id, label, group }) => ({ id, label, group }))
+    : null;
+
+/** The app picker's options: installed applications of the catalogue, by path. */
+export const appPickerOptions = (catalog) =>
+  (Array.isArray(catalog) ? catalog : [])
+    .filter((a) => isObject(a) && isText(a.id) && a.id.startsWith("app:/"))
+    .map((a) => ({ value: a.id.slice("app:".length), label: isText(a.label) ? a.label : a.id }));
+
+/** An `app_identity` reply, or null when it is not {bundleId, name} with texts. */
+export function appIdentityReply(reply) {
+  if (!isObject(reply) || isBlank(reply.bundleId) || !isText(reply.name)) return null;
+  return { bundleId: reply.bundleId, name: reply.name === "" ? reply.bundleId : reply.name };
+}
+
+/** A `default_dial` reply as a ring list, or null when it is not a list of 2 to 10 items. */
+export function defaultDialReply(reply) {
+  const wellFormed =
+    Array.isArray(reply) &&
+    reply.length >= DIAL_MIN_ITEMS &&
+    reply.length <= DIAL_MAX_ITEMS &&
+    reply.every((item) => isObject(item) && isText(item.label) && isText(item.action));
+  return wellFormed ? normalizeDialMenu(reply) : null;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The overlay's replies and hints, checked before use, and what a finished stroke shows
+
+/** The most items the `items` debug hint may ask for. */
+const ITEMS_HINT_MAX = 12;
+
+/** The summon position from a `summon_pos` reply: [-1, -1] unless it is exactly two numbers. */
+export function summonReply(reply) {
+  const ok =
+    Array.isArray(reply) &&
+    reply.length === 2 &&
+    reply.every((v) => typeof v === "number" && Number.isFinite(v));
+  return ok ? [reply[0], reply[1]] : [-1, -1];
+}
+
+/** The `at` hint "x,y" as two numbers, or null when it is not exactly that. */
+export function atHint(text) {
+  if (typeof text !== "string") return null;
+  const parts = text.split(",").map((p) => p.trim());
+  if (parts.length !== 2 || parts.some((p) => p === "")) return null;
+  const values = parts.map(Number);
+  return values.every(Number.isFinite) ? values : null;
+}
+
+/** The `items` hint as a count of 1 to 12, or null. */
+export function itemsHint(text) {
+  if (typeof text !== "string" || text.trim() === "") return null;
+  const n = Number(text);
+  return Number.isInteger(n) && n >= 1 && n <= ITEMS_HINT_MAX ? n : null;
+}
+
+/** An `active_dial` reply made safe: an app name as text or null, a usable menu or null. */
+export function activeDialReply(reply) {
+  if (!isObject(reply)) return { appName: null, menu: null };
+  const name = reply.appName;
+  return {
+    appName: typeof name === "string" && name !== "" ? name : null,
+    menu: normalizeDialMenu(reply.menu),
+  };
+}
+
+/** `count` items taken in turn from a menu. */
+export function itemsInTurn(menu, count) {
+  return Array.from({ length: count }, (_, i) => menu[i % menu.length]);
+}
+
+const hasText = (value) => typeof value === "string" && value !== "";
+const CROSS_GLYPH = "M14 14 34 34M34 14 14 34";
+
+/**
+ * The end of a stroke: the ink's tone and how long the ink stays before it dissolves. An action
+ * runs: out of the way quickly; recognised but unbound, or not recognised: linger to explain.
+ */
+export function strokeOutcome({ gesture, label } = {}) {
+  if (!hasText(gesture)) return { tone: "miss", delay: 1100 };
+  return hasText(label) ? { tone: "hit", delay: 560 } : { tone: "hit", delay: 1300 };
+}
+
+/** The badge's glyph, title, line and state for an "end" payload among the known gestures. */
+export function badgeContent({ gesture, label } = {}, library = []) {
+  const entry = hasText(gesture) ? library.find((g) => g.id === gesture) : undefined;
+  if (!entry) {
+    return {
+      glyph: CROSS_GLYPH,
+      title: "没认出这一笔",
+      line: "再画慢一点，或到设置里看看每个手势长什么样",
+      state: "miss",
+    };
+  }
+  const bound = hasText(label);
+  return {
+    glyph: entry.path || CROSS_GLYPH,
+    title: entry.name,
+    line: bound ? label : "还没绑定动作 · 去设置里绑一个",
+    state: bound ? "run" : "unbound",
+  };
 }

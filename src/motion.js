@@ -200,3 +200,16 @@ export function replay(element, className) {
   element.getBoundingClientRect();
   element.classList.add(className);
 }
+
+/** The launch notice's timings (ms). */
+export const LAUNCH_HUD_MS = Object.freeze({
+  fadeIn: 260,
+  markDelay: 120,
+  hold: 2400,
+  reducedHold: 1800,
+  fadeOut: 200,
+});
+
+/** How long the launch notice holds before it fades out. */
+export const launchHudHold = (reduced) =>
+  reduced ? LAUNCH_HUD_MS.reducedHold : LAUNCH_HUD_MS.hold;

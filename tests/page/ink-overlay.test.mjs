@@ -6,16 +6,20 @@ import assert from "node:assert/strict";
 
 import {
   badgeCenter,
-  badgeContent,
   inkAppend,
   inkFrame,
   inkTail,
+  smoothPath,
   strokeOrigin,
-  strokeOutcome,
   strokeViewportPoints,
-} from "../../src/app.js";
-import { smoothPath } from "../../src/dial-render.js";
-import { GESTURE_LIBRARY, gestureLibrary, samplePath } from "../../src/model.js";
+} from "../../src/dial-render.js";
+import {
+  GESTURE_LIBRARY,
+  badgeContent,
+  gestureLibrary,
+  samplePath,
+  strokeOutcome,
+} from "../../src/model.js";
 
 const xs = (points) => points.map((p) => p.x);
 
