@@ -33,17 +33,6 @@ WebKitSettings* page_settings(WebKitHardwareAccelerationPolicy policy) {
     return settings;
 }
 
-// Sets one of WebKit's named features; a name this WebKit does not know is left alone.
-void set_feature(WebKitSettings* settings, std::string_view identifier, bool enabled) {
-    WebKitFeatureList* all = webkit_settings_get_all_features();
-    for (gsize i = 0; i < webkit_feature_list_get_length(all); ++i) {
-        WebKitFeature* feature = webkit_feature_list_get(all, i);
-        if (identifier == webkit_feature_get_identifier(feature))
-            webkit_settings_set_feature_enabled(settings, feature, enabled);
-    }
-    webkit_feature_list_unref(all);
-}
-
 }  // namespace
 
 LinuxHost::LinuxHost(const Manifest& manifest, std::function<void(int)> quit)
@@ -67,9 +56,6 @@ LinuxHost::LinuxHost(const Manifest& manifest, std::function<void(int)> quit)
     // entrance, the ink's moving tip stay in the view's picture and show wherever the window's
     // alpha counts. Composited through GL, every frame starts from a cleared picture.
     overlay_settings_ = page_settings(WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
-    // The damage it reports to this side misses changes of a layer's opacity (the veil fading
-    // in over the whole monitor came only where the dial was); the window then draws whole.
-    set_feature(overlay_settings_, "PropagateDamagingInformation", false);
 }
 
 LinuxHost::~LinuxHost() {
