@@ -43,7 +43,7 @@ Status restart_in_place(app::AppHandle& app, platform::ProgramImage& image,
         if (w != platform::kMainWindow && app.host().is_visible(w)) shown.push_back(w);
         (void)app.host().hide(w);
     }
-    app.state.overlay_state.set(kOverlayNothing);
+    app.state.overlay_state.set(app::kOverlayNothing);
     std::optional<platform::Accelerator> grabbed;
     if (app.state.shortcut_registration.get()) {
         auto accelerator = shortcut::parse_shortcut(app.state.settings.get().shortcut);
