@@ -1,16 +1,27 @@
 // The setup routine: called once by the loop, on the main thread, after the three windows exist and
 // before any other event. It turns the freshly built application into the running launcher:
 //
+// clang-format off
 //    1  activation policy (nothing to do on Linux: the windows never show in a task bar)
-//    2  load the settings         3  repair them, writing them back only when the repair changed
-//    them 4  the diagnostic surface list (GYROLUNE_DEBUG_OPEN) 5  the summon shortcut, unless there
-//    is a list 6  gesture::MODIFIER         7  the recogniser         8  the settings into
-//    app::SettingsState 9  the application menu     10  the menu-bar item, "tray registered: {}"     11
-//    app::TrayStatus
-//   12  the listening watcher    13  hide main, settings, tutorial     14  the diagnostic run
+//    2  load the settings
+//    3  repair them, writing them back only when the repair changed them
+//    4  the diagnostic surface list (GYROLUNE_DEBUG_OPEN)
+//    5  the summon shortcut, unless there is a list
+//    6  gesture::MODIFIER
+//    7  the recogniser
+//    8  the settings into app::SettingsState
+//    9  the application menu
+//   10  the menu-bar item, "tray registered: {}"
+//   11  app::TrayStatus
+//   12  the listening watcher
+//   13  hide main, settings, tutorial
+//   14  the diagnostic run
 //   15  the update check, or the diagnostic surfaces (setup ends there)
-//   16  the tutorial on first run   17  "preflight: accessibility={} input_monitoring={}"
-//   18  the permission prompts      19  the stroke listener
+//   16  the tutorial on first run
+//   17  "preflight: accessibility={} input_monitoring={}"
+//   18  the permission prompts
+//   19  the stroke listener
+// clang-format on
 //
 // The parts that start threads of their own come as hooks; an empty hook leaves one app-log line
 // saying the step is not part of this build.

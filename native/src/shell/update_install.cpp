@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "log/log.h"
-#include "shell/update_commands.h"
 #include "platform/host.h"
+#include "shell/update_commands.h"
 #include "shortcut/parse_shortcut.h"
 #include "updates/install.h"
 
