@@ -30,6 +30,21 @@ import {
   dialRingAt,
   formatShortcut,
   gestureLibrary,
+  gestureName,
+  gestureNameTaken,
+  practiceVerdictView,
+  readGestureCheck,
+  recordIssueText,
+  recordedName,
+  recorderIntro,
+  recorderView,
+  RECORD_MIN_LENGTH,
+  RECORD_REDO_HINT,
+  RECORD_SAMPLES,
+  samplePath,
+  strokeLength,
+  suggestBindings,
+  suggestionLine,
   isSubmenu,
   normalizeDialMenu,
   normalizeSettings,
@@ -1366,12 +1381,544 @@ function adoptSavedDials() {
 // ---------------------------------------------------------------------------------------------
 // Gesture pane: the bindings, the practice pad and its suggestions, the gesture recorder
 
-async function renderBindings() {}
-function bindPractice() {}
-function bindSuggestions() {}
-function bindRecorder() {}
-function renderRecorder() {}
-function refreshSuggestions() {}
+/**
+ * The gesture pane's state. The practice pad and the recorder each keep the points of the stroke
+ * being drawn. Each flow has an epoch: a new stroke on the pad, and Redo or Cancel in the recorder,
+ * move it on, so an answer that comes back for an older stroke or older samples is dropped.
+ * `recordPending` holds the vetted {id, samples} waiting for a name; `recordSaving` is set while
+ * its save is on its way. `bindings` is the latest build of the list (each build awaits it).
+ */
+const gesturePane = {
+  practiceStroke: [],
+  practiceDrawing: false,
+  practiceEpoch: 0,
+  recordSamples: [],
+  recordStroke: [],
+  recordDrawing: false,
+  recordPending: null,
+  recordEpoch: 0,
+  recordSaving: false,
+  bindingsRun: 0,
+  bindings: Promise.resolve(),
+  actions: FALLBACK_ACTIONS,
+};
+
+/** Shown when a save answers something that is not the settings. */
+const SAVE_FAILED_TEXT = "没能保存，再试一次";
+
+/** A select of the catalogue, grouped, with "不绑定" first; an unknown binding stays shown. */
+function bindingSelect(value) {
+  const select = document.createElement("select");
+  select.className = "action-picker";
+  select.append(new Option("不绑定", ""));
+  const groups = new Map();
+  for (const action of gesturePane.actions) {
+    if (!groups.has(action.group)) {
+      const group = document.createElement("optgroup");
+      group.label = action.group;
+      groups.set(action.group, group);
+      select.append(group);
+    }
+    groups.get(action.group).append(new Option(action.label, action.id));
+  }
+  if (![...select.options].some((o) => o.value === value)) select.append(new Option(value, value));
+  select.value = value;
+  return select;
+}
+
+/** Points closer than this to the previous one are dropped while drawing on a pad. */
+const PAD_STEP = 2;
+const DELETE_ARMED_MS = 3000;
+
+/** The debug hint that logs each practice verdict (GYROLUNE_DEBUG_PRACTICE=1). */
+const practiceLogOn = () => perfHintOn(debugHints.practice);
+
+const padPoint = (event, ink) => {
+  const box = ink.getBoundingClientRect();
+  return { x: event.clientX - box.left, y: event.clientY - box.top };
+};
+
+/** Appends `point` unless it lies within PAD_STEP of the last one; answers whether it did. */
+function addPadPoint(stroke, point) {
+  const last = stroke[stroke.length - 1];
+  if (last && Math.hypot(point.x - last.x, point.y - last.y) < PAD_STEP) return false;
+  stroke.push(point);
+  return true;
+}
+
+const pointPairs = (stroke) => stroke.map((p) => [p.x, p.y]);
+
+function capturePointer(element, event) {
+  try {
+    element.setPointerCapture(event.pointerId);
+  } catch {
+    // A pointer that is already gone cannot be captured; the stroke still ends on its up.
+  }
+}
+
+function releasePointer(element, event) {
+  if (element.hasPointerCapture?.(event.pointerId)) element.releasePointerCapture(event.pointerId);
+}
+
+const nameOfGesture = (id) => gestureName(id, settings.customGestures);
+
+// ---- practice pad
+
+function practiceBar({ name, width, score, hit }) {
+  const bar = document.createElement("div");
+  bar.className = hit ? "practice-bar is-hit" : "practice-bar";
+  const label = document.createElement("span");
+  label.textContent = name;
+  const track = document.createElement("i");
+  track.style.setProperty("--bar", `${width}%`);
+  const value = document.createElement("b");
+  value.textContent = score;
+  bar.append(label, track, value);
+  return bar;
+}
+
+/** Shows a `recognize_stroke` answer on the pad; answers false when it is no verdict. */
+export function showPracticeVerdict(verdict) {
+  const view = practiceVerdictView(verdict, settings.customGestures);
+  const result = byId("practiceResult");
+  if (view === null || !result) return false;
+  result.dataset.state = view.state;
+  result.hidden = false;
+  byId("practiceEmpty").hidden = true;
+  byId("practiceInk").dataset.tone = view.tone;
+  const glyph = result.querySelector(".practice-glyph path");
+  glyph.setAttribute("d", view.glyph);
+  replay(glyph, "is-drawn");
+  byId("practiceName").textContent = view.name;
+  byId("practiceAction").textContent = view.action;
+  byId("practiceBars").replaceChildren(...view.bars.map(practiceBar));
+  byId("practiceWhy").textContent = view.why;
+  if (practiceLogOn())
+    uiLog(`practice verdict state=${view.state} gesture=${view.gesture ?? "none"}`);
+  return true;
+}
+
+function bindPractice() {
+  const pad = byId("practicePad");
+  const ink = byId("practiceInk");
+  const path = byId("practiceStroke");
+  if (!pad || !ink || !path) return;
+  const draw = () => path.setAttribute("d", smoothPath(gesturePane.practiceStroke));
+  pad.addEventListener("pointerdown", (event) => {
+    if (event.button !== 0) return;
+    capturePointer(pad, event);
+    gesturePane.practiceEpoch += 1;
+    gesturePane.practiceDrawing = true;
+    gesturePane.practiceStroke = [padPoint(event, ink)];
+    pad.classList.add("is-drawing");
+    pad.classList.remove("has-stroke");
+    byId("practiceResult").hidden = true;
+    byId("practiceEmpty").hidden = false;
+    ink.dataset.tone = "";
+    draw();
+  });
+  pad.addEventListener("pointermove", (event) => {
+    if (!gesturePane.practiceDrawing) return;
+    if (addPadPoint(gesturePane.practiceStroke, padPoint(event, ink))) draw();
+  });
+  const finish = async (event) => {
+    if (!gesturePane.practiceDrawing) return;
+    gesturePane.practiceDrawing = false;
+    pad.classList.remove("is-drawing");
+    pad.classList.add("has-stroke");
+    releasePointer(pad, event);
+    const epoch = gesturePane.practiceEpoch;
+    let verdict;
+    try {
+      verdict = await invoke("recognize_stroke", {
+        points: pointPairs(gesturePane.practiceStroke),
+      });
+    } catch {
+      return; // without the core there is no verdict; the stroke stays drawn
+    }
+    if (epoch === gesturePane.practiceEpoch) showPracticeVerdict(verdict);
+  };
+  pad.addEventListener("pointerup", finish);
+  pad.addEventListener("pointercancel", finish);
+}
+
+// ---- suggestions
+
+const bindingPickers = () => [
+  ...document.querySelectorAll("#gestureBindings .binding-row .action-picker"),
+];
+
+/** Gesture id → the action its picker shows now. */
+function currentBindings() {
+  const out = {};
+  for (const picker of bindingPickers()) out[picker.dataset.gesture] = picker.value;
+  return out;
+}
+
+const catalogIds = () => new Set(gesturePane.actions.map((a) => a.id));
+
+function refreshSuggestions() {
+  const bar = byId("suggestionBar");
+  if (!bar) return;
+  const pending = suggestBindings(currentBindings(), catalogIds());
+  bar.hidden = pending.length === 0;
+  byId("suggestionList").textContent = suggestionLine(pending);
+}
+
+function bindSuggestions() {
+  byId("applySuggestions")?.addEventListener("click", async () => {
+    const pending = suggestBindings(currentBindings(), catalogIds());
+    if (pending.length === 0) return;
+    for (const { gesture, action } of pending) {
+      const picker = bindingPickers().find((p) => p.dataset.gesture === gesture);
+      if (picker) picker.value = action;
+    }
+    refreshSuggestions();
+    const saved = await applySettings();
+    refreshSuggestions();
+    if (saved) byId("saveStatus").textContent = `已补上 ${pending.length} 个手势，随时可以改`;
+  });
+  byId("gestureBindings")?.addEventListener("change", refreshSuggestions);
+}
+
+// ---- bindings list
+
+function bindingRow(entry) {
+  const row = document.createElement("div");
+  row.className = entry.custom ? "binding-row is-custom" : "binding-row";
+  const glyph = svgElement("svg", {
+    class: "binding-glyph",
+    viewBox: "0 0 48 48",
+    "aria-hidden": "true",
+  });
+  glyph.append(svgElement("path", { d: entry.path, pathLength: 1 }));
+  const copy = document.createElement("div");
+  copy.className = "binding-copy";
+  const name = document.createElement("b");
+  name.textContent = entry.name;
+  const line = document.createElement("small");
+  const modifier = document.createElement("i");
+  modifier.className = "binding-modifier";
+  line.append(modifier, ` + ${entry.hint}`);
+  copy.append(name, line);
+  const picker = bindingSelect(settings.gestureBindings[entry.id] ?? "");
+  picker.dataset.gesture = entry.id;
+  row.append(glyph, copy, picker);
+  if (entry.custom) row.append(deleteGestureButton(entry));
+  return row;
+}
+
+/**
+ * Builds the list anew. Runs may overlap (a save and a "settings-updated" event); an older run
+ * gives way to the newest and settles only once that one has built, so whoever awaits a build
+ * finds the final rows.
+ */
+function renderBindings() {
+  const run = ++gesturePane.bindingsRun;
+  const build = (async () => {
+    let actions = null;
+    try {
+      actions = await invoke("list_actions", {});
+    } catch {
+      actions = null;
+    }
+    if (run !== gesturePane.bindingsRun) return gesturePane.bindings;
+    gesturePane.actions = Array.isArray(actions) && actions.length > 0 ? actions : FALLBACK_ACTIONS;
+    byId("gestureBindings")?.replaceChildren(
+      ...gestureLibrary(settings.customGestures).map(bindingRow),
+    );
+    refreshRecorderIntro();
+    logGestureLayout();
+    return undefined;
+  })();
+  gesturePane.bindings = build;
+  return build;
+}
+
+function deleteGestureButton(gesture) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.className = "icon-button danger";
+  button.textContent = "✕";
+  button.title = `删除「${gesture.name}」`;
+  let timer = 0;
+  const disarm = () => {
+    clearTimeout(timer);
+    button.classList.remove("is-armed");
+    button.textContent = "✕";
+  };
+  button.addEventListener("click", async () => {
+    if (!button.classList.contains("is-armed")) {
+      button.classList.add("is-armed");
+      button.textContent = "删除";
+      timer = setTimeout(disarm, DELETE_ARMED_MS);
+      return;
+    }
+    clearTimeout(timer);
+    button.disabled = true;
+    const next = settings.customGestures.filter((g) => g.id !== gesture.id);
+    const saved = await saveCustomGestures(next, `已删除「${gesture.name}」`);
+    if (!saved) {
+      button.disabled = false;
+      disarm();
+    }
+  });
+  return button;
+}
+
+/** Saves the list of recorded gestures; answers whether the core took it. */
+async function saveCustomGestures(next, message) {
+  const status = byId("saveStatus");
+  try {
+    const answer = await invoke("update_settings", { patch: { customGestures: next } });
+    if (answer === null || typeof answer !== "object" || Array.isArray(answer))
+      throw SAVE_FAILED_TEXT;
+    settings = normalizeSettings(answer);
+  } catch (error) {
+    status.className = "error";
+    status.textContent = errorText(error);
+    return false;
+  }
+  await renderBindings();
+  fillSettingsForm();
+  refreshSuggestions();
+  status.className = "success";
+  status.textContent = message;
+  return true;
+}
+
+// ---- recorder
+
+function refreshRecorderIntro() {
+  const intro = recorderIntro(settings.customGestures.length);
+  const start = byId("recordStart");
+  if (start) start.disabled = intro.full;
+  const text = byId("recorderIntro");
+  if (text) text.textContent = intro.text;
+}
+
+function setRecordNote(text, tone = "") {
+  const note = byId("recordNote");
+  note.textContent = text;
+  note.className = tone ? `inline-note ${tone}` : "inline-note";
+}
+
+function renderRecorder() {
+  const pad = byId("recordPad");
+  if (!pad) return;
+  const samples = gesturePane.recordSamples;
+  const view = recorderView({
+    count: samples.length,
+    pending: gesturePane.recordPending !== null,
+    name: byId("recordName").value,
+    saving: gesturePane.recordSaving,
+  });
+  byId("recordSlots")
+    .querySelectorAll(".record-slot")
+    .forEach((slot, i) => {
+      slot.querySelector("path").setAttribute("d", samplePath(samples[i]));
+      slot.classList.toggle("is-filled", view.slots[i].filled);
+      slot.classList.toggle("is-next", view.slots[i].next);
+    });
+  byId("recordHint").textContent = view.hint;
+  pad.classList.toggle("is-done", view.done);
+  byId("recordSave").disabled = !view.canSave;
+}
+
+function resetRecorder() {
+  gesturePane.recordEpoch += 1;
+  gesturePane.recordSamples = [];
+  gesturePane.recordStroke = [];
+  gesturePane.recordDrawing = false;
+  gesturePane.recordPending = null;
+  byId("recordStroke").setAttribute("d", "");
+  byId("recordPad").classList.remove("has-stroke", "is-drawing");
+  setRecordNote("");
+  renderRecorder();
+}
+
+/** Takes the stroke just drawn as a sample; the third one has the core vet all three. */
+async function finishRecordStroke() {
+  const stroke = gesturePane.recordStroke;
+  if (strokeLength(stroke) < RECORD_MIN_LENGTH) {
+    setRecordNote("这一笔太短，不算数，画大一点", "warn");
+    return;
+  }
+  gesturePane.recordSamples = [...gesturePane.recordSamples, pointPairs(stroke)];
+  setRecordNote("");
+  renderRecorder();
+  if (gesturePane.recordSamples.length < RECORD_SAMPLES) return;
+  setRecordNote("正在检查…");
+  const epoch = gesturePane.recordEpoch;
+  let answer;
+  try {
+    answer = readGestureCheck(
+      await invoke("check_custom_gesture", {
+        samples: gesturePane.recordSamples,
+        replacing: null,
+      }),
+    );
+  } catch (error) {
+    answer = { status: "rejected", reason: errorText(error), sample: null, gesture: null };
+  }
+  // Redo or Cancel threw these samples away while the core looked at them.
+  if (epoch !== gesturePane.recordEpoch) return;
+  if (practiceLogOn())
+    uiLog(`practice recorder check status=${answer.status} reason=${answer.reason ?? ""}`);
+  if (answer.status === "ok") {
+    gesturePane.recordPending = { id: answer.id, samples: answer.samples };
+    setRecordNote("很稳，也不和已有手势冲突。起个名字就能保存。", "success");
+    byId("recordName").focus();
+  } else {
+    setRecordNote(recordIssueText(answer, nameOfGesture) + RECORD_REDO_HINT, "error");
+  }
+  renderRecorder();
+}
+
+function closeRecorder() {
+  byId("recorderBody").hidden = true;
+  byId("recordStart").hidden = false;
+}
+
+/** Marks the new gesture's row, brings it to the middle of the view and focuses its picker. */
+function showNewBinding(id) {
+  const picker = bindingPickers().find((p) => p.dataset.gesture === id);
+  const row = picker?.closest(".binding-row");
+  if (!row) return;
+  row.classList.add("is-new");
+  row.scrollIntoView({ block: "center", behavior: reducedMotion() ? "auto" : "smooth" });
+  picker.focus({ preventScroll: true });
+}
+
+async function saveRecordedGesture() {
+  const input = byId("recordName");
+  const name = recordedName(input.value);
+  const pending = gesturePane.recordPending;
+  if (pending === null || name === "" || gesturePane.recordSaving) return;
+  if (gestureNameTaken(name, settings.customGestures)) {
+    setRecordNote(`已经有叫「${name}」的手势了，换个名字`, "error");
+    return;
+  }
+  gesturePane.recordSaving = true;
+  renderRecorder();
+  const next = [...settings.customGestures, { id: pending.id, name, samples: pending.samples }];
+  const saved = await saveCustomGestures(next, `已录好「${name}」——在列表里给它绑个动作，就能用了`);
+  gesturePane.recordSaving = false;
+  if (!saved) {
+    // The vetted samples and the name stay, so the user can try again.
+    setRecordNote(byId("saveStatus").textContent, "error");
+    renderRecorder();
+    return;
+  }
+  input.value = "";
+  resetRecorder();
+  closeRecorder();
+  showNewBinding(pending.id);
+  logGestureLayout();
+}
+
+function bindRecorderPad() {
+  const pad = byId("recordPad");
+  const ink = byId("recordInk");
+  const path = byId("recordStroke");
+  const draw = () => path.setAttribute("d", smoothPath(gesturePane.recordStroke));
+  pad.addEventListener("pointerdown", (event) => {
+    if (event.button !== 0 || gesturePane.recordSamples.length >= RECORD_SAMPLES) return;
+    capturePointer(pad, event);
+    gesturePane.recordDrawing = true;
+    gesturePane.recordStroke = [padPoint(event, ink)];
+    pad.classList.add("is-drawing", "has-stroke");
+    draw();
+  });
+  pad.addEventListener("pointermove", (event) => {
+    if (!gesturePane.recordDrawing) return;
+    if (addPadPoint(gesturePane.recordStroke, padPoint(event, ink))) draw();
+  });
+  const finish = async (event) => {
+    if (!gesturePane.recordDrawing) return;
+    gesturePane.recordDrawing = false;
+    pad.classList.remove("is-drawing");
+    releasePointer(pad, event);
+    await finishRecordStroke();
+    // The third stroke stays on the pad to compare with the verdict.
+    if (gesturePane.recordSamples.length < RECORD_SAMPLES) {
+      path.setAttribute("d", "");
+      pad.classList.remove("has-stroke");
+    }
+  };
+  pad.addEventListener("pointerup", finish);
+  pad.addEventListener("pointercancel", finish);
+}
+
+function bindRecorder() {
+  if (!byId("recorder")) return;
+  const input = byId("recordName");
+  byId("recordStart").addEventListener("click", () => {
+    resetRecorder();
+    byId("recorderBody").hidden = false;
+    byId("recordStart").hidden = true;
+    byId("recorder").scrollIntoView({
+      block: "nearest",
+      behavior: reducedMotion() ? "auto" : "smooth",
+    });
+    logGestureLayout();
+  });
+  byId("recordCancel").addEventListener("click", () => {
+    resetRecorder();
+    input.value = "";
+    closeRecorder();
+  });
+  byId("recordRedo").addEventListener("click", resetRecorder);
+  input.addEventListener("input", renderRecorder);
+  input.addEventListener("keydown", (event) => {
+    if (event.key === "Enter") {
+      event.preventDefault();
+      saveRecordedGesture();
+    } else if (event.key === "Escape") {
+      // The window's own Escape would hide it while a name is being typed.
+      event.stopPropagation();
+    }
+  });
+  byId("recordSave").addEventListener("click", saveRecordedGesture);
+  bindRecorderPad();
+  if (practiceLogOn()) {
+    const scroller = byId("gestureSection").closest(".settings-scroll");
+    scroller?.addEventListener("scroll", logGestureLayout, { passive: true });
+    logGestureLayout();
+  }
+}
+
+// ---- the practice hint's log lines (GYROLUNE_DEBUG_PRACTICE=1)
+
+const LAYOUT_SETTLE_MS = 200;
+let layoutTimer = 0;
+
+/**
+ * With the practice hint: where the pads, the recorder's controls and the recorded gestures' rows
+ * are in the window (CSS pixels from its top-left, "x,y,w,h"), for a test that drives them with
+ * the real pointer. Logged once the pane has settled after a scroll or a change.
+ */
+function logGestureLayout() {
+  if (!practiceLogOn()) return;
+  clearTimeout(layoutTimer);
+  layoutTimer = setTimeout(() => {
+    const parts = [];
+    const add = (name, element) => {
+      const box = element?.getBoundingClientRect();
+      if (!box || box.width === 0) return;
+      parts.push(`${name}=${[box.left, box.top, box.width, box.height].map(Math.round).join(",")}`);
+    };
+    for (const id of ["practicePad", "recordStart", "recordPad", "recordName", "recordSave"])
+      add(id, byId(id));
+    for (const picker of bindingPickers()) {
+      const row = picker.closest(".binding-row");
+      if (!row.classList.contains("is-custom")) continue;
+      add(`${picker.dataset.gesture}.picker`, picker);
+      add(`${picker.dataset.gesture}.delete`, row.querySelector("button.danger"));
+    }
+    uiLog(`practice layout: ${parts.join(" ")}`);
+  }, LAYOUT_SETTLE_MS);
+}
 
 /** Gesture ids of the rows the bindings list shows, in order. */
 function renderedBindingIds() {
