@@ -32,14 +32,19 @@ export const ACCEPTED = {
 };
 
 /** The settings window on the gesture pane, inside the fake host. */
-export function openGesturePane(context, { settings = {}, replies = {}, rejects = {} } = {}) {
-  return openWithHost(context, {
+export async function openGesturePane(context, { settings = {}, replies = {}, rejects = {} } = {}) {
+  const page = await openWithHost(context, {
     label: "settings",
     settings,
     hints: { pane: "gestureSection" },
     replies: { list_actions: ACTIONS, check_custom_gesture: ACCEPTED, ...replies },
     rejects,
   });
+  // TEMPORARY until showPane lands
+  await page.evaluate(() => {
+    for (const s of document.querySelectorAll(".pane")) s.hidden = s.id !== "gestureSection";
+  });
+  return page;
 }
 
 /** Points of a five-pointed star of radius r about (cx, cy), its corners 18 apart along each edge. */
