@@ -1382,19 +1382,18 @@ function adoptSavedDials() {
 // Gesture pane: the bindings, the practice pad and its suggestions, the gesture recorder
 
 /**
- * The gesture pane's state. The practice pad and the recorder each keep the points of the stroke
- * being drawn. Each flow has an epoch: a new stroke on the pad, and Redo or Cancel in the recorder,
- * move it on, so an answer that comes back for an older stroke or older samples is dropped.
- * `recordPending` holds the vetted {id, samples} waiting for a name; `recordSaving` is set while
- * its save is on its way. `bindings` is the latest build of the list (each build awaits it).
+ * The gesture pane's state. `practicePad` and `recordPad` each hold the points of the stroke being
+ * drawn on that pad and whether one is being drawn. Each flow has an epoch: a new stroke on the
+ * practice pad, and Redo or Cancel in the recorder, move it on, so an answer that comes back for an
+ * older stroke or older samples is dropped. `recordPending` holds the vetted {id, samples} waiting
+ * for a name; `recordSaving` is set while its save is on its way. `bindings` is the latest build of
+ * the list (each build awaits it), `actions` the catalogue its pickers offer.
  */
 const gesturePane = {
-  practiceStroke: [],
-  practiceDrawing: false,
+  practicePad: { stroke: [], drawing: false },
   practiceEpoch: 0,
+  recordPad: { stroke: [], drawing: false },
   recordSamples: [],
-  recordStroke: [],
-  recordDrawing: false,
   recordPending: null,
   recordEpoch: 0,
   recordSaving: false,
@@ -1460,6 +1459,37 @@ function releasePointer(element, event) {
   if (element.hasPointerCapture?.(event.pointerId)) element.releasePointerCapture(event.pointerId);
 }
 
+/**
+ * Wires a drawing pad: a press of the main button (when `canStart` allows it) starts a stroke under
+ * pointer capture, moves add the points that lie PAD_STEP or more from the last, drawn with
+ * `smoothPath` into `path`, and a release or a cancel ends it with `onEnd`. The points are CSS
+ * pixels from the top-left of `ink`, kept in `state.stroke`.
+ */
+function wirePad({ pad, ink, path, state, canStart = () => true, onStart = () => {}, onEnd }) {
+  const draw = () => path.setAttribute("d", smoothPath(state.stroke));
+  pad.addEventListener("pointerdown", (event) => {
+    if (event.button !== 0 || !canStart()) return;
+    capturePointer(pad, event);
+    state.drawing = true;
+    state.stroke = [padPoint(event, ink)];
+    pad.classList.add("is-drawing");
+    onStart();
+    draw();
+  });
+  pad.addEventListener("pointermove", (event) => {
+    if (state.drawing && addPadPoint(state.stroke, padPoint(event, ink))) draw();
+  });
+  const finish = (event) => {
+    if (!state.drawing) return;
+    state.drawing = false;
+    pad.classList.remove("is-drawing");
+    releasePointer(pad, event);
+    onEnd(state.stroke);
+  };
+  pad.addEventListener("pointerup", finish);
+  pad.addEventListener("pointercancel", finish);
+}
+
 const nameOfGesture = (id) => gestureName(id, settings.customGestures);
 
 // ---- practice pad
@@ -1503,43 +1533,30 @@ function bindPractice() {
   const ink = byId("practiceInk");
   const path = byId("practiceStroke");
   if (!pad || !ink || !path) return;
-  const draw = () => path.setAttribute("d", smoothPath(gesturePane.practiceStroke));
-  pad.addEventListener("pointerdown", (event) => {
-    if (event.button !== 0) return;
-    capturePointer(pad, event);
-    gesturePane.practiceEpoch += 1;
-    gesturePane.practiceDrawing = true;
-    gesturePane.practiceStroke = [padPoint(event, ink)];
-    pad.classList.add("is-drawing");
-    pad.classList.remove("has-stroke");
-    byId("practiceResult").hidden = true;
-    byId("practiceEmpty").hidden = false;
-    ink.dataset.tone = "";
-    draw();
+  wirePad({
+    pad,
+    ink,
+    path,
+    state: gesturePane.practicePad,
+    onStart() {
+      gesturePane.practiceEpoch += 1;
+      pad.classList.remove("has-stroke");
+      byId("practiceResult").hidden = true;
+      byId("practiceEmpty").hidden = false;
+      ink.dataset.tone = "";
+    },
+    async onEnd(stroke) {
+      pad.classList.add("has-stroke");
+      const epoch = gesturePane.practiceEpoch;
+      let verdict;
+      try {
+        verdict = await invoke("recognize_stroke", { points: pointPairs(stroke) });
+      } catch {
+        return; // without the core there is no verdict; the stroke stays drawn
+      }
+      if (epoch === gesturePane.practiceEpoch) showPracticeVerdict(verdict);
+    },
   });
-  pad.addEventListener("pointermove", (event) => {
-    if (!gesturePane.practiceDrawing) return;
-    if (addPadPoint(gesturePane.practiceStroke, padPoint(event, ink))) draw();
-  });
-  const finish = async (event) => {
-    if (!gesturePane.practiceDrawing) return;
-    gesturePane.practiceDrawing = false;
-    pad.classList.remove("is-drawing");
-    pad.classList.add("has-stroke");
-    releasePointer(pad, event);
-    const epoch = gesturePane.practiceEpoch;
-    let verdict;
-    try {
-      verdict = await invoke("recognize_stroke", {
-        points: pointPairs(gesturePane.practiceStroke),
-      });
-    } catch {
-      return; // without the core there is no verdict; the stroke stays drawn
-    }
-    if (epoch === gesturePane.practiceEpoch) showPracticeVerdict(verdict);
-  };
-  pad.addEventListener("pointerup", finish);
-  pad.addEventListener("pointercancel", finish);
 }
 
 // ---- suggestions
@@ -1728,8 +1745,8 @@ function renderRecorder() {
 function resetRecorder() {
   gesturePane.recordEpoch += 1;
   gesturePane.recordSamples = [];
-  gesturePane.recordStroke = [];
-  gesturePane.recordDrawing = false;
+  gesturePane.recordPad.stroke = [];
+  gesturePane.recordPad.drawing = false;
   gesturePane.recordPending = null;
   byId("recordStroke").setAttribute("d", "");
   byId("recordPad").classList.remove("has-stroke", "is-drawing");
@@ -1738,8 +1755,7 @@ function resetRecorder() {
 }
 
 /** Takes the stroke just drawn as a sample; the third one has the core vet all three. */
-async function finishRecordStroke() {
-  const stroke = gesturePane.recordStroke;
+async function finishRecordStroke(stroke) {
   if (strokeLength(stroke) < RECORD_MIN_LENGTH) {
     setRecordNote("这一笔太短，不算数，画大一点", "warn");
     return;
@@ -1819,35 +1835,23 @@ async function saveRecordedGesture() {
 
 function bindRecorderPad() {
   const pad = byId("recordPad");
-  const ink = byId("recordInk");
   const path = byId("recordStroke");
-  const draw = () => path.setAttribute("d", smoothPath(gesturePane.recordStroke));
-  pad.addEventListener("pointerdown", (event) => {
-    if (event.button !== 0 || gesturePane.recordSamples.length >= RECORD_SAMPLES) return;
-    capturePointer(pad, event);
-    gesturePane.recordDrawing = true;
-    gesturePane.recordStroke = [padPoint(event, ink)];
-    pad.classList.add("is-drawing", "has-stroke");
-    draw();
+  wirePad({
+    pad,
+    ink: byId("recordInk"),
+    path,
+    state: gesturePane.recordPad,
+    canStart: () => gesturePane.recordSamples.length < RECORD_SAMPLES,
+    onStart: () => pad.classList.add("has-stroke"),
+    async onEnd(stroke) {
+      await finishRecordStroke(stroke);
+      // The third stroke stays on the pad to compare with the verdict.
+      if (gesturePane.recordSamples.length < RECORD_SAMPLES) {
+        path.setAttribute("d", "");
+        pad.classList.remove("has-stroke");
+      }
+    },
   });
-  pad.addEventListener("pointermove", (event) => {
-    if (!gesturePane.recordDrawing) return;
-    if (addPadPoint(gesturePane.recordStroke, padPoint(event, ink))) draw();
-  });
-  const finish = async (event) => {
-    if (!gesturePane.recordDrawing) return;
-    gesturePane.recordDrawing = false;
-    pad.classList.remove("is-drawing");
-    releasePointer(pad, event);
-    await finishRecordStroke();
-    // The third stroke stays on the pad to compare with the verdict.
-    if (gesturePane.recordSamples.length < RECORD_SAMPLES) {
-      path.setAttribute("d", "");
-      pad.classList.remove("has-stroke");
-    }
-  };
-  pad.addEventListener("pointerup", finish);
-  pad.addEventListener("pointercancel", finish);
 }
 
 function bindRecorder() {
