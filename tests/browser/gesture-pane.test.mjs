@@ -217,7 +217,12 @@ test("the recorder keeps short strokes out, waits for a name and saves once", as
   assert.equal((await calls(page, "update_settings")).length, 0);
 
   await hold(page, "update_settings");
-  await page.fill("#recordName", " 星星星星星星星 ");
+  // WebKit's maxlength counts what the eye sees, not code points: a longer value can get through.
+  await page.evaluate(() => {
+    const input = document.getElementById("recordName");
+    input.value = " 星星星星星星星 ";
+    input.dispatchEvent(new Event("input"));
+  });
   await page.press("#recordName", "Enter");
   await page.click("#recordSave", { force: true });
   await heldCount(page, "update_settings", 1);
@@ -372,5 +377,35 @@ test("with 10 recorded gestures the recorder cannot start until one is deleted",
     (await text(page, "#recorderIntro")).trim(),
     "同一个形状画 3 遍。会检查它稳不稳、会不会和已有手势打架。",
   );
+  await page.close();
+});
+
+test("a list rebuilt for the event of the same save keeps the new row marked and focused", async () => {
+  const page = await openGesturePane(browser.context);
+  await openRecorder(page);
+  await drawThree(page);
+  await page.waitForFunction(() =>
+    document.getElementById("recordNote").classList.contains("success"),
+  );
+  await hold(page, "list_actions");
+  await page.fill("#recordName", "星");
+  await page.click("#recordSave");
+  await heldCount(page, "list_actions", 1);
+  // The core announces the saved settings to every window while the save's own rebuild waits.
+  const saved = (await calls(page, "update_settings"))[0].patch;
+  await page.evaluate((payload) => window.__host.fire("settings-updated", payload), saved);
+  await heldCount(page, "list_actions", 2);
+  await release(page, "list_actions");
+  await release(page, "list_actions");
+  await page.waitForFunction(() => document.getElementById("recorderBody").hidden);
+  const row = await page.evaluate(() => {
+    const picker = document.querySelector('#gestureBindings [data-gesture="custom-2"]');
+    return {
+      rows: document.querySelectorAll('#gestureBindings [data-gesture="custom-2"]').length,
+      isNew: picker.closest(".binding-row").classList.contains("is-new"),
+      focused: document.activeElement === picker || picker.contains(document.activeElement),
+    };
+  });
+  assert.deepEqual(row, { rows: 1, isNew: true, focused: true });
   await page.close();
 });
