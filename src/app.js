@@ -21,6 +21,51 @@
 //   Boot
 
 import {
+  APP_DIAL_MAX,
+  CUSTOM_ACTION_KINDS,
+  DIAL_ICONS,
+  DIAL_ICON_NAMES,
+  DIAL_MAX_ITEMS,
+  DIAL_MIN_ITEMS,
+  KEY_MODIFIERS,
+  KIND_OPTION,
+  NEW_APP_DIAL,
+  SHORTCUT_NAME_MAX,
+  SUBMENU_VALUE,
+  addAppDial,
+  appIdentityReply,
+  appPickerOptions,
+  backToRoot,
+  carryRowKeys,
+  catalogReply,
+  commitRing,
+  customActionId,
+  defaultDialReply,
+  dialBreadcrumb,
+  dialDraftsFrom,
+  dialIconDrawing,
+  dialLabel,
+  dialMenuNote,
+  dialPatch,
+  dialTargetOptions,
+  editorRing,
+  enterSubmenu,
+  isDialIcon,
+  itemWithAction,
+  keyCaps,
+  keysFromEvent,
+  moveInRing,
+  normalizeUrl,
+  parseCustomAction,
+  pathName,
+  removeAppDial,
+  resetShownDial,
+  ringWithAdded,
+  ringWithItem,
+  ringWithout,
+  shortcutName,
+  switchDialTarget,
+  trimCore,
   DEFAULT_SKIN,
   FALLBACK_DIAL_MENU,
   SKIN_IDS,
@@ -59,7 +104,15 @@ import {
   summonReply,
 } from "./model.js";
 import { createGlass } from "./glass.js";
-import { LAUNCH_HUD_MS, launchHudHold, reducedMotion, replay, tweenTo, wait } from "./motion.js";
+import {
+  LAUNCH_HUD_MS,
+  flip,
+  launchHudHold,
+  reducedMotion,
+  replay,
+  tweenTo,
+  wait,
+} from "./motion.js";
 import { logoMarkup, mountMark, playMark } from "./brand-mark.js";
 import {
   DIAL_SHAPES,
@@ -1326,7 +1379,7 @@ async function wireSettings() {
     invoke("show_surface", { surface: "dial" }).catch(() => {});
   });
   await renderBindings();
-  startDialEditor();
+  await startDialEditor();
   renderDialEditor();
   bindDialEditor();
   bindPractice();
@@ -1347,35 +1400,748 @@ async function wireSettings() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Action picker: choosing what a dial item or a gesture runs (its own state object goes here)
+// Action picker: choosing what a dial item or a gesture runs
+//
+// One composite control wherever an action is chosen. Mount it like this:
+//   await loadActionCatalog();                       // once, before the first picker is built
+//   const picker = createActionPicker({ value: id, emptyLabel: "暂不绑定", leading: [] });
+//   picker.addEventListener("change", () => save(picker.value));
+//   row.append(picker);
+// "change" fires only when a new complete id is settled (never for the controls inside, never
+// when `picker.value = id` is set); `picker.disabled = true` disables everything inside and
+// `picker.focusSelect()` focuses its select. `leading` is a list of [label, value] options put
+// before the empty one.
+
+/** The picker's shared state: the action catalogue and the one pending-or-settled shortcut list. */
+const actionPicker = { catalog: [], shortcuts: null };
+
+/** Loads the catalogue (`list_actions`); the page's small built-in list when the core fails. */
+export async function loadActionCatalog() {
+  try {
+    const reply = await invoke("list_actions", {});
+    actionPicker.catalog = catalogReply(reply) ?? [...FALLBACK_ACTIONS];
+  } catch (error) {
+    uiLog(`list_actions failed: ${toText(error)}`);
+    actionPicker.catalog = [...FALLBACK_ACTIONS];
+  }
+  return actionPicker.catalog;
+}
+
+export const getActionCatalog = () => actionPicker.catalog;
+
+/**
+ * The user's shortcut names: one answer of `list_shortcuts` kept for the window, asked again when
+ * `refresh` is set. [] when the core lists none, null when the list cannot be read.
+ */
+function loadShortcutNames(refresh) {
+  if (refresh || actionPicker.shortcuts === null) {
+    actionPicker.shortcuts = invoke("list_shortcuts", {}).then(
+      (reply) => (Array.isArray(reply) ? reply.filter((n) => typeof n === "string") : []),
+      () => null,
+    );
+  }
+  return actionPicker.shortcuts;
+}
+
+const pickerControls = (root) => root.querySelectorAll("select, input, button");
+
+/** An element with the class and text; text always goes in as text. */
+function textSpan(className, text) {
+  const span = document.createElement("span");
+  span.className = className;
+  span.textContent = text;
+  return span;
+}
+
+/** Enter outside an input-method composition leaves the field. */
+const isPlainEnter = (event) => event.key === "Enter" && !event.isComposing;
+
+function keysEditor({ current, fresh, commit, revert }) {
+  const field = document.createElement("button");
+  field.type = "button";
+  field.className = "action-param keys-field";
+  field.title = "点一下，然后按下要发送的快捷键；按 esc 取消";
+  const superKeys = createSuperKeyTracker();
+  let recording = false;
+
+  const show = (caps, hint) =>
+    field.replaceChildren(
+      ...caps.map((cap) => textSpan("keycap", cap)),
+      ...(hint ? [textSpan("keys-hint", hint)] : []),
+    );
+  const showCurrent = () => {
+    const caps = keyCaps(current);
+    if (caps) show(caps);
+    else show([], "点这里录快捷键");
+  };
+  const glyphsOf = (names) =>
+    KEY_MODIFIERS.filter(([name]) => names.includes(name)).map(([, glyph]) => glyph);
+
+  function listen(on) {
+    const method = on ? "addEventListener" : "removeEventListener";
+    window[method]("keydown", onKey, true);
+    window[method]("keyup", onKey, true);
+  }
+
+  function stop(spec) {
+    if (!recording) return;
+    recording = false;
+    listen(false);
+    superKeys.reset();
+    field.classList.remove("is-recording");
+    if (!field.isConnected) return;
+    if (spec) commit(spec);
+    else if (!current) revert();
+    else showCurrent();
+  }
+
+  function onKey(event) {
+    // A row rebuilt while recording took the field away: stop, and let the keys through.
+    if (!field.isConnected) {
+      stop(null);
+      return;
+    }
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    superKeys.observe(event);
+    const result = keysFromEvent(event, { superHeld: superKeys.held() });
+    if (result.pending) {
+      const glyphs = glyphsOf(result.pending);
+      show(glyphs, glyphs.length === 0 ? "按下快捷键…" : "");
+      return;
+    }
+    if (event.type === "keyup") return;
+    if (result.unsupported) {
+      show([], "这个键发不了，换一个");
+      return;
+    }
+    if (event.code === "Escape" && result.spec === "escape") stop(null);
+    else stop(result.spec);
+  }
+
+  function start() {
+    if (recording || field.disabled) return;
+    recording = true;
+    field.classList.add("is-recording");
+    show([], "按下快捷键…");
+    listen(true);
+  }
+
+  showCurrent();
+  field.addEventListener("click", () => (recording ? stop(null) : start()));
+  field.addEventListener("blur", () => stop(null));
+  if (fresh) {
+    queueMicrotask(() => {
+      if (!field.isConnected) return;
+      field.focus();
+      start();
+    });
+  }
+  return field;
+}
+
+function shortcutNameInput({ current, fresh, commit, revert }) {
+  const input = document.createElement("input");
+  input.type = "text";
+  input.className = "action-param";
+  input.placeholder = "快捷指令的名字";
+  input.title = "和「快捷指令」App 里的名字一字不差";
+  input.value = current;
+  input.maxLength = SHORTCUT_NAME_MAX * 2;
+  input.spellcheck = false;
+  input.autocomplete = "off";
+  input.addEventListener("change", () => {
+    if (!input.isConnected) return;
+    const name = shortcutName(input.value);
+    if (name !== "") commit(name);
+    else if (trimCore(input.value) === "") revert();
+    else input.setAttribute("aria-invalid", "true");
+  });
+  input.addEventListener("input", () => input.removeAttribute("aria-invalid"));
+  input.addEventListener("keydown", (event) => {
+    if (isPlainEnter(event)) {
+      event.preventDefault();
+      input.blur();
+    } else if (event.key === "Escape") {
+      // Only the field's: the window's own Escape must not also run.
+      event.preventDefault();
+      event.stopPropagation();
+      input.value = current;
+      revert();
+    }
+  });
+  if (fresh) queueMicrotask(() => input.isConnected && input.focus());
+  return input;
+}
+
+function shortcutsEditor(options) {
+  const { current, fresh, commit, revert, isDisabled } = options;
+  const wrap = document.createElement("div");
+  wrap.className = "action-param";
+  const select = document.createElement("select");
+  select.disabled = true;
+  select.dataset.busy = "";
+  const placeholder = new Option("正在读取快捷指令…", "");
+  placeholder.disabled = true;
+  select.append(placeholder);
+  select.value = "";
+  wrap.append(select);
+
+  loadShortcutNames(fresh).then((names) => {
+    if (!wrap.isConnected) return;
+    if (names === null) {
+      // No shortcuts tool here: the name is typed instead, in the same place.
+      wrap.classList.remove("action-param");
+      wrap.replaceChildren(shortcutNameInput(options));
+      return;
+    }
+    delete select.dataset.busy;
+    select.disabled = isDisabled();
+    placeholder.textContent =
+      names.length === 0 ? "还没有快捷指令，先去「快捷指令」App 里建一个" : "选一个快捷指令";
+    select.append(...names.map((name) => new Option(name, name)));
+    if (current && !names.includes(current)) {
+      select.append(new Option(`${current}（找不到了）`, current));
+    }
+    select.value = current || "";
+    if (fresh) select.focus();
+  });
+  select.addEventListener("change", () => {
+    if (select.value !== "") commit(select.value);
+  });
+  select.addEventListener("blur", () => {
+    setTimeout(() => {
+      if (fresh && select.value === "" && select.isConnected) revert();
+    }, 0);
+  });
+  return wrap;
+}
+
+function urlEditor({ current, fresh, commit, revert }) {
+  const input = document.createElement("input");
+  input.type = "text";
+  input.className = "action-param";
+  input.placeholder = "example.com 或 https://…";
+  input.value = current;
+  input.spellcheck = false;
+  input.autocomplete = "off";
+  input.addEventListener("change", () => {
+    if (!input.isConnected) return;
+    if (trimCore(input.value) === "") {
+      revert();
+      return;
+    }
+    const url = normalizeUrl(input.value);
+    if (url !== null) {
+      commit(url);
+      return;
+    }
+    input.setAttribute("aria-invalid", "true");
+    input.title = "要像 example.com 或 https://… 这样";
+  });
+  input.addEventListener("blur", () => {
+    if (input.isConnected && trimCore(input.value) === "") revert();
+  });
+  input.addEventListener("input", () => input.removeAttribute("aria-invalid"));
+  input.addEventListener("keydown", (event) => {
+    if (isPlainEnter(event)) {
+      event.preventDefault();
+      input.blur();
+    } else if (event.key === "Escape") {
+      // Only the field's: the window's own Escape must not also run.
+      event.preventDefault();
+      event.stopPropagation();
+      input.value = current;
+      revert();
+    }
+  });
+  if (fresh) queueMicrotask(() => input.isConnected && input.focus());
+  return input;
+}
+
+function openEditor({ current, fresh, commit, revert }) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.className = "action-param path-field";
+  button.textContent = current ? pathName(current) : "选择…";
+  button.title = current;
+  const choose = async () => {
+    let path = null;
+    try {
+      const reply = await invoke("pick_path", {});
+      path = typeof reply === "string" && reply !== "" ? reply : null;
+    } catch (error) {
+      uiLog(`pick_path failed: ${toText(error)}`);
+    }
+    if (!button.isConnected) return;
+    if (path !== null) commit(path);
+    else if (!current) revert();
+  };
+  button.addEventListener("click", choose);
+  if (fresh) queueMicrotask(() => button.isConnected && choose());
+  return button;
+}
+
+const PARAM_EDITORS = Object.freeze({
+  keys: keysEditor,
+  shortcuts: shortcutsEditor,
+  url: urlEditor,
+  open: openEditor,
+});
+
+/** The select's options: `leading`, the empty option, the catalogue by group, then "更多". */
+function actionOptions(select, { emptyLabel, leading }) {
+  for (const [text, value] of leading) select.append(new Option(text, value));
+  select.append(new Option(emptyLabel, ""));
+  const groups = new Map();
+  for (const action of actionPicker.catalog) {
+    if (!groups.has(action.group)) {
+      const group = document.createElement("optgroup");
+      group.label = action.group;
+      groups.set(action.group, group);
+      select.append(group);
+    }
+    groups.get(action.group).append(new Option(action.label, action.id));
+  }
+  const more = document.createElement("optgroup");
+  more.label = "更多";
+  for (const { kind, label } of CUSTOM_ACTION_KINDS)
+    more.append(new Option(label, KIND_OPTION + kind));
+  select.append(more);
+}
+
+export function createActionPicker({ value = "", emptyLabel = "暂不绑定", leading = [] } = {}) {
+  const root = document.createElement("div");
+  root.className = "action-picker";
+  // First of all listeners: the page hears the settled id only, never a control inside.
+  root.addEventListener("change", (event) => {
+    if (event.target !== root) event.stopImmediatePropagation();
+  });
+  const select = document.createElement("select");
+  select.className = "action-select";
+  select.setAttribute("aria-label", "动作");
+  actionOptions(select, { emptyLabel, leading });
+  root.append(select);
+
+  let committed = typeof value === "string" ? value : "";
+  let editor = null;
+  let disabled = false;
+
+  function showEditor(kind, current, fresh) {
+    editor?.remove();
+    editor = null;
+    const make = kind ? PARAM_EDITORS[kind] : null;
+    if (!make) return;
+    editor = make({
+      current,
+      fresh,
+      commit: (argument) => commit(customActionId(kind, argument)),
+      revert: sync,
+      isDisabled: () => disabled,
+    });
+    root.append(editor);
+    if (disabled)
+      for (const control of [editor, ...pickerControls(editor)]) control.disabled = true;
+  }
+
+  function sync() {
+    for (const orphan of select.querySelectorAll("option.orphan")) orphan.remove();
+    const parsed = parseCustomAction(committed);
+    if (parsed) {
+      select.value = KIND_OPTION + parsed.kind;
+    } else {
+      select.value = committed;
+      if (select.value !== committed || committed.startsWith(KIND_OPTION)) {
+        // Kept and shown as it is stored: an application removed since, say.
+        const orphan = new Option(`${committed}（已失效）`, committed);
+        orphan.className = "orphan";
+        select.insertBefore(orphan, select.querySelector("optgroup"));
+        orphan.selected = true;
+      }
+    }
+    showEditor(parsed?.kind, parsed?.value ?? "", false);
+  }
+
+  function commit(next) {
+    const changed = next !== committed;
+    committed = next;
+    sync();
+    if (changed) root.dispatchEvent(new Event("change", { bubbles: true }));
+  }
+
+  select.addEventListener("change", () => {
+    const chosen = select.value;
+    if (
+      !chosen.startsWith(KIND_OPTION) ||
+      select.selectedOptions[0]?.classList.contains("orphan")
+    ) {
+      commit(chosen);
+      return;
+    }
+    const kind = chosen.slice(KIND_OPTION.length);
+    const parsed = parseCustomAction(committed);
+    showEditor(kind, parsed?.kind === kind ? parsed.value : "", true);
+  });
+
+  Object.defineProperties(root, {
+    value: {
+      get: () => committed,
+      set: (next) => {
+        committed = typeof next === "string" ? next : "";
+        sync();
+      },
+    },
+    disabled: {
+      get: () => disabled,
+      set: (next) => {
+        disabled = Boolean(next);
+        for (const control of pickerControls(root)) {
+          if (!("busy" in control.dataset)) control.disabled = disabled;
+        }
+      },
+    },
+  });
+  root.focusSelect = (options) => select.focus(options);
+  sync();
+  return root;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Dial editor: the dial-contents pane, its drafts and their saving
 
-/** The dial editor's drafts: the default dial, the app dials, the app being edited and its ring. */
-export const dialDrafts = { defaultDraft: [], appDrafts: [], editingApp: null, ring: [] };
+/**
+ * The dial editor's state: `drafts` (model.js: the default dial, the app dials, the dial on
+ * screen, the app edited and the ring path), the row under the pointer, and the rows' keys.
+ */
+export const dialDrafts = {
+  drafts: dialDraftsFrom(null),
+  focusedRow: -1,
+  rowKeys: new WeakMap(),
+  nextRowKey: 1,
+};
 
-const freshFallbackMenu = () =>
-  FALLBACK_DIAL_MENU.map((item) => ({ ...item, items: [...item.items] }));
+export const getDialDrafts = () => dialDrafts.drafts;
 
-/** Seeds the drafts from the loaded settings (the safety ring when there is no saved dial). */
-function startDialEditor() {
-  dialDrafts.defaultDraft = settings.dialMenu ?? freshFallbackMenu();
-  dialDrafts.appDrafts = settings.appDials ?? [];
-  dialDrafts.editingApp = null;
-  dialDrafts.ring = dialDrafts.defaultDraft;
+const TOOL_ICONS = Object.freeze({
+  enter: "M6 3.5 10.5 8 6 12.5",
+  up: "M8 12.5v-9M4 7l4-3.5L12 7",
+  down: "M8 3.5v9M4 9l4 3.5L12 9",
+  remove: "M4 4l8 8M12 4l-8 8",
+});
+const PREVIEW_INNER = 38;
+
+function rowKey(item) {
+  if (!dialDrafts.rowKeys.has(item)) dialDrafts.rowKeys.set(item, dialDrafts.nextRowKey++);
+  return String(dialDrafts.rowKeys.get(item));
 }
 
-function renderDialEditor() {}
-function bindDialEditor() {}
+/**
+ * Seeds the drafts from the loaded settings (the safety ring when there is no saved dial), after
+ * the catalogue the rows' pickers show has loaded.
+ */
+async function startDialEditor() {
+  if (getActionCatalog().length === 0) await loadActionCatalog();
+  dialDrafts.drafts = dialDraftsFrom(settings);
+  dialDrafts.focusedRow = -1;
+}
 
-/** Saved dials replace the editor's drafts; the app being edited stays the target while it exists. */
+/** Saved dials replace the drafts; the dial edited stays on screen while it exists. Not redrawn. */
 function adoptSavedDials() {
-  if (settings.dialMenu !== null) dialDrafts.defaultDraft = settings.dialMenu;
-  if (settings.appDials !== null) dialDrafts.appDrafts = settings.appDials;
-  const app = dialDrafts.appDrafts.find((d) => d.bundleId === dialDrafts.editingApp);
-  if (!app) dialDrafts.editingApp = null;
-  dialDrafts.ring = app ? app.menu : dialDrafts.defaultDraft;
+  dialDrafts.drafts = dialDraftsFrom(settings, dialDrafts.drafts);
+}
+
+/** The save status line, in its error style when `bad`. */
+function dialStatus(text, bad = false) {
+  const status = byId("saveStatus");
+  if (!status) return;
+  status.textContent = text;
+  status.dataset.tone = bad ? "error" : "ok";
+}
+
+/** Sends the dials as a patch; answers whether the core took it. */
+async function applyDialPatch(patch) {
+  try {
+    setSettings(normalizeSettings(await invoke("update_settings", { patch })));
+    return true;
+  } catch (error) {
+    dialStatus(toText(error), true);
+    return false;
+  }
+}
+
+/**
+ * Saves the dials. A refused save puts the drafts back to the stored settings and redraws the
+ * rows, so one bad value is not sent again by every later save. Answers whether it went through.
+ */
+async function saveDialDrafts() {
+  const ok = await applyDialPatch(dialPatch(dialDrafts.drafts));
+  if (!ok) {
+    dialDrafts.drafts = dialDraftsFrom(getSettings(), dialDrafts.drafts);
+    renderDialEditor();
+  }
+  return ok;
+}
+
+function switchDialTargetTo(bundleId) {
+  dialDrafts.drafts = switchDialTarget(dialDrafts.drafts, bundleId);
+  dialDrafts.focusedRow = -1;
+  renderDialEditor();
+}
+
+function commitDialDraft(ring) {
+  carryRowKeys(editorRing(dialDrafts.drafts), ring, dialDrafts.rowKeys);
+  dialDrafts.drafts = commitRing(dialDrafts.drafts, ring);
+  const list = byId("dialItemList");
+  if (list) flip(list, ".dial-row", (el) => el.dataset.key, renderDialEditor);
+  else renderDialEditor();
+  return saveDialDrafts();
+}
+
+function toolButton(icon, title, { danger = false, disabled = false } = {}) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.className = danger ? "icon-button danger" : "icon-button";
+  button.title = title;
+  button.setAttribute("aria-label", title);
+  button.disabled = disabled;
+  const svg = svgElement("svg", { viewBox: "0 0 16 16", "aria-hidden": "true" });
+  svg.append(svgElement("path", { d: TOOL_ICONS[icon] }));
+  button.append(svg);
+  return button;
+}
+
+function rowGlyph(icon) {
+  const svg = svgElement("svg", { class: "dial-row-glyph", viewBox: "0 0 24 24" });
+  svg.setAttribute("aria-hidden", "true");
+  for (const [tag, attributes] of dialIconDrawing(icon)) svg.append(svgElement(tag, attributes));
+  return svg;
+}
+
+function renderDialRow(item, index, ring) {
+  const atTop = dialDrafts.drafts.path.length === 0;
+  const row = document.createElement("div");
+  row.className = "dial-row";
+  row.dataset.key = rowKey(item);
+  row.addEventListener("pointerenter", () => {
+    dialDrafts.focusedRow = index;
+    renderDialPreview(editorRing(dialDrafts.drafts));
+  });
+  const commitItem = (next) => commitDialDraft(ringWithItem(ring, index, next));
+
+  const icon = document.createElement("select");
+  icon.className = "dial-row-icon";
+  icon.setAttribute("aria-label", "图标");
+  for (const name of Object.keys(DIAL_ICONS)) icon.append(new Option(DIAL_ICON_NAMES[name], name));
+  icon.value = isDialIcon(item.icon) ? item.icon : "note";
+  icon.addEventListener("change", (event) => {
+    event.stopPropagation();
+    commitItem({ ...item, icon: icon.value });
+  });
+
+  const label = document.createElement("input");
+  label.type = "text";
+  label.className = "dial-row-label";
+  label.maxLength = 12; // cut to six characters on commit, which counts emoji as one
+  label.placeholder = "名称";
+  label.value = item.label;
+  label.setAttribute("aria-label", "名称");
+  label.addEventListener("change", (event) => {
+    event.stopPropagation();
+    commitItem({ ...item, label: dialLabel(label.value) });
+  });
+
+  const picker = createActionPicker({
+    value: isSubmenu(item) ? SUBMENU_VALUE : item.action,
+    emptyLabel: "暂不绑定",
+    leading: atTop ? [["▸ 子菜单", SUBMENU_VALUE]] : [],
+  });
+  picker.addEventListener("change", (event) => {
+    event.stopPropagation();
+    const next = itemWithAction(item, picker.value, (text) => window.confirm(text));
+    if (next === null) renderDialEditor();
+    else commitItem(next);
+  });
+
+  const tools = document.createElement("div");
+  tools.className = "dial-row-tools";
+  if (atTop && isSubmenu(item)) {
+    const enter = toolButton("enter", "编辑子菜单");
+    enter.addEventListener("click", () => {
+      dialDrafts.drafts = enterSubmenu(dialDrafts.drafts, index);
+      dialDrafts.focusedRow = -1;
+      renderDialEditor();
+    });
+    tools.append(enter);
+  }
+  const up = toolButton("up", "上移", { disabled: index === 0 });
+  up.addEventListener("click", () => commitDialDraft(moveInRing(ring, index, index - 1)));
+  const down = toolButton("down", "下移", { disabled: index === ring.length - 1 });
+  down.addEventListener("click", () => commitDialDraft(moveInRing(ring, index, index + 1)));
+  const remove = toolButton("remove", "删除", {
+    danger: true,
+    disabled: ring.length <= DIAL_MIN_ITEMS,
+  });
+  remove.addEventListener("click", () => {
+    const next = ringWithout(ring, index);
+    if (next) commitDialDraft(next);
+  });
+  tools.append(up, down, remove);
+
+  row.append(rowGlyph(item.icon), icon, label, picker, tools);
+  return row;
+}
+
+function renderDialPreview(items) {
+  const svg = byId("dialPreview");
+  if (!svg) return;
+  const skin = currentSkin();
+  const group = svgElement("g", { "data-skin": skin.id });
+  svg.replaceChildren(group);
+  const nodes = drawRing(group, items, {
+    inner: PREVIEW_INNER,
+    outer: PREVIEW_INNER + RING,
+    skin,
+    animate: false,
+  });
+  const focused = dialDrafts.focusedRow;
+  highlightRing(nodes.groups, focused < items.length ? focused : -1);
+  if (focused >= 0 && focused < items.length) nodes.setHubLabel(items[focused].label || "—", true);
+  else nodes.setHubLabel("");
+}
+
+function renderDialTarget() {
+  const select = byId("dialTarget");
+  if (!select) return;
+  const { appDials, editingApp } = dialDrafts.drafts;
+  select.replaceChildren(
+    ...dialTargetOptions(appDials).map(({ value, label: text }) => new Option(text, value)),
+  );
+  select.value = editingApp;
+  const remove = byId("removeAppDial");
+  if (remove) remove.hidden = editingApp === "";
+}
+
+export function renderDialEditor() {
+  const list = byId("dialItemList");
+  if (!list) return;
+  const drafts = dialDrafts.drafts;
+  const ring = editorRing(drafts);
+  list.replaceChildren(...ring.map((item, index) => renderDialRow(item, index, ring)));
+  renderDialPreview(ring);
+  const crumb = byId("dialBreadcrumb");
+  if (crumb) crumb.textContent = dialBreadcrumb(drafts);
+  renderDialTarget();
+  const back = byId("backToRoot");
+  if (back) back.hidden = drafts.path.length === 0;
+  const add = byId("addDialItem");
+  if (add) add.disabled = ring.length >= DIAL_MAX_ITEMS;
+  const note = byId("dialMenuNote");
+  if (note) note.textContent = dialMenuNote(ring.length);
+}
+
+function openAppPicker() {
+  const select = byId("appPickerSelect");
+  const picker = byId("appPicker");
+  if (!select || !picker) return;
+  const options = appPickerOptions(getActionCatalog());
+  select.replaceChildren(...options.map(({ value, label: text }) => new Option(text, value)));
+  picker.hidden = false;
+  const confirm = byId("appPickerConfirm");
+  if (confirm) {
+    confirm.disabled = options.length === 0 || dialDrafts.drafts.appDials.length >= APP_DIAL_MAX;
+  }
+}
+
+const hideAppPicker = () => {
+  const picker = byId("appPicker");
+  if (picker) picker.hidden = true;
+};
+
+async function confirmAppPicker() {
+  const path = byId("appPickerSelect")?.value;
+  if (!path) return;
+  let identity = null;
+  try {
+    identity = appIdentityReply(await invoke("app_identity", { path }));
+  } catch (error) {
+    dialStatus(toText(error), true);
+    return;
+  }
+  if (identity === null) {
+    uiLog("app_identity: the reply is not an application identity");
+    return;
+  }
+  const added = addAppDial(dialDrafts.drafts, identity);
+  if (added === null) return;
+  hideAppPicker();
+  dialDrafts.drafts = added.drafts;
+  dialDrafts.focusedRow = -1;
+  renderDialEditor();
+  if (added.existing) {
+    dialStatus(`${added.existing.name} 已经有专属转盘了，已切过去`);
+    return;
+  }
+  if (await saveDialDrafts()) {
+    dialStatus(`已为 ${added.created.name} 创建专属转盘，在它里面召唤时会自动换上`);
+  }
+}
+
+async function resetShownDialMenu() {
+  if (!window.confirm("恢复默认转盘？当前的自定义内容会被覆盖。")) return;
+  let ring = null;
+  try {
+    ring = defaultDialReply(await invoke("default_dial", {}));
+  } catch (error) {
+    uiLog(`default_dial failed: ${toText(error)}`);
+    return;
+  }
+  if (ring === null) return;
+  dialDrafts.drafts = resetShownDial(dialDrafts.drafts, ring);
+  dialDrafts.focusedRow = -1;
+  renderDialEditor();
+  await saveDialDrafts();
+}
+
+function bindDialEditor() {
+  const on = (id, event, handler) => byId(id)?.addEventListener(event, handler);
+  on("dialTarget", "change", (event) => {
+    event.stopPropagation();
+    const select = event.currentTarget;
+    if (select.value === NEW_APP_DIAL) {
+      select.value = dialDrafts.drafts.editingApp;
+      openAppPicker();
+      return;
+    }
+    hideAppPicker();
+    switchDialTargetTo(select.value);
+  });
+  on("appPickerSelect", "change", (event) => event.stopPropagation());
+  on("appPickerCancel", "click", hideAppPicker);
+  on("appPickerConfirm", "click", confirmAppPicker);
+  on("removeAppDial", "click", async () => {
+    const { appDials, editingApp } = dialDrafts.drafts;
+    const shown = appDials.find((d) => d.bundleId === editingApp);
+    if (!shown) return;
+    if (!window.confirm(`删除「${shown.name}」的专属转盘？之后在它里面会用回默认转盘。`)) return;
+    dialDrafts.drafts = removeAppDial(dialDrafts.drafts);
+    dialDrafts.focusedRow = -1;
+    renderDialEditor();
+    await saveDialDrafts();
+  });
+  on("addDialItem", "click", () => {
+    const next = ringWithAdded(editorRing(dialDrafts.drafts));
+    if (next) commitDialDraft(next);
+  });
+  on("backToRoot", "click", () => {
+    dialDrafts.drafts = backToRoot(dialDrafts.drafts);
+    dialDrafts.focusedRow = -1;
+    renderDialEditor();
+  });
+  on("resetDialMenu", "click", resetShownDialMenu);
+  on("dialItemList", "pointerleave", () => {
+    dialDrafts.focusedRow = -1;
+    renderDialPreview(editorRing(dialDrafts.drafts));
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1387,7 +2153,7 @@ function adoptSavedDials() {
  * practice pad, and Redo or Cancel in the recorder, move it on, so an answer that comes back for an
  * older stroke or older samples is dropped. `recordPending` holds the vetted {id, samples} waiting
  * for a name; `recordSaving` is set while its save is on its way. `bindings` is the latest build of
- * the list (each build awaits it), `actions` the catalogue its pickers offer.
+ * the list (each build awaits it).
  */
 const gesturePane = {
   practicePad: { stroke: [], drawing: false },
@@ -1399,31 +2165,10 @@ const gesturePane = {
   recordSaving: false,
   bindingsRun: 0,
   bindings: Promise.resolve(),
-  actions: FALLBACK_ACTIONS,
 };
 
 /** Shown when a save answers something that is not the settings. */
 const SAVE_FAILED_TEXT = "没能保存，再试一次";
-
-/** A select of the catalogue, grouped, with "不绑定" first; an unknown binding stays shown. */
-function bindingSelect(value) {
-  const select = document.createElement("select");
-  select.className = "action-picker";
-  select.append(new Option("不绑定", ""));
-  const groups = new Map();
-  for (const action of gesturePane.actions) {
-    if (!groups.has(action.group)) {
-      const group = document.createElement("optgroup");
-      group.label = action.group;
-      groups.set(action.group, group);
-      select.append(group);
-    }
-    groups.get(action.group).append(new Option(action.label, action.id));
-  }
-  if (![...select.options].some((o) => o.value === value)) select.append(new Option(value, value));
-  select.value = value;
-  return select;
-}
 
 /** Points closer than this to the previous one are dropped while drawing on a pad. */
 const PAD_STEP = 2;
@@ -1572,7 +2317,7 @@ function currentBindings() {
   return out;
 }
 
-const catalogIds = () => new Set(gesturePane.actions.map((a) => a.id));
+const catalogIds = () => new Set(getActionCatalog().map((a) => a.id));
 
 function refreshSuggestions() {
   const bar = byId("suggestionBar");
@@ -1618,7 +2363,10 @@ function bindingRow(entry) {
   modifier.className = "binding-modifier";
   line.append(modifier, ` + ${entry.hint}`);
   copy.append(name, line);
-  const picker = bindingSelect(settings.gestureBindings[entry.id] ?? "");
+  const picker = createActionPicker({
+    value: settings.gestureBindings[entry.id] ?? "",
+    emptyLabel: "不绑定",
+  });
   picker.dataset.gesture = entry.id;
   row.append(glyph, copy, picker);
   if (entry.custom) row.append(deleteGestureButton(entry));
@@ -1633,14 +2381,8 @@ function bindingRow(entry) {
 function renderBindings() {
   const run = ++gesturePane.bindingsRun;
   const build = (async () => {
-    let actions = null;
-    try {
-      actions = await invoke("list_actions", {});
-    } catch {
-      actions = null;
-    }
+    await loadActionCatalog();
     if (run !== gesturePane.bindingsRun) return gesturePane.bindings;
-    gesturePane.actions = Array.isArray(actions) && actions.length > 0 ? actions : FALLBACK_ACTIONS;
     byId("gestureBindings")?.replaceChildren(
       ...gestureLibrary(settings.customGestures).map(bindingRow),
     );
@@ -1803,7 +2545,7 @@ function showNewBinding(id) {
   if (!row) return;
   row.classList.add("is-new");
   row.scrollIntoView({ block: "center", behavior: reducedMotion() ? "auto" : "smooth" });
-  picker.focus({ preventScroll: true });
+  picker.focusSelect({ preventScroll: true });
 }
 
 async function saveRecordedGesture() {

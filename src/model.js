@@ -1025,6 +1025,296 @@ export function loginItemView(state) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Actions and the dial editor: parameterised action ids, the URL and path texts, and the drafts
+// of the default dial and the per-app dials
+
+export const CUSTOM_ACTION_KINDS = deepFreeze([
+  { kind: "keys", prefix: "keys:", label: "发送快捷键…" },
+  { kind: "shortcuts", prefix: "shortcuts:", label: "运行快捷指令…" },
+  { kind: "url", prefix: "url:", label: "打开网址…" },
+  { kind: "open", prefix: "open:", label: "打开文件或文件夹…" },
+]);
+
+/** Select value of a kind whose argument is not given yet: "kind:" followed by the kind. */
+export const KIND_OPTION = "kind:";
+export const SUBMENU_VALUE = "__submenu__";
+export const NEW_APP_DIAL = "__new_app_dial__";
+export const APP_DIAL_MAX = 20;
+export const SHORTCUT_NAME_MAX = 200;
+/** The longest URL the core stores, in UTF-8 bytes. */
+export const URL_MAX_BYTES = 2000;
+export const UNNAMED_LABEL = "未命名";
+
+const kindEntry = (kind) => CUSTOM_ACTION_KINDS.find((k) => k.kind === kind) ?? null;
+
+/** {kind, value} of an id with one of the four prefixes and a non-empty argument, else null. */
+export function parseCustomAction(id) {
+  if (!isText(id)) return null;
+  for (const { kind, prefix } of CUSTOM_ACTION_KINDS) {
+    if (id.startsWith(prefix) && id.length > prefix.length) {
+      return { kind, value: id.slice(prefix.length) };
+    }
+  }
+  return null;
+}
+
+export function customActionId(kind, value) {
+  const entry = kindEntry(kind);
+  return entry && isText(value) && value !== "" ? entry.prefix + value : "";
+}
+
+/** The last non-empty "/"-separated segment of a path, or the whole text when there is none. */
+export function pathName(path) {
+  if (!isText(path)) return "";
+  const parts = path.split("/").filter((part) => part !== "");
+  return parts.length > 0 ? parts[parts.length - 1] : path;
+}
+
+// The core's white space (Unicode White_Space) and control characters, so the page refuses
+// exactly what the core would.
+const CORE_SPACE =
+  "\\t-\\r \\u0085\\u00a0\\u1680\\u2000-\\u200a\\u2028\\u2029\\u202f\\u205f\\u3000";
+const HAS_SPACE = new RegExp(`[${CORE_SPACE}]`, "u");
+const EDGE_SPACE = new RegExp(`^[${CORE_SPACE}]+|[${CORE_SPACE}]+$`, "gu");
+const HAS_CONTROL = /[\u0000-\u001f\u007f-\u009f]/u;
+
+/** A text without the core's white space at either end. */
+export const trimCore = (text) => (isText(text) ? text.replace(EDGE_SPACE, "") : "");
+
+const utf8Bytes = (text) => new TextEncoder().encode(text).length;
+const SCHEME_URL = /^[a-z][a-z0-9+.-]*:\/\//i;
+const SHORT_SCHEME = /^(mailto|tel|sms|facetime):./i;
+const BARE_DOMAIN = /^[^./:]+(\.[^./:]+)+(:\d+)?([/?#].*)?$/su;
+
+/** The URL to store for what the user typed, or null (also for one the core would refuse). */
+export function normalizeUrl(input) {
+  const text = trimCore(input);
+  if (text === "" || HAS_SPACE.test(text) || HAS_CONTROL.test(text)) return null;
+  let url = null;
+  const scheme = SCHEME_URL.exec(text);
+  if (scheme) url = text.length > scheme[0].length ? text : null;
+  else if (SHORT_SCHEME.test(text)) url = text;
+  else if (BARE_DOMAIN.test(text)) url = `https://${text}`;
+  return url !== null && utf8Bytes(url) <= URL_MAX_BYTES ? url : null;
+}
+
+/** A shortcut name as the core takes it (trimmed, at most 200 characters, no controls), or "". */
+export function shortcutName(input) {
+  const name = trimCore(input);
+  if (name === "" || HAS_CONTROL.test(name)) return "";
+  return [...name].length <= SHORTCUT_NAME_MAX ? name : "";
+}
+
+// ---- rows of a ring
+
+export const newDialItem = () => ({ icon: "note", label: "新建", action: "", items: [] });
+
+/** The label to store for what was typed: trimmed, at most six characters, "未命名" when empty. */
+export function dialLabel(input) {
+  const label = cutCodePoints(trimCore(input), LABEL_MAX);
+  return label === "" ? UNNAMED_LABEL : label;
+}
+
+export const ringWithAdded = (ring) =>
+  ring.length >= DIAL_MAX_ITEMS ? null : [...ring, newDialItem()];
+
+export const ringWithout = (ring, index) =>
+  ring.length <= DIAL_MIN_ITEMS || !(index >= 0 && index < ring.length)
+    ? null
+    : ring.filter((_, i) => i !== index);
+
+export const ringWithItem = (ring, index, item) => ring.map((old, i) => (i === index ? item : old));
+
+/** The text asked before a submenu loses its items, or null when it has none to lose. */
+export const submenuLossText = (item) =>
+  isSubmenu(item) ? `「${item.label}」里的 ${item.items.length} 项会被删除，继续吗？` : null;
+
+/**
+ * The item with the action chosen in its picker. SUBMENU_VALUE makes it a submenu (two new items
+ * when it had none); any other value makes it a plain action, after `confirm` agreed to drop a
+ * submenu's items. Null when the user declined: nothing changes.
+ */
+export function itemWithAction(item, value, confirm) {
+  if (value === SUBMENU_VALUE) {
+    const items = isSubmenu(item) ? item.items : [newDialItem(), newDialItem()];
+    return { ...item, action: "", items };
+  }
+  const loss = submenuLossText(item);
+  if (loss !== null && !confirm(loss)) return null;
+  return { ...item, action: value, items: [] };
+}
+
+/**
+ * Row identity across a commit: a new item without a key takes the key of the item at its index in
+ * the current ring, when that one has a key and is not itself in the new ring (an edited item keeps
+ * its row). `keys` is a WeakMap of item → key.
+ */
+export function carryRowKeys(current, next, keys) {
+  const kept = new Set(next);
+  next.forEach((item, index) => {
+    if (keys.has(item)) return;
+    const old = current[index];
+    if (old !== undefined && keys.has(old) && !kept.has(old)) keys.set(item, keys.get(old));
+  });
+}
+
+// ---- the drafts: the default dial, the per-app dials and the dial on screen
+
+const copyItem = (item) => ({ ...item, items: item.items.map(copyItem) });
+export const copyMenu = (menu) => menu.map(copyItem);
+
+/** ASCII-case-insensitive comparison of bundle ids, as the core compares them. */
+const sameBundle = (a, b) =>
+  isText(a) &&
+  isText(b) &&
+  a.replace(/[A-Z]/g, (c) => c.toLowerCase()) === b.replace(/[A-Z]/g, (c) => c.toLowerCase());
+
+/**
+ * Drafts from settings: `defaultMenu` (a copy of the page's safety dial when the settings hold
+ * none), `appDials`, `editingApp` ("" for the default dial), `path` ([] or [i]) and `dial`, the
+ * menu on screen, which is always the dial being edited.
+ */
+export function dialDraftsFrom(settings, previous = null) {
+  const defaultMenu = Array.isArray(settings?.dialMenu)
+    ? settings.dialMenu
+    : copyMenu(FALLBACK_DIAL_MENU);
+  const appDials = Array.isArray(settings?.appDials) ? settings.appDials : [];
+  let editingApp = previous?.editingApp ?? "";
+  const edited = editingApp === "" ? null : appDials.find((d) => d.bundleId === editingApp);
+  if (!edited) editingApp = "";
+  const dial = edited ? edited.menu : defaultMenu;
+  let path = previous?.path ?? [];
+  if (path.length > 0 && !isSubmenu(dial[path[0]])) path = [];
+  return { defaultMenu, appDials, editingApp, path, dial };
+}
+
+/** The drafts with the dial on screen written back to where it belongs. */
+export function flushDialDraft(drafts) {
+  if (drafts.editingApp === "") return { ...drafts, defaultMenu: drafts.dial };
+  const appDials = drafts.appDials.map((d) =>
+    d.bundleId === drafts.editingApp ? { ...d, menu: drafts.dial } : d,
+  );
+  return { ...drafts, appDials };
+}
+
+/** Flushes, then shows the top ring of the dial for `bundleId` ("" or unknown: the default). */
+export function switchDialTarget(drafts, bundleId) {
+  const flushed = flushDialDraft(drafts);
+  const target = bundleId === "" ? null : flushed.appDials.find((d) => d.bundleId === bundleId);
+  return {
+    ...flushed,
+    editingApp: target ? target.bundleId : "",
+    path: [],
+    dial: target ? target.menu : flushed.defaultMenu,
+  };
+}
+
+export const editorRing = (drafts) => dialRingAt(drafts.dial, drafts.path);
+
+export const commitRing = (drafts, ring) => ({
+  ...drafts,
+  dial: withRing(drafts.dial, drafts.path, ring),
+});
+
+export function enterSubmenu(drafts, index) {
+  if (drafts.path.length > 0 || !isSubmenu(drafts.dial[index])) return drafts;
+  return { ...drafts, path: [index] };
+}
+
+export const backToRoot = (drafts) => ({ ...drafts, path: [] });
+
+/** The dial on screen (default or per-app) replaced by a copy of the core's default dial. */
+export const resetShownDial = (drafts, defaultDial) => ({
+  ...drafts,
+  path: [],
+  dial: copyMenu(defaultDial),
+});
+
+/**
+ * A per-app dial for an application identity. When one exists for it (bundle ids compared without
+ * ASCII case) the drafts switch to it: {drafts, existing}. Otherwise a new dial, a deep copy of the
+ * default dial, is appended and shown: {drafts, created}. Null at the limit of 20 dials.
+ */
+export function addAppDial(drafts, identity) {
+  const existing = drafts.appDials.find((d) => sameBundle(d.bundleId, identity.bundleId));
+  if (existing) return { drafts: switchDialTarget(drafts, existing.bundleId), existing };
+  if (drafts.appDials.length >= APP_DIAL_MAX) return null;
+  const flushed = flushDialDraft(drafts);
+  const created = {
+    bundleId: identity.bundleId,
+    name: identity.name,
+    menu: copyMenu(flushed.defaultMenu),
+  };
+  const withNew = { ...flushed, appDials: [...flushed.appDials, created] };
+  return { drafts: switchDialTarget(withNew, created.bundleId), created };
+}
+
+/** Without the per-app dial on screen, back on the default dial's top ring. */
+export function removeAppDial(drafts) {
+  if (drafts.editingApp === "") return drafts;
+  const appDials = drafts.appDials.filter((d) => d.bundleId !== drafts.editingApp);
+  return { ...drafts, appDials, editingApp: "", path: [], dial: drafts.defaultMenu };
+}
+
+/** The patch a save sends: the flushed drafts as `dialMenu` and `appDials`. */
+export function dialPatch(drafts) {
+  const flushed = flushDialDraft(drafts);
+  return { dialMenu: flushed.defaultMenu, appDials: flushed.appDials };
+}
+
+// ---- what the pane shows
+
+export function dialBreadcrumb(drafts) {
+  const app = drafts.appDials.find((d) => d.bundleId === drafts.editingApp);
+  const scope = app ? `${app.name} 专属` : "默认";
+  if (drafts.path.length === 0) return `${scope} · 主转盘`;
+  const parent = drafts.dial[drafts.path[0]];
+  return `${scope} · 子菜单 · ${parent?.label ?? ""}`;
+}
+
+export const dialMenuNote = (count) =>
+  count >= DIAL_MAX_ITEMS
+    ? `一圈最多 ${DIAL_MAX_ITEMS} 格——再多扇区会窄到难点中。`
+    : `${count} / ${DIAL_MAX_ITEMS} 格。最少保留 ${DIAL_MIN_ITEMS} 格。`;
+
+/** The target select's options: the default dial, each per-app dial, then "new app dial". */
+export const dialTargetOptions = (appDials) => [
+  { value: "", label: "默认转盘（所有应用）" },
+  ...appDials.map((d) => ({ value: d.bundleId, label: `${d.name} 专属` })),
+  { value: NEW_APP_DIAL, label: "＋ 给某个应用单独定制…" },
+];
+
+/** A `list_actions` reply: its entries with text id, label and group; null when it is no list. */
+export const catalogReply = (reply) =>
+  Array.isArray(reply)
+    ? reply
+        .filter((a) => isObject(a) && isText(a.id) && isText(a.label) && isText(a.group))
+        .map(({ id, label, group }) => ({ id, label, group }))
+    : null;
+
+/** The app picker's options: installed applications of the catalogue, by path. */
+export const appPickerOptions = (catalog) =>
+  (Array.isArray(catalog) ? catalog : [])
+    .filter((a) => isObject(a) && isText(a.id) && a.id.startsWith("app:/"))
+    .map((a) => ({ value: a.id.slice("app:".length), label: isText(a.label) ? a.label : a.id }));
+
+/** An `app_identity` reply, or null when it is not {bundleId, name} with texts. */
+export function appIdentityReply(reply) {
+  if (!isObject(reply) || isBlank(reply.bundleId) || !isText(reply.name)) return null;
+  return { bundleId: reply.bundleId, name: reply.name === "" ? reply.bundleId : reply.name };
+}
+
+/** A `default_dial` reply as a ring list, or null when it is not a list of 2 to 10 items. */
+export function defaultDialReply(reply) {
+  const wellFormed =
+    Array.isArray(reply) &&
+    reply.length >= DIAL_MIN_ITEMS &&
+    reply.length <= DIAL_MAX_ITEMS &&
+    reply.every((item) => isObject(item) && isText(item.label) && isText(item.action));
+  return wellFormed ? normalizeDialMenu(reply) : null;
+}
+
+// ---------------------------------------------------------------------------------------------
 // The overlay's replies and hints, checked before use, and what a finished stroke shows
 
 /** The most items the `items` debug hint may ask for. */

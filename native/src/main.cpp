@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "actions/action_id.h"
+#include "actions/editor_commands.h"
 #include "actions/run_action.h"
 #include "actions/run_commands.h"
 #include "app/commands.h"
@@ -29,8 +30,8 @@
 #include "surfaces/commands.h"
 #include "surfaces/ink.h"
 #include "surfaces/launch_hud.h"
-#include "surfaces/surfaces.h"
 #include "surfaces/services.h"
+#include "surfaces/surfaces.h"
 
 int main() {
     using namespace gyrolune;
@@ -53,6 +54,7 @@ int main() {
         surfaces::register_commands(table, surface_services);
         surfaces::register_launch_hud_command(table, surface_services);
         actions::register_commands(table, surface_services);
+        actions::register_editor_commands(table, surface_services);
     };
     startup.toggle_overlay = [&](app::AppHandle& app, unsigned long event_time) {
         surfaces::toggle_overlay(app, surface_services, event_time);

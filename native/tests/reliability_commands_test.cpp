@@ -29,6 +29,7 @@ using testing::ScopedEnv;
 // fails for a new command with page arguments until it has its row.
 const std::map<std::string, std::string>& good_arguments() {
     static const std::map<std::string, std::string> table = {
+        {"app_identity", R"({"path":"/usr/share/applications/none.desktop"})"},
         {"check_custom_gesture", R"({"samples":[],"replacing":"custom-1"})"},
         {"log_frontend", R"({"message":"dial opened"})"},
         {"open_permission_settings", R"({"kind":"accessibility"})"},
@@ -90,6 +91,8 @@ class EveryCommand : public ::testing::Test {
         out += "\ntools " + std::to_string(app.system.tools_fake.calls.size());
         out += "\nsession " + std::to_string(app.session.locks()) + " " +
                std::to_string(app.session.captures());
+        out += "\npickers " + std::to_string(app.system.picker_fake.pending.size()) + " " +
+               std::to_string(app.system.picker_fake.presented);
         out += "\nshortcut calls " + std::to_string(app.platform.fake_shortcut().calls().size());
         return out;
     }
@@ -114,7 +117,12 @@ class EveryCommand : public ::testing::Test {
         const CommandTable::Command* c = app.table.find(name);
         Result<json::Value> v = json::parse(arguments);
         if (c == nullptr || !v.ok()) return "<no such command or no JSON>";
-        Result<CommandTable::Job> job = c->prepare(CommandArguments(std::move(v).value()), c->name);
+        CommandArguments args(std::move(v).value());
+        if (c->kind == CommandKind::later) {
+            auto job = c->prepare_later(args, c->name);
+            return job.ok() ? "" : job.error();
+        }
+        Result<CommandTable::Job> job = c->prepare(args, c->name);
         return job.ok() ? "" : job.error();
     }
 

@@ -7,15 +7,20 @@
 //                  [](const CommandContext& ctx, bool enabled) -> CommandResult { ... },
 //                  bool_arg("enabled"));
 //   table.add_async("check_update", [](const CommandContext& ctx) -> CommandResult { ... });
+//   table.add_later("pick_path", [](const CommandContext& ctx, LaterReply reply) { ... });
 //
-// The handler receives the context, then one value per argument spec, in the order given; it
-// answers the compact JSON text of its reply or its error text. A command that is not in the table
-// is answered by the host with "Command {name} not found".
+// A sync or async handler receives the context, then one value per argument spec, in the order
+// given; it answers the compact JSON text of its reply or its error text. A later handler runs on
+// the main thread like a sync one but receives a LaterReply after the context and answers through
+// it whenever it is ready (from a dialog's response, say), so the main loop keeps running in
+// between. A command that is not in the table is answered by the host with
+// "Command {name} not found".
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +30,7 @@
 
 #include "app/dispatcher_args.h"
 #include "app/handle.h"
+#include "platform/host.h"
 #include "util/result.h"
 
 namespace gyrolune::app {
@@ -42,19 +48,38 @@ CommandResult null_reply();
 CommandResult bool_reply(bool value);
 CommandResult text_reply(std::string_view text);
 
-enum class CommandKind { sync, async };
+enum class CommandKind { sync, async, later };
+
+// The one answer of a later command. Copies share the answer: the first call answers the page, any
+// further call is ignored. When the last copy goes away unanswered (a handler that lost its reply),
+// the page is answered with "command `{name}` ended without an answer" on the main thread, so its
+// call never hangs. Call it on the main thread.
+class LaterReply {
+  public:
+    LaterReply(platform::Host& host, std::string command, platform::CommandReply reply);
+    void operator()(CommandResult result) const;
+    bool answered() const;
+
+  private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+};
 
 class CommandTable {
   public:
     // One call with its arguments read, ready to run.
     using Job = std::function<CommandResult(const CommandContext&)>;
+    using LaterJob = std::function<void(const CommandContext&, LaterReply)>;
     // Reads the arguments of one call in handler order; the first failing one answers the error.
     using Prepare = std::function<Result<Job>(const CommandArguments&, std::string_view command)>;
+    using PrepareLater =
+        std::function<Result<LaterJob>(const CommandArguments&, std::string_view command)>;
 
     struct Command {
         std::string name;
         CommandKind kind;
-        Prepare prepare;
+        Prepare prepare;             // sync and async commands
+        PrepareLater prepare_later;  // later commands
     };
 
     template <class F, class... Specs>
@@ -69,6 +94,12 @@ class CommandTable {
             make_prepare(std::move(handler), std::move(args)...));
     }
 
+    template <class F, class... Specs>
+    void add_later(std::string name, F handler, Specs... args) {
+        add_later_command(std::move(name),
+                          make_prepare_later(std::move(handler), std::move(args)...));
+    }
+
     // Exact, byte-for-byte lookup; nullptr when the name is not a command.
     const Command* find(std::string_view name) const;
     std::vector<std::string> names() const;
@@ -76,6 +107,8 @@ class CommandTable {
   private:
     // A name added twice is a programming error and stops the process.
     void add(std::string name, CommandKind kind, Prepare prepare);
+    void add_later_command(std::string name, PrepareLater prepare);
+    void check_new_name(const std::string& name) const;
 
     template <class F, class... Specs>
     static Prepare make_prepare(F handler, Specs... specs) {
@@ -90,6 +123,24 @@ class CommandTable {
             return Job([handler, values = std::move(values)](const CommandContext& ctx) {
                 return std::apply([&](const auto&... v) { return handler(ctx, *v...); }, values);
             });
+        };
+    }
+
+    template <class F, class... Specs>
+    static PrepareLater make_prepare_later(F handler, Specs... specs) {
+        return [handler = std::move(handler), specs = std::make_tuple(std::move(specs)...)](
+                   const CommandArguments& in, std::string_view command) -> Result<LaterJob> {
+            std::tuple<std::optional<typename Specs::value_type>...> values;
+            std::string error;
+            if (!read_in_order(in, command, specs, values, error,
+                               std::index_sequence_for<Specs...>{})) {
+                return fail(std::move(error));
+            }
+            return LaterJob(
+                [handler, values = std::move(values)](const CommandContext& ctx, LaterReply reply) {
+                    std::apply([&](const auto&... v) { handler(ctx, std::move(reply), *v...); },
+                               values);
+                });
         };
     }
 

@@ -36,13 +36,23 @@ bool dispatch_command(const CommandTable& table, AppHandle& app, platform::Comma
         call.reply(fail(arguments.error()));
         return true;
     }
+    CommandContext context{app, call.window};
+    if (command->kind == CommandKind::later) {
+        auto later = command->prepare_later(arguments.value(), command->name);
+        if (!later.ok()) {
+            call.reply(fail(later.error()));
+            return true;
+        }
+        later.value()(context, LaterReply(app.host(), command->name, std::move(call.reply)));
+        return true;
+    }
+
     auto job = command->prepare(arguments.value(), command->name);
     if (!job.ok()) {
         call.reply(fail(job.error()));
         return true;
     }
 
-    CommandContext context{app, call.window};
     if (command->kind == CommandKind::sync) {
         call.reply(job.value()(context));
         return true;

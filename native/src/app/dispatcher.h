@@ -21,7 +21,8 @@ inline constexpr std::size_t kMaxArgumentBytes = 16u << 20;
 // are read in handler order; the first missing or ill-typed one answers the call with its
 // "invalid args" text and the handler does not run. A sync command runs here, on the main thread;
 // an async one runs on the application's executor and its reply is handed back to the main
-// thread. Called on the main thread.
+// thread; a later one starts here, on the main thread, and answers through its LaterReply when it
+// is ready. Called on the main thread.
 bool dispatch_command(const CommandTable& table, AppHandle& app, platform::CommandCall& call);
 
 // The handler to install with Host::set_command_handler. `table` and `app` must outlive the host.

@@ -19,6 +19,9 @@ class Picker {
     // the user answers (no nested main loop). Off the main thread `done` is called at once with
     // "选择面板只能在主线程打开".
     virtual void pick_path(PickDone done) = 0;
+    // Brings the panel that is open to the front (above the settings window); nothing when none
+    // is open. Main thread.
+    virtual void present() = 0;
 };
 
 }  // namespace gyrolune::platform

@@ -49,5 +49,9 @@ inline std::string no_app_identity(std::string_view name) {
 inline constexpr std::string_view kPickerOffMain = "选择面板只能在主线程打开";
 inline constexpr std::string_view kPickerConfirm = "选择";
 inline constexpr std::string_view kPickerMessage = "选一个文件或文件夹，转盘上点它就会打开";
+// A chosen path whose name is not UTF-8 cannot be stored in the settings without changing it.
+inline std::string path_not_utf8(std::string_view shown) {
+    return "路径里有无法识别的字符，存不下来：" + std::string(shown) + "。请先给它改个名字";
+}
 
 }  // namespace gyrolune::system::text

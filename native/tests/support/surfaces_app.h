@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "actions/editor_commands.h"
 #include "actions/run_commands.h"
 #include "app/commands.h"
 #include "app/dispatcher.h"
@@ -52,6 +53,7 @@ struct SurfacesApp {
         table = app::build_command_table();
         surfaces::register_commands(table, services);
         actions::register_commands(table, services);
+        actions::register_editor_commands(table, services);
         host().set_command_handler(app::make_command_handler(table, handle));
     }
 

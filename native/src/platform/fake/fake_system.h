@@ -103,7 +103,9 @@ class FakePicker : public Picker {
   public:
     bool on_main_thread = true;
     std::vector<PickDone> pending;  // the test answers them
+    int presented = 0;              // present() calls
     void pick_path(PickDone done) override;
+    void present() override { ++presented; }
 };
 
 class FakeSystem : public System {

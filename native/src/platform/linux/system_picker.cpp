@@ -16,6 +16,7 @@ constexpr const char* kChooseFolderLabel = "选择这个文件夹";
 
 struct Pending {
     PickDone done;
+    GtkWidget** open;  // the picker's pointer to the open dialog, cleared on the response
 };
 
 std::optional<std::string> take_filename(gchar* name) {
@@ -37,6 +38,7 @@ void on_response(GtkDialog* dialog, gint response, gpointer data) {
         if (!chosen) chosen = take_filename(gtk_file_chooser_get_current_folder(chooser));
     }
     PickDone done = std::move(pending->done);
+    *pending->open = nullptr;
     // Disconnect before destroying: destroying emits no further response, but be certain.
     g_signal_handlers_disconnect_by_data(dialog, data);
     delete pending;
@@ -64,12 +66,19 @@ class GtkPicker : public Picker {
         // The settings window stays above other windows; the panel must not open behind it.
         gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
         gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
-        g_signal_connect(dialog, "response", G_CALLBACK(on_response), new Pending{std::move(done)});
+        auto* pending = new Pending{std::move(done), &open_};
+        g_signal_connect(dialog, "response", G_CALLBACK(on_response), pending);
+        open_ = dialog;
         gtk_window_present(GTK_WINDOW(dialog));
+    }
+
+    void present() override {
+        if (open_) gtk_window_present(GTK_WINDOW(open_));
     }
 
   private:
     std::thread::id main_thread_;
+    GtkWidget* open_ = nullptr;
 };
 
 }  // namespace
