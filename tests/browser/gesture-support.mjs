@@ -8,6 +8,7 @@ export const ACTIONS = [
   { id: "dial.open", label: "打开转盘", group: "GyroLune" },
   { id: "app.browser", label: "默认浏览器", group: "应用" },
   { id: "folder.home", label: "个人文件夹", group: "文件" },
+  { id: "sys.screenshot", label: "截图选区", group: "系统" },
   { id: "sys.lock", label: "锁定屏幕", group: "系统" },
 ];
 
