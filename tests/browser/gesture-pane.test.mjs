@@ -409,3 +409,52 @@ test("a list rebuilt for the event of the same save keeps the new row marked and
   assert.deepEqual(row, { rows: 1, isNew: true, focused: true });
   await page.close();
 });
+
+test("suggestions fill empty bindings, and say so only after a save that went through", async () => {
+  const page = await openGesturePane(browser.context, {
+    settings: { gestureBindings: { m: "app.browser" } },
+    refuseSettings: "设置文件写不进去",
+  });
+  const bar = () =>
+    page.evaluate(() => ({
+      shown: !document.getElementById("suggestionBar").hidden,
+      list: document.getElementById("suggestionList").textContent,
+    }));
+  const bound = (id) =>
+    page.evaluate(
+      (g) => document.querySelector(`#gestureBindings [data-gesture="${g}"]`).value,
+      id,
+    );
+  assert.deepEqual(await bar(), { shown: true, list: "W\u00a0·\u00a0Web\u3000L\u00a0·\u00a0Lock" });
+
+  await page.click("#applySuggestions");
+  await page.waitForFunction(() => document.getElementById("saveStatus").className === "error");
+  assert.deepEqual(await status(page), { text: "设置文件写不进去", tone: "error" });
+  assert.deepEqual([await bound("w"), await bound("l")], ["", ""], "the refused bindings go back");
+  assert.equal((await bar()).shown, true);
+
+  await page.evaluate(() => (window.__host.refuseSettings = null));
+  await page.click("#applySuggestions");
+  await page.waitForFunction(() =>
+    document.getElementById("saveStatus").textContent.startsWith("已补上"),
+  );
+  assert.deepEqual(await status(page), { text: "已补上 2 个手势，随时可以改", tone: "success" });
+  assert.deepEqual(
+    [await bound("w"), await bound("l"), await bound("m")],
+    ["app.browser", "sys.lock", "app.browser"],
+  );
+  assert.deepEqual(await bar(), { shown: false, list: "" });
+  const saved = await page.evaluate(() => window.__host.stored().gestureBindings);
+  assert.deepEqual([saved.w, saved.l, saved.m], ["app.browser", "sys.lock", "app.browser"]);
+  await page.close();
+});
+
+test("Escape in the name field leaves the window open", async () => {
+  const page = await openGesturePane(browser.context);
+  await openRecorder(page);
+  await page.focus("#recordName");
+  await page.keyboard.press("Escape");
+  await page.waitForTimeout(50);
+  assert.equal(await page.evaluate(() => window.__host.hides), 0);
+  await page.close();
+});

@@ -33,13 +33,17 @@ export const ACCEPTED = {
 };
 
 /** The settings window on the gesture pane, inside the fake host. */
-export async function openGesturePane(context, { settings = {}, replies = {}, rejects = {} } = {}) {
+export async function openGesturePane(
+  context,
+  { settings = {}, replies = {}, rejects = {}, refuseSettings = null } = {},
+) {
   const page = await openWithHost(context, {
     label: "settings",
     settings,
     hints: { pane: "gestureSection" },
     replies: { list_actions: ACTIONS, check_custom_gesture: ACCEPTED, ...replies },
     rejects,
+    refuseSettings,
   });
   // TEMPORARY until showPane lands
   await page.evaluate(() => {
