@@ -2306,14 +2306,14 @@ function bindPractice() {
 
 // ---- suggestions
 
-const bindingPickers = () => [
+const bindingPickerRoots = () => [
   ...document.querySelectorAll("#gestureBindings .binding-row .action-picker"),
 ];
 
 /** Gesture id → the action its picker shows now. */
 function currentBindings() {
   const out = {};
-  for (const picker of bindingPickers()) out[picker.dataset.gesture] = picker.value;
+  for (const picker of bindingPickerRoots()) out[picker.dataset.gesture] = picker.value;
   return out;
 }
 
@@ -2332,7 +2332,7 @@ function bindSuggestions() {
     const pending = suggestBindings(currentBindings(), catalogIds());
     if (pending.length === 0) return;
     for (const { gesture, action } of pending) {
-      const picker = bindingPickers().find((p) => p.dataset.gesture === gesture);
+      const picker = bindingPickerRoots().find((p) => p.dataset.gesture === gesture);
       if (picker) picker.value = action;
     }
     refreshSuggestions();
@@ -2540,7 +2540,7 @@ function closeRecorder() {
 
 /** Marks the new gesture's row, brings it to the middle of the view and focuses its picker. */
 function showNewBinding(id) {
-  const picker = bindingPickers().find((p) => p.dataset.gesture === id);
+  const picker = bindingPickerRoots().find((p) => p.dataset.gesture === id);
   const row = picker?.closest(".binding-row");
   if (!row) return;
   row.classList.add("is-new");
@@ -2656,7 +2656,7 @@ function logGestureLayout() {
     };
     for (const id of ["practicePad", "recordStart", "recordPad", "recordName", "recordSave"])
       add(id, byId(id));
-    for (const picker of bindingPickers()) {
+    for (const picker of bindingPickerRoots()) {
       const row = picker.closest(".binding-row");
       if (!row.classList.contains("is-custom")) continue;
       add(`${picker.dataset.gesture}.picker`, picker);
