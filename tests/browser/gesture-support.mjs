@@ -45,10 +45,6 @@ export async function openGesturePane(
     rejects,
     refuseSettings,
   });
-  // TEMPORARY until showPane lands
-  await page.evaluate(() => {
-    for (const s of document.querySelectorAll(".pane")) s.hidden = s.id !== "gestureSection";
-  });
   return page;
 }
 
