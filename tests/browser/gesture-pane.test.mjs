@@ -458,3 +458,25 @@ test("Escape in the name field leaves the window open", async () => {
   assert.equal(await page.evaluate(() => window.__host.hides), 0);
   await page.close();
 });
+
+test("a parameterised binding travels and comes back as it is stored", async () => {
+  const page = await openGesturePane(browser.context, {
+    settings: { gestureBindings: { w: "keys:command+c" } },
+    refuseSettings: "设置文件写不进去",
+  });
+  const value = (id) =>
+    page.evaluate(
+      (g) => document.querySelector(`#gestureBindings [data-gesture="${g}"]`).value,
+      id,
+    );
+  const select = '#gestureBindings [data-gesture="v"] select';
+  await page.selectOption(select, "folder.home");
+  await page.waitForFunction(() => document.getElementById("saveStatus").className === "error");
+  assert.deepEqual([await value("w"), await value("v")], ["keys:command+c", ""]);
+  await page.evaluate(() => (window.__host.refuseSettings = null));
+  await page.selectOption(select, "folder.home");
+  await page.waitForFunction(() => document.getElementById("saveStatus").className === "success");
+  const sent = (await calls(page, "update_settings")).at(-1).patch.gestureBindings;
+  assert.deepEqual([sent.w, sent.v], ["keys:command+c", "folder.home"]);
+  await page.close();
+});
