@@ -3549,8 +3549,7 @@ function bindRecorder() {
   byId("recordSave").addEventListener("click", saveRecordedGesture);
   bindRecorderPad();
   if (practiceLogOn()) {
-    const scroller = byId("gestureSection").closest(".settings-scroll");
-    scroller?.addEventListener("scroll", logGestureLayout, { passive: true });
+    settingsMain()?.addEventListener("scroll", logGestureLayout, { passive: true });
     logGestureLayout();
   }
 }

@@ -2,7 +2,8 @@
 # The gesture pane in the real app, driven with the real pointer (XTest): a circle drawn on the
 # practice pad with the button held is judged by the core as the bound circle; a figure eight drawn
 # three times on the recorder's pad and named is saved as custom-1 with three samples of 64 points;
-# bound to the home folder, it opens that folder when drawn anywhere with the gesture pair held;
+# bound to the home folder, it opens that folder (the folder handler hears of it) when drawn
+# anywhere with the gesture pair held;
 # two clicks on its delete button take it and its binding out of the settings file again.
 source "$(dirname "$0")/lib.sh"
 
@@ -101,7 +102,9 @@ xdotool mousemove 300 500
 hold_gesture_keys
 eight_points 300 500 140 | trace_points
 release_gesture_keys
-wait_until "the home folder to open" grep -qxF "$HOME" "$E2E_WORK/opened"
+# The home folder is the account's own (not $HOME), as the start-up report names it.
+home=$(sed -nE 's/^debug run: home=([^ ]+) .*/\1/p' "$E2E_WORK/app.err" | head -n 1)
+wait_until "the home folder $home to open" grep -qxF "$home" "$E2E_WORK/opened"
 grep -E '^stroke end' "$E2E_WORK/app.err" | tail -n 1 | grep -q -- '-> custom-1' ||
     fail "the stroke was not custom-1: $(grep -E '^stroke end' "$E2E_WORK/app.err" | tail -n 1)"
 
