@@ -1525,30 +1525,26 @@ function keysEditor({ current, fresh, commit, revert }) {
   return field;
 }
 
-function shortcutNameInput({ current, fresh, commit, revert }) {
+/**
+ * A text field of a parameter editor: no spell checking or autocomplete, Enter (outside an
+ * input-method composition) leaves it, Escape restores `current` and reverts (the window's own
+ * Escape does not run as well), typing clears an invalid mark; focused when `fresh`.
+ */
+function paramInput({ current, fresh, revert, placeholder, title = "" }) {
   const input = document.createElement("input");
   input.type = "text";
   input.className = "action-param";
-  input.placeholder = "快捷指令的名字";
-  input.title = "和「快捷指令」App 里的名字一字不差";
+  input.placeholder = placeholder;
+  input.title = title;
   input.value = current;
-  input.maxLength = SHORTCUT_NAME_MAX * 2;
   input.spellcheck = false;
   input.autocomplete = "off";
-  input.addEventListener("change", () => {
-    if (!input.isConnected) return;
-    const name = shortcutName(input.value);
-    if (name !== "") commit(name);
-    else if (trimCore(input.value) === "") revert();
-    else input.setAttribute("aria-invalid", "true");
-  });
   input.addEventListener("input", () => input.removeAttribute("aria-invalid"));
   input.addEventListener("keydown", (event) => {
     if (isPlainEnter(event)) {
       event.preventDefault();
       input.blur();
     } else if (event.key === "Escape") {
-      // Only the field's: the window's own Escape must not also run.
       event.preventDefault();
       event.stopPropagation();
       input.value = current;
@@ -1556,6 +1552,25 @@ function shortcutNameInput({ current, fresh, commit, revert }) {
     }
   });
   if (fresh) queueMicrotask(() => input.isConnected && input.focus());
+  return input;
+}
+
+function shortcutNameInput({ current, fresh, commit, revert }) {
+  const input = paramInput({
+    current,
+    fresh,
+    revert,
+    placeholder: "快捷指令的名字",
+    title: "和「快捷指令」App 里的名字一字不差",
+  });
+  input.maxLength = SHORTCUT_NAME_MAX * 2;
+  input.addEventListener("change", () => {
+    if (!input.isConnected) return;
+    const name = shortcutName(input.value);
+    if (name !== "") commit(name);
+    else if (trimCore(input.value) === "") revert();
+    else input.setAttribute("aria-invalid", "true");
+  });
   return input;
 }
 
@@ -1603,13 +1618,7 @@ function shortcutsEditor(options) {
 }
 
 function urlEditor({ current, fresh, commit, revert }) {
-  const input = document.createElement("input");
-  input.type = "text";
-  input.className = "action-param";
-  input.placeholder = "example.com 或 https://…";
-  input.value = current;
-  input.spellcheck = false;
-  input.autocomplete = "off";
+  const input = paramInput({ current, fresh, revert, placeholder: "example.com 或 https://…" });
   input.addEventListener("change", () => {
     if (!input.isConnected) return;
     if (trimCore(input.value) === "") {
@@ -1627,20 +1636,6 @@ function urlEditor({ current, fresh, commit, revert }) {
   input.addEventListener("blur", () => {
     if (input.isConnected && trimCore(input.value) === "") revert();
   });
-  input.addEventListener("input", () => input.removeAttribute("aria-invalid"));
-  input.addEventListener("keydown", (event) => {
-    if (isPlainEnter(event)) {
-      event.preventDefault();
-      input.blur();
-    } else if (event.key === "Escape") {
-      // Only the field's: the window's own Escape must not also run.
-      event.preventDefault();
-      event.stopPropagation();
-      input.value = current;
-      revert();
-    }
-  });
-  if (fresh) queueMicrotask(() => input.isConnected && input.focus());
   return input;
 }
 
@@ -1650,7 +1645,14 @@ function openEditor({ current, fresh, commit, revert }) {
   button.className = "action-param path-field";
   button.textContent = current ? pathName(current) : "选择…";
   button.title = current;
+  let choosing = false;
   const choose = async () => {
+    // While a chooser is open the core only brings it forward; its answer comes to the first call.
+    if (choosing) {
+      invoke("pick_path", {}).catch(() => {});
+      return;
+    }
+    choosing = true;
     let path = null;
     try {
       const reply = await invoke("pick_path", {});
@@ -1658,6 +1660,7 @@ function openEditor({ current, fresh, commit, revert }) {
     } catch (error) {
       uiLog(`pick_path failed: ${toText(error)}`);
     }
+    choosing = false;
     if (!button.isConnected) return;
     if (path !== null) commit(path);
     else if (!current) revert();
