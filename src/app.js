@@ -1836,6 +1836,7 @@ async function startDialEditor() {
 /** Saved dials replace the drafts; the dial edited stays on screen while it exists. Not redrawn. */
 function adoptSavedDials() {
   dialDrafts.drafts = dialDraftsFrom(settings, dialDrafts.drafts);
+  renderDialPreview(); // the skin may have changed
 }
 
 /** The save status line, in its error style when `bad`. */
@@ -1912,7 +1913,7 @@ function renderDialRow(item, index, ring) {
   row.dataset.key = rowKey(item);
   row.addEventListener("pointerenter", () => {
     dialDrafts.focusedRow = index;
-    renderDialPreview(editorRing(dialDrafts.drafts));
+    renderDialPreview();
   });
   const commitItem = (next) => commitDialDraft(ringWithItem(ring, index, next));
 
@@ -1979,7 +1980,8 @@ function renderDialRow(item, index, ring) {
   return row;
 }
 
-function renderDialPreview(items) {
+/** Draws the preview of a ring (the ring on screen by default) in the current skin. */
+function renderDialPreview(items = editorRing(dialDrafts.drafts)) {
   const svg = byId("dialPreview");
   if (!svg) return;
   const skin = currentSkin();
@@ -2128,7 +2130,7 @@ function bindDialEditor() {
   on("resetDialMenu", "click", resetShownDialMenu);
   on("dialItemList", "pointerleave", () => {
     dialDrafts.focusedRow = -1;
-    renderDialPreview(editorRing(dialDrafts.drafts));
+    renderDialPreview();
   });
 }
 

@@ -45,9 +45,10 @@ xdotool key --delay 80 shift+Tab shift+Tab shift+Tab
 choose_in_popup End
 wait_visible "$CHOOSER"
 wait_until "the chooser to take the focus" focus_is "$CHOOSER"
+# Return opens the typed folder; its button's mnemonic chooses it.
 xdotool key ctrl+l
 xdotool type --delay 20 "$E2E_WORK/folders/"
-xdotool key Return
+xdotool key --delay 300 Return alt+f
 wait_hidden "$CHOOSER"
 wait_until "a save of the chosen folder" saves_at_least 2
 wait_until "the folder in the settings file" stored "\"action\": \"open:$E2E_WORK/folders\","
