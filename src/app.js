@@ -1720,6 +1720,7 @@ export function createActionPicker({ value = "", emptyLabel = "暂不绑定", le
     editor = null;
     const make = kind ? PARAM_EDITORS[kind] : null;
     if (!make) return;
+    if (fresh) uiLog(`action picker: ${kind} editor`);
     editor = make({
       current,
       fresh,
@@ -1804,6 +1805,8 @@ export function createActionPicker({ value = "", emptyLabel = "暂不绑定", le
 export const dialDrafts = {
   drafts: dialDraftsFrom(null),
   focusedRow: -1,
+  focusAfter: null, // {index, control}: the control the next rebuild focuses
+  lastFocus: null, // the control of the list that had the focus last
   rowKeys: new WeakMap(),
   nextRowKey: 1,
 };
@@ -1889,6 +1892,7 @@ function commitDialDraft(ring) {
 function toolButton(icon, title, { danger = false, disabled = false } = {}) {
   const button = document.createElement("button");
   button.type = "button";
+  button.dataset.control = icon;
   button.className = danger ? "icon-button danger" : "icon-button";
   button.title = title;
   button.setAttribute("aria-label", title);
@@ -1919,6 +1923,7 @@ function renderDialRow(item, index, ring) {
 
   const icon = document.createElement("select");
   icon.className = "dial-row-icon";
+  icon.dataset.control = "icon";
   icon.setAttribute("aria-label", "图标");
   for (const name of Object.keys(DIAL_ICONS)) icon.append(new Option(DIAL_ICON_NAMES[name], name));
   icon.value = isDialIcon(item.icon) ? item.icon : "note";
@@ -1930,6 +1935,7 @@ function renderDialRow(item, index, ring) {
   const label = document.createElement("input");
   label.type = "text";
   label.className = "dial-row-label";
+  label.dataset.control = "label";
   label.maxLength = 12; // cut to six characters on commit, which counts emoji as one
   label.placeholder = "名称";
   label.value = item.label;
@@ -1944,6 +1950,8 @@ function renderDialRow(item, index, ring) {
     emptyLabel: "暂不绑定",
     leading: atTop ? [["▸ 子菜单", SUBMENU_VALUE]] : [],
   });
+  picker.dataset.control = "param";
+  picker.querySelector(".action-select").dataset.control = "action";
   picker.addEventListener("change", (event) => {
     event.stopPropagation();
     const next = itemWithAction(item, picker.value, (text) => window.confirm(text));
@@ -1972,7 +1980,9 @@ function renderDialRow(item, index, ring) {
   });
   remove.addEventListener("click", () => {
     const next = ringWithout(ring, index);
-    if (next) commitDialDraft(next);
+    if (!next) return;
+    dialDrafts.focusAfter = { index, control: "remove" };
+    commitDialDraft(next);
   });
   tools.append(up, down, remove);
 
@@ -2011,12 +2021,50 @@ function renderDialTarget() {
   if (remove) remove.hidden = editingApp === "";
 }
 
+/**
+ * Where the keyboard focus goes once the rows are rebuilt: the same control of the same row (a
+ * parameter editor's focus goes to its row's action select), or the control asked for.
+ */
+function rowFocusTarget(list) {
+  const asked = dialDrafts.focusAfter;
+  dialDrafts.focusAfter = null;
+  if (asked) return asked;
+  const active = document.activeElement;
+  // A field that just let go of the focus (Enter in the URL field) leaves it on the body.
+  if (active === null || active === document.body) return dialDrafts.lastFocus;
+  return list.contains(active) ? rowControlOf(active) : null;
+}
+
+/** {key, control} of a control in a row; a parameter editor counts as its row's action select. */
+function rowControlOf(element) {
+  const row = element.closest(".dial-row");
+  const control = element.closest("[data-control]")?.dataset.control;
+  if (!row || !control) return null;
+  return { key: row.dataset.key, control: control === "param" ? "action" : control };
+}
+
+function focusRowControl(list, target) {
+  if (!target) return;
+  const rows = [...list.querySelectorAll(".dial-row")];
+  const row =
+    target.key !== undefined
+      ? rows.find((r) => r.dataset.key === target.key)
+      : rows[Math.min(target.index, rows.length - 1)];
+  const wanted = row?.querySelector(`[data-control="${target.control}"]`);
+  const control =
+    wanted && !wanted.disabled ? wanted : row?.querySelector('[data-control="action"]');
+  // After the current event: a field letting go of the focus would otherwise take it back.
+  if (control) queueMicrotask(() => control.isConnected && control.focus());
+}
+
 export function renderDialEditor() {
   const list = byId("dialItemList");
   if (!list) return;
   const drafts = dialDrafts.drafts;
   const ring = editorRing(drafts);
+  const focus = rowFocusTarget(list);
   list.replaceChildren(...ring.map((item, index) => renderDialRow(item, index, ring)));
+  focusRowControl(list, focus);
   renderDialPreview(ring);
   const crumb = byId("dialBreadcrumb");
   if (crumb) crumb.textContent = dialBreadcrumb(drafts);
@@ -2042,10 +2090,14 @@ function openAppPicker() {
   }
 }
 
-const hideAppPicker = () => {
+/** Hides the app picker; the target select takes the focus back when it was inside. */
+function hideAppPicker() {
   const picker = byId("appPicker");
-  if (picker) picker.hidden = true;
-};
+  if (!picker || picker.hidden) return;
+  const hadFocus = picker.contains(document.activeElement);
+  picker.hidden = true;
+  if (hadFocus) byId("dialTarget")?.focus();
+}
 
 async function confirmAppPicker() {
   const path = byId("appPickerSelect")?.value;
@@ -2128,6 +2180,7 @@ function bindDialEditor() {
     renderDialEditor();
   });
   on("resetDialMenu", "click", resetShownDialMenu);
+  on("dialItemList", "focusin", (event) => (dialDrafts.lastFocus = rowControlOf(event.target)));
   on("dialItemList", "pointerleave", () => {
     dialDrafts.focusedRow = -1;
     renderDialPreview();
