@@ -55,6 +55,26 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp)
   add_executable(gyrolune ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp)
   target_link_libraries(gyrolune PRIVATE gyrolune_linux gyrolune_page gyrolune_core)
   set_target_properties(gyrolune PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
+  # The same program built to take an update endpoint, key and certificate authority from its
+  # environment, for the end-to-end update test. It is never installed; the shipped program only
+  # knows the build settings and the system's authorities.
+  add_executable(gyrolune_update_test_app ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp)
+  target_link_libraries(gyrolune_update_test_app PRIVATE gyrolune_linux gyrolune_page gyrolune_core)
+  target_compile_definitions(gyrolune_update_test_app PRIVATE GYROLUNE_TEST_UPDATE_TRUST)
+  set_target_properties(gyrolune_update_test_app PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+endif()
+
+# ---- the update transport and install on Linux, against a local HTTPS server (no display)
+file(GLOB update_linux_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/linux/updates/*.cpp)
+if(update_linux_tests)
+  add_executable(gyrolune_update_linux_tests ${update_linux_tests})
+  target_link_libraries(gyrolune_update_linux_tests PRIVATE gyrolune_linux gyrolune_core GTest::gtest_main)
+  target_compile_definitions(gyrolune_update_linux_tests PRIVATE
+    GYROLUNE_SERVE_HTTPS="${CMAKE_CURRENT_SOURCE_DIR}/tests/linux/updates/serve_https.py")
+  include(GoogleTest)
+  gtest_discover_tests(gyrolune_update_linux_tests TEST_PREFIX "linux.updates." DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120)
 endif()
 
 # ---- integration tests on the real platform, each run on a virtual display

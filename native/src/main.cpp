@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "actions/action_id.h"
@@ -13,11 +14,13 @@
 #include "app/commands.h"
 #include "app/context.h"
 #include "app/diagnostics.h"
+#include "app/log.h"
 #include "app/menus.h"
 #include "app/page_assets.h"
 #include "app/permissions.h"
 #include "app/setup.h"
 #include "app/start.h"
+#include "app/update_commands.h"
 #include "gesture/event_tap.h"
 #include "gesture/stroke_dispatch_events.h"
 #include "gesture/stroke_dispatch_watch.h"
@@ -27,11 +30,58 @@
 #include "platform/permissions.h"
 #include "platform/session.h"
 #include "platform/system.h"
+#include "platform/updates.h"
 #include "surfaces/commands.h"
 #include "surfaces/ink.h"
 #include "surfaces/launch_hud.h"
 #include "surfaces/services.h"
 #include "surfaces/surfaces.h"
+#include "updates/install.h"
+
+namespace {
+
+// The update trust. The shipped program takes its endpoint and key from the build settings and
+// trusts the system's certificate authorities; only the end-to-end test's own executable, which is
+// never installed, is built to read a test endpoint, key and authority from its environment.
+struct UpdateTrust {
+    std::string authority;  // a PEM file trusted in place of the system's authorities
+};
+
+#ifdef GYROLUNE_TEST_UPDATE_TRUST
+std::string env_or_empty(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+UpdateTrust update_trust(gyrolune::platform::Manifest& manifest) {
+    if (const std::string endpoint = env_or_empty("GYROLUNE_TEST_UPDATE_ENDPOINT");
+        !endpoint.empty())
+        manifest.updater.endpoints = {endpoint};
+    if (const std::string key = env_or_empty("GYROLUNE_TEST_UPDATE_PUBKEY"); !key.empty())
+        manifest.updater.pubkey = key;
+    return {env_or_empty("GYROLUNE_TEST_UPDATE_CA")};
+}
+// With GYROLUNE_TEST_UPDATE_INSTALL set, the start-up check installs what it found, as the
+// settings window's banner would; a refusal is logged as "test install: {reply}".
+bool start_test_install(gyrolune::app::AppHandle& app, const gyrolune::app::UpdateServices& s) {
+    if (std::getenv("GYROLUNE_TEST_UPDATE_INSTALL") == nullptr) return false;
+    std::thread([&app, s] {
+        gyrolune::app::startup_update_check(app, s);
+        if (!app.state.pending_update.get()) return;
+        auto reply = gyrolune::app::install_update(app, s);
+        if (!reply.ok()) gyrolune::gesture::log_line("test install: " + reply.error());
+    }).detach();
+    return true;
+}
+#else
+bool start_test_install(gyrolune::app::AppHandle&, const gyrolune::app::UpdateServices&) {
+    return false;
+}
+UpdateTrust update_trust(gyrolune::platform::Manifest&) {
+    return {};
+}
+#endif
+
+}  // namespace
 
 int main() {
     using namespace gyrolune;
@@ -45,12 +95,21 @@ int main() {
     const std::unique_ptr<platform::LoginItemHost> login_item = platform::build_login_item_host();
     app::access_services() = {permissions.get(), login_item.get()};
 
+    platform::Manifest context = app::embedded_manifest();
+    const UpdateTrust trust = update_trust(context);
+    const std::unique_ptr<platform::UpdateTransport> update_transport =
+        platform::build_update_transport(trust.authority);
+    const std::unique_ptr<platform::ProgramImage> program_image = platform::build_program_image();
+    app::UpdateServices update_services;
+    update_services.transport = update_transport.get();
+    update_services.image = program_image.get();
+
     // Applications are desktop entries here: "app:" ids name .desktop files.
     actions::set_app_form(actions::AppForm::desktop_entry);
 
     app::Startup startup;
     startup.register_commands = [&](app::CommandTable& table) {
-        table = app::build_command_table();
+        table = app::build_command_table(update_services);
         surfaces::register_commands(table, surface_services);
         surfaces::register_launch_hud_command(table, surface_services);
         actions::register_commands(table, surface_services);
@@ -59,7 +118,7 @@ int main() {
     startup.toggle_overlay = [&](app::AppHandle& app, unsigned long event_time) {
         surfaces::toggle_overlay(app, surface_services, event_time);
     };
-    startup.build_context = [] { return app::check_context(app::embedded_manifest()); };
+    startup.build_context = [&] { return app::check_context(context); };
     startup.build_application = platform::build_application;
     startup.setup = [&](app::AppHandle& app) {
         // The system services and the session need the display the application has opened.
@@ -67,6 +126,9 @@ int main() {
         session = platform::build_session(system->tools());
         surface_services.system = system.get();
         surface_services.session = session.get();
+        // This program has started: what an update it came from kept beside it can go.
+        if (auto program = program_image->program_path(); program.ok())
+            updates::remove_staging_leftovers(program.value());
 
         app::SetupServices services;
         services.surfaces = &surface_services;
@@ -75,6 +137,10 @@ int main() {
             gesture::watch_gesture_listening(a, std::move(refresh));
         };
         services.debug_run = [&](app::AppHandle& a) { app::debug_run(a, surface_services); };
+        services.startup_update_check = [&](app::AppHandle& a) {
+            if (!start_test_install(a, update_services))
+                app::start_startup_update_check(a, update_services);
+        };
         services.open_debug_surfaces = [](app::AppHandle& a, std::string list) {
             app::start_debug_open_surfaces(a, std::move(list));
         };

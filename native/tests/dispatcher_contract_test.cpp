@@ -61,7 +61,8 @@ std::vector<Case> contract_cases() {
     const std::string probe_ok = "\"true|<none>|x\"";
     return {
         // names
-        {"exact name", "update_supported", "{}", true, "true", false},
+        // The test build has no update endpoint or key, so it supports no updates.
+        {"exact name", "update_supported", "{}", true, "false", false},
         {"letter case differs", "Update_supported", "{}", false,
          "Command Update_supported not found", false},
         {"all upper case", "GET_SETTINGS", "{}", false, "Command GET_SETTINGS not found", false},
@@ -69,12 +70,12 @@ std::vector<Case> contract_cases() {
          false},
         {"prefix of a name", "glass", "{}", false, "Command glass not found", false},
         {"empty name", "", "{}", false, "Command  not found", false},
-        {"unbuilt command is absent", "install_update", "{}", false,
-         "Command install_update not found", false},
+        {"unbuilt command is absent", "set_glass", "{}", false, "Command set_glass not found",
+         false},
         {"glass support on this platform", "glass_support", "{}", true, "false", false},
         {"app version", "app_version", "{}", true, "\"0.1.0\"", false},
         {"commands without arguments ignore extra keys", "update_supported", "{\"x\":1}", true,
-         "true", false},
+         "false", false},
 
         // required arguments
         {"missing required text", "log_frontend", "{}", false, missing("message", "log_frontend"),

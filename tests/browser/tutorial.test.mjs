@@ -398,3 +398,53 @@ test("a verdict that comes back after a newer stroke began is dropped", async ()
   });
   await page.close();
 });
+
+test("names and labels from the settings, the catalogue and the core go in as text", async () => {
+  const page = await openTutorial({
+    settings: {
+      dialMenu: [
+        { icon: "note", label: "<i>y", action: "folder.home", items: [] },
+        { icon: "note", label: "乙", action: "", items: [] },
+      ],
+      customGestures: [
+        {
+          id: "custom-a",
+          name: "<b>x",
+          samples: [
+            [
+              [0, 0],
+              [10, 12],
+              [20, 0],
+            ],
+          ],
+        },
+      ],
+      gestureBindings: { circle: "", bolt: "", caret: "", "custom-a": "folder.home" },
+    },
+    replies: { list_actions: [{ id: "folder.home", label: "<u>家", group: "文件" }] },
+    rejects: { update_settings: "<em>写不进去" },
+  });
+  await walkTo(page, 2);
+  await page.keyboard.press("1");
+  await page.waitForTimeout(100);
+  assert.equal(
+    await page.textContent('.ob-scene[data-scene="select"] .ob-chip b'),
+    "会打开「<i>y」",
+  );
+  await page.keyboard.press("ArrowRight");
+  await onStep(page, "03");
+  const legend = await page.evaluate(() =>
+    [...document.querySelectorAll(".ob-legend-item")].map((b) => b.textContent),
+  );
+  assert.deepEqual(legend, ["<b>x<u>家"]);
+  await page.click("#tutorialSkip");
+  await waitForLog(page, /tutorial: finish failed/);
+  assert.equal((await shown(page)).body, "无法保存教程进度：<em>写不进去");
+  const injected = await page.evaluate(
+    () =>
+      document.querySelectorAll(".ob-chip i, .ob-legend u, .ob-legend-copy b b, #tutorialBody em")
+        .length,
+  );
+  assert.equal(injected, 0, "no element was made from a text");
+  await page.close();
+});

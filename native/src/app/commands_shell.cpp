@@ -8,9 +8,6 @@
 namespace gyrolune::app {
 
 void register_shell_commands(CommandTable& table) {
-    // This build always supports updates; the settings window shows its update row for true.
-    table.add_sync("update_supported", [](const CommandContext&) { return bool_reply(true); });
-
     // There is no system glass material on this platform: the page paints its surfaces opaque.
     table.add_sync("glass_support", [](const CommandContext&) { return bool_reply(false); });
 

@@ -42,7 +42,47 @@ bool identifiers(std::string_view s, bool pre_release) {
     }
 }
 
+int compare_numbers(std::uint64_t a, std::uint64_t b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+std::string_view next_identifier(std::string_view& rest) {
+    const std::size_t dot = rest.find('.');
+    const std::string_view id = rest.substr(0, dot);
+    rest = dot == std::string_view::npos ? std::string_view{} : rest.substr(dot + 1);
+    return id;
+}
+
+// Two identifiers of valid pre-releases: numeric ones carry no leading zero, so a longer digit run
+// is the larger number and equal lengths compare as text.
+int compare_identifiers(std::string_view a, std::string_view b) {
+    const bool na = all_digits(a), nb = all_digits(b);
+    if (na && nb) {
+        if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+        return a.compare(b) < 0 ? -1 : (a.compare(b) > 0 ? 1 : 0);
+    }
+    if (na != nb) return na ? -1 : 1;
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 }  // namespace
+
+int compare_precedence(const SemVer& a, const SemVer& b) {
+    if (int c = compare_numbers(a.major, b.major)) return c;
+    if (int c = compare_numbers(a.minor, b.minor)) return c;
+    if (int c = compare_numbers(a.patch, b.patch)) return c;
+    if (a.pre.empty() || b.pre.empty()) {
+        if (a.pre.empty() == b.pre.empty()) return 0;
+        return a.pre.empty() ? 1 : -1;
+    }
+    std::string_view ra = a.pre, rb = b.pre;
+    while (!ra.empty() && !rb.empty()) {
+        if (int c = compare_identifiers(next_identifier(ra), next_identifier(rb))) return c;
+    }
+    if (ra.empty() == rb.empty()) return 0;
+    return ra.empty() ? -1 : 1;
+}
 
 std::optional<SemVer> parse_semver(std::string_view text) {
     SemVer v;
