@@ -33,6 +33,7 @@ import {
   SHORTCUT_NAME_MAX,
   SUBMENU_VALUE,
   addAppDial,
+  adoptRowKeys,
   appIdentityReply,
   appPickerOptions,
   backToRoot,
@@ -2763,7 +2764,13 @@ async function startDialEditor() {
 
 /** Saved dials replace the drafts; the dial edited stays on screen while it exists. Not redrawn. */
 function adoptSavedDials() {
-  dialDrafts.drafts = dialDraftsFrom(settings, dialDrafts.drafts);
+  const before = dialDrafts.drafts;
+  dialDrafts.drafts = dialDraftsFrom(settings, before);
+  const after = dialDrafts.drafts;
+  if (after.editingApp === before.editingApp && after.path.length === before.path.length) {
+    adoptRowKeys(before.dial, after.dial, dialDrafts.rowKeys);
+    adoptRowKeys(editorRing(before), editorRing(after), dialDrafts.rowKeys);
+  }
   renderDialPreview(); // the skin may have changed
 }
 
@@ -2772,23 +2779,13 @@ function dialStatus(text, bad = false) {
   setSaveStatus(text, bad ? "error" : "success");
 }
 
-/** Sends the dials as a patch; answers whether the core took it. */
-async function applyDialPatch(patch) {
-  try {
-    setSettings(normalizeSettings(await invoke("update_settings", { patch })));
-    return true;
-  } catch (error) {
-    dialStatus(toText(error), true);
-    return false;
-  }
-}
-
 /**
- * Saves the dials. A refused save puts the drafts back to the stored settings and redraws the
- * rows, so one bad value is not sent again by every later save. Answers whether it went through.
+ * Saves the dials with the rest of the form. A refused save puts the drafts back to the stored
+ * settings and redraws the rows, so one bad value is not sent again by every later save. Answers
+ * whether it went through.
  */
 async function saveDialDrafts() {
-  const ok = await applyDialPatch(dialPatch(dialDrafts.drafts));
+  const ok = await applySettings();
   if (!ok) {
     dialDrafts.drafts = dialDraftsFrom(getSettings(), dialDrafts.drafts);
     renderDialEditor();
@@ -2975,8 +2972,9 @@ function focusRowControl(list, target) {
   const wanted = row?.querySelector(`[data-control="${target.control}"]`);
   const control =
     wanted && !wanted.disabled ? wanted : row?.querySelector('[data-control="action"]');
-  // After the current event: a field letting go of the focus would otherwise take it back.
-  if (control) queueMicrotask(() => control.isConnected && control.focus());
+  // On the next turn: while a field is still letting go of the focus (Enter leaves the URL field
+  // and its change rebuilt the rows), WebKitGTK would drop a focus given now.
+  if (control) setTimeout(() => control.isConnected && control.focus(), 0);
 }
 
 export function renderDialEditor() {

@@ -15,7 +15,7 @@ CHOOSER="选一个文件或文件夹，转盘上点它就会打开"
 export GYROLUNE_DEBUG_PANE=dialMenuSection
 start_ready app
 app=$LAST_PID
-#wait_for_log app "[ui] boot settings: pane=dialMenuSection"
+wait_for_log app "[ui] boot settings: pane=dialMenuSection"
 bus=$(bus_name_of "$app") || fail "the menu-bar item is not on the session bus"
 click_menu "$bus" "设置…"
 wait_visible "$SETTINGS_WINDOW"
