@@ -110,13 +110,15 @@ read -r count _ <<<"$(dial_rendered app 2)"
 xdotool key Escape
 wait_overlay_unmapped
 
-# "恢复默认" asks first (the web view's own confirm dialog, answered with Return) and then gives the
+# "恢复默认" asks first (a dialog of the desktop's, answered with Return) and then gives the
 # program's dial the core's default dial of seven items. The focus is back on row 1's remove button:
 # past rows 2 to 4 and "添加一格".
 wait_until "the settings window to take the focus again" focus_is "$SETTINGS_WINDOW"
 press Tab 22
 xdotool key Return
-xdotool key --delay 500 Return
+wait_visible "请确认"
+wait_until "the question to take the focus" focus_is "请确认"
+xdotool key Return
 wait_until "seven items in the program's dial" app_items_are 7
 default_items_are 5 || fail "the reset changed the default dial"
 echo "dial editor: ok"
