@@ -33,6 +33,7 @@ import {
   SHORTCUT_NAME_MAX,
   SUBMENU_VALUE,
   addAppDial,
+  adoptRowKeys,
   appIdentityReply,
   appPickerOptions,
   backToRoot,
@@ -2460,30 +2461,26 @@ function keysEditor({ current, fresh, commit, revert }) {
   return field;
 }
 
-function shortcutNameInput({ current, fresh, commit, revert }) {
+/**
+ * A text field of a parameter editor: no spell checking or autocomplete, Enter (outside an
+ * input-method composition) leaves it, Escape restores `current` and reverts (the window's own
+ * Escape does not run as well), typing clears an invalid mark; focused when `fresh`.
+ */
+function paramInput({ current, fresh, revert, placeholder, title = "" }) {
   const input = document.createElement("input");
   input.type = "text";
   input.className = "action-param";
-  input.placeholder = "快捷指令的名字";
-  input.title = "和「快捷指令」App 里的名字一字不差";
+  input.placeholder = placeholder;
+  input.title = title;
   input.value = current;
-  input.maxLength = SHORTCUT_NAME_MAX * 2;
   input.spellcheck = false;
   input.autocomplete = "off";
-  input.addEventListener("change", () => {
-    if (!input.isConnected) return;
-    const name = shortcutName(input.value);
-    if (name !== "") commit(name);
-    else if (trimCore(input.value) === "") revert();
-    else input.setAttribute("aria-invalid", "true");
-  });
   input.addEventListener("input", () => input.removeAttribute("aria-invalid"));
   input.addEventListener("keydown", (event) => {
     if (isPlainEnter(event)) {
       event.preventDefault();
       input.blur();
     } else if (event.key === "Escape") {
-      // Only the field's: the window's own Escape must not also run.
       event.preventDefault();
       event.stopPropagation();
       input.value = current;
@@ -2491,6 +2488,25 @@ function shortcutNameInput({ current, fresh, commit, revert }) {
     }
   });
   if (fresh) queueMicrotask(() => input.isConnected && input.focus());
+  return input;
+}
+
+function shortcutNameInput({ current, fresh, commit, revert }) {
+  const input = paramInput({
+    current,
+    fresh,
+    revert,
+    placeholder: "快捷指令的名字",
+    title: "和「快捷指令」App 里的名字一字不差",
+  });
+  input.maxLength = SHORTCUT_NAME_MAX * 2;
+  input.addEventListener("change", () => {
+    if (!input.isConnected) return;
+    const name = shortcutName(input.value);
+    if (name !== "") commit(name);
+    else if (trimCore(input.value) === "") revert();
+    else input.setAttribute("aria-invalid", "true");
+  });
   return input;
 }
 
@@ -2538,13 +2554,7 @@ function shortcutsEditor(options) {
 }
 
 function urlEditor({ current, fresh, commit, revert }) {
-  const input = document.createElement("input");
-  input.type = "text";
-  input.className = "action-param";
-  input.placeholder = "example.com 或 https://…";
-  input.value = current;
-  input.spellcheck = false;
-  input.autocomplete = "off";
+  const input = paramInput({ current, fresh, revert, placeholder: "example.com 或 https://…" });
   input.addEventListener("change", () => {
     if (!input.isConnected) return;
     if (trimCore(input.value) === "") {
@@ -2562,20 +2572,6 @@ function urlEditor({ current, fresh, commit, revert }) {
   input.addEventListener("blur", () => {
     if (input.isConnected && trimCore(input.value) === "") revert();
   });
-  input.addEventListener("input", () => input.removeAttribute("aria-invalid"));
-  input.addEventListener("keydown", (event) => {
-    if (isPlainEnter(event)) {
-      event.preventDefault();
-      input.blur();
-    } else if (event.key === "Escape") {
-      // Only the field's: the window's own Escape must not also run.
-      event.preventDefault();
-      event.stopPropagation();
-      input.value = current;
-      revert();
-    }
-  });
-  if (fresh) queueMicrotask(() => input.isConnected && input.focus());
   return input;
 }
 
@@ -2585,7 +2581,14 @@ function openEditor({ current, fresh, commit, revert }) {
   button.className = "action-param path-field";
   button.textContent = current ? pathName(current) : "选择…";
   button.title = current;
+  let choosing = false;
   const choose = async () => {
+    // While a chooser is open the core only brings it forward; its answer comes to the first call.
+    if (choosing) {
+      invoke("pick_path", {}).catch(() => {});
+      return;
+    }
+    choosing = true;
     let path = null;
     try {
       const reply = await invoke("pick_path", {});
@@ -2593,6 +2596,7 @@ function openEditor({ current, fresh, commit, revert }) {
     } catch (error) {
       uiLog(`pick_path failed: ${toText(error)}`);
     }
+    choosing = false;
     if (!button.isConnected) return;
     if (path !== null) commit(path);
     else if (!current) revert();
@@ -2652,6 +2656,7 @@ export function createActionPicker({ value = "", emptyLabel = "暂不绑定", le
     editor = null;
     const make = kind ? PARAM_EDITORS[kind] : null;
     if (!make) return;
+    if (fresh) uiLog(`action picker: ${kind} editor`);
     editor = make({
       current,
       fresh,
@@ -2736,6 +2741,8 @@ export function createActionPicker({ value = "", emptyLabel = "暂不绑定", le
 export const dialDrafts = {
   drafts: dialDraftsFrom(null),
   focusedRow: -1,
+  focusAfter: null, // {index, control}: the control the next rebuild focuses
+  lastFocus: null, // the control of the list that had the focus last
   rowKeys: new WeakMap(),
   nextRowKey: 1,
 };
@@ -2767,7 +2774,14 @@ async function startDialEditor() {
 
 /** Saved dials replace the drafts; the dial edited stays on screen while it exists. Not redrawn. */
 function adoptSavedDials() {
-  dialDrafts.drafts = dialDraftsFrom(settings, dialDrafts.drafts);
+  const before = dialDrafts.drafts;
+  dialDrafts.drafts = dialDraftsFrom(settings, before);
+  const after = dialDrafts.drafts;
+  if (after.editingApp === before.editingApp && after.path.length === before.path.length) {
+    adoptRowKeys(before.dial, after.dial, dialDrafts.rowKeys);
+    adoptRowKeys(editorRing(before), editorRing(after), dialDrafts.rowKeys);
+  }
+  renderDialPreview(); // the skin may have changed
 }
 
 /** The save status line, in its error style when `bad`. */
@@ -2775,23 +2789,13 @@ function dialStatus(text, bad = false) {
   setSaveStatus(text, bad ? "error" : "success");
 }
 
-/** Sends the dials as a patch; answers whether the core took it. */
-async function applyDialPatch(patch) {
-  try {
-    setSettings(normalizeSettings(await invoke("update_settings", { patch })));
-    return true;
-  } catch (error) {
-    dialStatus(toText(error), true);
-    return false;
-  }
-}
-
 /**
- * Saves the dials. A refused save puts the drafts back to the stored settings and redraws the
- * rows, so one bad value is not sent again by every later save. Answers whether it went through.
+ * Saves the dials with the rest of the form. A refused save puts the drafts back to the stored
+ * settings and redraws the rows, so one bad value is not sent again by every later save. Answers
+ * whether it went through.
  */
 async function saveDialDrafts() {
-  const ok = await applyDialPatch(dialPatch(dialDrafts.drafts));
+  const ok = await applySettings();
   if (!ok) {
     dialDrafts.drafts = dialDraftsFrom(getSettings(), dialDrafts.drafts);
     renderDialEditor();
@@ -2817,6 +2821,7 @@ function commitDialDraft(ring) {
 function toolButton(icon, title, { danger = false, disabled = false } = {}) {
   const button = document.createElement("button");
   button.type = "button";
+  button.dataset.control = icon;
   button.className = danger ? "icon-button danger" : "icon-button";
   button.title = title;
   button.setAttribute("aria-label", title);
@@ -2841,12 +2846,13 @@ function renderDialRow(item, index, ring) {
   row.dataset.key = rowKey(item);
   row.addEventListener("pointerenter", () => {
     dialDrafts.focusedRow = index;
-    renderDialPreview(editorRing(dialDrafts.drafts));
+    renderDialPreview();
   });
   const commitItem = (next) => commitDialDraft(ringWithItem(ring, index, next));
 
   const icon = document.createElement("select");
   icon.className = "dial-row-icon";
+  icon.dataset.control = "icon";
   icon.setAttribute("aria-label", "图标");
   for (const name of Object.keys(DIAL_ICONS)) icon.append(new Option(DIAL_ICON_NAMES[name], name));
   icon.value = isDialIcon(item.icon) ? item.icon : "note";
@@ -2858,6 +2864,7 @@ function renderDialRow(item, index, ring) {
   const label = document.createElement("input");
   label.type = "text";
   label.className = "dial-row-label";
+  label.dataset.control = "label";
   label.maxLength = 12; // cut to six characters on commit, which counts emoji as one
   label.placeholder = "名称";
   label.value = item.label;
@@ -2872,6 +2879,8 @@ function renderDialRow(item, index, ring) {
     emptyLabel: "暂不绑定",
     leading: atTop ? [["▸ 子菜单", SUBMENU_VALUE]] : [],
   });
+  picker.dataset.control = "param";
+  picker.querySelector(".action-select").dataset.control = "action";
   picker.addEventListener("change", (event) => {
     event.stopPropagation();
     const next = itemWithAction(item, picker.value, (text) => window.confirm(text));
@@ -2900,7 +2909,9 @@ function renderDialRow(item, index, ring) {
   });
   remove.addEventListener("click", () => {
     const next = ringWithout(ring, index);
-    if (next) commitDialDraft(next);
+    if (!next) return;
+    dialDrafts.focusAfter = { index, control: "remove" };
+    commitDialDraft(next);
   });
   tools.append(up, down, remove);
 
@@ -2908,7 +2919,8 @@ function renderDialRow(item, index, ring) {
   return row;
 }
 
-function renderDialPreview(items) {
+/** Draws the preview of a ring (the ring on screen by default) in the current skin. */
+function renderDialPreview(items = editorRing(dialDrafts.drafts)) {
   const svg = byId("dialPreview");
   if (!svg) return;
   const skin = currentSkin();
@@ -2938,12 +2950,51 @@ function renderDialTarget() {
   if (remove) remove.hidden = editingApp === "";
 }
 
+/**
+ * Where the keyboard focus goes once the rows are rebuilt: the same control of the same row (a
+ * parameter editor's focus goes to its row's action select), or the control asked for.
+ */
+function rowFocusTarget(list) {
+  const asked = dialDrafts.focusAfter;
+  dialDrafts.focusAfter = null;
+  if (asked) return asked;
+  const active = document.activeElement;
+  // A field that just let go of the focus (Enter in the URL field) leaves it on the body.
+  if (active === null || active === document.body) return dialDrafts.lastFocus;
+  return list.contains(active) ? rowControlOf(active) : null;
+}
+
+/** {key, control} of a control in a row; a parameter editor counts as its row's action select. */
+function rowControlOf(element) {
+  const row = element.closest(".dial-row");
+  const control = element.closest("[data-control]")?.dataset.control;
+  if (!row || !control) return null;
+  return { key: row.dataset.key, control: control === "param" ? "action" : control };
+}
+
+function focusRowControl(list, target) {
+  if (!target) return;
+  const rows = [...list.querySelectorAll(".dial-row")];
+  const row =
+    target.key !== undefined
+      ? rows.find((r) => r.dataset.key === target.key)
+      : rows[Math.min(target.index, rows.length - 1)];
+  const wanted = row?.querySelector(`[data-control="${target.control}"]`);
+  const control =
+    wanted && !wanted.disabled ? wanted : row?.querySelector('[data-control="action"]');
+  // On the next turn: while a field is still letting go of the focus (Enter leaves the URL field
+  // and its change rebuilt the rows), WebKitGTK would drop a focus given now.
+  if (control) setTimeout(() => control.isConnected && control.focus(), 0);
+}
+
 export function renderDialEditor() {
   const list = byId("dialItemList");
   if (!list) return;
   const drafts = dialDrafts.drafts;
   const ring = editorRing(drafts);
+  const focus = rowFocusTarget(list);
   list.replaceChildren(...ring.map((item, index) => renderDialRow(item, index, ring)));
+  focusRowControl(list, focus);
   renderDialPreview(ring);
   const crumb = byId("dialBreadcrumb");
   if (crumb) crumb.textContent = dialBreadcrumb(drafts);
@@ -2969,10 +3020,14 @@ function openAppPicker() {
   }
 }
 
-const hideAppPicker = () => {
+/** Hides the app picker; the target select takes the focus back when it was inside. */
+function hideAppPicker() {
   const picker = byId("appPicker");
-  if (picker) picker.hidden = true;
-};
+  if (!picker || picker.hidden) return;
+  const hadFocus = picker.contains(document.activeElement);
+  picker.hidden = true;
+  if (hadFocus) byId("dialTarget")?.focus();
+}
 
 async function confirmAppPicker() {
   const path = byId("appPickerSelect")?.value;
@@ -3055,9 +3110,10 @@ function bindDialEditor() {
     renderDialEditor();
   });
   on("resetDialMenu", "click", resetShownDialMenu);
+  on("dialItemList", "focusin", (event) => (dialDrafts.lastFocus = rowControlOf(event.target)));
   on("dialItemList", "pointerleave", () => {
     dialDrafts.focusedRow = -1;
-    renderDialPreview(editorRing(dialDrafts.drafts));
+    renderDialPreview();
   });
 }
 
