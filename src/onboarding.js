@@ -1012,6 +1012,10 @@ export function createOnboarding({
     log(`tutorial: step ${step.id}`);
   }
 
+  // Animations run only while the page is shown: a window that boots hidden (every start after
+  // the first) keeps its splash and sketch still until it is shown.
+  const markLive = () => ui.surface.classList.toggle("is-live", !document.hidden);
+
   function stopSplash() {
     for (const animation of state.splashAnimations) animation?.cancel();
     state.splashAnimations = [];
@@ -1124,7 +1128,7 @@ export function createOnboarding({
     ui.gesture.touched = false;
     syncSettings();
     ui.surface.dataset.layout = "splash";
-    ui.surface.classList.add("is-live");
+    markLive();
     stopSplash();
     setActiveScene("splash");
     playSplash();
@@ -1132,7 +1136,7 @@ export function createOnboarding({
   }
 
   function resume() {
-    ui.surface.classList.add("is-live");
+    markLive();
     if (state.scene === "splash") {
       restart();
       return;
@@ -1261,9 +1265,7 @@ export function createOnboarding({
     bindSelect(ui.select);
     bindPad(ui.gesture);
     document.addEventListener("keydown", onKey);
-    document.addEventListener("visibilitychange", () =>
-      ui.surface.classList.toggle("is-live", !document.hidden),
-    );
+    document.addEventListener("visibilitychange", markLive);
   }
 
   return {
@@ -1292,7 +1294,7 @@ export function createOnboarding({
       state.leavingSplash = false;
       stopSplash();
       ui.surface.dataset.layout = "steps";
-      ui.surface.classList.add("is-live");
+      markLive();
       later(showStep(index, 1, true));
     },
     /** Reacts to "surface-opened" and "surface-restoring" naming this surface. */
