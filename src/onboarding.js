@@ -1062,6 +1062,8 @@ export function createOnboarding({
     state.leavingSplash = true;
     const mine = (epoch += 1);
     ui.splash.root.classList.remove("is-idle");
+    // A start button that keeps the focus once hidden would take every later Enter for itself.
+    if (ui.splash.root.contains(document.activeElement)) document.activeElement.blur();
     const out = tweenTo(
       ui.splash.root,
       { scale: 1, opacity: 1 },
