@@ -87,6 +87,23 @@ import {
   itemsInTurn,
   strokeOutcome,
   summonReply,
+  GESTURE_MODIFIERS,
+  GESTURE_STATE_TEXTS,
+  SHORTCUT_PRESETS,
+  SHORTCUT_STATUS,
+  SKIN_CATEGORIES,
+  formEdits,
+  formPatch,
+  formatModifier,
+  gestureState,
+  interactionModeCopy,
+  loginItemView,
+  permissionStatus,
+  recorderKeyStep,
+  sliderSetting,
+  updateBannerView,
+  updateCheckNote,
+  updateInfo,
 } from "./model.js";
 import { createGlass } from "./glass.js";
 import {
@@ -124,6 +141,8 @@ import {
   inkTail,
   strokeOrigin,
   strokeViewportPoints,
+  feelPreviewPlan,
+  skinsInCategory,
 } from "./dial-render.js";
 import { createOnboarding } from "./onboarding.js";
 
@@ -476,6 +495,8 @@ function installErrorHooks() {
 // Shared state
 
 let settings = defaultSettings();
+/** Whether `get_settings` answered; until it does, `settings` holds defaults that must not be saved. */
+let settingsLoaded = false;
 let debugHints = {};
 /** Time marks for the measurements; they log only with the "perf" hint. */
 let perf = createPerfMarks();
@@ -491,6 +512,7 @@ export const getDebugHints = () => debugHints;
 export async function loadSettings() {
   try {
     settings = normalizeSettings(await invoke("get_settings", {}));
+    settingsLoaded = true;
   } catch {
     settings = defaultSettings();
   }
@@ -1329,25 +1351,926 @@ async function wireOverlay() {
 // Settings window: the frame (sidebar, panes, save toast) and the start, skin, feel and permission
 // panes, with the gesture pane's switch card and modifier picker
 
-/** The settings window's state: the pane shown. */
-const settingsWindow = { pane: "shortcutSection" };
+const PERMISSION_POLL_MS = 1500;
+const TOAST_MS = 2200;
+const TOAST_ERROR_MS = 5200;
+const UPDATE_NOTE_MS = 6000;
+const UPDATE_CHECKING = "正在检查…";
+export const SAVE_TEXTS = Object.freeze({
+  idle: "改动即时生效",
+  saving: "正在保存…",
+  saved: "已保存，重启后仍会保留",
+  unread: "没读到已保存的设置，这次改动没有保存，免得盖掉原来的设置：",
+});
 
-function renderModifierOptions() {}
-function renderKeycapPickers() {}
-function bindPaneNav() {}
-function bindSaveToast() {}
-function showPane(id) {
-  settingsWindow.pane = id;
+/**
+ * The settings window's state: the pane shown, the permission poll's timer, the toast's timer,
+ * the last permission answer, the form as it was last filled (what the user has changed since),
+ * the sliders' stored values, the update note's idle text and timer, the skin category shown, and
+ * the summon-shortcut recorder (its keycap, whether it records, the Super keys held meanwhile).
+ */
+const settingsWindow = {
+  pane: "shortcutSection",
+  permissionWatch: 0,
+  toastTimer: 0,
+  status: null,
+  shownForm: null,
+  sliders: {},
+  updateIdle: "",
+  updateTimer: 0,
+  skinCategory: "all",
+  keyRecorder: { button: null, recording: false, superKeys: createSuperKeyTracker() },
+};
+
+const settingsMain = () => byId("settingsMain");
+
+/** Writes the save status; the toast watches it and shows whatever is written. */
+export function setSaveStatus(text, tone = "") {
+  const status = byId("saveStatus");
+  if (!status) return;
+  status.className = tone;
+  status.textContent = text;
 }
-function renderSkinCategories() {}
-function renderSkinGallery() {}
-function markActiveSkin() {}
-function fillSettingsForm() {}
-function bindSettings() {}
-function bindLoginItem() {}
-function bindUpdates() {}
-function refreshPermissions() {}
-function refreshLoginItem() {}
+
+// ---- pane navigation
+
+function movePanePill() {
+  const pill = document.querySelector("#settingsSidebar .side-nav-pill");
+  const item = document.querySelector(`.nav-item[data-pane="${settingsWindow.pane}"]`);
+  if (!pill || !item) return;
+  pill.style.setProperty("--y", `${item.offsetTop}px`);
+}
+
+function stopPermissionWatch() {
+  clearInterval(settingsWindow.permissionWatch);
+  settingsWindow.permissionWatch = 0;
+}
+
+function startPermissionWatch() {
+  stopPermissionWatch();
+  refreshPermissions();
+  settingsWindow.permissionWatch = setInterval(() => {
+    if (document.visibilityState === "visible") refreshPermissions();
+  }, PERMISSION_POLL_MS);
+}
+
+/** Shows one pane (its body rises in unless `animate` is false); the permission pane polls. */
+export function showPane(id, { animate = true } = {}) {
+  const pane = typeof id === "string" ? byId(id) : null;
+  if (!pane || !pane.classList.contains("pane")) return;
+  const changed = settingsWindow.pane !== id;
+  settingsWindow.pane = id;
+  for (const section of document.querySelectorAll("#settingsForm .pane")) {
+    section.hidden = section !== pane;
+    section.classList.remove("is-entering");
+  }
+  for (const item of document.querySelectorAll(".nav-item[data-pane]")) {
+    if (item.dataset.pane === id) item.setAttribute("aria-current", "page");
+    else item.removeAttribute("aria-current");
+  }
+  movePanePill();
+  if (changed) settingsMain()?.scrollTo({ top: 0 });
+  if (animate) replay(pane, "is-entering");
+  stopPermissionWatch();
+  if (id === "permissionSection") startPermissionWatch();
+}
+
+export const getSettingsWindowState = () => ({
+  pane: settingsWindow.pane,
+  polling: settingsWindow.permissionWatch !== 0,
+});
+
+function bindPaneNav() {
+  for (const item of document.querySelectorAll(".nav-item[data-pane]")) {
+    item.addEventListener("click", () => showPane(item.dataset.pane));
+  }
+  byId("gestureStatusPill")?.addEventListener("click", () => showPane("permissionSection"));
+  const pill = document.querySelector("#settingsSidebar .side-nav-pill");
+  if (pill) pill.style.transition = "none";
+  showPane(settingsWindow.pane, { animate: false });
+  requestAnimationFrame(() => {
+    movePanePill();
+    requestAnimationFrame(() => pill?.style.removeProperty("transition"));
+  });
+  // The poll asks the system only while the window shows.
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "visible" && settingsWindow.pane === "permissionSection")
+      refreshPermissions();
+  });
+}
+
+// ---- the save toast
+
+function bindSaveToast() {
+  const status = byId("saveStatus");
+  const toast = byId("saveToast");
+  if (!status || !toast) return;
+  const show = () => {
+    if (status.textContent === "") return;
+    toast.classList.add("is-visible");
+    clearTimeout(settingsWindow.toastTimer);
+    const ms = status.classList.contains("error") ? TOAST_ERROR_MS : TOAST_MS;
+    settingsWindow.toastTimer = setTimeout(() => toast.classList.remove("is-visible"), ms);
+  };
+  new MutationObserver(show).observe(status, {
+    childList: true,
+    characterData: true,
+    subtree: true,
+    attributes: true,
+    attributeFilter: ["class"],
+  });
+}
+
+// ---- filling, reading and saving the form
+
+/** The bindings list's pickers: the select of each `.action-picker`, keyed by its gesture id. */
+function bindingPickers() {
+  return [...document.querySelectorAll("#gestureBindings .binding-row .action-picker")]
+    .map((picker) => ({
+      id: picker.dataset.gesture,
+      control: picker.matches("select, input") ? picker : picker.querySelector("select"),
+    }))
+    .filter((entry) => typeof entry.id === "string" && entry.control);
+}
+
+function fillSlider(id, key) {
+  const input = byId(id);
+  if (!input) return;
+  input.value = String(settings[key]);
+  settingsWindow.sliders[key] = { shown: input.value, stored: settings[key] };
+}
+
+/** A slider's setting: the stored value while the slider has not moved from where it put it. */
+function sliderValue(id, key) {
+  const input = byId(id);
+  if (!input) return undefined;
+  const slider = settingsWindow.sliders[key];
+  return sliderSetting(input.value, slider?.shown, slider?.stored);
+}
+
+/** Puts `settings` into every control. */
+export function fillSettingsForm() {
+  ensureShortcutOption(settings.shortcut);
+  const shortcut = byId("shortcutInput");
+  if (shortcut) shortcut.value = settings.shortcut;
+  for (const [id, key] of [
+    ["launchHudInput", "launchHud"],
+    ["checkUpdatesInput", "checkUpdates"],
+    ["releaseInput", "releaseToExecute"],
+    ["gestureEnabledInput", "gestureEnabled"],
+  ]) {
+    const input = byId(id);
+    if (input) input.checked = settings[key] === true;
+  }
+  fillSlider("deadZoneInput", "deadZone");
+  fillSlider("dragThresholdInput", "dragThreshold");
+  const modifier = byId("gestureModifierInput");
+  if (modifier) modifier.value = settings.gestureModifier;
+  for (const { id, control } of bindingPickers()) {
+    control.value = settings.gestureBindings[id] ?? "";
+  }
+  for (const radio of document.querySelectorAll('input[name="interactionMode"]')) {
+    radio.checked = radio.value === settings.interactionMode;
+  }
+  settingsWindow.shownForm = collectSettings();
+  refreshSettingsLabels();
+}
+
+/** The form's values, each control read directly (disabled ones included). */
+function formValues() {
+  const switchValue = (id) => {
+    const input = byId(id);
+    return input ? input.checked : undefined;
+  };
+  const mode = document.querySelector('input[name="interactionMode"]:checked');
+  const pickers = bindingPickers();
+  return {
+    shortcut: byId("shortcutInput")?.value,
+    interactionMode: mode?.value,
+    deadZone: sliderValue("deadZoneInput", "deadZone"),
+    dragThreshold: sliderValue("dragThresholdInput", "dragThreshold"),
+    releaseToExecute: switchValue("releaseInput"),
+    gestureEnabled: switchValue("gestureEnabledInput"),
+    gestureModifier: byId("gestureModifierInput")?.value,
+    gestureBindings:
+      pickers.length === 0
+        ? undefined
+        : Object.fromEntries(pickers.map(({ id, control }) => [id, control.value])),
+    launchHud: switchValue("launchHudInput"),
+    checkUpdates: switchValue("checkUpdatesInput"),
+  };
+}
+
+/** The form as a patch of its ten keys. */
+export function collectSettings() {
+  return formPatch(formValues(), settings);
+}
+
+/** Refreshes everything drawn from the controls' current values. */
+export function refreshSettingsLabels() {
+  for (const [id, key] of [
+    ["deadZoneValue", "deadZone"],
+    ["dragThresholdValue", "dragThreshold"],
+  ]) {
+    const output = byId(id);
+    const value = sliderValue(`${key}Input`, key);
+    if (output && value !== undefined) output.textContent = `${value} px`;
+  }
+  const mode =
+    document.querySelector('input[name="interactionMode"]:checked')?.value ?? "point-and-click";
+  const description = byId("modeDescription");
+  if (description) description.textContent = interactionModeCopy(mode);
+  const release = byId("releaseInput");
+  if (release) release.disabled = mode === "point-and-click";
+  const enabled = byId("gestureEnabledInput")?.checked !== false;
+  byId("gestureSection")?.classList.toggle("is-off", !enabled);
+  const modifier = byId("gestureModifierInput");
+  if (modifier) modifier.disabled = !enabled;
+  for (const { control } of bindingPickers()) control.disabled = !enabled;
+  const glyphs = formatModifier(modifier?.value);
+  for (const element of document.querySelectorAll(".binding-modifier")) {
+    element.textContent = glyphs;
+  }
+  syncKeycapPickers();
+  syncRangeFill();
+  renderFeelPreview();
+}
+
+/**
+ * The dial editor's share of a form save: its drafts, flushed, except a safety ring that stands in
+ * for a dial the settings did not bring and that nobody edited.
+ */
+function formDialPatch() {
+  const patch = dialPatch(dialDrafts.drafts);
+  const standIn =
+    settings.dialMenu === null &&
+    JSON.stringify(patch.dialMenu) === JSON.stringify(FALLBACK_DIAL_MENU);
+  if (standIn) delete patch.dialMenu;
+  return patch;
+}
+
+/** Reads the stored settings again after a failed load; answers null or the error text. */
+async function reloadSettings() {
+  try {
+    settings = normalizeSettings(await invoke("get_settings", {}));
+    settingsLoaded = true;
+    return null;
+  } catch (error) {
+    return errorText(error);
+  }
+}
+
+/**
+ * Saves the whole form (with the dial editor's drafts) and shows the outcome; answers whether the
+ * save went through, so a caller writes its own success text only then. When the settings could
+ * not be read at boot, they are read again first and only what the user changed is laid on them:
+ * defaults and the safety ring never overwrite the user's file.
+ */
+export async function applySettings() {
+  refreshSettingsLabels();
+  setSaveStatus(SAVE_TEXTS.saving);
+  let patch = collectSettings();
+  const reread = !settingsLoaded;
+  if (reread) {
+    const edits = formEdits(patch, settingsWindow.shownForm);
+    const failure = await reloadSettings();
+    if (failure !== null) {
+      uiLog(`settings save refused: ${SAVE_TEXTS.unread}${failure}`);
+      setSaveStatus(`${SAVE_TEXTS.unread}${failure}`, "error");
+      fillSettingsForm();
+      return false;
+    }
+    adoptSavedDials();
+    patch = formPatch(edits, settings);
+  }
+  Object.assign(patch, formDialPatch());
+  try {
+    settings = normalizeSettings(await invoke("update_settings", { patch }));
+  } catch (error) {
+    const text = errorText(error);
+    uiLog(`settings save refused: ${text}`);
+    setSaveStatus(text, "error");
+    fillSettingsForm();
+    return false;
+  }
+  uiLog("settings save: ok");
+  setSaveStatus(SAVE_TEXTS.saved, "success");
+  if (reread) fillSettingsForm();
+  refreshPermissions();
+  return true;
+}
+
+function bindSettings() {
+  const form = byId("settingsForm");
+  form?.addEventListener("submit", (event) => event.preventDefault());
+  for (const id of ["deadZoneInput", "dragThresholdInput"]) {
+    const slider = byId(id);
+    slider?.addEventListener("input", () => refreshSettingsLabels());
+    slider?.addEventListener("change", () => applySettings());
+  }
+  const saving = [
+    ...document.querySelectorAll('input[name="interactionMode"]'),
+    ...[
+      "releaseInput",
+      "launchHudInput",
+      "checkUpdatesInput",
+      "shortcutInput",
+      "gestureEnabledInput",
+      "gestureModifierInput",
+    ].map(byId),
+  ];
+  for (const control of saving) control?.addEventListener("change", () => applySettings());
+  byId("gestureBindings")?.addEventListener("change", () => applySettings());
+  for (const button of document.querySelectorAll("#settingsSurface [data-permission]")) {
+    button.addEventListener("click", () => openPermissionSettings(button.dataset.permission));
+  }
+  byId("replayTutorial")?.addEventListener("click", () => {
+    invoke("show_surface", { surface: "tutorial" }).catch(() => {});
+  });
+  invoke("app_version", {}).then(
+    (version) => {
+      const line = byId("appVersion");
+      if (line && typeof version === "string" && version !== "")
+        line.textContent = `GyroLune ${version}`;
+    },
+    () => {},
+  );
+  // Escape hides the window; the shortcut recorder takes the key first while it records.
+  document.addEventListener("keydown", (event) => {
+    if (event.key !== "Escape" || event.defaultPrevented || settingsWindow.keyRecorder.recording)
+      return;
+    event.preventDefault();
+    currentWindow.hide().catch(() => {});
+  });
+}
+
+/** There is no system pane to open on every desktop: the core's refusal shows in the toast. */
+function openPermissionSettings(kind) {
+  invoke("open_permission_settings", { kind }).catch((error) =>
+    setSaveStatus(errorText(error), "error"),
+  );
+}
+
+// ---- permissions and the gesture state
+
+function paintGestureState(state) {
+  const texts = GESTURE_STATE_TEXTS[state] ?? GESTURE_STATE_TEXTS.unknown;
+  const hero = byId("gestureHero");
+  if (hero) hero.dataset.state = state;
+  const runtime = byId("gestureRuntime");
+  if (runtime) runtime.textContent = texts.runtime;
+  const detail = byId("gestureRuntimeDetail");
+  if (detail) detail.textContent = texts.detail;
+  const pill = byId("gestureStatusPill");
+  if (pill) pill.dataset.state = state;
+  const pillText = byId("gestureStatusText");
+  if (pillText) pillText.textContent = texts.pill;
+  const alert = byId("permissionAlert");
+  if (alert) alert.hidden = state !== "off";
+}
+
+function paintShortcutStatus() {
+  const note = byId("shortcutRuntime");
+  // The recorder's own note stands while it records.
+  if (!note || settingsWindow.keyRecorder.recording || settingsWindow.status === null) return;
+  const registered = settingsWindow.status.shortcutRegistered;
+  note.textContent = registered ? SHORTCUT_STATUS.registered : SHORTCUT_STATUS.missing;
+  note.classList.toggle("error", !registered);
+}
+
+/** Repaints the permission pane, the sidebar's gesture status and the shortcut status line. */
+export async function refreshPermissions() {
+  refreshLoginItem();
+  let reply = null;
+  try {
+    reply = await invoke("permission_status", {});
+  } catch {
+    reply = null;
+  }
+  const status = permissionStatus(reply);
+  settingsWindow.status = status;
+  for (const [row, dot, granted] of [
+    ["accessibilityRow", "accessibilityDot", status.accessibility],
+    ["inputMonitoringRow", "inputMonitoringDot", status.inputMonitoring],
+  ]) {
+    const rowElement = byId(row);
+    if (rowElement) rowElement.dataset.granted = String(granted);
+    const dotElement = byId(dot);
+    if (dotElement) dotElement.className = `permission-dot ${granted ? "ok" : "missing"}`;
+  }
+  paintGestureState(gestureState(status, settings.gestureEnabled));
+  paintShortcutStatus();
+}
+
+// ---- login item
+
+function renderLoginItem(state) {
+  const view = loginItemView(state);
+  for (const input of document.querySelectorAll("[data-login-item]")) {
+    input.checked = view.checked;
+    input.disabled = view.disabled;
+  }
+  for (const note of document.querySelectorAll("[data-login-item-note]")) {
+    note.textContent = view.note;
+    note.classList.remove("error", "success", "warn");
+    if (view.tone) note.classList.add(view.tone);
+  }
+  for (const fix of document.querySelectorAll("[data-login-item-fix]")) fix.hidden = !view.fixable;
+}
+
+async function refreshLoginItem() {
+  let state = "unsupported";
+  try {
+    state = await invoke("login_item_state", {});
+  } catch {
+    state = "unsupported";
+  }
+  renderLoginItem(state);
+}
+
+function bindLoginItem() {
+  for (const input of document.querySelectorAll("[data-login-item]")) {
+    input.addEventListener("change", async () => {
+      const wanted = input.checked;
+      input.disabled = true;
+      try {
+        renderLoginItem(await invoke("set_login_item", { enabled: wanted }));
+      } catch (error) {
+        await refreshLoginItem();
+        for (const note of document.querySelectorAll("[data-login-item-note]")) {
+          note.textContent = `${wanted ? "没能开启" : "没能关闭"}：${errorText(error)}`;
+          note.classList.remove("success", "warn");
+          note.classList.add("error");
+        }
+      }
+    });
+  }
+}
+
+// ---- updates
+
+function showUpdate(info) {
+  const view = updateBannerView(info);
+  const banner = byId("updateBanner");
+  if (!view || !banner) return;
+  banner.hidden = false;
+  banner.disabled = false;
+  banner.textContent = view.text;
+  banner.title = view.title;
+}
+
+async function bindUpdates() {
+  const row = byId("updateRow");
+  let supported = false;
+  try {
+    supported = (await invoke("update_supported", {})) === true;
+  } catch {
+    supported = false;
+  }
+  if (row) row.hidden = !supported;
+  if (!supported) return;
+  const note = byId("updateNote");
+  settingsWindow.updateIdle = note?.textContent ?? "";
+  try {
+    showUpdate(await invoke("update_status", {}));
+  } catch {
+    // No known update.
+  }
+  listen("update-available", ({ payload }) => showUpdate(payload));
+  const button = byId("checkUpdateNow");
+  button?.addEventListener("click", async () => {
+    button.disabled = true;
+    clearTimeout(settingsWindow.updateTimer);
+    if (note) {
+      note.classList.remove("error");
+      note.textContent = UPDATE_CHECKING;
+    }
+    let outcome;
+    try {
+      const update = await invoke("check_update", {});
+      let version = null;
+      if (!updateInfo(update)) version = await invoke("app_version", {}).catch(() => null);
+      else showUpdate(update);
+      outcome = updateCheckNote({ update, version });
+    } catch (error) {
+      outcome = updateCheckNote({ error: errorText(error) });
+    }
+    if (note) {
+      note.textContent = outcome.text;
+      note.classList.toggle("error", outcome.error);
+    }
+    button.disabled = false;
+    settingsWindow.updateTimer = setTimeout(() => {
+      if (!note || note.textContent === UPDATE_CHECKING) return;
+      note.textContent = settingsWindow.updateIdle;
+      note.classList.remove("error");
+    }, UPDATE_NOTE_MS);
+  });
+  const banner = byId("updateBanner");
+  banner?.addEventListener("click", async () => {
+    banner.disabled = true;
+    banner.textContent = "正在更新…";
+    banner.title = "装好会自动重启";
+    try {
+      await invoke("install_update", {});
+    } catch (error) {
+      banner.disabled = false;
+      banner.textContent = "更新没装上，点这里重试";
+      banner.title = errorText(error);
+    }
+  });
+}
+
+// ---- keycap pickers and the summon-shortcut recorder
+
+/** The two keycap pickers: the select each one sets, and the keys of a value. */
+const KEYCAP_PICKERS = Object.freeze([
+  { picker: "shortcutPicker", select: "shortcutInput", keys: (value) => shortcutKeys(value) },
+  {
+    picker: "modifierPicker",
+    select: "gestureModifierInput",
+    keys: (value) => formatModifier(value).split(" "),
+  },
+]);
+
+const RECORDER_TEXTS = Object.freeze({
+  start:
+    "按下想要的组合（要带 ⌘、⌃ 或 ⌥）；系统自己占着的组合（比如 ⌘Space）录不到。" +
+    "当前这组召唤快捷键和别的应用占着的组合也到不了这里。esc 取消",
+  recordingHint: "按下新的快捷键…",
+  recordingName: "正在录快捷键，按 esc 取消",
+  idleHint: "录一组…",
+  idleName: "自己录一组快捷键",
+});
+
+function renderModifierOptions() {
+  const select = byId("gestureModifierInput");
+  if (!select) return;
+  select.replaceChildren(
+    ...GESTURE_MODIFIERS.map((pair) => new Option(`按住 ${pair.label}`, pair.id)),
+  );
+}
+
+function keycapSpans(keys) {
+  return keys.map((key) => {
+    const cap = document.createElement("span");
+    cap.className = "keycap";
+    cap.textContent = key;
+    return cap;
+  });
+}
+
+const isCustomOption = (option) => option.dataset.custom !== undefined;
+
+/** Keeps at most one custom option on the shortcut select: the one for `value`, when needed. */
+export function ensureShortcutOption(value) {
+  const select = byId("shortcutInput");
+  if (!select) return;
+  for (const option of [...select.options]) {
+    if (isCustomOption(option) && option.value !== value) option.remove();
+  }
+  if (typeof value !== "string" || value === "") return;
+  if ([...select.options].some((option) => option.value === value)) return;
+  const option = new Option(formatShortcut(value), value);
+  option.dataset.custom = "";
+  select.append(option);
+}
+
+function pickSelectValue(select, value) {
+  if (!select || select.value === value) return;
+  select.value = value;
+  select.dispatchEvent(new Event("change", { bubbles: true }));
+}
+
+function renderKeycapPickers() {
+  ensureShortcutOption(settings.shortcut);
+  const shortcut = byId("shortcutInput");
+  if (shortcut) shortcut.value = settings.shortcut;
+  const modifier = byId("gestureModifierInput");
+  if (modifier) modifier.value = settings.gestureModifier;
+  for (const { picker, select, keys } of KEYCAP_PICKERS) {
+    const host = byId(picker);
+    const selectElement = byId(select);
+    if (!host || !selectElement) continue;
+    const options = [...selectElement.options]
+      .filter((option) => !isCustomOption(option))
+      .map((option) => {
+        const caps = keys(option.value);
+        const button = document.createElement("button");
+        button.type = "button";
+        button.className = "keycap-option";
+        button.setAttribute("role", "radio");
+        button.dataset.value = option.value;
+        button.setAttribute("aria-label", caps.join(" "));
+        button.append(...keycapSpans(caps));
+        button.addEventListener("click", () => pickSelectValue(selectElement, option.value));
+        return button;
+      });
+    host.replaceChildren(...options);
+    if (picker === "shortcutPicker") host.append(shortcutRecorder());
+  }
+  syncKeycapPickers();
+}
+
+function syncKeycapPickers() {
+  for (const { picker, select } of KEYCAP_PICKERS) {
+    const selectElement = byId(select);
+    if (!selectElement) continue;
+    for (const option of document.querySelectorAll(
+      `#${picker} .keycap-option:not(.keycap-record)`,
+    )) {
+      option.setAttribute("aria-checked", String(option.dataset.value === selectElement.value));
+      option.disabled = selectElement.disabled;
+    }
+  }
+  repaintRecorder();
+}
+
+const shortcutIsCustom = (value) => !SHORTCUT_PRESETS.includes(value);
+
+function recordHint(text) {
+  const hint = document.createElement("span");
+  hint.className = "keycap-record-hint";
+  hint.textContent = text;
+  return hint;
+}
+
+/** Draws the recorder keycap; `pending` are the glyphs of the modifiers held while recording. */
+function repaintRecorder(pending = []) {
+  const button = settingsWindow.keyRecorder.button;
+  const select = byId("shortcutInput");
+  if (!button || !select) return;
+  const custom = shortcutIsCustom(select.value);
+  button.classList.toggle("is-recording", settingsWindow.keyRecorder.recording);
+  button.setAttribute("aria-checked", String(!settingsWindow.keyRecorder.recording && custom));
+  button.disabled = select.disabled;
+  if (settingsWindow.keyRecorder.recording) {
+    button.replaceChildren(
+      ...(pending.length > 0 ? keycapSpans(pending) : [recordHint(RECORDER_TEXTS.recordingHint)]),
+    );
+    button.setAttribute("aria-label", RECORDER_TEXTS.recordingName);
+  } else if (custom) {
+    const caps = shortcutKeys(select.value);
+    button.replaceChildren(...keycapSpans(caps));
+    button.setAttribute("aria-label", `自己录的：${caps.join(" ")}，点一下重新录`);
+  } else {
+    button.replaceChildren(recordHint(RECORDER_TEXTS.idleHint));
+    button.setAttribute("aria-label", RECORDER_TEXTS.idleName);
+  }
+}
+
+function shortcutNote(text, error = false) {
+  const note = byId("shortcutRuntime");
+  if (!note) return;
+  note.textContent = text;
+  note.classList.toggle("error", error);
+}
+
+function onRecorderKey(event) {
+  event.preventDefault();
+  event.stopPropagation();
+  settingsWindow.keyRecorder.superKeys.observe(event);
+  const step = recorderKeyStep(event, { superHeld: settingsWindow.keyRecorder.superKeys.held() });
+  if (step.kind === "pending") {
+    repaintRecorder(step.glyphs);
+  } else if (step.kind === "cancel") {
+    stopRecording();
+  } else if (step.kind === "error") {
+    shortcutNote(step.text, true);
+    repaintRecorder();
+  } else if (step.kind === "value") {
+    stopRecording();
+    ensureShortcutOption(step.value);
+    pickSelectValue(byId("shortcutInput"), step.value);
+    syncKeycapPickers();
+  }
+}
+
+function onRecorderBlur() {
+  stopRecording();
+}
+
+function onRecorderHidden() {
+  if (document.visibilityState !== "visible") stopRecording();
+}
+
+function startRecording() {
+  if (settingsWindow.keyRecorder.recording) return;
+  settingsWindow.keyRecorder.recording = true;
+  settingsWindow.keyRecorder.superKeys.reset();
+  shortcutNote(RECORDER_TEXTS.start);
+  uiLog("shortcut recorder: recording");
+  window.addEventListener("keydown", onRecorderKey, true);
+  window.addEventListener("keyup", onRecorderKey, true);
+  window.addEventListener("blur", onRecorderBlur);
+  document.addEventListener("visibilitychange", onRecorderHidden);
+  repaintRecorder();
+}
+
+function stopRecording() {
+  if (!settingsWindow.keyRecorder.recording) return;
+  settingsWindow.keyRecorder.recording = false;
+  settingsWindow.keyRecorder.superKeys.reset();
+  window.removeEventListener("keydown", onRecorderKey, true);
+  window.removeEventListener("keyup", onRecorderKey, true);
+  window.removeEventListener("blur", onRecorderBlur);
+  document.removeEventListener("visibilitychange", onRecorderHidden);
+  repaintRecorder();
+  refreshPermissions();
+}
+
+function shortcutRecorder() {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.className = "keycap-option keycap-record";
+  button.setAttribute("role", "radio");
+  // A click on the keycap itself starts or stops; the key that ends a recording is no click.
+  button.addEventListener("click", (event) => {
+    if (event.detail === 0 && settingsWindow.keyRecorder.recording) return;
+    if (settingsWindow.keyRecorder.recording) stopRecording();
+    else startRecording();
+  });
+  settingsWindow.keyRecorder.button = button;
+  repaintRecorder();
+  return button;
+}
+
+// ---- feel preview
+
+function syncRangeFill() {
+  for (const input of document.querySelectorAll('#settingsSurface input[type="range"]')) {
+    const min = Number(input.min);
+    const max = Number(input.max);
+    const share = max > min ? ((Number(input.value) - min) / (max - min)) * 100 : 0;
+    input.style.setProperty("--fill-to", `${short2(share)}%`);
+  }
+}
+
+function renderFeelPreview() {
+  const svg = byId("feelPreview");
+  if (!svg) return;
+  const plan = feelPreviewPlan(
+    byId("deadZoneInput")?.value ?? settings.deadZone,
+    byId("dragThresholdInput")?.value ?? settings.dragThreshold,
+  );
+  svg.replaceChildren(
+    ...plan.sectors.map((d) => svgElement("path", { class: "feel-sector", d })),
+    svgElement("circle", { class: "feel-dead", cx: 0, cy: 0, r: plan.dead }),
+    svgElement("circle", { class: "feel-drag", cx: 0, cy: 0, r: plan.drag }),
+    svgElement("circle", { class: "feel-press", cx: 0, cy: 0, r: plan.press }),
+  );
+}
+
+// ---- skin gallery
+
+const SKIN_PREVIEW_INNER = 38;
+const SKIN_PREVIEW_OUTER = SKIN_PREVIEW_INNER + RING;
+const SKIN_PREVIEW_PAD = SKIN_PREVIEW_OUTER + 12;
+
+const previewItems = () =>
+  settings.dialMenu && settings.dialMenu.length > 0 ? settings.dialMenu : FALLBACK_DIAL_MENU;
+
+function skinCard(skin, index) {
+  const card = document.createElement("button");
+  card.type = "button";
+  card.className = "skin-card";
+  card.setAttribute("role", "radio");
+  card.dataset.skinId = skin.id;
+  card.setAttribute("aria-checked", String(skin.id === settings.skin));
+  card.style.setProperty("--i", String(index));
+  const stage = document.createElement("div");
+  stage.className = "skin-stage";
+  stage.dataset.skin = skin.id;
+  const wallpaper = document.createElement("div");
+  wallpaper.className = "skin-wallpaper";
+  const backdrop = document.createElement("div");
+  backdrop.className = "skin-backdrop";
+  const w = (SKIN_PREVIEW_PAD * 4) / 3;
+  const svg = svgElement("svg", {
+    class: "skin-preview",
+    viewBox: `${-w} ${-SKIN_PREVIEW_PAD} ${2 * w} ${2 * SKIN_PREVIEW_PAD}`,
+    "aria-hidden": "true",
+  });
+  const group = svgElement("g");
+  svg.append(group);
+  const items = previewItems();
+  const ring = drawRing(group, items, {
+    inner: SKIN_PREVIEW_INNER,
+    outer: SKIN_PREVIEW_OUTER,
+    skin,
+    animate: false,
+  });
+  svg.addEventListener("pointermove", (event) => {
+    const matrix = svg.getScreenCTM();
+    if (!matrix) return;
+    const point = new DOMPoint(event.clientX, event.clientY).matrixTransform(matrix.inverse());
+    const index = dialSelectionAt(
+      skin.geometry?.shape ?? null,
+      { x: point.x, y: point.y },
+      { x: 0, y: 0 },
+      ring.groups.length,
+      { inner: SKIN_PREVIEW_INNER, outer: SKIN_PREVIEW_OUTER },
+      { deadZone: SKIN_PREVIEW_INNER, outerRadius: SKIN_PREVIEW_OUTER + 30 },
+    );
+    highlightRing(ring.groups, index);
+    if (index >= 0) ring.setHubLabel(items[index].label, true);
+    else ring.setHubLabel("ESC");
+  });
+  svg.addEventListener("pointerleave", () => {
+    highlightRing(ring.groups, -1);
+    ring.setHubLabel("ESC");
+  });
+  stage.append(wallpaper, backdrop, svg);
+  if (skin.isNew) {
+    const badge = document.createElement("span");
+    badge.className = "skin-badge";
+    badge.textContent = "新";
+    stage.append(badge);
+  }
+  const meta = document.createElement("div");
+  meta.className = "skin-meta";
+  const title = document.createElement("div");
+  title.className = "skin-title";
+  const name = document.createElement("b");
+  name.textContent = skin.name;
+  const state = document.createElement("span");
+  state.className = "skin-state";
+  state.textContent = "使用中";
+  title.append(name, state);
+  const tagline = document.createElement("small");
+  tagline.textContent = skin.tagline;
+  const tags = document.createElement("div");
+  tags.className = "skin-tags";
+  for (const tag of skin.tags ?? []) {
+    const i = document.createElement("i");
+    i.textContent = tag;
+    tags.append(i);
+  }
+  meta.append(title, tagline, tags);
+  card.append(stage, meta);
+  card.addEventListener("click", () => chooseSkin(skin.id));
+  return card;
+}
+
+function renderSkinCategories() {
+  const host = byId("skinCategories");
+  if (!host) return;
+  host.replaceChildren(
+    ...SKIN_CATEGORIES.map((category) => {
+      const chip = document.createElement("button");
+      chip.type = "button";
+      chip.className = "skin-chip";
+      chip.dataset.category = category.id;
+      chip.setAttribute("aria-pressed", String(category.id === settingsWindow.skinCategory));
+      const label = document.createElement("span");
+      label.textContent = category.name;
+      const count = document.createElement("i");
+      count.textContent = String(skinsInCategory(category.id).length);
+      chip.append(label, count);
+      chip.addEventListener("click", () => {
+        settingsWindow.skinCategory = category.id;
+        renderSkinCategories();
+        renderSkinGallery();
+      });
+      return chip;
+    }),
+  );
+}
+
+function renderSkinGallery() {
+  byId("skinGallery")?.replaceChildren(
+    ...skinsInCategory(settingsWindow.skinCategory).map(skinCard),
+  );
+}
+
+function markActiveSkin() {
+  for (const card of document.querySelectorAll("#skinGallery .skin-card")) {
+    card.setAttribute("aria-checked", String(card.dataset.skinId === settings.skin));
+  }
+}
+
+/** Chooses a skin at once; only the `skin` key travels. */
+async function chooseSkin(id) {
+  if (id === settings.skin) return;
+  try {
+    settings = normalizeSettings(await invoke("update_settings", { patch: { skin: id } }));
+  } catch (error) {
+    uiLog(`settings save refused: ${errorText(error)}`);
+    setSaveStatus(errorText(error), "error");
+    return;
+  }
+  uiLog("settings save: ok");
+  markActiveSkin();
+  renderDialPreview(editorRing(dialDrafts.drafts));
+  const stage = document.querySelector(
+    `#skinGallery .skin-card[data-skin-id="${CSS.escape(id)}"] .dial-stage`,
+  );
+  if (stage) replay(stage, "is-blooming");
+  setSaveStatus(
+    `已换成「${skinById(id).name}」——按 ${formatShortcut(settings.shortcut)} 看看实际效果`,
+    "success",
+  );
+}
 
 async function wireSettings() {
   showOnly("settingsSurface");
@@ -1381,7 +2304,9 @@ async function wireSettings() {
     if (payload !== "settings") return;
     refreshPermissions();
     showPane(settingsWindow.pane);
+    uiLog(`settings shown: pane=${settingsWindow.pane}`);
   });
+  uiLog(`boot settings: pane=${settingsWindow.pane}`);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1837,10 +2762,7 @@ function adoptSavedDials() {
 
 /** The save status line, in its error style when `bad`. */
 function dialStatus(text, bad = false) {
-  const status = byId("saveStatus");
-  if (!status) return;
-  status.textContent = text;
-  status.dataset.tone = bad ? "error" : "ok";
+  setSaveStatus(text, bad ? "error" : "success");
 }
 
 /** Sends the dials as a patch; answers whether the core took it. */

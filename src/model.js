@@ -1393,6 +1393,132 @@ export function badgeContent({ gesture, label } = {}, library = []) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Settings window: the gesture state, the update texts, the form's reading rules
+
+/** The gesture status texts: the permission pane's hero, its detail line and the sidebar pill. */
+export const GESTURE_STATE_TEXTS = deepFreeze({
+  unknown: { runtime: "正在检查…", detail: "", pill: "正在检查手势…" },
+  on: { runtime: "全局手势监听中", detail: "按住修饰键画一笔就行，随时可用。", pill: "手势监听中" },
+  paused: {
+    runtime: "全局手势已关闭",
+    detail: "在「手势」里打开开关，就会重新开始监听。",
+    pill: "手势已关闭",
+  },
+  off: {
+    runtime: "全局手势未在工作",
+    detail: "把下面两项授权打开即可，不用退出重开。",
+    pill: "手势未在工作",
+  },
+});
+
+/** A `permission_status` reply made safe; anything missing or not true counts as false. */
+export function permissionStatus(reply) {
+  const flag = (key) => own(reply, key) === true;
+  return {
+    accessibility: flag("accessibility"),
+    inputMonitoring: flag("inputMonitoring"),
+    shortcutRegistered: flag("shortcutRegistered"),
+    gestureListening: flag("gestureListening"),
+  };
+}
+
+/**
+ * The gesture state: "on" while the stroke listener runs, whatever the switch says; otherwise
+ * "off" when gestures are wanted (the one state that is a problem) and "paused" when switched off.
+ */
+export function gestureState(status, gestureEnabled) {
+  if (permissionStatus(status).gestureListening) return "on";
+  return gestureEnabled === true ? "off" : "paused";
+}
+
+export const SHORTCUT_STATUS = Object.freeze({
+  registered: "当前快捷键已在系统中启用",
+  missing: "这组快捷键没能启用，多半是被别的应用占了——换一组试试",
+});
+
+/** An `UpdateInfo` made safe: {version, notes} with a non-empty version, else null. */
+export function updateInfo(value) {
+  const version = own(value, "version");
+  if (!isText(version) || version.trim() === "") return null;
+  const notes = own(value, "notes");
+  return { version, notes: isText(notes) ? notes : "" };
+}
+
+/** The sidebar banner for an update: its text and its tooltip (the notes after a blank line). */
+export function updateBannerView(info) {
+  const update = updateInfo(info);
+  if (!update) return null;
+  const title = `下载 ${update.version}、安装并重启`;
+  return {
+    text: `更新到 ${update.version}`,
+    title: update.notes.trim() === "" ? title : `${title}\n\n${update.notes}`,
+  };
+}
+
+/** The note after "现在检查": an update, none (with the running version) or the error text. */
+export function updateCheckNote({ update = null, version = null, error = null } = {}) {
+  if (error !== null) return { text: String(error), error: true };
+  const info = updateInfo(update);
+  if (info) return { text: `有新版本 ${info.version}，点左下角安装`, error: false };
+  const current = isText(version) && version.trim() !== "" ? version : "当前版本";
+  return { text: `已经是最新版（${current}）`, error: false };
+}
+
+/**
+ * What a slider saves: the stored value while the slider still shows where that value put it (a
+ * stored value off the slider's step is not rewritten by an unrelated save), else the slider's.
+ */
+export function sliderSetting(sliderValue, shownValue, storedValue) {
+  const value = Number(sliderValue);
+  return String(sliderValue) === String(shownValue) && isFiniteNumber(storedValue)
+    ? storedValue
+    : value;
+}
+
+/**
+ * The keys of a form patch whose values differ from the patch the form was filled with: what the
+ * user changed. Bindings compare entry by entry, so the result holds only the changed entries.
+ */
+export function formEdits(now, shown) {
+  const edits = {};
+  for (const key of FORM_KEYS) {
+    const a = own(now, key);
+    const b = own(shown, key);
+    if (key === "gestureBindings") {
+      const changed = {};
+      for (const [id, value] of Object.entries(isObject(a) ? a : {})) {
+        if (own(b, id) !== value) changed[id] = value;
+      }
+      if (Object.keys(changed).length > 0) edits.gestureBindings = changed;
+    } else if (JSON.stringify(a) !== JSON.stringify(b)) {
+      edits[key] = a;
+    }
+  }
+  return edits;
+}
+
+/** The glyphs of held modifiers, always in the order ⌃ ⌥ ⇧ ⌘. */
+export const modifierGlyphs = (names) =>
+  KEY_MODIFIERS.filter(([name]) => names.includes(name)).map(([, glyph]) => glyph);
+
+/**
+ * One key event while the summon shortcut is recorded: {kind: "pending", glyphs} while only
+ * modifiers are involved, "ignore" for any other key-up, "cancel" for Escape alone, {kind: "error",
+ * text} for a refused combination (recording goes on) or {kind: "value", value} for an accepted one.
+ */
+export function recorderKeyStep(event, { superHeld = false } = {}) {
+  const result = keysFromEvent(event, { superHeld });
+  if (result.pending) return { kind: "pending", glyphs: modifierGlyphs(result.pending) };
+  if (event?.type === "keyup") return { kind: "ignore" };
+  if (result.unsupported) return { kind: "error", text: SHORTCUT_ERRORS.key };
+  if (result.spec === "escape") return { kind: "cancel" };
+  const outcome = shortcutFromKeys(result.spec);
+  return outcome.error === undefined
+    ? { kind: "value", value: outcome.value }
+    : { kind: "error", text: outcome.error };
+}
+
+// ---------------------------------------------------------------------------------------------
 // Tutorial: steps, copy and the stage's pure geometry
 
 export const TUTORIAL_STEPS = deepFreeze([

@@ -65,13 +65,19 @@ export const callApp = (page, name, ...args) =>
  * window.__host.fire(event, payload). `config.replies` overrides replies, `config.rejects` makes
  * commands fail with an error text, `config.actionErrors` makes run_action fail for those action ids
  * (all three also editable at run time on window.__host); window.__host.hides counts window hides.
+ *
+ * Settings live as in the core: `get_settings` answers the stored settings (`config.settings` at
+ * first), `update_settings` lays the patch over them (a null or absent key keeps its value, the
+ * patch's bindings are merged into the stored ones, a patch carrying `customGestures` drops the
+ * bindings of recorded gestures that are gone), answers the result and sends "settings-updated".
+ * With `config.refuseSettings` (or window.__host.refuseSettings at run time) set to a text, every
+ * patch is refused with that text and nothing changes; window.__host.stored() reads the settings.
  */
 function installFakeHost(config) {
   const calls = [];
   const log = [];
   const listeners = new Map();
   const replies = {
-    get_settings: config.settings ?? {},
     glass_support: config.glassSupport ?? false,
     debug_hints: config.hints ?? {},
     summon_pos: [-1, -1],
@@ -84,12 +90,31 @@ function installFakeHost(config) {
   const rejects = { ...(config.rejects ?? {}) };
   const actionErrors = { ...(config.actionErrors ?? {}) };
   const has = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
+  const copy = (value) => JSON.parse(JSON.stringify(value));
+  let stored = copy(config.settings ?? {});
+  function mergeSettings(patch) {
+    const next = copy(stored);
+    for (const [key, value] of Object.entries(patch ?? {})) {
+      if (value === null || value === undefined) continue;
+      next[key] =
+        key === "gestureBindings" ? { ...(stored.gestureBindings ?? {}), ...value } : copy(value);
+    }
+    if (Array.isArray(patch?.customGestures) && next.gestureBindings) {
+      const kept = new Set(patch.customGestures.map((g) => g.id));
+      for (const id of Object.keys(next.gestureBindings)) {
+        if (id.startsWith("custom-") && !kept.has(id)) delete next.gestureBindings[id];
+      }
+    }
+    return next;
+  }
   window.__host = {
     calls,
     log,
     replies,
     rejects,
     actionErrors,
+    refuseSettings: config.refuseSettings ?? null,
+    stored: () => copy(stored),
     hides: 0,
     errors: 0,
     fire(event, payload) {
@@ -112,7 +137,15 @@ function installFakeHost(config) {
       if (has(rejects, cmd)) return Promise.reject(rejects[cmd]);
       if (cmd === "run_action" && has(actionErrors, args?.action))
         return Promise.reject(actionErrors[args.action]);
-      if (cmd === "update_settings") return Promise.resolve(args.patch);
+      if (cmd === "get_settings") return Promise.resolve(copy(stored));
+      if (cmd === "update_settings") {
+        const refusal = window.__host.refuseSettings;
+        if (typeof refusal === "string") return Promise.reject(refusal);
+        stored = mergeSettings(args?.patch);
+        const answer = copy(stored);
+        setTimeout(() => window.__host.fire("settings-updated", copy(stored)), 0);
+        return Promise.resolve(answer);
+      }
       return Promise.resolve(
         Object.prototype.hasOwnProperty.call(replies, cmd) ? replies[cmd] : null,
       );

@@ -1,0 +1,380 @@
+// The settings window against a fake core that merges and refuses like the real one: saving and
+// rolling back, the toast, pane navigation with the permission poll, the summon-shortcut recorder,
+// the skin gallery, a boot whose settings could not be read, and screenshots of every pane.
+
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { openBrowser } from "./harness.mjs";
+import {
+  GRANTED,
+  STORED,
+  USER_DIAL,
+  callCount,
+  formShown,
+  openClockedSettings,
+  openSettings,
+  saves,
+  settle,
+  toastShown,
+  until,
+} from "./settings-support.mjs";
+import { FALLBACK_DIAL_MENU, SKINS } from "../../src/model.js";
+
+const SHOTS = join(dirname(fileURLToPath(import.meta.url)), "../../test-results/settings");
+
+let browser;
+before(async () => {
+  browser = await openBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
+const deadCircle = (page) =>
+  page.evaluate(() => Number(document.querySelector("#feelPreview .feel-dead").getAttribute("r")));
+
+test("dragging the dead-zone slider relabels and redraws on every step and saves once", async () => {
+  const page = await openSettings(browser.context, { hints: { pane: "dialSection" } });
+  assert.equal((await formShown(page)).deadZoneLabel, "50 px");
+  assert.equal(await deadCircle(page), 70);
+  const box = await page.locator("#deadZoneInput").boundingBox();
+  const y = box.y + box.height / 2;
+  const thumbX = box.x + 13 + ((box.width - 26) * (50 - 24)) / (80 - 24);
+  await page.mouse.move(thumbX, y);
+  await page.mouse.down();
+  const seen = [];
+  for (let x = thumbX; x >= box.x - 10; x -= 12) {
+    await page.mouse.move(x, y);
+    const shown = await formShown(page);
+    seen.push([shown.deadZoneLabel, await deadCircle(page)]);
+  }
+  assert.equal(await callCount(page, "update_settings"), 0, "nothing is saved while dragging");
+  await page.mouse.up();
+  await until(
+    () => saves(page),
+    (list) => list.length === 1,
+  );
+  assert.deepEqual(seen.at(-1), ["24 px", 33.6]);
+  assert.ok(new Set(seen.map(([label]) => label)).size >= 5, `labels followed: ${seen}`);
+  for (const [label, r] of seen) assert.equal(r, Math.round(Number.parseInt(label) * 140) / 100);
+  const patch = (await saves(page))[0];
+  assert.equal(patch.deadZone, 24);
+  assert.deepEqual(patch.dialMenu, USER_DIAL, "the dial travels as it is");
+  await page.close();
+});
+
+test("a refused save puts every control back and keeps the toast red for 5.2 s; a save shows 2.2 s", async () => {
+  const refusal = "快捷键已被其他应用占用：Control+Option+D";
+  const { own, page } = await openClockedSettings({
+    hints: { pane: "dialSection" },
+    settings: { deadZone: 37 },
+    refuseSettings: refusal,
+  });
+  try {
+    const before = await formShown(page);
+    assert.equal(before.deadZoneLabel, "37 px", "an off-step value shows as stored");
+    assert.equal(before.releaseDisabled, true, "release does nothing in point-and-click");
+    await page.click("label.segment:has(input[value=marking])");
+    await until(
+      () => toastShown(page),
+      (t) => t.tone === "error",
+    );
+    await page.evaluate(() => (document.getElementById("saveStatus").className = ""));
+    await page.focus("#deadZoneInput");
+    await page.keyboard.press("ArrowRight");
+    const toast = await until(
+      () => toastShown(page),
+      (t) => t.tone === "error",
+    );
+    assert.deepEqual(toast, { visible: true, text: refusal, tone: "error" });
+    assert.deepEqual(await formShown(page), before, "every control as stored");
+    await page.clock.runFor(5199);
+    assert.equal((await toastShown(page)).visible, true, "still red at 5.199 s");
+    await page.clock.runFor(2);
+    assert.equal((await toastShown(page)).visible, false);
+
+    await page.evaluate(() => (window.__host.refuseSettings = null));
+    await page.click("label.segment:has(input[value=turbo])");
+    const saved = await until(
+      () => toastShown(page),
+      (t) => t.tone === "success",
+    );
+    assert.deepEqual(saved, { visible: true, text: "已保存，重启后仍会保留", tone: "success" });
+    const patch = (await saves(page)).at(-1);
+    assert.equal(patch.interactionMode, "turbo");
+    assert.equal(patch.deadZone, 37, "an unrelated save keeps the off-step value");
+    assert.equal((await formShown(page)).releaseDisabled, false);
+    await page.clock.runFor(2199);
+    assert.equal((await toastShown(page)).visible, true);
+    await page.clock.runFor(2);
+    assert.equal((await toastShown(page)).visible, false);
+  } finally {
+    await own.close();
+  }
+});
+
+test("pane navigation: one pane at a time, the permission poll only on its pane", async () => {
+  const { own, page } = await openClockedSettings({
+    replies: { permission_status: { ...GRANTED, gestureListening: false, accessibility: false } },
+    rejects: { open_permission_settings: "这台电脑上没有可以打开的系统授权设置" },
+  });
+  try {
+    const shown = () =>
+      page.evaluate(() => ({
+        panes: [...document.querySelectorAll("#settingsForm .pane")]
+          .filter((p) => !p.hidden)
+          .map((p) => p.id),
+        current: [...document.querySelectorAll(".nav-item[aria-current=page]")].map(
+          (b) => b.dataset.pane,
+        ),
+        pill: document.getElementById("gestureStatusText").textContent,
+        alert: !document.getElementById("permissionAlert").hidden,
+      }));
+    assert.deepEqual(await shown(), {
+      panes: ["shortcutSection"],
+      current: ["shortcutSection"],
+      pill: "手势未在工作",
+      alert: true,
+    });
+    await page.click("#gestureStatusPill");
+    assert.deepEqual((await shown()).panes, ["permissionSection"]);
+    const polls = await callCount(page, "permission_status");
+    await page.clock.runFor(1500);
+    await settle();
+    assert.equal(await callCount(page, "permission_status"), polls + 1);
+    await page.clock.runFor(1500);
+    await settle();
+    assert.equal(await callCount(page, "permission_status"), polls + 2);
+
+    await page.click("#accessibilityRow [data-permission]");
+    const toast = await until(
+      () => toastShown(page),
+      (t) => t.tone === "error",
+    );
+    assert.equal(toast.text, "这台电脑上没有可以打开的系统授权设置");
+
+    await page.click('.nav-item[data-pane="skinSection"]');
+    assert.deepEqual((await shown()).current, ["skinSection"]);
+    const stopped = await callCount(page, "permission_status");
+    await page.clock.runFor(6000);
+    await settle();
+    assert.equal(await callCount(page, "permission_status"), stopped, "no poll on another pane");
+
+    // Shown again by the core: the same pane, its entrance replayed.
+    await page.evaluate(() => window.__host.fire("surface-opened", "settings"));
+    await settle();
+    assert.deepEqual((await shown()).panes, ["skinSection"]);
+    assert.equal(
+      await page.evaluate(() =>
+        document.getElementById("skinSection").classList.contains("is-entering"),
+      ),
+      true,
+    );
+  } finally {
+    await own.close();
+  }
+});
+
+const recorderShown = (page) =>
+  page.evaluate(() => {
+    const button = document.querySelector(".keycap-record");
+    return {
+      recording: button.classList.contains("is-recording"),
+      checked: button.getAttribute("aria-checked"),
+      caps: [...button.querySelectorAll(".keycap")].map((k) => k.textContent),
+      hint: button.querySelector(".keycap-record-hint")?.textContent ?? null,
+      note: document.getElementById("shortcutRuntime").textContent,
+      noteError: document.getElementById("shortcutRuntime").classList.contains("error"),
+    };
+  });
+
+test("the shortcut recorder: held modifiers, refusals, a custom option, presets and a refused save", async () => {
+  const page = await openSettings(browser.context);
+  assert.deepEqual((await formShown(page)).checkedKeycaps, ["Control+Option+D"]);
+  await page.click(".keycap-record");
+  let shown = await recorderShown(page);
+  assert.equal(shown.recording, true);
+  assert.match(shown.note, /^按下想要的组合/);
+  assert.match(shown.note, /当前这组召唤快捷键和别的应用占着的组合也到不了这里/);
+
+  await page.keyboard.down("Meta");
+  await page.keyboard.down("Shift");
+  assert.deepEqual((await recorderShown(page)).caps, ["⇧", "⌘"], "fixed order, as held");
+  await page.keyboard.up("Shift");
+  await page.keyboard.up("Meta");
+  assert.equal((await recorderShown(page)).hint, "按下新的快捷键…");
+
+  await page.keyboard.press("KeyK");
+  shown = await recorderShown(page);
+  assert.deepEqual(
+    [shown.recording, shown.note, shown.noteError],
+    [true, "要配一个修饰键（⌘、⌃、⌥ 或 ⇧）", true],
+  );
+  await page.keyboard.press("Escape");
+  assert.equal((await recorderShown(page)).recording, false, "Escape alone cancels");
+  assert.equal(await page.evaluate(() => window.__host.hides), 0, "and the window stays");
+  await until(
+    () => recorderShown(page),
+    (s) => s.note === "当前快捷键已在系统中启用",
+  );
+  assert.equal(await callCount(page, "update_settings"), 0);
+
+  await page.click(".keycap-record");
+  await page.keyboard.press("Alt+Meta+KeyK");
+  await until(
+    () => saves(page),
+    (list) => list.length === 1,
+  );
+  assert.equal((await saves(page))[0].shortcut, "Option+Command+K");
+  shown = await recorderShown(page);
+  assert.deepEqual([shown.recording, shown.checked, shown.caps], [false, "true", ["⌥", "⌘", "K"]]);
+  let form = await formShown(page);
+  assert.deepEqual(form.checkedKeycaps, ["recorder"], "no preset is chosen");
+  assert.equal(form.shortcutOptions.at(-1), "Option+Command+K");
+  assert.equal(
+    await page.evaluate(() => document.querySelector("#shortcutInput [data-custom]").textContent),
+    "⌥⌘K",
+  );
+
+  await page.click('#shortcutPicker [data-value="CommandOrControl+Shift+D"]');
+  await until(
+    () => saves(page),
+    (list) => list.length === 2,
+  );
+  await until(
+    () => formShown(page),
+    (f) => f.shortcutOptions.length === 4,
+  );
+  form = await formShown(page);
+  assert.deepEqual(form.checkedKeycaps, ["CommandOrControl+Shift+D"]);
+  assert.equal(form.shortcutOptions.includes("Option+Command+K"), false, "the custom option goes");
+
+  const refusal = "快捷键已被其他应用占用：Option+Command+J";
+  await page.evaluate((text) => (window.__host.refuseSettings = text), refusal);
+  await page.click(".keycap-record");
+  await page.keyboard.press("Alt+Meta+KeyJ");
+  await until(
+    () => toastShown(page),
+    (t) => t.tone === "error",
+  );
+  form = await formShown(page);
+  assert.equal(form.shortcut, "CommandOrControl+Shift+D");
+  assert.deepEqual(form.checkedKeycaps, ["CommandOrControl+Shift+D"], "the previous keycap");
+  assert.equal(form.shortcutOptions.length, 4, "no custom option is left");
+
+  await page.keyboard.press("Escape");
+  assert.equal(await page.evaluate(() => window.__host.hides), 1, "Escape hides the window");
+  await page.close();
+});
+
+test("the skin gallery: the skin in use sends nothing, another one sends only its id", async () => {
+  const page = await openSettings(browser.context, { hints: { pane: "skinSection" } });
+  const cards = () =>
+    page.evaluate(() =>
+      [...document.querySelectorAll("#skinGallery .skin-card")].map((c) => [
+        c.dataset.skinId,
+        c.getAttribute("aria-checked"),
+        c.querySelectorAll(".sector-group").length,
+      ]),
+    );
+  const first = await cards();
+  assert.equal(first.length, 5);
+  assert.deepEqual(
+    first.map(([, , items]) => items),
+    [4, 4, 4, 4, 4],
+    "each card draws the user's dial",
+  );
+  await page.click('.skin-card[data-skin-id="liquid"]');
+  await settle();
+  assert.equal(await callCount(page, "update_settings"), 0);
+
+  await page.click('.skin-card[data-skin-id="paper"]');
+  await until(
+    () => saves(page),
+    (list) => list.length === 1,
+  );
+  assert.deepEqual(await saves(page), [{ skin: "paper" }]);
+  const chosen = (await cards()).filter(([, checked]) => checked === "true").map(([id]) => id);
+  assert.deepEqual(chosen, ["paper"]);
+  assert.deepEqual(await toastShown(page), {
+    visible: true,
+    text: "已换成「素纸」——按 ⌃⌥D 看看实际效果",
+    tone: "success",
+  });
+
+  await page.click('.skin-chip[data-category="dark"]');
+  const dark = await cards();
+  assert.deepEqual(
+    dark.map(([id]) => id),
+    SKINS.filter((skin) => skin.category === "dark").map((skin) => skin.id),
+  );
+  await page.close();
+});
+
+test("settings that could not be read at boot are read again before a save, and never overwritten", async () => {
+  const page = await openSettings(browser.context, {
+    rejects: { get_settings: "设置文件读不出来" },
+  });
+  // Still unreadable: nothing is sent, the switch goes back.
+  await page.click("#launchHudInput");
+  const refused = await until(
+    () => toastShown(page),
+    (t) => t.tone === "error",
+  );
+  assert.match(refused.text, /没有保存.*设置文件读不出来$/);
+  assert.equal(await callCount(page, "update_settings"), 0);
+  assert.equal((await formShown(page)).launchHud, true);
+
+  // Readable again: only the change travels onto the stored settings; the safety ring stays home.
+  await page.evaluate(() => delete window.__host.rejects.get_settings);
+  await page.click("#launchHudInput");
+  await until(
+    () => saves(page),
+    (list) => list.length === 1,
+  );
+  const patch = (await saves(page))[0];
+  assert.equal(patch.launchHud, false);
+  assert.equal(patch.shortcut, STORED.shortcut);
+  assert.equal(patch.deadZone, STORED.deadZone);
+  assert.notDeepEqual(patch.dialMenu, FALLBACK_DIAL_MENU);
+  const stored = await page.evaluate(() => window.__host.stored());
+  assert.deepEqual(stored.dialMenu, USER_DIAL);
+  assert.equal(stored.launchHud, false);
+  await until(
+    () => formShown(page),
+    (f) => f.deadZone === "50",
+  );
+  await page.close();
+});
+
+test("screenshots of every pane, light and dark", async () => {
+  mkdirSync(SHOTS, { recursive: true });
+  const page = await openSettings(browser.context);
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  for (const scheme of ["light", "dark"]) {
+    await page.emulateMedia({ colorScheme: scheme });
+    for (const pane of [
+      "shortcutSection",
+      "skinSection",
+      "dialMenuSection",
+      "dialSection",
+      "gestureSection",
+      "permissionSection",
+    ]) {
+      await page.click(`.nav-item[data-pane="${pane}"]`);
+      await settle(60);
+      await page.screenshot({ path: join(SHOTS, `${pane}-${scheme}.png`) });
+    }
+  }
+  await page.setViewportSize({ width: 780, height: 900 });
+  await page.click('.nav-item[data-pane="skinSection"]');
+  await settle(60);
+  await page.screenshot({ path: join(SHOTS, "skin-gallery-narrow-dark.png"), fullPage: true });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
