@@ -482,3 +482,32 @@ test("a cancelled stroke lets the pointer go and is judged like an ended one", a
   assert.equal((await commands(page, "recognize_stroke")).length, 1);
   await page.close();
 });
+
+test("the permission step's login card reads the login item and switches it", async () => {
+  const page = await openWithHost(browser.context, {
+    ...TUTORIAL,
+    hints: { step: "4" },
+    replies: { login_item_state: "off", set_login_item: "on" },
+  });
+  await onStep(page, "04");
+  const card = () =>
+    page.evaluate(() => ({
+      checked: document.querySelector("#tutorialPermissions [data-login-item]").checked,
+      note: document.querySelector("#tutorialPermissions [data-login-item-note]").textContent,
+    }));
+  await page.waitForFunction(
+    () => document.querySelector("#tutorialPermissions [data-login-item-note]").textContent !== "",
+  );
+  const before = await card();
+  assert.equal(before.checked, false);
+  assert.match(before.note, /^关闭时，重启电脑后/);
+  await page.click("#tutorialPermissions .ob-login-row .switch");
+  await page.waitForFunction(
+    () => document.querySelector("#tutorialPermissions [data-login-item]").checked,
+  );
+  assert.deepEqual(
+    (await commands(page, "set_login_item")).map((c) => c.args),
+    [{ enabled: true }],
+  );
+  await page.close();
+});
