@@ -39,9 +39,11 @@ Status restart_in_place(AppHandle& app, platform::ProgramImage& image,
                         const updates::StagedUpdate& staged) {
     std::vector<std::string_view> shown;
     for (std::string_view w : kWindows) {
-        if (app.host().is_visible(w)) shown.push_back(w);
+        // The overlay is not brought back: a dial or ink has no meaning after the attempt.
+        if (w != platform::kMainWindow && app.host().is_visible(w)) shown.push_back(w);
         (void)app.host().hide(w);
     }
+    app.state.overlay_state.set(kOverlayNothing);
     std::optional<platform::Accelerator> grabbed;
     if (app.state.shortcut_registration.get()) {
         auto accelerator = shortcut::parse_shortcut(app.state.settings.get().shortcut);
