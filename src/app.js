@@ -1357,7 +1357,6 @@ const TOAST_ERROR_MS = 5200;
 const UPDATE_NOTE_MS = 6000;
 const UPDATE_CHECKING = "正在检查…";
 export const SAVE_TEXTS = Object.freeze({
-  idle: "改动即时生效",
   saving: "正在保存…",
   saved: "已保存，重启后仍会保留",
   unread: "没读到已保存的设置，这次改动没有保存，免得盖掉原来的设置：",
@@ -1434,11 +1433,6 @@ export function showPane(id, { animate = true } = {}) {
   stopPermissionWatch();
   if (id === "permissionSection") startPermissionWatch();
 }
-
-export const getSettingsWindowState = () => ({
-  pane: settingsWindow.pane,
-  polling: settingsWindow.permissionWatch !== 0,
-});
 
 function bindPaneNav() {
   for (const item of document.querySelectorAll(".nav-item[data-pane]")) {

@@ -351,6 +351,127 @@ test("settings that could not be read at boot are read again before a save, and 
   await page.close();
 });
 
+test("while the recorder records, a permission refresh leaves its note, and leaving the window stops it", async () => {
+  const page = await openSettings(browser.context);
+  await page.click(".keycap-record");
+  const note = (await recorderShown(page)).note;
+  await page.evaluate(() => window.__host.fire("surface-opened", "settings"));
+  await settle(100);
+  assert.equal((await recorderShown(page)).note, note, "the refresh left the recorder's note");
+  assert.equal((await recorderShown(page)).recording, true);
+  await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+  const stopped = await until(
+    () => recorderShown(page),
+    (s) => !s.recording && s.note === "当前快捷键已在系统中启用",
+  );
+  assert.equal(stopped.recording, false);
+  await page.keyboard.press("Alt+Meta+KeyK");
+  await settle();
+  assert.equal(await callCount(page, "update_settings"), 0, "keys after the blur are not recorded");
+  await page.close();
+});
+
+test("gestures off: the pane dims, the modifier keycaps are disabled and the patch keeps them", async () => {
+  const page = await openSettings(browser.context, {
+    hints: { pane: "gestureSection" },
+    settings: { gestureModifier: "option+shift" },
+  });
+  await page.click("#gestureEnabledInput");
+  await until(
+    () => saves(page),
+    (list) => list.length === 1,
+  );
+  const patch = (await saves(page))[0];
+  assert.deepEqual([patch.gestureEnabled, patch.gestureModifier], [false, "option+shift"]);
+  assert.deepEqual(patch.gestureBindings, STORED.gestureBindings);
+  const view = await page.evaluate(() => ({
+    off: document.getElementById("gestureSection").classList.contains("is-off"),
+    keycaps: [...document.querySelectorAll("#modifierPicker .keycap-option")].map((b) => [
+      b.dataset.value,
+      b.disabled,
+      b.getAttribute("aria-checked"),
+    ]),
+    shortcutKeycapsDisabled: [...document.querySelectorAll("#shortcutPicker .keycap-option")].some(
+      (b) => b.disabled,
+    ),
+  }));
+  assert.equal(view.off, true);
+  assert.deepEqual(
+    view.keycaps.filter(([, , checked]) => checked === "true").map(([id]) => id),
+    ["option+shift"],
+  );
+  assert.ok(
+    view.keycaps.every(([, disabled]) => disabled),
+    "modifier keycaps disabled",
+  );
+  assert.equal(view.shortcutKeycapsDisabled, false, "the shortcut keycaps never are");
+  await page.close();
+});
+
+test("hovering a skin preview picks items by that skin's own rules; leaving shows ESC", async () => {
+  const page = await openSettings(browser.context, { hints: { pane: "skinSection" } });
+  const hub = (id) =>
+    page.evaluate(
+      (skin) =>
+        document.querySelector(`.skin-card[data-skin-id="${skin}"] .dial-hub-label`).textContent,
+      id,
+    );
+  for (const id of ["liquid", "paper", "liquid-arc"]) {
+    const box = await page.locator(`.skin-card[data-skin-id="${id}"] .skin-preview`).boundingBox();
+    // The preview spans 448 × 336 units around the dial's centre; the top item lies 97 up.
+    const scale = box.width / 448;
+    const cx = box.x + box.width / 2;
+    const cy = box.y + box.height / 2;
+    await page.mouse.move(cx, cy - 97 * scale);
+    const over = await hub(id);
+    await page.mouse.move(cx, cy);
+    const centre = await hub(id);
+    await page.mouse.move(0, 0);
+    assert.deepEqual([centre, await hub(id)], ["ESC", "ESC"], id);
+    if (id === "liquid-arc") {
+      assert.equal(over, "ESC", "the arc opens to the right: nothing straight above the hub");
+    } else {
+      assert.equal(over, USER_DIAL[0].label, id);
+    }
+  }
+  await page.close();
+});
+
+test("the update row: a check with no update, the idle note 6 s later, and a known update's banner", async () => {
+  const { own, page } = await openClockedSettings({
+    replies: {
+      update_supported: true,
+      update_status: { version: "0.4.0", notes: "更快的转盘" },
+      check_update: null,
+    },
+  });
+  try {
+    const row = () =>
+      page.evaluate(() => ({
+        shown: !document.getElementById("updateRow").hidden,
+        note: document.getElementById("updateNote").textContent,
+        banner: document.getElementById("updateBanner").hidden
+          ? null
+          : [
+              document.getElementById("updateBanner").textContent,
+              document.getElementById("updateBanner").title,
+            ],
+      }));
+    const idle = await until(row, (r) => r.banner !== null);
+    assert.equal(idle.shown, true);
+    assert.deepEqual(idle.banner, ["更新到 0.4.0", "下载 0.4.0、安装并重启\n\n更快的转盘"]);
+    await page.click("#checkUpdateNow");
+    const checked = await until(row, (r) => r.note.startsWith("已经是"));
+    assert.equal(checked.note, "已经是最新版（0.3.1）");
+    await page.clock.runFor(5999);
+    assert.equal((await row()).note, "已经是最新版（0.3.1）");
+    await page.clock.runFor(2);
+    assert.equal((await row()).note, idle.note);
+  } finally {
+    await own.close();
+  }
+});
+
 test("screenshots of every pane, light and dark", async () => {
   mkdirSync(SHOTS, { recursive: true });
   const page = await openSettings(browser.context);

@@ -14,6 +14,13 @@ E2E_PIDS=()
 e2e_cleanup() {
     local pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    # The web process outlives the app by a moment and may still write its GL shader cache there.
+    local try
+    for try in 1 2 3 4 5 6 7 8 9 10; do
+        rm -rf "$E2E_WORK" 2>/dev/null && return 0
+        sleep 0.2
+    done
     rm -rf "$E2E_WORK"
 }
 trap e2e_cleanup EXIT
@@ -243,3 +250,62 @@ trace_points() {
         sleep 0.01
     done
 }
+
+# ---- what the screen shows (the root window: with a compositing manager, its composited picture)
+
+# The compositing manager of the test's display: "picom" or "none" (tools/with-display says).
+E2E_COMPOSITOR=${WITH_DISPLAY_COMPOSITOR:-none}
+
+# A plain window filled with one colour ("#RRGGBB"), at geometry "+X+Y", W x H.
+start_colour_window() {
+    local colour=$1 x=$2 y=$3 w=$4 h=$5
+    display -title e2e-colour -geometry "+$x+$y" -size "${w}x$h" "xc:$colour" >/dev/null 2>&1 &
+    E2E_PIDS+=("$!")
+    wait_visible e2e-colour
+}
+
+# The screen's pixel at (x, y) as "R G B".
+screen_pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- |
+        sed -nE '2s/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/p'
+}
+
+# Whether the pixel "R G B" is within `tolerance` of "#RRGGBB" in every channel.
+pixel_near() {
+    local r g b t=$3
+    read -r r g b <<<"$1"
+    local want=${2#\#}
+    local wr=$((16#${want:0:2})) wg=$((16#${want:2:2})) wb=$((16#${want:4:2}))
+    ((r - wr <= t && wr - r <= t && g - wg <= t && wg - g <= t && b - wb <= t && wb - b <= t))
+}
+
+# Saves the screen's box W x H at (x, y) as $E2E_WORK/NAME.png.
+screen_box() {
+    import -window root -crop "$2x$3+$4+$5" +repage "$E2E_WORK/$1.png"
+}
+
+# The number of pixels that differ (beyond 2% of the range) between the boxes A and B.
+box_difference() {
+    # compare exits 1 when the pictures differ; the count is what matters.
+    { compare -metric AE -fuzz 2% "$E2E_WORK/$1.png" "$E2E_WORK/$2.png" null: 2>&1 || true; } |
+        sed -E 's/[^0-9].*//'
+}
+
+# Waits until the box W x H at (x, y) looks the same twice in a row (an animation has ended).
+box_settled() {
+    screen_box settle-new "$@"
+    if [[ -f "$E2E_WORK/settle-old.png" ]] && (($(box_difference settle-old settle-new) == 0)); then
+        rm -f "$E2E_WORK/settle-old.png"
+        return 0
+    fi
+    mv "$E2E_WORK/settle-new.png" "$E2E_WORK/settle-old.png"
+    return 1
+}
+# Whether the box W x H at (x, y) now differs from the saved box NAME in more than `pixels` pixels.
+box_changed() {
+    local name=$1 pixels=$2
+    shift 2
+    screen_box changed-now "$@"
+    (($(box_difference "$name" changed-now) > pixels))
+}
+wait_box_settled() { rm -f "$E2E_WORK/settle-old.png"; wait_until "the screen at $3,$4 to settle" box_settled "$@"; }

@@ -32,6 +32,8 @@ summon_dial
 wait_for_log app "[ui] dial rendered: 4 items"
 find_overlay || fail "the real dial is not on screen"
 wait_hidden "$TUTORIAL"
+# Escape reaches the dial once it has the keyboard (as in the main road).
+wait_until "the dial to take the focus" focus_is "$OVERLAY"
 xdotool key Escape
 wait_overlay_unmapped
 wait_visible "$TUTORIAL"

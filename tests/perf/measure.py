@@ -350,7 +350,8 @@ def main():
     args.app_env = dict(item.split("=", 1) for item in args.env)
 
     print(f"machine: {os.cpu_count()} cores, load average {os.getloadavg()[0]:.2f} at start; "
-          f"display {os.environ.get('DISPLAY')}; app {args.app}"
+          f"display {os.environ.get('DISPLAY')}, compositing manager "
+          f"{os.environ.get('WITH_DISPLAY_COMPOSITOR', 'none')}; app {args.app}"
           + (f"; with {' '.join(args.env)}" if args.env else ""))
     homes = Homes(args.settings, args.bundle_id)
     report = []

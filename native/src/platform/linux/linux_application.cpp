@@ -27,10 +27,6 @@ Status open_display() {
     if (!outcome) {
         // Global input and key posting need X11; under Wayland this uses XWayland.
         gdk_set_allowed_backends("x11");
-        // The pages paint without GL compositing (see the host), so the web view's sharing of GPU
-        // buffers between its processes is never used; switched off, the UI process does not start
-        // EGL for it, some 150 ms of every start with software GL. A value the user set stays.
-        g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
         const char* name = g_getenv("DISPLAY");
         if (!name || !*name)
             outcome = "no X display: DISPLAY is not set";

@@ -24,6 +24,15 @@ WebKitMemoryPressureSettings* page_memory_pressure() {
     return settings;
 }
 
+WebKitSettings* page_settings(WebKitHardwareAccelerationPolicy policy) {
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_hardware_acceleration_policy(settings, policy);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+    return settings;
+}
+
 }  // namespace
 
 LinuxHost::LinuxHost(const Manifest& manifest, std::function<void(int)> quit)
@@ -39,14 +48,14 @@ LinuxHost::LinuxHost(const Manifest& manifest, std::function<void(int)> quit)
     g_object_unref(data);
     webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     scheme_.register_on(context_);
-    settings_ = webkit_settings_new();
-    // Compositing through GL costs the web process some 200 MB more where GL is software
-    // (llvmpipe), and the pages' animations and glow paint well without it.
-    webkit_settings_set_hardware_acceleration_policy(settings_,
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    webkit_settings_set_enable_developer_extras(settings_, FALSE);
-    webkit_settings_set_javascript_can_open_windows_automatically(settings_, FALSE);
-    webkit_settings_set_enable_back_forward_navigation_gestures(settings_, FALSE);
+    // The normal windows paint without GL compositing: it costs the web process some 200 MB more
+    // where GL is software (llvmpipe), and their opaque fills paint well without it.
+    settings_ = page_settings(WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    // The overlay is transparent, and this WebKit's painting without GL compositing never clears
+    // the areas of a transparent page that change: a dial that went away, the frames of its
+    // entrance, the ink's moving tip stay in the view's picture and show wherever the window's
+    // alpha counts. Composited through GL, every frame starts from a cleared picture.
+    overlay_settings_ = page_settings(WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
 }
 
 LinuxHost::~LinuxHost() {
@@ -57,6 +66,7 @@ LinuxHost::~LinuxHost() {
         g_signal_handler_disconnect(windows_.front()->view(), first_page_handler_);
     windows_.clear();
     g_object_unref(settings_);
+    g_object_unref(overlay_settings_);
     g_object_unref(context_);
 }
 
@@ -89,7 +99,8 @@ void LinuxHost::create_windows() {
             if (close_handler_) close_handler_(l);
         };
         WebKitWebView* related = windows_.empty() ? nullptr : windows_.front()->view();
-        auto window = std::make_unique<WebWindow>(definition, context_, related, settings_,
+        WebKitSettings* settings = label == kMainWindow ? overlay_settings_ : settings_;
+        auto window = std::make_unique<WebWindow>(definition, context_, related, settings,
                                                   std::move(bridge), std::move(window_hooks));
         window->apply_backdrop(composited_);
         accelerators_.attach(window->gtk_window());

@@ -85,7 +85,8 @@ class LinuxHost final : public Host {
     MainQueue queue_;
     PageScheme scheme_;
     WebKitWebContext* context_ = nullptr;
-    WebKitSettings* settings_ = nullptr;
+    WebKitSettings* settings_ = nullptr;          // settings and tutorial
+    WebKitSettings* overlay_settings_ = nullptr;  // the overlay, GL-composited
     std::vector<std::unique_ptr<WebWindow>> windows_;
     gulong first_page_handler_ = 0;  // on the first window's view until its page has loaded
     CommandHandler command_handler_;

@@ -70,6 +70,8 @@ WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* conte
 
     g_signal_connect(window_, "delete-event", G_CALLBACK(&WebWindow::on_delete), this);
     g_signal_connect(window_, "configure-event", G_CALLBACK(&WebWindow::on_configure), this);
+    g_signal_connect_after(window_, "draw", G_CALLBACK(&WebWindow::on_draw_after), this);
+
     gtk_widget_realize(GTK_WIDGET(window_));
 }
 
@@ -91,11 +93,24 @@ int WebWindow::scale() const {
 
 void WebWindow::apply_backdrop(bool composited) {
     GdkRGBA colour;
-    if (definition_.transparent && composited)
+    desktop_beneath_ = definition_.transparent && overlay_ && !composited;
+    if (!desktop_beneath_) desktop_.release();
+    if (definition_.transparent && (composited || desktop_beneath_))
         colour = {0, 0, 0, 0};
     else
         colour = {0.11, 0.11, 0.12, 1};
     webkit_web_view_set_background_color(view_, &colour);
+}
+
+void WebWindow::before_map() {
+    // Taken before the map, the picture holds the screen without the window on it.
+    if (desktop_beneath_) desktop_.capture(GTK_WIDGET(window_));
+}
+
+gboolean WebWindow::on_draw_after(GtkWidget* widget, cairo_t* cr, gpointer self) {
+    auto* w = static_cast<WebWindow*>(self);
+    if (w->desktop_beneath_) w->desktop_.paint_beneath(widget, cr);
+    return FALSE;
 }
 
 bool WebWindow::is_visible() const {
@@ -146,6 +161,7 @@ void WebWindow::show() {
         gtk_window_move(window_, position_->x, position_->y);
         expect_position();
     }
+    before_map();
     gtk_widget_show(GTK_WIDGET(window_));
     // A window manager still letting go of the window from its last hiding can put it back where
     // it was then, over the position given before the map; asking again once mapped wins.
@@ -158,6 +174,7 @@ void WebWindow::hide() {
     if (!is_visible()) return;
     remember_position();
     gtk_widget_hide(GTK_WIDGET(window_));
+    desktop_.release();
 }
 
 void WebWindow::present(unsigned long event_time) {
@@ -170,6 +187,7 @@ void WebWindow::present(unsigned long event_time) {
         gtk_window_move(window_, position_->x, position_->y);
         expect_position();
     }
+    if (!is_visible()) before_map();
     if (override_redirect_ && is_visible()) {
         // Shown unmanaged (as ink, say) and now wanted with the focus.
         take_focus(time);

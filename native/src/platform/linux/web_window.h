@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/linux/desktop_backdrop.h"
 #include "platform/linux/page_bridge.h"
 #include "platform/manifest.h"
 
@@ -58,13 +59,17 @@ class WebWindow {
     // Starts a window-manager move from the pointer's present position (the page's drag regions).
     void begin_move_drag();
 
-    // Transparent windows show the desktop through the page only with a compositing manager;
-    // without one they get an opaque backdrop.
+    // Transparent windows show the desktop through the page only with a compositing manager.
+    // Without one the overlay paints a picture of the screen, taken as it maps, beneath the page;
+    // the other windows get an opaque backdrop.
     void apply_backdrop(bool composited);
 
   private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean on_draw_after(GtkWidget*, cairo_t*, gpointer self);
+    // What has to happen while the window is still unmapped, just before it maps.
+    void before_map();
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*,
                                      WebKitPolicyDecisionType, gpointer);
     static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
@@ -90,6 +95,9 @@ class WebWindow {
     // each stroke came late.
     bool overlay_ = false;
     bool override_redirect_ = false;
+    // The picture of the screen beneath the overlay while no compositing manager runs.
+    bool desktop_beneath_ = false;
+    DesktopBackdrop desktop_;
     GtkWindow* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     bool focusable_ = true;

@@ -1,0 +1,83 @@
+#include "platform/linux/x11.h"
+// after x11.h
+#include "platform/linux/desktop_backdrop.h"
+
+#include <cairo-xlib.h>
+
+#include <algorithm>
+
+namespace gyrolune::platform::linux_host {
+
+DesktopBackdrop::~DesktopBackdrop() {
+    release();
+}
+
+bool DesktopBackdrop::capture(GtkWidget* window) {
+    release();
+    GdkScreen* screen = gtk_widget_get_screen(window);
+    GdkDisplay* gdk_display = gdk_screen_get_display(screen);
+    if (!GDK_IS_X11_DISPLAY(gdk_display)) return false;
+    Display* dpy = gdk_x11_display_get_xdisplay(gdk_display);
+    const int number = gdk_x11_screen_get_screen_number(screen);
+    Window root = RootWindow(dpy, number);
+    const int width = DisplayWidth(dpy, number), height = DisplayHeight(dpy, number);
+    const int depth = DefaultDepth(dpy, number);
+    Visual* visual = DefaultVisual(dpy, number);
+
+    gdk_x11_display_error_trap_push(gdk_display);
+    Pixmap pixmap = XCreatePixmap(dpy, root, width, height, depth);
+    XGCValues values{};
+    // The root window's own contents hold only the background: the windows on it are inferiors.
+    values.subwindow_mode = IncludeInferiors;
+    GC gc = XCreateGC(dpy, pixmap, GCSubwindowMode, &values);
+    XCopyArea(dpy, root, pixmap, gc, 0, 0, width, height, 0, 0);
+    XFreeGC(dpy, gc);
+    if (gdk_x11_display_error_trap_pop(gdk_display) != 0) {
+        gdk_x11_display_error_trap_push(gdk_display);
+        XFreePixmap(dpy, pixmap);
+        gdk_x11_display_error_trap_pop_ignored(gdk_display);
+        return false;
+    }
+    pixmap_ = pixmap;
+    display_ = dpy;
+    surface_ = cairo_xlib_surface_create(dpy, pixmap, visual, width, height);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        release();
+        return false;
+    }
+    // The window paints in logical pixels, the screen is in device pixels.
+    const int scale = std::max(1, gtk_widget_get_scale_factor(window));
+    cairo_surface_set_device_scale(surface_, scale, scale);
+    return true;
+}
+
+void DesktopBackdrop::release() {
+    if (surface_) {
+        cairo_surface_destroy(surface_);
+        surface_ = nullptr;
+    }
+    if (pixmap_ && display_) {
+        Display* dpy = static_cast<Display*>(display_);
+        GdkDisplay* gdk_display = gdk_x11_lookup_xdisplay(dpy);
+        if (gdk_display) gdk_x11_display_error_trap_push(gdk_display);
+        XFreePixmap(dpy, pixmap_);
+        if (gdk_display) gdk_x11_display_error_trap_pop_ignored(gdk_display);
+    }
+    pixmap_ = 0;
+    display_ = nullptr;
+}
+
+void DesktopBackdrop::paint_beneath(GtkWidget* window, cairo_t* cr) const {
+    if (!surface_) return;
+    GdkWindow* gdk = gtk_widget_get_window(window);
+    if (!gdk) return;
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdk, &x, &y);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
+    cairo_set_source_surface(cr, surface_, -x, -y);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace gyrolune::platform::linux_host
