@@ -33,6 +33,7 @@ import {
   SHORTCUT_NAME_MAX,
   SUBMENU_VALUE,
   addAppDial,
+  adoptRowKeys,
   appIdentityReply,
   appPickerOptions,
   backToRoot,
@@ -75,6 +76,21 @@ import {
   dialRingAt,
   formatShortcut,
   gestureLibrary,
+  gestureName,
+  gestureNameTaken,
+  practiceVerdictView,
+  readGestureCheck,
+  recordIssueText,
+  recordedName,
+  recorderIntro,
+  recorderView,
+  RECORD_MIN_LENGTH,
+  RECORD_REDO_HINT,
+  RECORD_SAMPLES,
+  samplePath,
+  strokeLength,
+  suggestBindings,
+  suggestionLine,
   isSubmenu,
   normalizeDialMenu,
   normalizeSettings,
@@ -1477,13 +1493,14 @@ function bindSaveToast() {
 
 // ---- filling, reading and saving the form
 
-/** The bindings list's pickers: the select of each `.action-picker`, keyed by its gesture id. */
+/**
+ * The bindings list's pickers, keyed by their gesture id. The control is the picker itself: its
+ * `value` is the committed action id (a parameterised one included) and its `disabled` reaches every
+ * control inside, where its inner select would only show "kind:…" for a parameterised id.
+ */
 function bindingPickers() {
   return [...document.querySelectorAll("#gestureBindings .binding-row .action-picker")]
-    .map((picker) => ({
-      id: picker.dataset.gesture,
-      control: picker.matches("select, input") ? picker : picker.querySelector("select"),
-    }))
+    .map((picker) => ({ id: picker.dataset.gesture, control: picker }))
     .filter((entry) => typeof entry.id === "string" && entry.control);
 }
 
@@ -2444,30 +2461,26 @@ function keysEditor({ current, fresh, commit, revert }) {
   return field;
 }
 
-function shortcutNameInput({ current, fresh, commit, revert }) {
+/**
+ * A text field of a parameter editor: no spell checking or autocomplete, Enter (outside an
+ * input-method composition) leaves it, Escape restores `current` and reverts (the window's own
+ * Escape does not run as well), typing clears an invalid mark; focused when `fresh`.
+ */
+function paramInput({ current, fresh, revert, placeholder, title = "" }) {
   const input = document.createElement("input");
   input.type = "text";
   input.className = "action-param";
-  input.placeholder = "快捷指令的名字";
-  input.title = "和「快捷指令」App 里的名字一字不差";
+  input.placeholder = placeholder;
+  input.title = title;
   input.value = current;
-  input.maxLength = SHORTCUT_NAME_MAX * 2;
   input.spellcheck = false;
   input.autocomplete = "off";
-  input.addEventListener("change", () => {
-    if (!input.isConnected) return;
-    const name = shortcutName(input.value);
-    if (name !== "") commit(name);
-    else if (trimCore(input.value) === "") revert();
-    else input.setAttribute("aria-invalid", "true");
-  });
   input.addEventListener("input", () => input.removeAttribute("aria-invalid"));
   input.addEventListener("keydown", (event) => {
     if (isPlainEnter(event)) {
       event.preventDefault();
       input.blur();
     } else if (event.key === "Escape") {
-      // Only the field's: the window's own Escape must not also run.
       event.preventDefault();
       event.stopPropagation();
       input.value = current;
@@ -2475,6 +2488,25 @@ function shortcutNameInput({ current, fresh, commit, revert }) {
     }
   });
   if (fresh) queueMicrotask(() => input.isConnected && input.focus());
+  return input;
+}
+
+function shortcutNameInput({ current, fresh, commit, revert }) {
+  const input = paramInput({
+    current,
+    fresh,
+    revert,
+    placeholder: "快捷指令的名字",
+    title: "和「快捷指令」App 里的名字一字不差",
+  });
+  input.maxLength = SHORTCUT_NAME_MAX * 2;
+  input.addEventListener("change", () => {
+    if (!input.isConnected) return;
+    const name = shortcutName(input.value);
+    if (name !== "") commit(name);
+    else if (trimCore(input.value) === "") revert();
+    else input.setAttribute("aria-invalid", "true");
+  });
   return input;
 }
 
@@ -2522,13 +2554,7 @@ function shortcutsEditor(options) {
 }
 
 function urlEditor({ current, fresh, commit, revert }) {
-  const input = document.createElement("input");
-  input.type = "text";
-  input.className = "action-param";
-  input.placeholder = "example.com 或 https://…";
-  input.value = current;
-  input.spellcheck = false;
-  input.autocomplete = "off";
+  const input = paramInput({ current, fresh, revert, placeholder: "example.com 或 https://…" });
   input.addEventListener("change", () => {
     if (!input.isConnected) return;
     if (trimCore(input.value) === "") {
@@ -2546,20 +2572,6 @@ function urlEditor({ current, fresh, commit, revert }) {
   input.addEventListener("blur", () => {
     if (input.isConnected && trimCore(input.value) === "") revert();
   });
-  input.addEventListener("input", () => input.removeAttribute("aria-invalid"));
-  input.addEventListener("keydown", (event) => {
-    if (isPlainEnter(event)) {
-      event.preventDefault();
-      input.blur();
-    } else if (event.key === "Escape") {
-      // Only the field's: the window's own Escape must not also run.
-      event.preventDefault();
-      event.stopPropagation();
-      input.value = current;
-      revert();
-    }
-  });
-  if (fresh) queueMicrotask(() => input.isConnected && input.focus());
   return input;
 }
 
@@ -2569,7 +2581,14 @@ function openEditor({ current, fresh, commit, revert }) {
   button.className = "action-param path-field";
   button.textContent = current ? pathName(current) : "选择…";
   button.title = current;
+  let choosing = false;
   const choose = async () => {
+    // While a chooser is open the core only brings it forward; its answer comes to the first call.
+    if (choosing) {
+      invoke("pick_path", {}).catch(() => {});
+      return;
+    }
+    choosing = true;
     let path = null;
     try {
       const reply = await invoke("pick_path", {});
@@ -2577,6 +2596,7 @@ function openEditor({ current, fresh, commit, revert }) {
     } catch (error) {
       uiLog(`pick_path failed: ${toText(error)}`);
     }
+    choosing = false;
     if (!button.isConnected) return;
     if (path !== null) commit(path);
     else if (!current) revert();
@@ -2636,6 +2656,7 @@ export function createActionPicker({ value = "", emptyLabel = "暂不绑定", le
     editor = null;
     const make = kind ? PARAM_EDITORS[kind] : null;
     if (!make) return;
+    if (fresh) uiLog(`action picker: ${kind} editor`);
     editor = make({
       current,
       fresh,
@@ -2720,6 +2741,8 @@ export function createActionPicker({ value = "", emptyLabel = "暂不绑定", le
 export const dialDrafts = {
   drafts: dialDraftsFrom(null),
   focusedRow: -1,
+  focusAfter: null, // {index, control}: the control the next rebuild focuses
+  lastFocus: null, // the control of the list that had the focus last
   rowKeys: new WeakMap(),
   nextRowKey: 1,
 };
@@ -2751,7 +2774,14 @@ async function startDialEditor() {
 
 /** Saved dials replace the drafts; the dial edited stays on screen while it exists. Not redrawn. */
 function adoptSavedDials() {
-  dialDrafts.drafts = dialDraftsFrom(settings, dialDrafts.drafts);
+  const before = dialDrafts.drafts;
+  dialDrafts.drafts = dialDraftsFrom(settings, before);
+  const after = dialDrafts.drafts;
+  if (after.editingApp === before.editingApp && after.path.length === before.path.length) {
+    adoptRowKeys(before.dial, after.dial, dialDrafts.rowKeys);
+    adoptRowKeys(editorRing(before), editorRing(after), dialDrafts.rowKeys);
+  }
+  renderDialPreview(); // the skin may have changed
 }
 
 /** The save status line, in its error style when `bad`. */
@@ -2759,23 +2789,13 @@ function dialStatus(text, bad = false) {
   setSaveStatus(text, bad ? "error" : "success");
 }
 
-/** Sends the dials as a patch; answers whether the core took it. */
-async function applyDialPatch(patch) {
-  try {
-    setSettings(normalizeSettings(await invoke("update_settings", { patch })));
-    return true;
-  } catch (error) {
-    dialStatus(toText(error), true);
-    return false;
-  }
-}
-
 /**
- * Saves the dials. A refused save puts the drafts back to the stored settings and redraws the
- * rows, so one bad value is not sent again by every later save. Answers whether it went through.
+ * Saves the dials with the rest of the form. A refused save puts the drafts back to the stored
+ * settings and redraws the rows, so one bad value is not sent again by every later save. Answers
+ * whether it went through.
  */
 async function saveDialDrafts() {
-  const ok = await applyDialPatch(dialPatch(dialDrafts.drafts));
+  const ok = await applySettings();
   if (!ok) {
     dialDrafts.drafts = dialDraftsFrom(getSettings(), dialDrafts.drafts);
     renderDialEditor();
@@ -2801,6 +2821,7 @@ function commitDialDraft(ring) {
 function toolButton(icon, title, { danger = false, disabled = false } = {}) {
   const button = document.createElement("button");
   button.type = "button";
+  button.dataset.control = icon;
   button.className = danger ? "icon-button danger" : "icon-button";
   button.title = title;
   button.setAttribute("aria-label", title);
@@ -2825,12 +2846,13 @@ function renderDialRow(item, index, ring) {
   row.dataset.key = rowKey(item);
   row.addEventListener("pointerenter", () => {
     dialDrafts.focusedRow = index;
-    renderDialPreview(editorRing(dialDrafts.drafts));
+    renderDialPreview();
   });
   const commitItem = (next) => commitDialDraft(ringWithItem(ring, index, next));
 
   const icon = document.createElement("select");
   icon.className = "dial-row-icon";
+  icon.dataset.control = "icon";
   icon.setAttribute("aria-label", "图标");
   for (const name of Object.keys(DIAL_ICONS)) icon.append(new Option(DIAL_ICON_NAMES[name], name));
   icon.value = isDialIcon(item.icon) ? item.icon : "note";
@@ -2842,6 +2864,7 @@ function renderDialRow(item, index, ring) {
   const label = document.createElement("input");
   label.type = "text";
   label.className = "dial-row-label";
+  label.dataset.control = "label";
   label.maxLength = 12; // cut to six characters on commit, which counts emoji as one
   label.placeholder = "名称";
   label.value = item.label;
@@ -2856,6 +2879,8 @@ function renderDialRow(item, index, ring) {
     emptyLabel: "暂不绑定",
     leading: atTop ? [["▸ 子菜单", SUBMENU_VALUE]] : [],
   });
+  picker.dataset.control = "param";
+  picker.querySelector(".action-select").dataset.control = "action";
   picker.addEventListener("change", (event) => {
     event.stopPropagation();
     const next = itemWithAction(item, picker.value, (text) => window.confirm(text));
@@ -2884,7 +2909,9 @@ function renderDialRow(item, index, ring) {
   });
   remove.addEventListener("click", () => {
     const next = ringWithout(ring, index);
-    if (next) commitDialDraft(next);
+    if (!next) return;
+    dialDrafts.focusAfter = { index, control: "remove" };
+    commitDialDraft(next);
   });
   tools.append(up, down, remove);
 
@@ -2892,7 +2919,8 @@ function renderDialRow(item, index, ring) {
   return row;
 }
 
-function renderDialPreview(items) {
+/** Draws the preview of a ring (the ring on screen by default) in the current skin. */
+function renderDialPreview(items = editorRing(dialDrafts.drafts)) {
   const svg = byId("dialPreview");
   if (!svg) return;
   const skin = currentSkin();
@@ -2922,12 +2950,51 @@ function renderDialTarget() {
   if (remove) remove.hidden = editingApp === "";
 }
 
+/**
+ * Where the keyboard focus goes once the rows are rebuilt: the same control of the same row (a
+ * parameter editor's focus goes to its row's action select), or the control asked for.
+ */
+function rowFocusTarget(list) {
+  const asked = dialDrafts.focusAfter;
+  dialDrafts.focusAfter = null;
+  if (asked) return asked;
+  const active = document.activeElement;
+  // A field that just let go of the focus (Enter in the URL field) leaves it on the body.
+  if (active === null || active === document.body) return dialDrafts.lastFocus;
+  return list.contains(active) ? rowControlOf(active) : null;
+}
+
+/** {key, control} of a control in a row; a parameter editor counts as its row's action select. */
+function rowControlOf(element) {
+  const row = element.closest(".dial-row");
+  const control = element.closest("[data-control]")?.dataset.control;
+  if (!row || !control) return null;
+  return { key: row.dataset.key, control: control === "param" ? "action" : control };
+}
+
+function focusRowControl(list, target) {
+  if (!target) return;
+  const rows = [...list.querySelectorAll(".dial-row")];
+  const row =
+    target.key !== undefined
+      ? rows.find((r) => r.dataset.key === target.key)
+      : rows[Math.min(target.index, rows.length - 1)];
+  const wanted = row?.querySelector(`[data-control="${target.control}"]`);
+  const control =
+    wanted && !wanted.disabled ? wanted : row?.querySelector('[data-control="action"]');
+  // On the next turn: while a field is still letting go of the focus (Enter leaves the URL field
+  // and its change rebuilt the rows), WebKitGTK would drop a focus given now.
+  if (control) setTimeout(() => control.isConnected && control.focus(), 0);
+}
+
 export function renderDialEditor() {
   const list = byId("dialItemList");
   if (!list) return;
   const drafts = dialDrafts.drafts;
   const ring = editorRing(drafts);
+  const focus = rowFocusTarget(list);
   list.replaceChildren(...ring.map((item, index) => renderDialRow(item, index, ring)));
+  focusRowControl(list, focus);
   renderDialPreview(ring);
   const crumb = byId("dialBreadcrumb");
   if (crumb) crumb.textContent = dialBreadcrumb(drafts);
@@ -2953,10 +3020,14 @@ function openAppPicker() {
   }
 }
 
-const hideAppPicker = () => {
+/** Hides the app picker; the target select takes the focus back when it was inside. */
+function hideAppPicker() {
   const picker = byId("appPicker");
-  if (picker) picker.hidden = true;
-};
+  if (!picker || picker.hidden) return;
+  const hadFocus = picker.contains(document.activeElement);
+  picker.hidden = true;
+  if (hadFocus) byId("dialTarget")?.focus();
+}
 
 async function confirmAppPicker() {
   const path = byId("appPickerSelect")?.value;
@@ -3039,21 +3110,531 @@ function bindDialEditor() {
     renderDialEditor();
   });
   on("resetDialMenu", "click", resetShownDialMenu);
+  on("dialItemList", "focusin", (event) => (dialDrafts.lastFocus = rowControlOf(event.target)));
   on("dialItemList", "pointerleave", () => {
     dialDrafts.focusedRow = -1;
-    renderDialPreview(editorRing(dialDrafts.drafts));
+    renderDialPreview();
   });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Gesture pane: the bindings, the practice pad and its suggestions, the gesture recorder
 
-async function renderBindings() {}
-function bindPractice() {}
-function bindSuggestions() {}
-function bindRecorder() {}
-function renderRecorder() {}
-function refreshSuggestions() {}
+/**
+ * The gesture pane's state. `practicePad` and `recordPad` each hold the points of the stroke being
+ * drawn on that pad and whether one is being drawn. Each flow has an epoch: a new stroke on the
+ * practice pad, and Redo or Cancel in the recorder, move it on, so an answer that comes back for an
+ * older stroke or older samples is dropped. `recordPending` holds the vetted {id, samples} waiting
+ * for a name; `recordSaving` is set while its save is on its way. `bindings` is the latest build of
+ * the list (each build awaits it).
+ */
+const gesturePane = {
+  practicePad: { stroke: [], drawing: false },
+  practiceEpoch: 0,
+  recordPad: { stroke: [], drawing: false },
+  recordSamples: [],
+  recordPending: null,
+  recordEpoch: 0,
+  recordSaving: false,
+  bindingsRun: 0,
+  bindings: Promise.resolve(),
+};
+
+/** Shown when a save answers something that is not the settings. */
+const SAVE_FAILED_TEXT = "没能保存，再试一次";
+
+/** Points closer than this to the previous one are dropped while drawing on a pad. */
+const PAD_STEP = 2;
+const DELETE_ARMED_MS = 3000;
+
+/** The debug hint that logs each practice verdict (GYROLUNE_DEBUG_PRACTICE=1). */
+const practiceLogOn = () => perfHintOn(debugHints.practice);
+
+const padPoint = (event, ink) => {
+  const box = ink.getBoundingClientRect();
+  return { x: event.clientX - box.left, y: event.clientY - box.top };
+};
+
+/** Appends `point` unless it lies within PAD_STEP of the last one; answers whether it did. */
+function addPadPoint(stroke, point) {
+  const last = stroke[stroke.length - 1];
+  if (last && Math.hypot(point.x - last.x, point.y - last.y) < PAD_STEP) return false;
+  stroke.push(point);
+  return true;
+}
+
+const pointPairs = (stroke) => stroke.map((p) => [p.x, p.y]);
+
+function capturePointer(element, event) {
+  try {
+    element.setPointerCapture(event.pointerId);
+  } catch {
+    // A pointer that is already gone cannot be captured; the stroke still ends on its up.
+  }
+}
+
+function releasePointer(element, event) {
+  if (element.hasPointerCapture?.(event.pointerId)) element.releasePointerCapture(event.pointerId);
+}
+
+/**
+ * Wires a drawing pad: a press of the main button (when `canStart` allows it) starts a stroke under
+ * pointer capture, moves add the points that lie PAD_STEP or more from the last, drawn with
+ * `smoothPath` into `path`, and a release or a cancel ends it with `onEnd`. The points are CSS
+ * pixels from the top-left of `ink`, kept in `state.stroke`.
+ */
+function wirePad({ pad, ink, path, state, canStart = () => true, onStart = () => {}, onEnd }) {
+  const draw = () => path.setAttribute("d", smoothPath(state.stroke));
+  pad.addEventListener("pointerdown", (event) => {
+    if (event.button !== 0 || !canStart()) return;
+    capturePointer(pad, event);
+    state.drawing = true;
+    state.stroke = [padPoint(event, ink)];
+    pad.classList.add("is-drawing");
+    onStart();
+    draw();
+  });
+  pad.addEventListener("pointermove", (event) => {
+    if (state.drawing && addPadPoint(state.stroke, padPoint(event, ink))) draw();
+  });
+  const finish = (event) => {
+    if (!state.drawing) return;
+    state.drawing = false;
+    pad.classList.remove("is-drawing");
+    releasePointer(pad, event);
+    onEnd(state.stroke);
+  };
+  pad.addEventListener("pointerup", finish);
+  pad.addEventListener("pointercancel", finish);
+}
+
+const nameOfGesture = (id) => gestureName(id, settings.customGestures);
+
+// ---- practice pad
+
+function practiceBar({ name, width, score, hit }) {
+  const bar = document.createElement("div");
+  bar.className = hit ? "practice-bar is-hit" : "practice-bar";
+  const label = document.createElement("span");
+  label.textContent = name;
+  const track = document.createElement("i");
+  track.style.setProperty("--bar", `${width}%`);
+  const value = document.createElement("b");
+  value.textContent = score;
+  bar.append(label, track, value);
+  return bar;
+}
+
+/** Shows a `recognize_stroke` answer on the pad; answers false when it is no verdict. */
+export function showPracticeVerdict(verdict) {
+  const view = practiceVerdictView(verdict, settings.customGestures);
+  const result = byId("practiceResult");
+  if (view === null || !result) return false;
+  result.dataset.state = view.state;
+  result.hidden = false;
+  byId("practiceEmpty").hidden = true;
+  byId("practiceInk").dataset.tone = view.tone;
+  const glyph = result.querySelector(".practice-glyph path");
+  glyph.setAttribute("d", view.glyph);
+  replay(glyph, "is-drawn");
+  byId("practiceName").textContent = view.name;
+  byId("practiceAction").textContent = view.action;
+  byId("practiceBars").replaceChildren(...view.bars.map(practiceBar));
+  byId("practiceWhy").textContent = view.why;
+  if (practiceLogOn())
+    uiLog(`practice verdict state=${view.state} gesture=${view.gesture ?? "none"}`);
+  return true;
+}
+
+function bindPractice() {
+  const pad = byId("practicePad");
+  const ink = byId("practiceInk");
+  const path = byId("practiceStroke");
+  if (!pad || !ink || !path) return;
+  wirePad({
+    pad,
+    ink,
+    path,
+    state: gesturePane.practicePad,
+    onStart() {
+      gesturePane.practiceEpoch += 1;
+      pad.classList.remove("has-stroke");
+      byId("practiceResult").hidden = true;
+      byId("practiceEmpty").hidden = false;
+      ink.dataset.tone = "";
+    },
+    async onEnd(stroke) {
+      pad.classList.add("has-stroke");
+      const epoch = gesturePane.practiceEpoch;
+      let verdict;
+      try {
+        verdict = await invoke("recognize_stroke", { points: pointPairs(stroke) });
+      } catch {
+        return; // without the core there is no verdict; the stroke stays drawn
+      }
+      if (epoch === gesturePane.practiceEpoch) showPracticeVerdict(verdict);
+    },
+  });
+}
+
+// ---- suggestions
+
+const bindingPickerRoots = () => [
+  ...document.querySelectorAll("#gestureBindings .binding-row .action-picker"),
+];
+
+/** Gesture id → the action its picker shows now. */
+function currentBindings() {
+  const out = {};
+  for (const picker of bindingPickerRoots()) out[picker.dataset.gesture] = picker.value;
+  return out;
+}
+
+const catalogIds = () => new Set(getActionCatalog().map((a) => a.id));
+
+function refreshSuggestions() {
+  const bar = byId("suggestionBar");
+  if (!bar) return;
+  const pending = suggestBindings(currentBindings(), catalogIds());
+  bar.hidden = pending.length === 0;
+  byId("suggestionList").textContent = suggestionLine(pending);
+}
+
+function bindSuggestions() {
+  byId("applySuggestions")?.addEventListener("click", async () => {
+    const pending = suggestBindings(currentBindings(), catalogIds());
+    if (pending.length === 0) return;
+    for (const { gesture, action } of pending) {
+      const picker = bindingPickerRoots().find((p) => p.dataset.gesture === gesture);
+      if (picker) picker.value = action;
+    }
+    refreshSuggestions();
+    const saved = await applySettings();
+    refreshSuggestions();
+    if (saved) setSaveStatus(`已补上 ${pending.length} 个手势，随时可以改`, "success");
+  });
+  byId("gestureBindings")?.addEventListener("change", refreshSuggestions);
+}
+
+// ---- bindings list
+
+function bindingRow(entry) {
+  const row = document.createElement("div");
+  row.className = entry.custom ? "binding-row is-custom" : "binding-row";
+  const glyph = svgElement("svg", {
+    class: "binding-glyph",
+    viewBox: "0 0 48 48",
+    "aria-hidden": "true",
+  });
+  glyph.append(svgElement("path", { d: entry.path, pathLength: 1 }));
+  const copy = document.createElement("div");
+  copy.className = "binding-copy";
+  const name = document.createElement("b");
+  name.textContent = entry.name;
+  const line = document.createElement("small");
+  const modifier = document.createElement("i");
+  modifier.className = "binding-modifier";
+  line.append(modifier, ` + ${entry.hint}`);
+  copy.append(name, line);
+  const picker = createActionPicker({
+    value: settings.gestureBindings[entry.id] ?? "",
+    emptyLabel: "不绑定",
+  });
+  picker.dataset.gesture = entry.id;
+  row.append(glyph, copy, picker);
+  if (entry.custom) row.append(deleteGestureButton(entry));
+  return row;
+}
+
+/**
+ * Builds the list anew. Runs may overlap (a save and a "settings-updated" event); an older run
+ * gives way to the newest and settles only once that one has built, so whoever awaits a build
+ * finds the final rows.
+ */
+function renderBindings() {
+  const run = ++gesturePane.bindingsRun;
+  const build = (async () => {
+    await loadActionCatalog();
+    if (run !== gesturePane.bindingsRun) return gesturePane.bindings;
+    byId("gestureBindings")?.replaceChildren(
+      ...gestureLibrary(settings.customGestures).map(bindingRow),
+    );
+    refreshSettingsLabels();
+    refreshRecorderIntro();
+    logGestureLayout();
+    return undefined;
+  })();
+  gesturePane.bindings = build;
+  return build;
+}
+
+function deleteGestureButton(gesture) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.className = "icon-button danger";
+  button.textContent = "✕";
+  button.title = `删除「${gesture.name}」`;
+  let timer = 0;
+  const disarm = () => {
+    clearTimeout(timer);
+    button.classList.remove("is-armed");
+    button.textContent = "✕";
+  };
+  button.addEventListener("click", async () => {
+    if (!button.classList.contains("is-armed")) {
+      button.classList.add("is-armed");
+      button.textContent = "删除";
+      timer = setTimeout(disarm, DELETE_ARMED_MS);
+      return;
+    }
+    clearTimeout(timer);
+    button.disabled = true;
+    const next = settings.customGestures.filter((g) => g.id !== gesture.id);
+    const saved = await saveCustomGestures(next, `已删除「${gesture.name}」`);
+    if (!saved) {
+      button.disabled = false;
+      disarm();
+    }
+  });
+  return button;
+}
+
+/** Saves the list of recorded gestures; answers whether the core took it. */
+async function saveCustomGestures(next, message) {
+  try {
+    const answer = await invoke("update_settings", { patch: { customGestures: next } });
+    if (answer === null || typeof answer !== "object" || Array.isArray(answer))
+      throw SAVE_FAILED_TEXT;
+    settings = normalizeSettings(answer);
+  } catch (error) {
+    setSaveStatus(errorText(error), "error");
+    return false;
+  }
+  await renderBindings();
+  fillSettingsForm();
+  refreshSuggestions();
+  setSaveStatus(message, "success");
+  return true;
+}
+
+// ---- recorder
+
+function refreshRecorderIntro() {
+  const intro = recorderIntro(settings.customGestures.length);
+  const start = byId("recordStart");
+  if (start) start.disabled = intro.full;
+  const text = byId("recorderIntro");
+  if (text) text.textContent = intro.text;
+}
+
+function setRecordNote(text, tone = "") {
+  const note = byId("recordNote");
+  note.textContent = text;
+  note.className = tone ? `inline-note ${tone}` : "inline-note";
+}
+
+function renderRecorder() {
+  const pad = byId("recordPad");
+  if (!pad) return;
+  const samples = gesturePane.recordSamples;
+  const view = recorderView({
+    count: samples.length,
+    pending: gesturePane.recordPending !== null,
+    name: byId("recordName").value,
+    saving: gesturePane.recordSaving,
+  });
+  byId("recordSlots")
+    .querySelectorAll(".record-slot")
+    .forEach((slot, i) => {
+      slot.querySelector("path").setAttribute("d", samplePath(samples[i]));
+      slot.classList.toggle("is-filled", view.slots[i].filled);
+      slot.classList.toggle("is-next", view.slots[i].next);
+    });
+  byId("recordHint").textContent = view.hint;
+  pad.classList.toggle("is-done", view.done);
+  byId("recordSave").disabled = !view.canSave;
+}
+
+function resetRecorder() {
+  gesturePane.recordEpoch += 1;
+  gesturePane.recordSamples = [];
+  gesturePane.recordPad.stroke = [];
+  gesturePane.recordPad.drawing = false;
+  gesturePane.recordPending = null;
+  byId("recordStroke").setAttribute("d", "");
+  byId("recordPad").classList.remove("has-stroke", "is-drawing");
+  setRecordNote("");
+  renderRecorder();
+}
+
+/** Takes the stroke just drawn as a sample; the third one has the core vet all three. */
+async function finishRecordStroke(stroke) {
+  if (strokeLength(stroke) < RECORD_MIN_LENGTH) {
+    setRecordNote("这一笔太短，不算数，画大一点", "warn");
+    return;
+  }
+  gesturePane.recordSamples = [...gesturePane.recordSamples, pointPairs(stroke)];
+  setRecordNote("");
+  renderRecorder();
+  if (gesturePane.recordSamples.length < RECORD_SAMPLES) return;
+  setRecordNote("正在检查…");
+  const epoch = gesturePane.recordEpoch;
+  let answer;
+  try {
+    answer = readGestureCheck(
+      await invoke("check_custom_gesture", {
+        samples: gesturePane.recordSamples,
+        replacing: null,
+      }),
+    );
+  } catch (error) {
+    answer = { status: "rejected", reason: errorText(error), sample: null, gesture: null };
+  }
+  // Redo or Cancel threw these samples away while the core looked at them.
+  if (epoch !== gesturePane.recordEpoch) return;
+  if (practiceLogOn())
+    uiLog(`practice recorder check status=${answer.status} reason=${answer.reason ?? ""}`);
+  if (answer.status === "ok") {
+    gesturePane.recordPending = { id: answer.id, samples: answer.samples };
+    setRecordNote("很稳，也不和已有手势冲突。起个名字就能保存。", "success");
+    byId("recordName").focus();
+  } else {
+    setRecordNote(recordIssueText(answer, nameOfGesture) + RECORD_REDO_HINT, "error");
+  }
+  renderRecorder();
+}
+
+function closeRecorder() {
+  byId("recorderBody").hidden = true;
+  byId("recordStart").hidden = false;
+}
+
+/** Marks the new gesture's row, brings it to the middle of the view and focuses its picker. */
+function showNewBinding(id) {
+  const picker = bindingPickerRoots().find((p) => p.dataset.gesture === id);
+  const row = picker?.closest(".binding-row");
+  if (!row) return;
+  row.classList.add("is-new");
+  row.scrollIntoView({ block: "center", behavior: reducedMotion() ? "auto" : "smooth" });
+  picker.focusSelect({ preventScroll: true });
+}
+
+async function saveRecordedGesture() {
+  const input = byId("recordName");
+  const name = recordedName(input.value);
+  const pending = gesturePane.recordPending;
+  if (pending === null || name === "" || gesturePane.recordSaving) return;
+  if (gestureNameTaken(name, settings.customGestures)) {
+    setRecordNote(`已经有叫「${name}」的手势了，换个名字`, "error");
+    return;
+  }
+  gesturePane.recordSaving = true;
+  renderRecorder();
+  const next = [...settings.customGestures, { id: pending.id, name, samples: pending.samples }];
+  const saved = await saveCustomGestures(next, `已录好「${name}」——在列表里给它绑个动作，就能用了`);
+  gesturePane.recordSaving = false;
+  if (!saved) {
+    // The vetted samples and the name stay, so the user can try again.
+    setRecordNote(byId("saveStatus").textContent, "error");
+    renderRecorder();
+    return;
+  }
+  input.value = "";
+  resetRecorder();
+  closeRecorder();
+  showNewBinding(pending.id);
+  logGestureLayout();
+}
+
+function bindRecorderPad() {
+  const pad = byId("recordPad");
+  const path = byId("recordStroke");
+  wirePad({
+    pad,
+    ink: byId("recordInk"),
+    path,
+    state: gesturePane.recordPad,
+    canStart: () => gesturePane.recordSamples.length < RECORD_SAMPLES,
+    onStart: () => pad.classList.add("has-stroke"),
+    async onEnd(stroke) {
+      await finishRecordStroke(stroke);
+      // The third stroke stays on the pad to compare with the verdict.
+      if (gesturePane.recordSamples.length < RECORD_SAMPLES) {
+        path.setAttribute("d", "");
+        pad.classList.remove("has-stroke");
+      }
+    },
+  });
+}
+
+function bindRecorder() {
+  if (!byId("recorder")) return;
+  const input = byId("recordName");
+  byId("recordStart").addEventListener("click", () => {
+    resetRecorder();
+    byId("recorderBody").hidden = false;
+    byId("recordStart").hidden = true;
+    byId("recorder").scrollIntoView({
+      block: "nearest",
+      behavior: reducedMotion() ? "auto" : "smooth",
+    });
+    logGestureLayout();
+  });
+  byId("recordCancel").addEventListener("click", () => {
+    resetRecorder();
+    input.value = "";
+    closeRecorder();
+  });
+  byId("recordRedo").addEventListener("click", resetRecorder);
+  input.addEventListener("input", renderRecorder);
+  input.addEventListener("keydown", (event) => {
+    if (event.key === "Enter") {
+      event.preventDefault();
+      saveRecordedGesture();
+    } else if (event.key === "Escape") {
+      // The window's own Escape would hide it while a name is being typed.
+      event.stopPropagation();
+    }
+  });
+  byId("recordSave").addEventListener("click", saveRecordedGesture);
+  bindRecorderPad();
+  if (practiceLogOn()) {
+    settingsMain()?.addEventListener("scroll", logGestureLayout, { passive: true });
+    logGestureLayout();
+  }
+}
+
+// ---- the practice hint's log lines (GYROLUNE_DEBUG_PRACTICE=1)
+
+const LAYOUT_SETTLE_MS = 200;
+let layoutTimer = 0;
+
+/**
+ * With the practice hint: where the pads, the recorder's controls and the recorded gestures' rows
+ * are in the window (CSS pixels from its top-left, "x,y,w,h"), for a test that drives them with
+ * the real pointer. Logged once the pane has settled after a scroll or a change.
+ */
+function logGestureLayout() {
+  if (!practiceLogOn()) return;
+  clearTimeout(layoutTimer);
+  layoutTimer = setTimeout(() => {
+    const parts = [];
+    const add = (name, element) => {
+      const box = element?.getBoundingClientRect();
+      if (!box || box.width === 0) return;
+      parts.push(`${name}=${[box.left, box.top, box.width, box.height].map(Math.round).join(",")}`);
+    };
+    for (const id of ["practicePad", "recordStart", "recordPad", "recordName", "recordSave"])
+      add(id, byId(id));
+    for (const picker of bindingPickerRoots()) {
+      const row = picker.closest(".binding-row");
+      if (!row.classList.contains("is-custom")) continue;
+      add(`${picker.dataset.gesture}.picker`, picker);
+      add(`${picker.dataset.gesture}.delete`, row.querySelector("button.danger"));
+    }
+    uiLog(`practice layout: ${parts.join(" ")}`);
+  }, LAYOUT_SETTLE_MS);
+}
 
 /** Gesture ids of the rows the bindings list shows, in order. */
 function renderedBindingIds() {

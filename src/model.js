@@ -1158,6 +1158,17 @@ export function carryRowKeys(current, next, keys) {
   });
 }
 
+/**
+ * Row identity across saved settings: the saved ring holds new objects for the same rows, so each
+ * takes the key of the item at its index in the ring shown before, when it has none yet.
+ */
+export function adoptRowKeys(shown, saved, keys) {
+  saved.forEach((item, index) => {
+    const old = shown[index];
+    if (!keys.has(item) && old !== undefined && keys.has(old)) keys.set(item, keys.get(old));
+  });
+}
+
 // ---- the drafts: the default dial, the per-app dials and the dial on screen
 
 const copyItem = (item) => ({ ...item, items: item.items.map(copyItem) });

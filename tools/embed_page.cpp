@@ -3,7 +3,7 @@
 // and the SHA-256 source hashes ('sha256-<Base64>') of the script modules, sorted by file name.
 //
 // usage: embed_page [--namespace NS] [--function NAME] OUTPUT.cpp PAGE_DIR FILE...
-// The generated file defines, inside namespace NS (default gyrolune::app):
+// The generated file defines, inside namespace NS (default gyrolune::shell):
 //   std::span<const platform::PageAsset> NAME();          (default embedded_page)
 //   std::span<const std::string_view> NAME_script_hashes();
 #include <brotli/encode.h>
@@ -92,7 +92,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string ns = "gyrolune::app";
+    std::string ns = "gyrolune::shell";
     std::string function = "embedded_page";
     std::vector<std::string> args(argv + 1, argv + argc);
     while (args.size() >= 2 && (args[0] == "--namespace" || args[0] == "--function")) {

@@ -9,7 +9,7 @@ namespace {
 using namespace gyrolune;
 
 app::CommandTable bench_table() {
-    app::CommandTable table = app::build_command_table();
+    app::CommandTable table = shell::build_command_table(testing::no_services());
     table.add_sync(
         "probe_args",
         [](const app::CommandContext&, bool, const std::optional<std::string>&,

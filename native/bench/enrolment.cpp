@@ -10,8 +10,8 @@
 #include "../tests/support/stroke_gen.h"
 #include "gesture/enrolment.h"
 #include "gesture/enrolment_verdict.h"
-#include "gesture/recognizer.h"
-#include "gesture/recognizer_gestures.h"
+#include "recognizer/gestures.h"
+#include "recognizer/recognizer.h"
 
 namespace {
 

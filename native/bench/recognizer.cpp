@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "../tests/support/stroke_gen.h"
-#include "gesture/recognizer.h"
-#include "gesture/recognizer_active.h"
+#include "recognizer/active.h"
+#include "recognizer/recognizer.h"
 
 namespace {
 

@@ -16,14 +16,15 @@
 #include "app/state.h"
 #include "platform/fake/fake_application.h"
 #include "settings/settings.h"
-#include "settings/store.h"
 #include "settings/validate.h"
+#include "settings_store/store.h"
 #include "shortcut/parse_shortcut.h"
 
 namespace {
 
 using namespace gyrolune;
 using namespace gyrolune::settings;
+using namespace gyrolune::settings_store;
 
 Settings full_settings() {
     Settings s = default_settings();

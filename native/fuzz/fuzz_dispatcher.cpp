@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/permissions.h"
 #include "fuzz_check.h"
 #include "platform/fake/fake_login_item.h"
 #include "platform/fake/fake_permissions.h"
+#include "shell/permissions.h"
 #include "support/surfaces_app.h"
 
 namespace {
@@ -43,13 +43,12 @@ platform::fake::FakeLoginItemHost login_item;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The settings file follows HOME, which every application below points at its own folder.
     ::unsetenv("XDG_CONFIG_HOME");
-    app::access_services() = {&permissions, &login_item};
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Call call = split(fuzz::text_of(data, size));
-    testing::SurfacesApp app;
+    testing::SurfacesApp app{testing::kAllWindows, {&permissions, &login_item}};
     auto pending = app.host().invoke(call.window, call.name, call.arguments);
     app.platform.settle();
     fuzz::check(pending->answered(), "every call is answered", call.name);

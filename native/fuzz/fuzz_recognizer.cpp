@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "text/utf8.h"
 #include "fuzz_check.h"
 #include "fuzz_points.h"
 #include "gesture/enrolment_verdict.h"
-#include "gesture/recognizer.h"
-#include "gesture/recognizer_active.h"
-#include "gesture/recognizer_geometry.h"
 #include "json/parse.h"
+#include "recognizer/active.h"
+#include "recognizer/geometry.h"
+#include "recognizer/recognizer.h"
+#include "text/utf8.h"
 
 namespace {
 

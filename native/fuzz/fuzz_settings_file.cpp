@@ -6,9 +6,9 @@
 
 #include "fuzz_check.h"
 #include "settings/read.h"
-#include "settings/store.h"
 #include "settings/validate.h"
 #include "settings/write.h"
+#include "settings_store/store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace gyrolune;
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     (void)settings::validate_settings(*read);
-    const settings::Settings repaired = settings::safe_settings(*read);
+    const settings::Settings repaired = settings_store::safe_settings(*read);
     fuzz::check(settings::validate_settings(repaired).ok(),
                 "the start-up repair answers a valid value");
     for (const std::string& written :

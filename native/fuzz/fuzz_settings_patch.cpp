@@ -9,9 +9,9 @@
 #include "json/parse.h"
 #include "settings/defaults.h"
 #include "settings/read.h"
-#include "settings/store.h"
 #include "settings/validate.h"
 #include "settings/write.h"
+#include "settings_store/store.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (const settings::Settings& base : bases) {
-        const settings::Settings next = settings::apply_patch(base, *patch);
+        const settings::Settings next = settings_store::apply_patch(base, *patch);
         if (!settings::validate_settings(next).ok()) continue;
         const std::string written = settings::serialize_pretty(next);
         Result<settings::Settings> again = settings::deserialize(written);
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::broken("a valid value is written as a file the reader refuses",
                          again.error() + "\n" + written);
         fuzz::check(again.value() == next, "a saved value reads back differently", written);
-        fuzz::check(settings::safe_settings(next) == next, "start-up repairs a valid value",
+        fuzz::check(settings_store::safe_settings(next) == next, "start-up repairs a valid value",
                     written);
     }
     return 0;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/semver.h"
+#include "util/semver.h"
 #include "fuzz_check.h"
 #include "updates/manifest.h"
 
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     m.error());
         return 0;
     }
-    auto again = app::parse_semver(m->version_text);
+    auto again = util::parse_semver(m->version_text);
     fuzz::check(again.has_value() && *again == m->version, "the version is a semantic version",
                 m->version_text);
     fuzz::check(!m->url.empty() && !m->signature.empty(),

@@ -8,19 +8,17 @@
 #include <utility>
 
 #include "actions/action_id.h"
-#include "actions/editor_commands.h"
-#include "actions/run_action.h"
-#include "actions/run_commands.h"
-#include "app/commands.h"
-#include "app/context.h"
-#include "app/diagnostics.h"
-#include "app/log.h"
-#include "app/menus.h"
-#include "app/page_assets.h"
-#include "app/permissions.h"
-#include "app/setup.h"
-#include "app/start.h"
-#include "app/update_commands.h"
+#include "runner/run_action.h"
+#include "shell/command_registry.h"
+#include "shell/context.h"
+#include "shell/diagnostics.h"
+#include "log/log.h"
+#include "shell/menus.h"
+#include "shell/page_assets.h"
+#include "shell/permissions.h"
+#include "shell/setup.h"
+#include "shell/start.h"
+#include "shell/update_commands.h"
 #include "gesture/event_tap.h"
 #include "gesture/stroke_dispatch_events.h"
 #include "gesture/stroke_dispatch_watch.h"
@@ -31,10 +29,8 @@
 #include "platform/session.h"
 #include "platform/system.h"
 #include "platform/updates.h"
-#include "surfaces/commands.h"
 #include "surfaces/ink.h"
-#include "surfaces/launch_hud.h"
-#include "surfaces/services.h"
+#include "app/services.h"
 #include "surfaces/surfaces.h"
 #include "updates/install.h"
 
@@ -62,18 +58,18 @@ UpdateTrust update_trust(gyrolune::platform::Manifest& manifest) {
 }
 // With GYROLUNE_TEST_UPDATE_INSTALL set, the start-up check installs what it found, as the
 // settings window's banner would; a refusal is logged as "test install: {reply}".
-bool start_test_install(gyrolune::app::AppHandle& app, const gyrolune::app::UpdateServices& s) {
+bool start_test_install(gyrolune::app::AppHandle& app, const gyrolune::shell::UpdateServices& s) {
     if (std::getenv("GYROLUNE_TEST_UPDATE_INSTALL") == nullptr) return false;
     std::thread([&app, s] {
-        gyrolune::app::startup_update_check(app, s);
+        gyrolune::shell::startup_update_check(app, s);
         if (!app.state.pending_update.get()) return;
-        auto reply = gyrolune::app::install_update(app, s);
+        auto reply = gyrolune::shell::install_update(app, s);
         if (!reply.ok()) gyrolune::gesture::log_line("test install: " + reply.error());
     }).detach();
     return true;
 }
 #else
-bool start_test_install(gyrolune::app::AppHandle&, const gyrolune::app::UpdateServices&) {
+bool start_test_install(gyrolune::app::AppHandle&, const gyrolune::shell::UpdateServices&) {
     return false;
 }
 UpdateTrust update_trust(gyrolune::platform::Manifest&) {
@@ -88,37 +84,34 @@ int main() {
 
     // The platform pieces the handlers, commands and threads use. They live in main's frame, which
     // the process ends in without unwinding, so threads still running never meet them destroyed.
-    surfaces::Services surface_services;
+    shell::CommandServices commands;
+    app::Services& surface_services = commands.surfaces;
     std::unique_ptr<platform::System> system;
     std::unique_ptr<platform::Session> session;
     const std::unique_ptr<platform::Permissions> permissions = platform::build_permissions();
     const std::unique_ptr<platform::LoginItemHost> login_item = platform::build_login_item_host();
-    app::access_services() = {permissions.get(), login_item.get()};
+    commands.access = {permissions.get(), login_item.get()};
 
-    platform::Manifest context = app::embedded_manifest();
+    platform::Manifest context = shell::embedded_manifest();
     const UpdateTrust trust = update_trust(context);
     const std::unique_ptr<platform::UpdateTransport> update_transport =
         platform::build_update_transport(trust.authority);
     const std::unique_ptr<platform::ProgramImage> program_image = platform::build_program_image();
-    app::UpdateServices update_services;
+    shell::UpdateServices& update_services = commands.updates;
     update_services.transport = update_transport.get();
     update_services.image = program_image.get();
 
     // Applications are desktop entries here: "app:" ids name .desktop files.
     actions::set_app_form(actions::AppForm::desktop_entry);
 
-    app::Startup startup;
+    shell::Startup startup;
     startup.register_commands = [&](app::CommandTable& table) {
-        table = app::build_command_table(update_services);
-        surfaces::register_commands(table, surface_services);
-        surfaces::register_launch_hud_command(table, surface_services);
-        actions::register_commands(table, surface_services);
-        actions::register_editor_commands(table, surface_services);
+        shell::register_every_command(table, commands);
     };
     startup.toggle_overlay = [&](app::AppHandle& app, unsigned long event_time) {
         surfaces::toggle_overlay(app, surface_services, event_time);
     };
-    startup.build_context = [&] { return app::check_context(context); };
+    startup.build_context = [&] { return shell::check_context(context); };
     startup.build_application = platform::build_application;
     startup.setup = [&](app::AppHandle& app) {
         // The system services and the session need the display the application has opened.
@@ -130,39 +123,39 @@ int main() {
         if (auto program = program_image->program_path(); program.ok())
             updates::remove_staging_leftovers(program.value());
 
-        app::SetupServices services;
+        shell::SetupServices services;
         services.surfaces = &surface_services;
         services.permissions = permissions.get();
-        services.watch_listening = [](app::AppHandle& a, app::TrayRefresh refresh) {
+        services.watch_listening = [](app::AppHandle& a, shell::TrayRefresh refresh) {
             gesture::watch_gesture_listening(a, std::move(refresh));
         };
-        services.debug_run = [&](app::AppHandle& a) { app::debug_run(a, surface_services); };
+        services.debug_run = [&](app::AppHandle& a) { shell::debug_run(a, surface_services); };
         services.startup_update_check = [&](app::AppHandle& a) {
             if (!start_test_install(a, update_services))
-                app::start_startup_update_check(a, update_services);
+                shell::start_startup_update_check(a, update_services);
         };
         services.open_debug_surfaces = [](app::AppHandle& a, std::string list) {
-            app::start_debug_open_surfaces(a, std::move(list));
+            shell::start_debug_open_surfaces(a, std::move(list));
         };
         services.start_stroke_listener = [&](app::AppHandle& a) {
             gesture::StrokeServices strokes;
             strokes.ink = surfaces::make_ink_surface(surface_services);
             strokes.run_action = [&](app::AppHandle& on, const std::string& action) {
-                return actions::run_action(on, surface_services, action);
+                return runner::run_action(on, surface_services, action);
             };
             gesture::start(gesture::make_stroke_handler(a, std::move(strokes)),
                            platform::build_event_source(), a.platform.clock());
         };
-        return app::setup_application(app, services);
+        return shell::setup_application(app, services);
     };
     startup.on_menu_event = [&](app::AppHandle& app, const std::string& id) {
-        app::on_tray_menu_event(app, surface_services, id);
+        shell::on_tray_menu_event(app, surface_services, id);
     };
-    startup.on_window_close = app::on_window_close;
-    startup.on_reopen = [&](app::AppHandle& app) { app::on_reopen(app, surface_services); };
+    startup.on_window_close = shell::on_window_close;
+    startup.on_reopen = [&](app::AppHandle& app) { shell::on_reopen(app, surface_services); };
     startup.exit_process = [](int code) {
         std::fflush(nullptr);
         std::exit(code);
     };
-    return app::run_gyrolune(std::move(startup));
+    return shell::run_gyrolune(std::move(startup));
 }

@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "app/diagnostics.h"
+#include "shell/diagnostics.h"
 #include "support/log_env.h"
 #include "support/shell_app.h"
 
-namespace gyrolune::app {
+namespace gyrolune::shell {
 namespace {
 
 TEST(DebugHints, EveryDebugVariableUnderTheRestOfItsNameInLowerCase) {
@@ -47,4 +47,4 @@ TEST(DebugHints, TheCommandReadsTheEnvironmentAtEachCall) {
 }
 
 }  // namespace
-}  // namespace gyrolune::app
+}  // namespace gyrolune::shell

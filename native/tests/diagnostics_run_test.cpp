@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/diagnostics.h"
+#include "shell/diagnostics.h"
 #include "support/surfaces_app.h"
 
-namespace gyrolune::app {
+namespace gyrolune::shell {
 namespace {
 
 using namespace std::chrono_literals;
@@ -124,4 +124,4 @@ TEST_F(DebugRun, StartsOnlyWhenTheVariableIsSet) {
 }
 
 }  // namespace
-}  // namespace gyrolune::app
+}  // namespace gyrolune::shell

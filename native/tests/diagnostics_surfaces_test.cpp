@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/diagnostics.h"
+#include "shell/diagnostics.h"
 #include "support/surfaces_app.h"
 
-namespace gyrolune::app {
+namespace gyrolune::shell {
 namespace {
 
 using namespace std::chrono_literals;
@@ -63,7 +63,7 @@ TEST_F(DebugShow, TheDialShowsClickThroughOnThePointersMonitorWithoutTakingFocus
     debug_show(t.handle, "dial");
     t.host().drain();
 
-    EXPECT_EQ(t.state.overlay_state.get(), kOverlayDial);
+    EXPECT_EQ(t.state.overlay_state.get(), app::kOverlayDial);
     const platform::FakeWindow& main = t.window("main");
     EXPECT_TRUE(main.visible);
     EXPECT_TRUE(main.click_through);
@@ -80,7 +80,7 @@ TEST_F(DebugShow, TheDialShowsClickThroughOnThePointersMonitorWithoutTakingFocus
 TEST_F(DebugShow, TheNoticeIsAnnouncedToEveryWindow) {
     debug_show(t.handle, "hud");
     t.host().drain();
-    EXPECT_EQ(t.state.overlay_state.get(), kOverlayInkOrNotice);
+    EXPECT_EQ(t.state.overlay_state.get(), app::kOverlayInkOrNotice);
     EXPECT_TRUE(t.window("main").visible);
     EXPECT_TRUE(t.window("main").click_through);
     EXPECT_EQ(t.host().events(), (std::vector<RecordedEvent>{{"main", "debug-hud", "null"},
@@ -113,7 +113,7 @@ TEST_F(DebugShow, NormalWindowsGoToTheBottomRightCornerAlwaysOnTop) {
         EXPECT_EQ(t.host().events(),
                   (std::vector<RecordedEvent>{{"settings", "surface-opened", "\"settings\""}}));
     }
-    EXPECT_EQ(t.state.overlay_state.get(), kOverlayNothing);
+    EXPECT_EQ(t.state.overlay_state.get(), app::kOverlayNothing);
     leaves_the_records_alone();
 }
 
@@ -143,7 +143,7 @@ TEST(DebugOpenSurfaces, EntriesGoToTheMainThreadInOrderAtTheirPace) {
     t.host().drain();
     EXPECT_TRUE(t.window("main").visible);
     EXPECT_TRUE(t.window("settings").visible);
-    EXPECT_EQ(t.state.overlay_state.get(), kOverlayDial);
+    EXPECT_EQ(t.state.overlay_state.get(), app::kOverlayDial);
 }
 
 TEST(DebugOpenSurfaces, TheListNoneShowsNothing) {
@@ -156,4 +156,4 @@ TEST(DebugOpenSurfaces, TheListNoneShowsNothing) {
 }
 
 }  // namespace
-}  // namespace gyrolune::app
+}  // namespace gyrolune::shell

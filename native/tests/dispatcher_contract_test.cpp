@@ -24,7 +24,7 @@ struct ProbeCalls {
 };
 
 CommandTable table_with_probe(ProbeCalls& calls) {
-    CommandTable table = build_command_table();
+    CommandTable table = shell::build_command_table(testing::no_services());
     table.add_sync(
         "probe_args",
         [&calls](const CommandContext&, bool enabled, const std::optional<std::string>& replacing,
@@ -205,7 +205,7 @@ TEST(DispatcherContract, HandlerErrorTextsReachThePageUnchanged) {
 TEST(DispatcherContractDeathTest, ACommandRegisteredTwiceStopsTheProcess) {
     EXPECT_DEATH(
         {
-            CommandTable table = build_command_table();
+            CommandTable table = shell::build_command_table(testing::no_services());
             table.add_sync("glass_support", [](const CommandContext&) { return bool_reply(true); });
         },
         "command `glass_support` is registered twice");

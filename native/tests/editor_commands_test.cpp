@@ -9,7 +9,7 @@
 #include "support/shell_app.h"
 #include "support/surfaces_app.h"
 
-namespace gyrolune::actions {
+namespace gyrolune::runner {
 namespace {
 
 namespace fs = std::filesystem;
@@ -210,4 +210,4 @@ TEST(LaterCommands, TheReplyAnswersOnceAndALostReplyAnswersAnError) {
 }
 
 }  // namespace
-}  // namespace gyrolune::actions
+}  // namespace gyrolune::runner

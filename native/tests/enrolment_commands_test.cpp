@@ -5,10 +5,10 @@
 #include <string>
 
 #include "enrolment_shapes.h"
-#include "gesture/recognizer.h"
-#include "gesture/recognizer_active.h"
 #include "json/parse.h"
 #include "json/write.h"
+#include "recognizer/active.h"
+#include "recognizer/recognizer.h"
 #include "settings/write.h"
 #include "support/shell_app.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <numbers>
 
-#include "gesture/recognizer_geometry.h"
+#include "recognizer/geometry.h"
 #include "settings/records.h"
 
 namespace gyrolune::testing {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
 #include "support/surfaces_app.h"
 #include "surfaces/ink.h"
 #include "surfaces/launch_hud.h"
@@ -144,8 +143,6 @@ TEST_F(InkFixture, FailingWindowOperationsLeaveTheModeSet) {
 struct LaunchHud : ::testing::Test {
     LaunchHud() {
         two_monitors(t);
-        register_launch_hud_command(t.table, t.services);
-        t.host().set_command_handler(app::make_command_handler(t.table, t.handle));
         auto s = t.state.settings.lock();
         s->launchHud = true;
         s->tutorialCompleted = true;

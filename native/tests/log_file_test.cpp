@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/log.h"
+#include "log/log.h"
 #include "support/log_env.h"
 
 namespace gyrolune::gesture {

@@ -2,7 +2,7 @@
 // escaped so that a page cannot write a line that looks like the core's.
 #include <gtest/gtest.h>
 
-#include "app/log.h"
+#include "log/log.h"
 #include "support/log_env.h"
 #include "support/shell_app.h"
 
@@ -51,9 +51,9 @@ TEST(LogFrontend, KeepsTheFirst300CharactersAndEscapesControls) {
         {"the cut counts the raw characters", std::string(299, 'x') + "\n\n",
          "[ui] " + std::string(299, 'x') + "\\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(frontend_log_entry(c.message), c.entry) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(log::frontend_log_entry(c.message), c.entry) << c.what;
 
-    const std::string whole = frontend_log_entry(repeat(grin, 300));
+    const std::string whole = log::frontend_log_entry(repeat(grin, 300));
     EXPECT_EQ(whole.size(), 5u + 1200u);
 }
 

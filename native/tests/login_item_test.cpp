@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "app/login_item.h"
-#include "app/permissions.h"
 #include "platform/fake/fake_login_item.h"
 #include "platform/fake/fake_permissions.h"
+#include "shell/login_item.h"
+#include "shell/permissions.h"
 #include "support/log_env.h"
 #include "support/shell_app.h"
 
@@ -113,7 +113,7 @@ class LoginItemCommands : public ::testing::Test {
     LoginItemCommands() {
         services.permissions = &permissions;
         services.login_item = &program;
-        app::register_permission_commands(shell.table, services);
+        shell::register_permission_commands(shell.table, services);
         ScopedEnv::set("XDG_CONFIG_HOME", config().string());
     }
     std::filesystem::path config() const { return home.root() / "cfg"; }
@@ -129,7 +129,7 @@ class LoginItemCommands : public ::testing::Test {
     ScopedEnv env{{"XDG_CONFIG_HOME"}};
     platform::fake::FakePermissions permissions;
     platform::fake::FakeLoginItemHost program;
-    app::AccessServices services;
+    shell::AccessServices services;
     testing::ShellApp shell{app::CommandTable{}};
 };
 

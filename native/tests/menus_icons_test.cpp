@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/menus_icons.h"
+#include "shell/menus_icons.h"
 
-namespace gyrolune::app {
+namespace gyrolune::shell {
 namespace {
 
 std::uint32_t be32(const std::string& b, std::size_t at) {
@@ -125,4 +125,4 @@ TEST(MenusIcons, AFileThatWouldNotDecodeIsRefusedWithTheReason) {
 }
 
 }  // namespace
-}  // namespace gyrolune::app
+}  // namespace gyrolune::shell

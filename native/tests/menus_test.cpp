@@ -5,12 +5,12 @@
 #include <stop_token>
 #include <thread>
 
-#include "app/menus.h"
 #include "gesture/listening.h"
 #include "gesture/stroke_dispatch_watch.h"
+#include "shell/menus.h"
 #include "support/setup_rig.h"
 
-namespace gyrolune::app {
+namespace gyrolune::shell {
 namespace {
 
 using platform::MenuItem;
@@ -100,7 +100,7 @@ TEST(Menus, EveryItemIdDoesWhatItSays) {
         EXPECT_EQ(a.shown(), c.shown);
         EXPECT_EQ(a.host().exit_code(), c.exit_code);
         if (std::string_view(c.id) == "open_dial") {
-            EXPECT_EQ(a.app.state.overlay_state.get(), kOverlayDial);
+            EXPECT_EQ(a.app.state.overlay_state.get(), app::kOverlayDial);
         }
         if (std::string_view(c.id) == "settings") {
             // The page learns which surface opened, in its own window.
@@ -135,10 +135,10 @@ TEST(Menus, AClosedWindowIsOnlyHidden) {
 
     // Closing the dial's window hides it plainly: the overlay's mode stays as it was.
     a.host().click_menu("open_dial");
-    ASSERT_EQ(a.app.state.overlay_state.get(), kOverlayDial);
+    ASSERT_EQ(a.app.state.overlay_state.get(), app::kOverlayDial);
     a.host().request_close("main");
     EXPECT_FALSE(a.visible("main"));
-    EXPECT_EQ(a.app.state.overlay_state.get(), kOverlayDial);
+    EXPECT_EQ(a.app.state.overlay_state.get(), app::kOverlayDial);
 }
 
 TEST(Menus, OpeningTheApplicationAgainShowsTheSettings) {
@@ -151,7 +151,7 @@ TEST(Menus, OpeningTheApplicationAgainShowsTheSettings) {
 
 TEST(Menus, RefreshShowsTheValueAndLeavesTrayStatusAlone) {
     Started a;
-    TrayStatus* tray = a.app.state.tray_status();
+    app::TrayStatus* tray = a.app.state.tray_status();
     ASSERT_NE(tray, nullptr);
     ASSERT_FALSE(tray->listening.get());
     const int images = a.host().tray_icon_count();
@@ -240,4 +240,4 @@ TEST(Menus, AListeningFlipReachesTheMenuBarItemWithinOneWatcherPeriod) {
 }
 
 }  // namespace
-}  // namespace gyrolune::app
+}  // namespace gyrolune::shell

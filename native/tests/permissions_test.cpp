@@ -1,13 +1,13 @@
 // The permission report and the permission panes, through the commands as the page calls them.
 #include <gtest/gtest.h>
 
-#include "app/permissions.h"
 #include "gesture/listening.h"
 #include "platform/fake/fake_login_item.h"
 #include "platform/fake/fake_permissions.h"
+#include "shell/permissions.h"
 #include "support/shell_app.h"
 
-namespace gyrolune::app {
+namespace gyrolune::shell {
 namespace {
 
 struct PermissionShell {
@@ -22,7 +22,7 @@ struct PermissionShell {
     platform::fake::FakePermissions permissions;
     platform::fake::FakeLoginItemHost program;
     AccessServices services;
-    testing::ShellApp shell{CommandTable{}};
+    testing::ShellApp shell{app::CommandTable{}};
 };
 
 TEST(Permissions, TheStatusReadsEveryValueAfreshAtEveryCall) {
@@ -100,4 +100,4 @@ TEST(Permissions, ThePlatformsReasonIsAnsweredUnchanged) {
 }
 
 }  // namespace
-}  // namespace gyrolune::app
+}  // namespace gyrolune::shell

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "gesture/recognizer.h"
+#include "recognizer/recognizer.h"
 #include "support/stroke_gen.h"
 
 namespace gyrolune::recognizer {

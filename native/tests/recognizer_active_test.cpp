@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "gesture/recognizer_active.h"
-#include "gesture/recognizer_gestures.h"
+#include "recognizer/active.h"
+#include "recognizer/gestures.h"
 
 namespace gyrolune::recognizer {
 namespace {

@@ -1,4 +1,4 @@
-#include "gesture/recognizer_geometry.h"
+#include "recognizer/geometry.h"
 
 #include <gtest/gtest.h>
 

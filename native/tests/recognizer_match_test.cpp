@@ -1,4 +1,4 @@
-#include "gesture/recognizer.h"
+#include "recognizer/recognizer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gesture/recognizer.h"
+#include "recognizer/recognizer.h"
 
 namespace gyrolune::recognizer {
 namespace {

@@ -11,12 +11,12 @@
 
 #include "app/dispatcher.h"
 #include "app/dispatcher_args.h"
-#include "app/log.h"
-#include "app/permissions.h"
 #include "json/json.h"
+#include "log/log.h"
 #include "platform/fake/fake_login_item.h"
 #include "platform/fake/fake_permissions.h"
 #include "settings/write.h"
+#include "shell/permissions.h"
 #include "support/surfaces_app.h"
 
 namespace gyrolune::app {
@@ -65,12 +65,9 @@ bool same_kind(const json::Value& a, const json::Value& b) {
 class EveryCommand : public ::testing::Test {
   protected:
     EveryCommand() {
-        saved_ = access_services();
-        access_services() = {&permissions_, &login_item_};
         ScopedEnv::set("XDG_CONFIG_HOME",
                        std::nullopt);  // the settings file lands in the home folder
     }
-    ~EveryCommand() override { access_services() = saved_; }
 
     // Everything a handler could change: the settings, every file of the home folder (settings
     // file, app log, login item), what was sent to the windows and every fake service's record.
@@ -129,11 +126,10 @@ class EveryCommand : public ::testing::Test {
   private:
     platform::fake::FakePermissions permissions_;
     platform::fake::FakeLoginItemHost login_item_;
-    AccessServices saved_;
     ScopedEnv config_{{"XDG_CONFIG_HOME"}};
 
   protected:
-    testing::SurfacesApp app;
+    testing::SurfacesApp app{testing::kAllWindows, {&permissions_, &login_item_}};
 };
 
 TEST_F(EveryCommand, EachArgumentMissingNullOrOfAnotherKindIsRefusedAndChangesNothing) {
@@ -253,7 +249,7 @@ TEST_F(EveryCommand, AnArgumentJustUnderTheLimitIsRead) {
     ASSERT_EQ(arguments.size(), kMaxArgumentBytes);
     const Result<std::string> r = app.call("log_frontend", arguments, platform::kSettingsWindow);
     ASSERT_TRUE(r.ok()) << r.error();
-    EXPECT_EQ(app.log(), "[ui] " + std::string(kFrontendLogChars, 'y') + "\n");
+    EXPECT_EQ(app.log(), "[ui] " + std::string(log::kFrontendLogChars, 'y') + "\n");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "settings/validate.h"
 #include "support/settings_store_env.h"
 
-namespace gyrolune::settings {
+namespace gyrolune::settings_store {
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,23 +29,23 @@ using Clock = std::chrono::steady_clock;
 
 // The value after write number `i`: consecutive values always differ in every one of these
 // fields, and a value only comes back after thousands of writes.
-Settings value_at(long i) {
-    Settings s = default_settings();
-    s.deadZone = static_cast<std::uint16_t>(kDeadZoneMin + i % 57);
-    s.dragThreshold = static_cast<std::uint16_t>(kDragThresholdMin + i % 35);
-    s.skin = std::string(kSkinIds[static_cast<std::size_t>(i % 5)]);
+settings::Settings value_at(long i) {
+    settings::Settings s = settings::default_settings();
+    s.deadZone = static_cast<std::uint16_t>(settings::kDeadZoneMin + i % 57);
+    s.dragThreshold = static_cast<std::uint16_t>(settings::kDragThresholdMin + i % 35);
+    s.skin = std::string(settings::kSkinIds[static_cast<std::size_t>(i % 5)]);
     return s;
 }
 
 std::string patch_at(long i) {
-    const Settings s = value_at(i);
+    const settings::Settings s = value_at(i);
     return "{\"deadZone\":" + std::to_string(s.deadZone) +
            ",\"dragThreshold\":" + std::to_string(s.dragThreshold) + ",\"skin\":\"" + s.skin +
            "\"}";
 }
 
 // The index of the write whose value `s` is, looked for near `hint`.
-std::optional<long> index_of(const Settings& s, long hint) {
+std::optional<long> index_of(const settings::Settings& s, long hint) {
     for (long i = std::max(0L, hint - 2); i <= hint + 2; ++i)
         if (value_at(i) == s) return i;
     return std::nullopt;
@@ -165,7 +165,7 @@ TEST_F(SaveCrash, AKillDuringAnyOfAThousandWritesLeavesTheOldOrTheNewSettings) {
             const long last = reported[k].back();
 
             const std::string bytes = read(lanes[k].file);
-            Result<Settings> now = deserialize(bytes);
+            Result<settings::Settings> now = settings::deserialize(bytes);
             ASSERT_TRUE(now.ok()) << "after kill " << kills
                                   << " the file does not read: " << now.error() << "\n"
                                   << bytes;
@@ -225,7 +225,8 @@ TEST_F(SaveCrash, AKeptCopyOfARefusedFileIsNeverOverwrittenAndNeverLost) {
             }
         }
         if (now != refused) {
-            ASSERT_TRUE(deserialize(now).ok()) << "round " << round << ": the file does not read";
+            ASSERT_TRUE(settings::deserialize(now).ok())
+                << "round " << round << ": the file does not read";
             EXPECT_TRUE(copied) << "round " << round
                                 << ": the refused file was replaced without a whole copy";
         }
@@ -233,4 +234,4 @@ TEST_F(SaveCrash, AKeptCopyOfARefusedFileIsNeverOverwrittenAndNeverLost) {
 }
 
 }  // namespace
-}  // namespace gyrolune::settings
+}  // namespace gyrolune::settings_store

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "settings/store_file_io.h"
 #include "support/settings_store_env.h"
+#include "util/file_io.h"
 
-namespace gyrolune::settings {
+namespace gyrolune::settings_store {
 namespace {
 
 namespace fs = std::filesystem;
@@ -71,7 +71,7 @@ std::vector<Row> rows() {
         {"a file of 1 GB", [](const fs::path& p) { make_sparse(p, off_t{1} << 30); },
          "无法备份原设置文件：File too large (os error 27)"},
         {"a file one byte over the reader's limit",
-         [](const fs::path& p) { make_sparse(p, static_cast<off_t>(file_io::kMaxFileBytes) + 1); },
+         [](const fs::path& p) { make_sparse(p, static_cast<off_t>(util::kMaxFileBytes) + 1); },
          "无法备份原设置文件：File too large (os error 27)"},
     };
 }
@@ -85,23 +85,24 @@ TEST_F(SettingsStoreTest, WhatIsNotASettingsFileIsNeitherReadNorLost) {
         const std::string before = describe(file());
 
         // Start-up: the defaults, and nothing written, copied or logged.
-        EXPECT_EQ(load_settings(shell.handle), default_settings());
-        EXPECT_EQ(safe_settings(load_settings(shell.handle)), default_settings());
+        EXPECT_EQ(load_settings(shell.handle), settings::default_settings());
+        EXPECT_EQ(safe_settings(load_settings(shell.handle)), settings::default_settings());
         EXPECT_EQ(describe(file()), before);
         EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.json"});
 
         // A save. The link's target is checked first: were it followed, the save would rename a
         // file over the machine's /dev/zero.
-        ASSERT_EQ(file_io::resolve_link(file().string()), file().string())
+        ASSERT_EQ(util::resolve_link(file().string()), file().string())
             << "the save would replace /dev/zero";
-        start_with(default_settings(), false);
-        Result<Settings> saved = update(R"({"skin":"paper"})");
+        start_with(settings::default_settings(), false);
+        Result<settings::Settings> saved = update(R"({"skin":"paper"})");
         EXPECT_EQ(describe("/dev/zero"), "character device");
         if (r.save_error.empty()) {
             ASSERT_TRUE(saved.ok()) << saved.error();
             EXPECT_EQ(describe(file()),
-                      "file of " + std::to_string(serialize_pretty(stored()).size()) + " bytes");
-            EXPECT_EQ(read(file()), serialize_pretty(stored()));
+                      "file of " + std::to_string(settings::serialize_pretty(stored()).size()) +
+                          " bytes");
+            EXPECT_EQ(read(file()), settings::serialize_pretty(stored()));
             EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.json"});
         } else {
             ASSERT_FALSE(saved.ok());
@@ -109,7 +110,7 @@ TEST_F(SettingsStoreTest, WhatIsNotASettingsFileIsNeitherReadNorLost) {
             EXPECT_EQ(describe(file()), before);
             EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.json"})
                 << "a copy or a temporary file was left";
-            EXPECT_EQ(stored(), default_settings());
+            EXPECT_EQ(stored(), settings::default_settings());
             EXPECT_TRUE(settings_events().empty());
         }
     }
@@ -117,4 +118,4 @@ TEST_F(SettingsStoreTest, WhatIsNotASettingsFileIsNeitherReadNorLost) {
 }
 
 }  // namespace
-}  // namespace gyrolune::settings
+}  // namespace gyrolune::settings_store

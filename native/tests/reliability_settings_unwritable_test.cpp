@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "gesture/recognizer_active.h"
-#include "gesture/recognizer_gestures.h"
+#include "recognizer/active.h"
+#include "recognizer/gestures.h"
 #include "support/settings_store_env.h"
 
-namespace gyrolune::settings {
+namespace gyrolune::settings_store {
 namespace {
 
 namespace fs = std::filesystem;
@@ -130,7 +130,7 @@ class UnwritableSettingsFolder : public SettingsStoreTest {
             EXPECT_EQ(r.error(), error);
             EXPECT_EQ(describe(on_disk), disk_before);
             EXPECT_EQ(stored(), start);
-            EXPECT_EQ(shell.call("get_settings").value(), serialize(start));
+            EXPECT_EQ(shell.call("get_settings").value(), settings::serialize(start));
             EXPECT_TRUE(flag());
             EXPECT_EQ(service().calls(), u.calls);
             EXPECT_TRUE(service().is_registered(accelerator(kOld)));
@@ -159,12 +159,12 @@ class UnwritableSettingsFolder : public SettingsStoreTest {
                                            platform::kSettingsWindow);
         ASSERT_TRUE(r.ok()) << r.error();
         EXPECT_EQ(stored().skin, "paper");
-        EXPECT_EQ(read(file()), serialize_pretty(stored()));
+        EXPECT_EQ(read(file()), settings::serialize_pretty(stored()));
         EXPECT_TRUE(service().is_registered(accelerator(kOld)));
         EXPECT_EQ(settings_events().size(), 3u);
     }
 
-    Settings start = default_settings();
+    settings::Settings start = settings::default_settings();
 };
 
 TEST_F(UnwritableSettingsFolder, AFolderThatCannotBeWrittenRefusesEveryUpdateAndKeepsAll) {
@@ -191,4 +191,4 @@ TEST_F(UnwritableSettingsFolder, AFolderThatCannotBeMadeRefusesEveryUpdateAndKee
 }
 
 }  // namespace
-}  // namespace gyrolune::settings
+}  // namespace gyrolune::settings_store

@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
-#include "actions/run_action.h"
+#include "runner/run_action.h"
 #include "support/surfaces_app.h"
 #include "surfaces/surfaces.h"
 
-namespace gyrolune::actions {
+namespace gyrolune::runner {
 namespace {
 
 using testing::SurfacesApp;
@@ -93,4 +93,4 @@ TEST(RunActionFocus, AfterAnActionThatTookTheFocusDismissingActivatesNothing) {
 }
 
 }  // namespace
-}  // namespace gyrolune::actions
+}  // namespace gyrolune::runner

@@ -5,11 +5,11 @@
 #include <chrono>
 
 #include "actions/key_combo.h"
-#include "actions/run_action.h"
+#include "runner/run_action.h"
 #include "support/surfaces_app.h"
 #include "surfaces/surfaces.h"
 
-namespace gyrolune::actions {
+namespace gyrolune::runner {
 namespace {
 
 using namespace std::chrono_literals;
@@ -147,4 +147,4 @@ TEST(RunKeys, TheWorkerTouchesNoWindow) {
 }
 
 }  // namespace
-}  // namespace gyrolune::actions
+}  // namespace gyrolune::runner

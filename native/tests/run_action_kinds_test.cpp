@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "actions/action_id.h"
-#include "actions/run_action.h"
+#include "runner/run_action.h"
 #include "support/surfaces_app.h"
 #include "surfaces/surfaces.h"
 
-namespace gyrolune::actions {
+namespace gyrolune::runner {
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,9 +38,11 @@ struct Scratch {
 
 // The app form is process-wide; each test here states the one it needs and puts it back.
 struct AppFormScope {
-    explicit AppFormScope(AppForm form) : saved(app_form()) { set_app_form(form); }
-    ~AppFormScope() { set_app_form(saved); }
-    AppForm saved;
+    explicit AppFormScope(actions::AppForm form) : saved(actions::app_form()) {
+        actions::set_app_form(form);
+    }
+    ~AppFormScope() { actions::set_app_form(saved); }
+    actions::AppForm saved;
 };
 
 struct KindCase {
@@ -50,7 +52,7 @@ struct KindCase {
 };
 
 TEST(RunAction, BuiltInsAndOpeningForms) {
-    AppFormScope form(AppForm::bundle);
+    AppFormScope form(actions::AppForm::bundle);
     Scratch scratch;
     const std::string file = scratch.file("notes/a b#?%.txt");
     const std::string bundle = scratch.file("Apps/Thing.app/Contents/Info.plist");
@@ -97,9 +99,9 @@ TEST(RunAction, BuiltInsAndOpeningForms) {
 }
 
 TEST(RunAction, TheBrowserFallsBackToTheStockOneOfThePlatformForm) {
-    for (auto [form, stock] :
-         {std::pair{AppForm::bundle, "/Applications/Safari.app"},
-          std::pair{AppForm::desktop_entry, "/usr/share/applications/firefox-esr.desktop"}}) {
+    for (auto [form, stock] : {std::pair{actions::AppForm::bundle, "/Applications/Safari.app"},
+                               std::pair{actions::AppForm::desktop_entry,
+                                         "/usr/share/applications/firefox-esr.desktop"}}) {
         AppFormScope scope(form);
         SurfacesApp t;
         ASSERT_TRUE(execute_action(t.handle, t.services, "app.browser").ok());
@@ -312,4 +314,4 @@ TEST(ListActions, TheBuiltInsFollowedByTheInstalledApplications) {
 }
 
 }  // namespace
-}  // namespace gyrolune::actions
+}  // namespace gyrolune::runner

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "gesture/templates.h"
+#include "recognizer/templates.h"
 #include "settings/settings.h"
 
 namespace gyrolune::settings {

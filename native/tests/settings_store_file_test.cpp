@@ -10,16 +10,16 @@
 
 #include "support/settings_store_env.h"
 
-namespace gyrolune::settings {
+namespace gyrolune::settings_store {
 namespace {
 
 using testing::ScopedEnv;
 using testing::SettingsStoreTest;
 
 // What setup does with the file: load, repair, and write back only when the repair changed it.
-Settings start_up(app::AppHandle& app) {
-    const Settings loaded = load_settings(app);
-    const Settings repaired = safe_settings(loaded);
+settings::Settings start_up(app::AppHandle& app) {
+    const settings::Settings loaded = load_settings(app);
+    const settings::Settings repaired = safe_settings(loaded);
     if (!(repaired == loaded)) (void)persist_settings(app, repaired);
     return repaired;
 }
@@ -61,8 +61,9 @@ TEST_F(SettingsStoreTest, PathComesFromTheEnvironmentAtEveryCall) {
             ASSERT_FALSE(p.ok()) << r.what << ": " << p.value();
             EXPECT_FALSE(p.error().empty());
             // Without a folder nothing is read or written.
-            EXPECT_EQ(load_settings(shell.handle), default_settings());
-            EXPECT_EQ(persist_settings(shell.handle, default_settings()).error(), p.error());
+            EXPECT_EQ(load_settings(shell.handle), settings::default_settings());
+            EXPECT_EQ(persist_settings(shell.handle, settings::default_settings()).error(),
+                      p.error());
         } else {
             ASSERT_TRUE(p.ok()) << r.what << ": " << p.error();
             EXPECT_EQ(*p, r.expected) << r.what;
@@ -71,7 +72,7 @@ TEST_F(SettingsStoreTest, PathComesFromTheEnvironmentAtEveryCall) {
 }
 
 TEST_F(SettingsStoreTest, UnusableFilesStartWithTheDefaultsAndAreKeptBesideBeforeTheFirstWrite) {
-    Settings dead_zone_100 = default_settings();
+    settings::Settings dead_zone_100 = settings::default_settings();
     dead_zone_100.deadZone = 100;
     struct Row {
         const char* what;
@@ -83,7 +84,7 @@ TEST_F(SettingsStoreTest, UnusableFilesStartWithTheDefaultsAndAreKeptBesideBefor
         {"empty object", "{}", "missing field `shortcut`"},
         {"not JSON", "settings = on", "expected value"},
         {"not UTF-8", "{\"skin\":\"\xff\"}", "not UTF-8 text"},
-        {"deadZone 100", serialize_pretty(dead_zone_100), "死区必须在 24–80 px 之间"},
+        {"deadZone 100", settings::serialize_pretty(dead_zone_100), "死区必须在 24–80 px 之间"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -91,12 +92,12 @@ TEST_F(SettingsStoreTest, UnusableFilesStartWithTheDefaultsAndAreKeptBesideBefor
         std::filesystem::remove(log_file());
         if (r.content) write(file(), *r.content);
 
-        EXPECT_EQ(start_up(shell.handle), default_settings());
-        shell.state.settings.set(default_settings());
+        EXPECT_EQ(start_up(shell.handle), settings::default_settings());
+        shell.state.settings.set(settings::default_settings());
         // The first save replaces the file; the second finds a good one and keeps no further copy.
         ASSERT_TRUE(update(R"({"skin":"paper"})").ok());
         ASSERT_TRUE(update(R"({"skin":"arena"})").ok());
-        EXPECT_EQ(read(file()), serialize_pretty(stored()));
+        EXPECT_EQ(read(file()), settings::serialize_pretty(stored()));
 
         const std::string copy = "settings.invalid-1.json";
         if (r.reason.empty()) {
@@ -114,15 +115,15 @@ TEST_F(SettingsStoreTest, UnusableFilesStartWithTheDefaultsAndAreKeptBesideBefor
 }
 
 TEST_F(SettingsStoreTest, AFileWhoseOnlyFaultIsTheSkinKeepsItsValues) {
-    Settings s = default_settings();
+    settings::Settings s = settings::default_settings();
     s.deadZone = 30;
     s.skin = "glass";
-    write(file(), serialize_pretty(s));
+    write(file(), settings::serialize_pretty(s));
 
-    Settings expected = s;
+    settings::Settings expected = s;
     expected.skin = "liquid";
     EXPECT_EQ(start_up(shell.handle), expected);
-    EXPECT_EQ(read(file()), serialize_pretty(expected));
+    EXPECT_EQ(read(file()), settings::serialize_pretty(expected));
     // Rewritten once, with nothing kept aside: only the skin was repaired.
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.json"});
     const auto written = std::filesystem::last_write_time(file());
@@ -135,7 +136,7 @@ TEST_F(SettingsStoreTest, CopiesNeverOverwriteEarlierOnes) {
     write(folder() / "settings.invalid-3.json", "another one");
     for (const char* content : {"first bad", "second bad", "third bad"}) {
         write(file(), content);
-        ASSERT_TRUE(persist_settings(shell.handle, default_settings()).ok());
+        ASSERT_TRUE(persist_settings(shell.handle, settings::default_settings()).ok());
     }
     EXPECT_EQ(read(folder() / "settings.invalid-1.json"), "earlier copy");
     EXPECT_EQ(read(folder() / "settings.invalid-2.json"), "first bad");
@@ -150,12 +151,12 @@ TEST_F(SettingsStoreTest, WritesAreWholeAndByteForByte) {
     ScopedEnv::set("XDG_CONFIG_HOME", (config_home() / "a" / "b").string());
     const std::filesystem::path deep =
         config_home() / "a" / "b" / shell.manifest.bundle_id / "settings.json";
-    Settings s = default_settings();
+    settings::Settings s = settings::default_settings();
     s.customGestures = {{"custom-z", " 之 ", {{{0.000001, 1e16}, {12, 3.5}}}}};
     s.gestureBindings["custom-z"] = "sys.lock";
     ASSERT_TRUE(persist_settings(shell.handle, s).ok());
     const std::string bytes = read(deep);
-    EXPECT_EQ(bytes, serialize_pretty(s));
+    EXPECT_EQ(bytes, settings::serialize_pretty(s));
     EXPECT_NE(bytes.back(), '\n');
     // What was written reads back as the same value and writes the same bytes again.
     EXPECT_EQ(load_settings(shell.handle), s);
@@ -169,9 +170,9 @@ TEST_F(SettingsStoreTest, WritesAreWholeAndByteForByte) {
 }
 
 TEST_F(SettingsStoreTest, ReplacingKeepsPermissionsAndSymbolicLinks) {
-    ASSERT_TRUE(persist_settings(shell.handle, default_settings()).ok());
+    ASSERT_TRUE(persist_settings(shell.handle, settings::default_settings()).ok());
     ASSERT_EQ(::chmod(file().c_str(), 0600), 0);
-    Settings s = default_settings();
+    settings::Settings s = settings::default_settings();
     s.skin = "paper";
     ASSERT_TRUE(persist_settings(shell.handle, s).ok());
     struct stat st {};
@@ -180,34 +181,34 @@ TEST_F(SettingsStoreTest, ReplacingKeepsPermissionsAndSymbolicLinks) {
 
     // A settings file kept elsewhere and linked in stays linked; the linked file gets the value.
     const std::filesystem::path real = config_home() / "dotfiles" / "gyrolune.json";
-    write(real, serialize_pretty(s));
+    write(real, settings::serialize_pretty(s));
     std::filesystem::remove(file());
     std::filesystem::create_symlink(real, file());
     s.skin = "arena";
     ASSERT_TRUE(persist_settings(shell.handle, s).ok());
     EXPECT_TRUE(std::filesystem::is_symlink(file()));
-    EXPECT_EQ(read(real), serialize_pretty(s));
+    EXPECT_EQ(read(real), settings::serialize_pretty(s));
 }
 
 TEST_F(SettingsStoreTest, AFailedWriteIsReportedAndNeverTakenAsSaved) {
-    start_with(default_settings(), true);
+    start_with(settings::default_settings(), true);
 
     // A regular file where the folder should be.
     block_folder();
-    Status blocked = persist_settings(shell.handle, default_settings());
+    Status blocked = persist_settings(shell.handle, settings::default_settings());
     ASSERT_FALSE(blocked.ok());
     EXPECT_EQ(blocked.error(), "无法创建设置文件夹：Not a directory (os error 20)");
-    Result<Settings> r = update(R"({"skin":"paper"})");
+    Result<settings::Settings> r = update(R"({"skin":"paper"})");
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), blocked.error());
-    EXPECT_EQ(stored(), default_settings());
+    EXPECT_EQ(stored(), settings::default_settings());
     EXPECT_TRUE(settings_events().empty());
     EXPECT_EQ(read(folder()), "in the way");
 
     // A folder where the file should be: the rename fails and no temporary file is left.
     std::filesystem::remove(folder());
     std::filesystem::create_directories(file() / "inside");
-    Status onto_folder = persist_settings(shell.handle, default_settings());
+    Status onto_folder = persist_settings(shell.handle, settings::default_settings());
     ASSERT_FALSE(onto_folder.ok());
     EXPECT_EQ(onto_folder.error(), "无法写入设置文件：Is a directory (os error 21)");
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.json"});
@@ -215,4 +216,4 @@ TEST_F(SettingsStoreTest, AFailedWriteIsReportedAndNeverTakenAsSaved) {
 }
 
 }  // namespace
-}  // namespace gyrolune::settings
+}  // namespace gyrolune::settings_store

@@ -1,15 +1,15 @@
-// The update transaction on the fake platform: the patch, validation, the summon shortcut's
-// registration, the write, the modifier, the recogniser, the stored value and the event.
+// The update transaction on the fake platform: the patch, settings::validation, the summon
+// shortcut's registration, the write, the modifier, the recogniser, the stored value and the event.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "gesture/recognizer_active.h"
-#include "gesture/recognizer_gestures.h"
+#include "recognizer/active.h"
+#include "recognizer/gestures.h"
 #include "support/settings_store_env.h"
 
-namespace gyrolune::settings {
+namespace gyrolune::settings_store {
 namespace {
 
 using platform::ShortcutCall;
@@ -162,8 +162,8 @@ TEST_F(SettingsStoreTest, RegistrationDecisionCrossedWithTheWrite) {
     for (const RegistrationCase& c : registration_cases()) {
         SCOPED_TRACE(c.what);
         // A fresh shell per row: records, flag and registrations start over.
-        testing::ShellApp local{testing::settings_command_table()};
-        Settings before = default_settings();
+        testing::ShellApp local;
+        settings::Settings before = settings::default_settings();
         before.shortcut = kOld;
         local.state.settings.set(before);
         auto& fake = local.platform.fake_shortcut();
@@ -188,22 +188,23 @@ TEST_F(SettingsStoreTest, RegistrationDecisionCrossedWithTheWrite) {
             json::parse(std::string(R"({"gestureModifier":"command+option","skin":"paper")") +
                         (c.changed ? std::string(R"(,"shortcut":")") + kNew + "\"}" : "}"));
         ASSERT_TRUE(v.ok());
-        Result<Settings> r = update_settings(local.handle, read_patch(*v).value());
+        Result<settings::Settings> r =
+            update_settings(local.handle, settings::read_patch(*v).value());
 
         EXPECT_EQ(r.ok() ? std::string("ok") : r.error(), c.answer);
         EXPECT_EQ(local.state.shortcut_registration.get(), c.flag_after);
         EXPECT_EQ(fake.calls(), c.calls);
-        const Settings now = local.state.settings.get();
+        const settings::Settings now = local.state.settings.get();
         if (c.answer == "ok") {
             EXPECT_EQ(now.skin, "paper");
             EXPECT_EQ(now.shortcut, c.changed ? kNew : kOld);
             EXPECT_EQ(gesture::MODIFIER.load(), gesture::kModifierCommandOption);
-            EXPECT_EQ(read(file()), serialize_pretty(now));
+            EXPECT_EQ(read(file()), settings::serialize_pretty(now));
             const auto events = local.host().events();
             ASSERT_EQ(events.size(), 3u);  // main, settings, tutorial
             for (const auto& e : events) {
                 EXPECT_EQ(e.event, "settings-updated");
-                EXPECT_EQ(e.payload, serialize(now));
+                EXPECT_EQ(e.payload, settings::serialize(now));
             }
             EXPECT_EQ(*r, now);
         } else {
@@ -217,32 +218,32 @@ TEST_F(SettingsStoreTest, RegistrationDecisionCrossedWithTheWrite) {
             }
         }
         // What the service holds agrees with the flag.
-        const Settings shown = local.state.settings.get();
+        const settings::Settings shown = local.state.settings.get();
         EXPECT_EQ(fake.is_registered(accelerator(shown.shortcut)), c.flag_after);
         std::filesystem::remove_all(folder());
     }
 }
 
 TEST_F(SettingsStoreTest, ValidationRefusalTouchesNothing) {
-    start_with(default_settings(), false);
+    start_with(settings::default_settings(), false);
     ASSERT_TRUE(persist_settings(shell.handle, stored()).ok());
     const std::string file_before = read(file());
     const auto recogniser_before = recognizer::active();
 
-    Result<Settings> r = update(R"({"shortcut":"Control+Option+K","deadZone":81,
+    Result<settings::Settings> r = update(R"({"shortcut":"Control+Option+K","deadZone":81,
                                    "customGestures":[{"id":"custom-a","name":"甲","samples":[[[0,0],[9,9]]]}]})");
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), "死区必须在 24–80 px 之间");
     EXPECT_TRUE(service().calls().empty());
     EXPECT_FALSE(flag());
-    EXPECT_EQ(stored(), default_settings());
+    EXPECT_EQ(stored(), settings::default_settings());
     EXPECT_EQ(read(file()), file_before);
     EXPECT_TRUE(settings_events().empty());
     EXPECT_EQ(recognizer::active(), recogniser_before);
 }
 
 TEST_F(SettingsStoreTest, BindingsAreMergedAndOnlyACustomGestureListPrunes) {
-    Settings start = default_settings();
+    settings::Settings start = settings::default_settings();
     start.customGestures = {{"custom-a", "甲", {{{0, 0}, {10, 10}}}},
                             {"custom-b", "乙", {{{0, 0}, {5, 9}}}}};
     start.gestureBindings["custom-a"] = "sys.lock";
@@ -250,20 +251,20 @@ TEST_F(SettingsStoreTest, BindingsAreMergedAndOnlyACustomGestureListPrunes) {
     start_with(start, true);
 
     // Merge: one binding changes, every other binding and key stays.
-    Result<Settings> merged = update(R"({"gestureBindings":{"v":"sys.lock"}})");
+    Result<settings::Settings> merged = update(R"({"gestureBindings":{"v":"sys.lock"}})");
     ASSERT_TRUE(merged.ok()) << merged.error();
-    Settings expected = start;
+    settings::Settings expected = start;
     expected.gestureBindings["v"] = "sys.lock";
     EXPECT_EQ(*merged, expected);
 
     // Without customGestures no binding is removed; an unknown custom id is refused.
-    Result<Settings> unknown = update(R"({"gestureBindings":{"custom-z":"sys.lock"}})");
+    Result<settings::Settings> unknown = update(R"({"gestureBindings":{"custom-z":"sys.lock"}})");
     ASSERT_FALSE(unknown.ok());
     EXPECT_EQ(unknown.error(), "未知手势：custom-z");
 
     // Bindings are merged before the new gesture list prunes: a binding of a gesture the same patch
     // keeps survives, one of a gesture it drops goes, and so does one the patch itself brought.
-    Result<Settings> pruned = update(R"({
+    Result<settings::Settings> pruned = update(R"({
         "gestureBindings": {"custom-b": "sys.volume.up", "custom-z": "sys.lock"},
         "customGestures": [{"id": "custom-b", "name": "乙", "samples": [[[0, 0], [5, 9]]]}]})");
     ASSERT_TRUE(pruned.ok()) << pruned.error();
@@ -272,9 +273,9 @@ TEST_F(SettingsStoreTest, BindingsAreMergedAndOnlyACustomGestureListPrunes) {
     EXPECT_EQ(pruned->gestureBindings.at("custom-b"), "sys.volume.up");
 
     // An empty list removes every custom binding and keeps the eleven built-in ones.
-    Result<Settings> emptied = update(R"({"customGestures":[]})");
+    Result<settings::Settings> emptied = update(R"({"customGestures":[]})");
     ASSERT_TRUE(emptied.ok()) << emptied.error();
-    GestureBindings builtins = expected.gestureBindings;
+    settings::GestureBindings builtins = expected.gestureBindings;
     builtins.erase("custom-a");
     builtins.erase("custom-b");
     EXPECT_EQ(emptied->gestureBindings, builtins);
@@ -283,17 +284,17 @@ TEST_F(SettingsStoreTest, BindingsAreMergedAndOnlyACustomGestureListPrunes) {
 }
 
 TEST_F(SettingsStoreTest, PatchKeysReplaceWholeValues) {
-    Settings start = default_settings();
-    start.appDials = {{"org.example.Editor", "编辑器", default_dial_menu()}};
+    settings::Settings start = settings::default_settings();
+    start.appDials = {{"org.example.Editor", "编辑器", settings::default_dial_menu()}};
     start_with(start, true);
-    Result<Settings> r =
+    Result<settings::Settings> r =
         update(R"({"appDials":[],"dialMenu":[["globe","网"],["lock","锁","sys.lock"]],
                                    "deadZone":24,"releaseToExecute":false,"tutorialCompleted":true})");
     ASSERT_TRUE(r.ok()) << r.error();
-    Settings expected = start;
+    settings::Settings expected = start;
     expected.appDials.clear();
-    expected.dialMenu = {DialItem::leaf("globe", "网", ""),
-                         DialItem::leaf("lock", "锁", "sys.lock")};
+    expected.dialMenu = {settings::DialItem::leaf("globe", "网", ""),
+                         settings::DialItem::leaf("lock", "锁", "sys.lock")};
     expected.deadZone = 24;
     expected.releaseToExecute = false;
     expected.tutorialCompleted = true;
@@ -301,7 +302,7 @@ TEST_F(SettingsStoreTest, PatchKeysReplaceWholeValues) {
 }
 
 TEST_F(SettingsStoreTest, RecogniserIsRebuiltOnlyWhenTheCustomGesturesChange) {
-    Settings start = default_settings();
+    settings::Settings start = settings::default_settings();
     start.customGestures = {{"custom-a", "甲", {{{0, 0}, {10, 10}, {20, 0}}}}};
     start_with(start, true);
     recognizer::install(recognizer::custom_shapes_from_gestures(start.customGestures));
@@ -333,20 +334,20 @@ TEST_F(SettingsStoreTest, RecogniserIsRebuiltOnlyWhenTheCustomGesturesChange) {
 }
 
 TEST_F(SettingsStoreTest, EmptyPatchRewritesEmitsAndRetriesTheShortcut) {
-    start_with(default_settings(), false);
+    start_with(settings::default_settings(), false);
     // Another application held the shortcut at start; now it is free. The file is in some other
     // layout.
-    write(file(), serialize(default_settings()));
+    write(file(), settings::serialize(settings::default_settings()));
 
-    Result<Settings> r = update("{}");
+    Result<settings::Settings> r = update("{}");
     ASSERT_TRUE(r.ok()) << r.error();
-    EXPECT_EQ(*r, default_settings());
-    EXPECT_EQ(read(file()), serialize_pretty(default_settings()));
+    EXPECT_EQ(*r, settings::default_settings());
+    EXPECT_EQ(read(file()), settings::serialize_pretty(settings::default_settings()));
     EXPECT_EQ(service().calls(), std::vector<ShortcutCall>{reg(kOld, true)});
     EXPECT_TRUE(flag());
     const auto events = settings_events();
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].payload, serialize(default_settings()));
+    EXPECT_EQ(events[0].payload, settings::serialize(settings::default_settings()));
 
     // Once registered, an empty patch leaves the service alone.
     service().clear_calls();
@@ -357,18 +358,19 @@ TEST_F(SettingsStoreTest, EmptyPatchRewritesEmitsAndRetriesTheShortcut) {
 }
 
 TEST_F(SettingsStoreTest, AnUnregisterableStoredShortcutBlocksEveryPatchUntilANewOneIsBrought) {
-    start_with(default_settings(), false);
+    start_with(settings::default_settings(), false);
     service().refuse(accelerator(kOld), "taken");
     ASSERT_TRUE(persist_settings(shell.handle, stored()).ok());
     const std::string file_before = read(file());
 
-    Result<Settings> skin = update(R"({"skin":"paper"})");
+    Result<settings::Settings> skin = update(R"({"skin":"paper"})");
     ASSERT_FALSE(skin.ok());
     EXPECT_EQ(skin.error(), "快捷键当前无法注册：taken");
     EXPECT_EQ(stored().skin, "liquid");
     EXPECT_EQ(read(file()), file_before);
 
-    Result<Settings> moved = update(std::string(R"({"skin":"paper","shortcut":")") + kNew + "\"}");
+    Result<settings::Settings> moved =
+        update(std::string(R"({"skin":"paper","shortcut":")") + kNew + "\"}");
     ASSERT_TRUE(moved.ok()) << moved.error();
     EXPECT_TRUE(flag());
     EXPECT_TRUE(service().is_registered(accelerator(kNew)));
@@ -376,7 +378,7 @@ TEST_F(SettingsStoreTest, AnUnregisterableStoredShortcutBlocksEveryPatchUntilANe
 }
 
 TEST_F(SettingsStoreTest, ModifierFollowsEveryAcceptedValue) {
-    start_with(default_settings(), true);
+    start_with(settings::default_settings(), true);
     struct Row {
         const char* setting;
         std::uint8_t expected;
@@ -393,11 +395,11 @@ TEST_F(SettingsStoreTest, ModifierFollowsEveryAcceptedValue) {
 }
 
 TEST_F(SettingsStoreTest, CommandsAnswerInTheCompactForm) {
-    start_with(default_settings(), true);
+    start_with(settings::default_settings(), true);
     Result<std::string> updated =
         shell.call("update_settings", R"({"patch":{"skin":"liquid-ring"}})");
     ASSERT_TRUE(updated.ok()) << updated.error();
-    EXPECT_EQ(*updated, serialize(stored()));
+    EXPECT_EQ(*updated, settings::serialize(stored()));
     EXPECT_EQ(stored().skin, "liquid-ring");
 
     Result<std::string> current = shell.call("get_settings", "{}", platform::kSettingsWindow);
@@ -423,4 +425,4 @@ TEST_F(SettingsStoreTest, CommandsAnswerInTheCompactForm) {
 }
 
 }  // namespace
-}  // namespace gyrolune::settings
+}  // namespace gyrolune::settings_store

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/menus.h"
 #include "gesture/modifier.h"
 #include "settings/read.h"
+#include "shell/menus.h"
 #include "shortcut/parse_shortcut.h"
 #include "support/setup_rig.h"
 
-namespace gyrolune::app {
+namespace gyrolune::shell {
 namespace {
 
 using testing::ConfigHome;
@@ -57,7 +57,7 @@ TEST(Setup, FirstStartWithoutAFileWritesNothingAndShowsTheTutorial) {
     EXPECT_EQ(rig.permissions.accessibility_requests, 1);
     EXPECT_EQ(rig.permissions.input_monitoring_requests, 1);
 
-    // The watcher came after TrayStatus existed, the listener last.
+    // The watcher came after app::TrayStatus existed, the listener last.
     EXPECT_EQ(rig.calls,
               (std::vector<std::string>{"watch", "debug run", "update check", "listener"}));
     EXPECT_TRUE(rig.errors.empty());
@@ -87,7 +87,7 @@ TEST(Setup, MenusAndTheMenuBarItemFollowTheListeningValueOfTheStart) {
                   granted ? builtin_tray_icons().listening : builtin_tray_icons().not_listening);
         EXPECT_TRUE(host.tray_icon_is_template());
 
-        TrayStatus* tray = rig.app.state.tray_status();
+        app::TrayStatus* tray = rig.app.state.tray_status();
         ASSERT_NE(tray, nullptr);
         EXPECT_EQ(tray->status_item, "gesture_status");
         EXPECT_EQ(tray->listening.get(), granted);
@@ -315,4 +315,4 @@ TEST(Setup, AnImageThatDoesNotDecodeIsReportedOnceAndTheMenuStillWorks) {
 }
 
 }  // namespace
-}  // namespace gyrolune::app
+}  // namespace gyrolune::shell

@@ -1,13 +1,13 @@
 // The application context check at start, and the semantic version it relies on.
 #include <gtest/gtest.h>
 
-#include "app/context.h"
-#include "app/semver.h"
-#include "app/start.h"
+#include "shell/context.h"
+#include "util/semver.h"
+#include "shell/start.h"
 #include "support/log_env.h"
 #include "support/shell_app.h"
 
-namespace gyrolune::app {
+namespace gyrolune::shell {
 namespace {
 
 platform::Manifest good_manifest() {
@@ -74,13 +74,13 @@ TEST(StartContext, SemanticVersionsAreReadExactlyAndWrittenBack) {
         {"", false},
     };
     for (const Case& c : cases) {
-        const auto v = parse_semver(c.text);
+        const auto v = util::parse_semver(c.text);
         EXPECT_EQ(v.has_value(), c.ok) << c.text;
         if (v) {
-            EXPECT_EQ(to_string(*v), c.text);
+            EXPECT_EQ(util::to_string(*v), c.text);
         }
     }
-    EXPECT_EQ(parse_semver("1.2.3-rc.1+b7"), (SemVer{1, 2, 3, "rc.1", "b7"}));
+    EXPECT_EQ(util::parse_semver("1.2.3-rc.1+b7"), (util::SemVer{1, 2, 3, "rc.1", "b7"}));
 }
 
 TEST(StartContext, AppVersionAnswersTheManifestsVersion) {
@@ -108,7 +108,7 @@ TEST(StartContext, TheExitHookGetsTheCodeBeforeTheRecordsGo) {
             return std::unique_ptr<platform::Application>(
                 std::make_unique<platform::FakeApplication>(m));
         };
-        startup.setup = [](AppHandle& app) {
+        startup.setup = [](app::AppHandle& app) {
             app.host().exit(0);
             return ok_status();
         };
@@ -122,4 +122,4 @@ TEST(StartContext, TheExitHookGetsTheCodeBeforeTheRecordsGo) {
 }
 
 }  // namespace
-}  // namespace gyrolune::app
+}  // namespace gyrolune::shell

@@ -5,12 +5,12 @@
 
 #include <thread>
 
-#include "app/start.h"
 #include "settings/defaults.h"
+#include "shell/start.h"
 #include "support/log_env.h"
 #include "support/shell_app.h"
 
-namespace gyrolune::app {
+namespace gyrolune::shell {
 namespace {
 
 using platform::FakeApplication;
@@ -24,6 +24,9 @@ struct FakeStart {
     int setups_run = 0;
 
     FakeStart() {
+        startup.register_commands = [](app::CommandTable& table) {
+            register_every_command(table, testing::no_services());
+        };
         startup.build_context = [] { return Result<platform::Manifest>(testing::test_manifest()); };
         startup.build_application =
             [this](const platform::Manifest& m) -> Result<std::unique_ptr<platform::Application>> {
@@ -36,7 +39,7 @@ struct FakeStart {
 
     // Runs the start with `setup` as the setup routine.
     int run(SetupRoutine setup) {
-        startup.setup = [this, setup](AppHandle& handle) {
+        startup.setup = [this, setup](app::AppHandle& handle) {
             ++setups_run;
             return setup(handle);
         };
@@ -86,7 +89,7 @@ TEST(Start, EachStartFailureExitsWith101AndOneLineOnStandardError) {
         c.break_it(start.startup);
         ::testing::internal::CaptureStderr();
         const int code = start.run(
-            [](AppHandle&) -> Status { return fail("menu-bar item could not be created"); });
+            [](app::AppHandle&) -> Status { return fail("menu-bar item could not be created"); });
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line) << c.what;
         EXPECT_EQ(code, 101) << c.what;
         EXPECT_EQ(start.applications_built, c.applications_built) << c.what;
@@ -110,7 +113,7 @@ TEST(Start, TheContextIsBuiltOnAStartUpThreadWithAnEightMiBStack) {
         }
         return Result<platform::Manifest>(testing::test_manifest());
     };
-    EXPECT_EQ(start.run([](AppHandle& app) {
+    EXPECT_EQ(start.run([](app::AppHandle& app) {
         app.host().exit(0);
         return ok_status();
     }),
@@ -130,14 +133,14 @@ TEST(Start, SizedThreadReportsTheSystemErrorWhenItCannotStart) {
 
 TEST(Start, RecordsHoldTheirInitialValuesWhenSetupBegins) {
     FakeStart start;
-    const int code = start.run([](AppHandle& app) {
-        AppState& s = app.state;
+    const int code = start.run([](app::AppHandle& app) {
+        app::AppState& s = app.state;
         EXPECT_EQ(s.settings.get(), settings::default_settings());
         EXPECT_FALSE(s.shortcut_registration.get());
         EXPECT_EQ(s.surface_history.get(), std::nullopt);
         EXPECT_FALSE(s.launch_hud_shown.get());
         EXPECT_EQ(s.summon_anchor.get(), std::nullopt);
-        EXPECT_EQ(s.overlay_state.get(), kOverlayNothing);
+        EXPECT_EQ(s.overlay_state.get(), app::kOverlayNothing);
         EXPECT_EQ(s.dial_context.get(), std::nullopt);
         EXPECT_FALSE(s.dial_focus_taken.get());
         EXPECT_EQ(s.pending_update.get(), std::nullopt);
@@ -154,11 +157,11 @@ TEST(Start, HandlersAreInstalledBeforeSetupRuns) {
     FakeStart start;
     int toggles = 0;
     unsigned long toggle_time = 0;
-    start.startup.toggle_overlay = [&](AppHandle&, unsigned long time) {
+    start.startup.toggle_overlay = [&](app::AppHandle&, unsigned long time) {
         ++toggles;
         toggle_time = time;
     };
-    start.run([&](AppHandle& app) {
+    start.run([&](app::AppHandle& app) {
         FakeApplication& fake = *start.app;
         auto reply = fake.fake_host().invoke(platform::kMainWindow, "update_supported");
         EXPECT_TRUE(reply->answered() && reply->result().ok()) << "the dispatcher answers commands";
@@ -210,7 +213,7 @@ TEST(Start, UntilSetupIsBuiltItOnlyHidesTheWindowsAndSaysSo) {
 TEST(Start, ASummonPressWithoutTheOverlayIsOnlyLogged) {
     TempHome home;
     FakeStart start;
-    start.run([&](AppHandle& app) {
+    start.run([&](app::AppHandle& app) {
         const platform::Accelerator summon{.super = true, .code = "KeyD"};
         EXPECT_TRUE(app.platform.shortcut().register_shortcut(summon).ok());
         start.app->fake_shortcut().press(summon);
@@ -221,8 +224,8 @@ TEST(Start, ASummonPressWithoutTheOverlayIsOnlyLogged) {
 }
 
 TEST(StartDeathTest, TrayStatusIsRegisteredOnceBySetup) {
-    AppState state;
-    TrayStatus& tray = state.register_tray_status("gesture_status", true);
+    app::AppState state;
+    app::TrayStatus& tray = state.register_tray_status("gesture_status", true);
     EXPECT_EQ(state.tray_status(), &tray);
     EXPECT_EQ(tray.status_item, "gesture_status");
     EXPECT_TRUE(tray.listening.get());
@@ -231,4 +234,4 @@ TEST(StartDeathTest, TrayStatusIsRegisteredOnceBySetup) {
 }
 
 }  // namespace
-}  // namespace gyrolune::app
+}  // namespace gyrolune::shell

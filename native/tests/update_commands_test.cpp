@@ -1,11 +1,11 @@
 // The update commands and the start-up check on the fake transport: their replies, log lines,
-// PendingUpdate and the "update-available" event, in a build with and without an update service.
+// app::PendingUpdate and the "update-available" event, in a build with and without an update service.
 #include <gtest/gtest.h>
 
-#include "app/update_commands.h"
+#include "shell/update_commands.h"
 #include "support/update_fixtures.h"
 
-namespace gyrolune::app {
+namespace gyrolune::shell {
 namespace {
 
 using testing::kTestEndpoint;
@@ -159,9 +159,9 @@ TEST(UpdateCommands, TheStartupCheckWaitsTenSecondsThenChecksOnce) {
     startup_update_check(found.shell.handle, found.services);
     found.shell.host().drain();
     EXPECT_EQ(found.log(), "update available: 0.2.0\n");
-    EXPECT_EQ(found.shell.handle.state.pending_update.get(), (UpdateInfo{"0.2.0", std::nullopt}));
+    EXPECT_EQ(found.shell.handle.state.pending_update.get(), (app::UpdateInfo{"0.2.0", std::nullopt}));
     EXPECT_EQ(update_events(found).size(), 3u);
 }
 
 }  // namespace
-}  // namespace gyrolune::app
+}  // namespace gyrolune::shell

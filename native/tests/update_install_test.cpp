@@ -7,12 +7,12 @@
 #include <chrono>
 #include <thread>
 
-#include "app/update_commands.h"
+#include "shell/update_commands.h"
 #include "shortcut/parse_shortcut.h"
 #include "support/update_fixtures.h"
 #include "updates/install.h"
 
-namespace gyrolune::app {
+namespace gyrolune::shell {
 namespace {
 
 namespace fs = std::filesystem;
@@ -253,4 +253,4 @@ TEST(UpdateInstall, RefusesAnInstallWhileAnotherRunsAndWhereTheProgramCannotRepl
 }
 
 }  // namespace
-}  // namespace gyrolune::app
+}  // namespace gyrolune::shell

@@ -1,9 +1,9 @@
 // Semantic-version precedence, which decides whether an offered version is newer than ours.
 #include <gtest/gtest.h>
 
-#include "app/semver.h"
+#include "util/semver.h"
 
-namespace gyrolune::app {
+namespace gyrolune::util {
 namespace {
 
 SemVer v(const char* text) {
@@ -47,4 +47,4 @@ TEST(SemverPrecedence, BuildMetadataNeverCounts) {
 }
 
 }  // namespace
-}  // namespace gyrolune::app
+}  // namespace gyrolune::util

@@ -213,3 +213,27 @@ test("open: the chooser's path is committed; a cancelled or failed chooser keeps
   assert.equal(await committed(page), "sys.mute", "a fresh editor reverts");
   await page.close();
 });
+
+test("open: a second click while the chooser is open keeps the first chooser's answer", async () => {
+  const page = await mountPicker("");
+  await page.evaluate(() => {
+    const bridge = window.__GYROLUNE__;
+    const invoke = bridge.invoke.bind(bridge);
+    window.__picks = [];
+    bridge.invoke = (cmd, args) =>
+      cmd === "pick_path"
+        ? new Promise((resolve) => window.__picks.push(resolve))
+        : invoke(cmd, args);
+  });
+  await chooseKind(page, "open");
+  await page.waitForFunction(() => window.__picks.length === 1);
+  await page.click("#picker .path-field");
+  await page.waitForFunction(() => window.__picks.length === 2);
+  await page.evaluate(() => window.__picks[1](null)); // the core only brought the chooser forward
+  await page.waitForTimeout(50);
+  assert.equal(await page.locator("#picker .path-field").count(), 1, "the editor stays");
+  await page.evaluate(() => window.__picks[0]("/srv/音乐"));
+  await page.waitForFunction(() => window.__changes.length === 1);
+  assert.deepEqual(await changes(page), ["open:/srv/音乐"]);
+  await page.close();
+});

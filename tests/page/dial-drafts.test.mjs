@@ -6,6 +6,7 @@ import {
   NEW_APP_DIAL,
   SUBMENU_VALUE,
   addAppDial,
+  adoptRowKeys,
   appIdentityReply,
   appPickerOptions,
   carryRowKeys,
@@ -180,7 +181,7 @@ test("drafts from settings: safety dial, vanished app dial, stale submenu path",
   assert.equal(kept.editingApp, "org.Example.Notes.desktop");
 });
 
-test("row keys carry over to the edited item only", () => {
+test("row keys carry over to the edited item only, and to saved copies of the rows", () => {
   const keys = new WeakMap();
   const current = ring("a", "b", "c");
   current.forEach((it, i) => keys.set(it, i + 1));
@@ -197,6 +198,14 @@ test("row keys carry over to the edited item only", () => {
     "moved rows keep their own keys",
   );
   assert.equal(keys.has(fresh), false, "an added item gets a new row");
+
+  // Saved settings bring new objects for the same rows.
+  const saved = moved.map((it) => ({ ...it }));
+  adoptRowKeys(moved, saved, keys);
+  assert.deepEqual(
+    saved.map((it) => keys.get(it)),
+    [3, 1, 2],
+  );
 
   const after = [current[0], current[2]];
   const replaced = item("r");

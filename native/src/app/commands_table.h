@@ -110,38 +110,40 @@ class CommandTable {
     void add_later_command(std::string name, PrepareLater prepare);
     void check_new_name(const std::string& name) const;
 
-    template <class F, class... Specs>
-    static Prepare make_prepare(F handler, Specs... specs) {
-        return [handler = std::move(handler), specs = std::make_tuple(std::move(specs)...)](
-                   const CommandArguments& in, std::string_view command) -> Result<Job> {
+    // Reads one call's arguments in handler order; `bind` turns the handler and the values read
+    // into the call's job.
+    template <class JobT, class F, class Bind, class... Specs>
+    static auto make_reader(F handler, Bind bind, Specs... specs) {
+        return [handler = std::move(handler), bind, specs = std::make_tuple(std::move(specs)...)](
+                   const CommandArguments& in, std::string_view command) -> Result<JobT> {
             std::tuple<std::optional<typename Specs::value_type>...> values;
             std::string error;
             if (!read_in_order(in, command, specs, values, error,
                                std::index_sequence_for<Specs...>{})) {
                 return fail(std::move(error));
             }
-            return Job([handler, values = std::move(values)](const CommandContext& ctx) {
-                return std::apply([&](const auto&... v) { return handler(ctx, *v...); }, values);
-            });
+            return JobT(bind(handler, std::move(values)));
         };
     }
 
     template <class F, class... Specs>
-    static PrepareLater make_prepare_later(F handler, Specs... specs) {
-        return [handler = std::move(handler), specs = std::make_tuple(std::move(specs)...)](
-                   const CommandArguments& in, std::string_view command) -> Result<LaterJob> {
-            std::tuple<std::optional<typename Specs::value_type>...> values;
-            std::string error;
-            if (!read_in_order(in, command, specs, values, error,
-                               std::index_sequence_for<Specs...>{})) {
-                return fail(std::move(error));
-            }
-            return LaterJob(
-                [handler, values = std::move(values)](const CommandContext& ctx, LaterReply reply) {
-                    std::apply([&](const auto&... v) { handler(ctx, std::move(reply), *v...); },
-                               values);
-                });
+    static Prepare make_prepare(F handler, Specs... specs) {
+        auto bind = [](const F& h, auto values) {
+            return [h, values = std::move(values)](const CommandContext& ctx) {
+                return std::apply([&](const auto&... v) { return h(ctx, *v...); }, values);
+            };
         };
+        return make_reader<Job>(std::move(handler), bind, std::move(specs)...);
+    }
+
+    template <class F, class... Specs>
+    static PrepareLater make_prepare_later(F handler, Specs... specs) {
+        auto bind = [](const F& h, auto values) {
+            return [h, values = std::move(values)](const CommandContext& ctx, LaterReply reply) {
+                std::apply([&](const auto&... v) { h(ctx, std::move(reply), *v...); }, values);
+            };
+        };
+        return make_reader<LaterJob>(std::move(handler), bind, std::move(specs)...);
     }
 
     template <class SpecTuple, class ValueTuple, std::size_t... I>

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "gesture/recognizer_gestures.h"
 #include "json/write.h"
+#include "recognizer/gestures.h"
 #include "settings/write.h"
 
 namespace gyrolune::gesture {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "gesture/recognizer.h"
+#include "recognizer/recognizer.h"
 
 namespace gyrolune::recognizer {
 

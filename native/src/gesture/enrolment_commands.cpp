@@ -5,7 +5,7 @@
 
 #include "gesture/enrolment.h"
 #include "gesture/enrolment_verdict.h"
-#include "gesture/recognizer_active.h"
+#include "recognizer/active.h"
 #include "settings/value_rules.h"
 
 namespace gyrolune::gesture {

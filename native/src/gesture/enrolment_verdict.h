@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "gesture/recognizer.h"
+#include "recognizer/recognizer.h"
 #include "settings/records.h"
 
 namespace gyrolune::gesture {

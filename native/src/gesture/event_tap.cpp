@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "app/log.h"
 #include "gesture/listening.h"
 #include "gesture/modifier.h"
+#include "log/log.h"
 
 namespace gyrolune::gesture {
 namespace {

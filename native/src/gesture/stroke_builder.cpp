@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "gesture/recognizer_active.h"
+#include "recognizer/active.h"
 
 namespace gyrolune::gesture {
 namespace {

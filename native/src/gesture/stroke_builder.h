@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "gesture/recognizer_geometry.h"
 #include "gesture/stroke_dispatch_event.h"
+#include "recognizer/geometry.h"
 
 namespace gyrolune::gesture {
 

@@ -5,8 +5,8 @@
 
 #include "actions/action_id.h"
 #include "app/events.h"
-#include "app/log.h"
 #include "gesture/stroke_dispatch_payload.h"
+#include "log/log.h"
 
 namespace gyrolune::gesture {
 namespace {

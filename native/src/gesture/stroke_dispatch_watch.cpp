@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/log.h"
 #include "gesture/listening.h"
+#include "log/log.h"
 
 namespace gyrolune::gesture {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "gesture/templates.h"
+#include "recognizer/templates.h"
 
 namespace gyrolune::settings {
 

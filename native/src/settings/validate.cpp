@@ -5,7 +5,7 @@
 #include <string>
 
 #include "actions/action_id.h"
-#include "gesture/recognizer_gestures.h"
+#include "recognizer/gestures.h"
 #include "settings/validate_text.h"
 #include "shortcut/parse_shortcut.h"
 

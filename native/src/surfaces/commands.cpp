@@ -5,7 +5,7 @@
 
 namespace gyrolune::surfaces {
 
-void register_commands(app::CommandTable& table, const Services& services) {
+void register_commands(app::CommandTable& table, const app::Services& services) {
     table.add_sync(
         "show_surface",
         [&services](const app::CommandContext& ctx,

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "app/commands_table.h"
-#include "surfaces/services.h"
+#include "app/services.h"
 
 namespace gyrolune::surfaces {
 
 // `services` must outlive the table.
-void register_commands(app::CommandTable& table, const Services& services);
+void register_commands(app::CommandTable& table, const app::Services& services);
 
 }  // namespace gyrolune::surfaces

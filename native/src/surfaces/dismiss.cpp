@@ -11,7 +11,7 @@ namespace gyrolune::surfaces {
 
 using platform::kMainWindow;
 
-void hide_window(app::AppHandle& app, const Services& services, std::string_view window) {
+void hide_window(app::AppHandle& app, const app::Services& services, std::string_view window) {
     platform::Host& host = app.host();
     const bool main = window == kMainWindow;
     if (main && services.clear_glass) {
@@ -22,7 +22,7 @@ void hide_window(app::AppHandle& app, const Services& services, std::string_view
     if (main) app.state.overlay_state.set(app::kOverlayNothing);
 }
 
-void toggle_overlay(app::AppHandle& app, const Services& services, unsigned long event_time) {
+void toggle_overlay(app::AppHandle& app, const app::Services& services, unsigned long event_time) {
     if (!window_exists(app, kMainWindow)) return;
     if (app.host().is_visible(kMainWindow)) {
         dismiss_overlay(app, services, event_time);
@@ -31,7 +31,7 @@ void toggle_overlay(app::AppHandle& app, const Services& services, unsigned long
     }
 }
 
-void dismiss_overlay(app::AppHandle& app, const Services& services, unsigned long event_time) {
+void dismiss_overlay(app::AppHandle& app, const app::Services& services, unsigned long event_time) {
     const std::uint8_t previous = app.state.overlay_state.get();
     if (window_exists(app, kMainWindow)) hide_window(app, services, kMainWindow);
 
@@ -48,7 +48,7 @@ void dismiss_overlay(app::AppHandle& app, const Services& services, unsigned lon
     if (*context) (void)services.front_app().activate(**context);
 }
 
-std::optional<std::string> hand_focus_back(app::AppHandle& app, const Services& services) {
+std::optional<std::string> hand_focus_back(app::AppHandle& app, const app::Services& services) {
     if (app.state.overlay_state.get() != app::kOverlayDial) return std::nullopt;
     if (window_exists(app, kMainWindow)) hide_window(app, services, kMainWindow);
     std::optional<std::string> target = app.state.dial_context.get();

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/events.h"
-#include "app/log.h"
 #include "app/state.h"
 #include "gesture/stroke_dispatch_payload.h"
+#include "log/log.h"
 #include "surfaces/monitors.h"
 #include "surfaces/surfaces.h"
 
@@ -14,7 +14,7 @@ namespace gyrolune::surfaces {
 
 using platform::kMainWindow;
 
-void show_ink_overlay(app::AppHandle& app, const Services& services, InkGeneration& generation,
+void show_ink_overlay(app::AppHandle& app, const app::Services& services, InkGeneration& generation,
                       std::vector<gesture::InkPoint> ink, gesture::StrokeId stroke) {
     if (!window_exists(app, kMainWindow)) return;
     bool dial_open = false;
@@ -50,7 +50,7 @@ void show_ink_overlay(app::AppHandle& app, const Services& services, InkGenerati
     (void)host.show(kMainWindow);
 }
 
-void run_ink_watchdog(app::AppHandle app, const Services& services,
+void run_ink_watchdog(app::AppHandle app, const app::Services& services,
                       std::shared_ptr<const InkGeneration> generation, gesture::StrokeId stroke) {
     app.platform.clock().sleep_for(kInkWatchdogDelay);
     if (app.state.overlay_state.get() != app::kOverlayInkOrNotice) return;
@@ -60,15 +60,15 @@ void run_ink_watchdog(app::AppHandle app, const Services& services,
     });
 }
 
-void watchdog_hide_ink(app::AppHandle& app, const Services& services,
+void watchdog_hide_ink(app::AppHandle& app, const app::Services& services,
                        std::shared_ptr<const InkGeneration> generation, gesture::StrokeId stroke) {
     app.platform.executor().spawn([app, services, generation = std::move(generation), stroke] {
         run_ink_watchdog(app, services, generation, stroke);
     });
 }
 
-void force_hide_ink(app::AppHandle& app, const Services& services, const InkGeneration& generation,
-                    gesture::StrokeId stroke) {
+void force_hide_ink(app::AppHandle& app, const app::Services& services,
+                    const InkGeneration& generation, gesture::StrokeId stroke) {
     // The dial may have been summoned, or a newer stroke begun, since the watchdog looked.
     if (app.state.overlay_state.get() != app::kOverlayInkOrNotice) return;
     if (!generation.not_newer_than(stroke)) return;
@@ -78,7 +78,7 @@ void force_hide_ink(app::AppHandle& app, const Services& services, const InkGene
     dismiss_overlay(app, services);
 }
 
-gesture::InkSurface make_ink_surface(const Services& services) {
+gesture::InkSurface make_ink_surface(const app::Services& services) {
     auto generation = std::make_shared<InkGeneration>();
     gesture::InkSurface surface;
     surface.show_ink_overlay = [services, generation](app::AppHandle& app,

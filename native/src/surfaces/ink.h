@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/handle.h"
+#include "app/services.h"
 #include "gesture/stroke_dispatch_events.h"
-#include "surfaces/services.h"
 
 namespace gyrolune::surfaces {
 
@@ -42,26 +42,26 @@ class InkGeneration {
 // Main thread. Shows main as the ink of `stroke` and sends the "begin" stroke event with the ink
 // points and the logical top-left of the monitor under the pointer; when the dial is showing, logs
 // that the ink yields and does nothing else. Without a main window the points are dropped.
-void show_ink_overlay(app::AppHandle& app, const Services& services, InkGeneration& generation,
+void show_ink_overlay(app::AppHandle& app, const app::Services& services, InkGeneration& generation,
                       std::vector<gesture::InkPoint> ink, gesture::StrokeId stroke);
 
 // Any thread; does not block. Starts one thread that, 2.5 s later, hands force_hide_ink for
 // `stroke` to the main thread when the overlay is still in the ink or notice mode.
-void watchdog_hide_ink(app::AppHandle& app, const Services& services,
+void watchdog_hide_ink(app::AppHandle& app, const app::Services& services,
                        std::shared_ptr<const InkGeneration> generation, gesture::StrokeId stroke);
 
 // The watchdog thread's body (sleeps on the application's clock).
-void run_ink_watchdog(app::AppHandle app, const Services& services,
+void run_ink_watchdog(app::AppHandle app, const app::Services& services,
                       std::shared_ptr<const InkGeneration> generation, gesture::StrokeId stroke);
 
 // Main thread. Dismisses an overlay the page left on screen after `stroke` ended, with a line on
 // standard error. Looks again first: a dial summoned since the watchdog's check, or the ink of a
 // newer stroke, stays.
-void force_hide_ink(app::AppHandle& app, const Services& services, const InkGeneration& generation,
-                    gesture::StrokeId stroke);
+void force_hide_ink(app::AppHandle& app, const app::Services& services,
+                    const InkGeneration& generation, gesture::StrokeId stroke);
 
 // The ink surface the stroke handler drives, sharing one generation between showing and the
 // watchdogs. The services are copied.
-gesture::InkSurface make_ink_surface(const Services& services);
+gesture::InkSurface make_ink_surface(const app::Services& services);
 
 }  // namespace gyrolune::surfaces

@@ -1,12 +1,12 @@
 #include "surfaces/launch_hud.h"
 
-#include "app/log.h"
 #include "app/state.h"
+#include "log/log.h"
 #include "surfaces/monitors.h"
 
 namespace gyrolune::surfaces {
 
-bool show_launch_hud(app::AppHandle& app, const Services& services, std::string_view window) {
+bool show_launch_hud(app::AppHandle& app, const app::Services& services, std::string_view window) {
     if (window != platform::kMainWindow) return false;
     bool launch_hud = false;
     bool tutorial_completed = false;
@@ -38,7 +38,7 @@ bool show_launch_hud(app::AppHandle& app, const Services& services, std::string_
     return true;
 }
 
-void register_launch_hud_command(app::CommandTable& table, const Services& services) {
+void register_launch_hud_command(app::CommandTable& table, const app::Services& services) {
     table.add_sync("show_launch_hud",
                    [&services](const app::CommandContext& ctx) -> app::CommandResult {
                        return app::bool_reply(show_launch_hud(ctx.app, services, ctx.window));

@@ -6,7 +6,7 @@
 
 #include "app/commands_table.h"
 #include "app/handle.h"
-#include "surfaces/services.h"
+#include "app/services.h"
 
 namespace gyrolune::surfaces {
 
@@ -16,9 +16,9 @@ inline constexpr std::string_view kLaunchHudLine = "launch hud: showing";
 // completed, not played yet in this run and the overlay showing nothing. Then the notice is marked
 // played, the overlay is in the ink or notice mode and main has been fitted to the monitor under
 // the pointer and shown click-through and unfocused. False otherwise, with nothing changed.
-bool show_launch_hud(app::AppHandle& app, const Services& services, std::string_view window);
+bool show_launch_hud(app::AppHandle& app, const app::Services& services, std::string_view window);
 
 // show_launch_hud as a page command. `services` must outlive the table.
-void register_launch_hud_command(app::CommandTable& table, const Services& services);
+void register_launch_hud_command(app::CommandTable& table, const app::Services& services);
 
 }  // namespace gyrolune::surfaces

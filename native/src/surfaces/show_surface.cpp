@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/events.h"
-#include "app/log.h"
 #include "app/state.h"
+#include "log/log.h"
 #include "surfaces/monitors.h"
 #include "surfaces/surfaces.h"
 #include "system/front.h"
@@ -26,7 +26,7 @@ std::optional<std::string> covered_surface(app::AppHandle& app) {
 
 // Remembers who is in front, clears the focus flag and lays main over the monitor under the
 // pointer.
-void prepare_dial(app::AppHandle& app, const Services& services) {
+void prepare_dial(app::AppHandle& app, const app::Services& services) {
     const std::string own_id = system::own_desktop_id(app.manifest.bundle_id);
     std::optional<std::string> front = system::frontmost_app_bundle(services.front_app(), own_id);
     gesture::log_line("dial summoned over: " +
@@ -51,7 +51,7 @@ bool window_exists(const app::AppHandle& app, std::string_view label) {
     return false;
 }
 
-Status show_named_surface(app::AppHandle& app, const Services& services, std::string_view name,
+Status show_named_surface(app::AppHandle& app, const app::Services& services, std::string_view name,
                           unsigned long event_time) {
     const bool dial = name == kDialSurface;
     if (!dial && name != kSettingsSurface && name != kTutorialSurface)

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "app/handle.h"
-#include "surfaces/services.h"
+#include "app/services.h"
 #include "util/result.h"
 
 namespace gyrolune::surfaces {
@@ -36,24 +36,25 @@ bool window_exists(const app::AppHandle& app, std::string_view label);
 // "窗口不存在：{label}" when its window does not exist, or the framework's text when taking the
 // pointer, showing or focusing fails. `event_time` is the timestamp of the user event that asked
 // for it (0 when there is none), so the window manager lets the window take the focus.
-Status show_named_surface(app::AppHandle& app, const Services& services, std::string_view name,
+Status show_named_surface(app::AppHandle& app, const app::Services& services, std::string_view name,
                           unsigned long event_time = 0);
 
 // Makes the window click-through and hides it; for main also removes its glass and sets the overlay
 // to nothing shown. Best effort.
-void hide_window(app::AppHandle& app, const Services& services, std::string_view window);
+void hide_window(app::AppHandle& app, const app::Services& services, std::string_view window);
 
 // The summon shortcut: dismisses the overlay when main is visible, else summons the dial.
-void toggle_overlay(app::AppHandle& app, const Services& services, unsigned long event_time);
+void toggle_overlay(app::AppHandle& app, const app::Services& services, unsigned long event_time);
 
 // Closes the overlay; brings back the normal window the dial covered, or else activates the
 // application that was in front when the dial opened, but only after the dial and only when no
 // action has taken the focus since.
-void dismiss_overlay(app::AppHandle& app, const Services& services, unsigned long event_time = 0);
+void dismiss_overlay(app::AppHandle& app, const app::Services& services,
+                     unsigned long event_time = 0);
 
 // When the dial shows: hides it and activates the application that was in front when it opened.
 // Answers that application's id when it was activated, none otherwise (and when the dial was not
 // showing, without touching any window).
-std::optional<std::string> hand_focus_back(app::AppHandle& app, const Services& services);
+std::optional<std::string> hand_focus_back(app::AppHandle& app, const app::Services& services);
 
 }  // namespace gyrolune::surfaces

@@ -38,7 +38,7 @@ Result<UpdateManifest> read_update_manifest(std::string_view body, std::string_v
         if (!version.ok()) return fail(version.error());
     }
     if (!version.value()) return fail("更新清单缺少 version");
-    const auto semver = app::parse_semver(*version.value());
+    const auto semver = util::parse_semver(*version.value());
     if (!semver) return fail("更新清单的 version 不是语义化版本号");
     out.version = *semver;
     out.version_text = *version.value();

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/semver.h"
+#include "util/semver.h"
 #include "util/result.h"
 
 namespace gyrolune::updates {
 
 struct UpdateManifest {
-    app::SemVer version;
+    util::SemVer version;
     std::string version_text;          // as the manifest writes it
     std::optional<std::string> notes;  // none when absent or null
     std::string url;

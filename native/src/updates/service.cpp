@@ -51,7 +51,7 @@ Result<UpdateConfig> make_update_config(const platform::UpdaterConfig& updater,
     auto key = parse_public_key(updater.pubkey);
     if (!key.ok()) return fail(key.error());
     config.key = key.value();
-    const auto running = app::parse_semver(running_version);
+    const auto running = util::parse_semver(running_version);
     if (!running) return fail("本程序的版本号不是语义化版本号");
     config.running = *running;
     config.platform = std::string(platform_key());
@@ -78,7 +78,7 @@ Result<std::optional<UpdateManifest>> check_for_update(platform::UpdateTransport
             last_error = manifest.error();
             continue;
         }
-        if (app::compare_precedence(manifest->version, config.running) <= 0)
+        if (util::compare_precedence(manifest->version, config.running) <= 0)
             return std::optional<UpdateManifest>();
         return std::optional<UpdateManifest>(std::move(manifest).value());
     }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/semver.h"
+#include "util/semver.h"
 #include "platform/manifest.h"
 #include "platform/updates.h"
 #include "updates/manifest.h"
@@ -29,7 +29,7 @@ std::string_view platform_key();
 struct UpdateConfig {
     std::vector<std::string> endpoints;  // https addresses, asked in this order
     PublicKey key;
-    app::SemVer running;
+    util::SemVer running;
     std::string platform;
 };
 

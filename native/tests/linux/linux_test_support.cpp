@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/page_assets.h"
+#include "shell/page_assets.h"
 
 namespace gyrolune::testing {
 
@@ -24,14 +24,14 @@ void spin_for(std::chrono::milliseconds duration) {
 
 std::vector<platform::PageAsset> real_and_test_assets() {
     std::vector<platform::PageAsset> all;
-    for (const auto& a : app::embedded_page()) all.push_back(a);
+    for (const auto& a : shell::embedded_page()) all.push_back(a);
     for (const auto& a : test_page()) all.push_back(a);
     return all;
 }
 
 platform::Manifest test_manifest(const std::vector<platform::PageAsset>& assets,
                                  const std::string& page) {
-    platform::Manifest m = app::build_manifest(std::span(assets.data(), assets.size()), {});
+    platform::Manifest m = shell::build_manifest(std::span(assets.data(), assets.size()), {});
     for (auto& w : m.windows) w.page = page;
     return m;
 }

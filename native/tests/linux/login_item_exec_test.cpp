@@ -11,10 +11,10 @@
 #include <iterator>
 #include <thread>
 
-#include "app/login_item.h"
 #include "linux_test_support.h"
 #include "platform/login_item.h"
 #include "platform/permissions.h"
+#include "shell/login_item.h"
 
 namespace gyrolune::login_item {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <sstream>
 
-#include "app/page_assets.h"
 #include "page_host_fixture.h"
 #include "platform/linux/brotli_stream.h"
 #include "platform/linux/page_scheme.h"
+#include "shell/page_assets.h"
 
 namespace gyrolune::testing {
 namespace {
@@ -37,7 +37,7 @@ std::string sha256_source(const std::string& bytes) {
 TEST(EmbeddedPage, HoldsTheTwelveFilesInStoredOrderAndDecodesToThem) {
     const auto files = page_files();
     ASSERT_EQ(files.size(), 12u);
-    auto table = app::embedded_page();
+    auto table = shell::embedded_page();
     std::vector<std::string> keys;
     for (const auto& a : table) keys.emplace_back(a.key);
     std::vector<std::string> expected;
@@ -58,17 +58,17 @@ TEST(EmbeddedPage, CarriesTheSevenScriptHashesByFileName) {
         if (f.ends_with(".js")) scripts.push_back(f);
     std::sort(scripts.begin(), scripts.end());
     ASSERT_EQ(scripts.size(), 7u);
-    auto hashes = app::embedded_page_script_hashes();
+    auto hashes = shell::embedded_page_script_hashes();
     ASSERT_EQ(hashes.size(), 7u);
     for (size_t i = 0; i < scripts.size(); ++i) {
         EXPECT_EQ(hashes[i], sha256_source(read_page_file(scripts[i]))) << scripts[i];
         EXPECT_EQ(hashes[i].size(), 53u);
     }
-    EXPECT_EQ(app::embedded_manifest().script_hashes.size(), 7u);
+    EXPECT_EQ(shell::embedded_manifest().script_hashes.size(), 7u);
 }
 
 TEST(BrotliStream, RefusesDamagedAndTruncatedStreams) {
-    auto table = app::embedded_page();
+    auto table = shell::embedded_page();
     ASSERT_FALSE(table.empty());
     const std::string whole(table[0].brotli);
     EXPECT_FALSE(platform::linux_host::brotli_decode(whole.substr(0, whole.size() / 2)).ok());
@@ -90,12 +90,12 @@ TEST(PageMimeTypes, FollowTheExtension) {
 TEST_F(PageHostTest, EveryEmbeddedKeyIsServedByteForByte) {
     ASSERT_TRUE(all_ready());
     std::string keys = "[";
-    for (const auto& a : app::embedded_page()) {
+    for (const auto& a : shell::embedded_page()) {
         if (keys.size() > 1) keys += ",";
         json::append_string(keys, a.key);
     }
     keys += ",\"/no-such-file.js\"]";
-    const size_t count = app::embedded_page().size() + 1;
+    const size_t count = shell::embedded_page().size() + 1;
     host_->emit_to("main", "fetch_keys", keys);
     ASSERT_TRUE(wait_for("served", count, "main"));
 

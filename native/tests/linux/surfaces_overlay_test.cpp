@@ -200,7 +200,7 @@ TEST(OverlayOnX11, TheSummonShortcutShowsTheDialWhereThePointerIsAndGivesTheFocu
 
     std::unique_ptr<platform::System> system;
     std::unique_ptr<platform::Session> session;
-    surfaces::Services services;
+    app::Services services;
     const platform::Accelerator summon{.shift = true, .super = true, .code = "KeyD"};
     app.shortcut().set_handler(
         [&](const platform::Accelerator&, platform::KeyState s, unsigned long time) {

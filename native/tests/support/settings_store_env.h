@@ -1,4 +1,4 @@
-// A shell on the fake platform with the settings commands, a private configuration folder
+// A shell on the fake platform with every command, a private configuration folder
 // (XDG_CONFIG_HOME) and a private app log (HOME), set up afresh for every test.
 #pragma once
 
@@ -9,23 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
 #include "gesture/modifier.h"
 #include "json/json.h"
 #include "log_env.h"
 #include "settings/settings.h"
-#include "settings/store.h"
+#include "settings_store/store.h"
 #include "shell_app.h"
 #include "shortcut/parse_shortcut.h"
 
 namespace gyrolune::testing {
-
-inline app::CommandTable settings_command_table() {
-    app::CommandTable table;
-    app::register_shell_commands(table);  // get_settings
-    settings::register_settings_commands(table);
-    return table;
-}
 
 // The accelerator of a shortcut text that parses.
 inline platform::Accelerator accelerator(const std::string& text) {
@@ -91,7 +83,7 @@ class SettingsStoreTest : public ::testing::Test {
         if (!v.ok()) return fail("test patch is not JSON: " + v.error());
         Result<settings::SettingsPatch> patch = settings::read_patch(*v);
         if (!patch.ok()) return fail("test patch is refused: " + patch.error());
-        return settings::update_settings(shell.handle, *patch);
+        return settings_store::update_settings(shell.handle, *patch);
     }
 
     std::vector<platform::RecordedEvent> settings_events() {
@@ -107,7 +99,7 @@ class SettingsStoreTest : public ::testing::Test {
     ScopedEnv config_env_{{"XDG_CONFIG_HOME"}};
 
   protected:
-    ShellApp shell{settings_command_table()};
+    ShellApp shell;
 };
 
 }  // namespace gyrolune::testing

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/setup.h"
 #include "log_env.h"
 #include "platform/fake/fake_permissions.h"
 #include "settings/defaults.h"
 #include "settings/write.h"
+#include "shell/setup.h"
 #include "surfaces_app.h"
 
 namespace gyrolune::testing {
@@ -59,7 +59,7 @@ struct SetupRig {
         services.surfaces = &app.services;
         services.permissions = &permissions;
         services.print_error = [this](std::string_view line) { errors.emplace_back(line); };
-        services.watch_listening = [this](app::AppHandle& a, app::TrayRefresh r) {
+        services.watch_listening = [this](app::AppHandle& a, shell::TrayRefresh r) {
             calls.push_back(a.state.tray_status() ? "watch" : "watch before TrayStatus");
             refresh = std::move(r);
         };
@@ -74,7 +74,7 @@ struct SetupRig {
     }
 
     Status run() {
-        const Status s = app::setup_application(app.handle, services);
+        const Status s = shell::setup_application(app.handle, services);
         app.platform.settle();
         return s;
     }
@@ -86,10 +86,10 @@ struct SetupRig {
 
     SurfacesApp app;
     platform::fake::FakePermissions permissions;
-    app::SetupServices services;
+    shell::SetupServices services;
     std::vector<std::string> calls;   // hooks, in call order
     std::vector<std::string> errors;  // lines for standard error
-    app::TrayRefresh refresh;         // what setup gave the watcher
+    shell::TrayRefresh refresh;       // what setup gave the watcher
 };
 
 }  // namespace gyrolune::testing

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "app/commands.h"
 #include "app/dispatcher.h"
 #include "app/handle.h"
 #include "app/state.h"
 #include "platform/fake/fake_application.h"
 #include "platform/manifest.h"
+#include "shell/command_registry.h"
 
 namespace gyrolune::testing {
 
@@ -23,8 +23,14 @@ inline platform::Manifest test_manifest() {
     return m;
 }
 
+// Services for a table whose commands the test does not reach through them (none is set).
+inline const shell::CommandServices& no_services() {
+    static const shell::CommandServices services;
+    return services;
+}
+
 struct ShellApp {
-    explicit ShellApp(app::CommandTable commands = app::build_command_table())
+    explicit ShellApp(app::CommandTable commands = shell::build_command_table(no_services()))
         : table(std::move(commands)) {
         platform.host().set_command_handler(app::make_command_handler(table, handle));
     }

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gesture/recognizer_geometry.h"
+#include "recognizer/geometry.h"
 
 namespace gyrolune::strokegen {
 

@@ -7,19 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include "actions/editor_commands.h"
-#include "actions/run_commands.h"
-#include "app/commands.h"
 #include "app/dispatcher.h"
 #include "app/handle.h"
+#include "app/services.h"
 #include "app/state.h"
 #include "log_env.h"
 #include "platform/fake/fake_application.h"
 #include "platform/fake/fake_session.h"
 #include "platform/fake/fake_system.h"
 #include "platform/manifest.h"
-#include "surfaces/commands.h"
-#include "surfaces/services.h"
+#include "shell/command_registry.h"
 
 namespace gyrolune::testing {
 
@@ -44,16 +41,15 @@ inline platform::Manifest surfaces_manifest(const std::vector<std::string>& wind
 inline constexpr std::string_view kOwnId = "org.gyrolune.Test.desktop";
 
 struct SurfacesApp {
-    explicit SurfacesApp(const std::vector<std::string>& windows = kAllWindows)
+    explicit SurfacesApp(const std::vector<std::string>& windows = kAllWindows,
+                         shell::AccessServices access = {})
         : manifest(surfaces_manifest(windows)),
           platform(manifest),
           handle{platform, manifest, state} {
         services.system = &system;
         services.session = &session;
-        table = app::build_command_table();
-        surfaces::register_commands(table, services);
-        actions::register_commands(table, services);
-        actions::register_editor_commands(table, services);
+        commands.access = access;
+        table = shell::build_command_table(commands);
         host().set_command_handler(app::make_command_handler(table, handle));
     }
 
@@ -79,7 +75,8 @@ struct SurfacesApp {
     app::AppHandle handle;
     platform::fake::FakeSystem system;
     platform::fake::FakeSession session;
-    surfaces::Services services;
+    shell::CommandServices commands;
+    app::Services& services = commands.surfaces;
     app::CommandTable table;
 };
 

@@ -162,7 +162,7 @@ struct UpdateShell {
         services.transport = &transport;
         services.image = &image;
         services.max_unpacked = 1024 * 1024;  // so a bomb fits in a test
-        app::register_update_commands(shell.table, services);
+        shell::register_update_commands(shell.table, services);
     }
     std::string log() const { return TempHome::read(home.log_file()); }
 
@@ -170,7 +170,7 @@ struct UpdateShell {
     SigningKey key;
     platform::FakeUpdateTransport transport;
     platform::FakeProgramImage image;
-    app::UpdateServices services;
+    shell::UpdateServices services;
     ShellApp shell;
 };
 

@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "app/log.h"
+#include "log/log.h"
 
 namespace gyrolune::platform {
 

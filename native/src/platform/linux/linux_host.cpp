@@ -3,7 +3,7 @@
 // after x11.h
 #include "platform/linux/linux_host.h"
 
-#include "app/log.h"
+#include "log/log.h"
 
 namespace gyrolune::platform::linux_host {
 

@@ -1,6 +1,6 @@
 #include "platform/linux/page_scheme.h"
 
-#include "app/log.h"
+#include "log/log.h"
 #include "platform/linux/brotli_stream.h"
 
 namespace gyrolune::platform::linux_host {

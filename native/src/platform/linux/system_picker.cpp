@@ -10,9 +10,10 @@ namespace {
 
 namespace text = system::text;
 
-// Response id of the button that takes the selected (or the open) folder itself.
+// Response id of the button that takes the selected (or the open) folder itself. Its mnemonic
+// (Alt+F) chooses a folder from the keyboard: Return on a folder typed after Ctrl+L opens it.
 constexpr int kChooseFolder = 1;
-constexpr const char* kChooseFolderLabel = "选择这个文件夹";
+constexpr const char* kChooseFolderLabel = "选择这个文件夹(_F)";
 
 struct Pending {
     PickDone done;

@@ -2,8 +2,9 @@
 // after x11.h
 #include "platform/linux/web_window.h"
 
-#include "app/log.h"
+#include "log/log.h"
 #include "platform/linux/page_scheme.h"
+#include "platform/linux/script_dialogs.h"
 
 namespace gyrolune::platform::linux_host {
 
@@ -63,6 +64,7 @@ WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* conte
     bridge_->attach(view_);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebWindow::on_decide_policy), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(&WebWindow::on_context_menu), this);
+    install_script_dialogs(view_);
     g_signal_connect(view_, "web-process-terminated",
                      G_CALLBACK(&WebWindow::on_web_process_terminated), this);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));

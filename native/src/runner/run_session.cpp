@@ -1,0 +1,42 @@
+#include "runner/run_session.h"
+
+#include "log/log.h"
+#include "platform/session.h"
+#include "runner/run_texts.h"
+#include "runner/run_threads.h"
+#include "surfaces/surfaces.h"
+#include "text/utf8.h"
+
+namespace gyrolune::runner {
+
+void clear_overlay_for_session(app::AppHandle& app, const app::Services& services) {
+    (void)surfaces::hand_focus_back(app, services);
+    // The ink overlay or the launch notice would be captured too, or cover the locker.
+    if (surfaces::window_exists(app, platform::kMainWindow) &&
+        app.host().is_visible(platform::kMainWindow)) {
+        surfaces::hide_window(app, services, platform::kMainWindow);
+    }
+}
+
+Outcome run_lock_screen(app::AppHandle& app, const app::Services& services) {
+    platform::Session& session = services.desktop_session();
+    clear_overlay_for_session(app, services);
+    const Status locked = session.lock_screen();
+    if (!locked.ok()) {
+        gesture::log_line("lock FAILED: " + utf8::escape_control(locked.error()));
+        return fail(std::string(run_text::kCannotLock));
+    }
+    return std::string(run_text::kOk);
+}
+
+Outcome run_screenshot(app::AppHandle& app, const app::Services& services) {
+    platform::Session& session = services.desktop_session();
+    if (!session.can_capture_selection()) return fail(std::string(run_text::kNoScreenshotTool));
+    clear_overlay_for_session(app, services);
+    platform::Clock& clock = app.platform.clock();
+    app.platform.executor().spawn(
+        [&session, &clock] { capture_selection_when_ready(session, clock); });
+    return std::string(run_text::kScreenshotStarted);
+}
+
+}  // namespace gyrolune::runner

@@ -1,0 +1,36 @@
+// The outcome and error texts of running actions, exactly as the page and the app log see them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gyrolune::runner::run_text {
+
+inline constexpr std::string_view kOk = "ok";
+inline constexpr std::string_view kDial = "dial";
+inline constexpr std::string_view kSettings = "settings";
+inline constexpr std::string_view kShortcutStarted = "shortcut started";
+inline constexpr std::string_view kScreenshotStarted = "screenshot started";
+
+inline std::string keys(std::string_view spec) {
+    return "keys " + std::string(spec);
+}
+
+inline std::string unknown_action(std::string_view id) {
+    return "未知动作：" + std::string(id);
+}
+inline std::string missing_app(std::string_view path) {
+    return "找不到应用：" + std::string(path) + "（是不是被删掉或改名了？）";
+}
+inline std::string missing_path(std::string_view path) {
+    return "找不到 " + std::string(path) + "（是不是被移走或删掉了？）";
+}
+inline std::string missing_shortcut(std::string_view name) {
+    return "找不到快捷指令「" + std::string(name) + "」（是不是改名或删掉了？）";
+}
+inline constexpr std::string_view kNoPostAccess =
+    "发送快捷键需要「辅助功能」权限，去设置 → 权限里打开";
+inline constexpr std::string_view kCannotLock = "锁不了屏幕";
+inline constexpr std::string_view kNoScreenshotTool = "截不了图：找不到截图工具";
+
+}  // namespace gyrolune::runner::run_text

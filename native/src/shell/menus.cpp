@@ -1,0 +1,111 @@
+#include "shell/menus.h"
+
+#include <cstdio>
+
+#include "surfaces/surfaces.h"
+
+namespace gyrolune::shell {
+namespace {
+
+platform::MenuItem item(std::string_view id, std::string_view text,
+                        std::string_view accelerator = {}) {
+    return platform::MenuItem{std::string(id), std::string(text), true, std::string(accelerator)};
+}
+
+platform::MenuItem separator() {
+    return platform::MenuItem{};
+}
+
+constexpr std::string_view kOpenDialText = "打开转盘";
+constexpr std::string_view kSettingsText = "设置…";
+constexpr std::string_view kTutorialText = "教程";
+constexpr std::string_view kQuitText = "退出";
+constexpr std::string_view kIconFailed = "托盘图标加载失败（菜单栏图标会看不见）：";
+
+}  // namespace
+
+std::string_view status_line(bool listening) {
+    return listening ? "手势监听中" : "手势未在工作 — 点此授权";
+}
+
+std::string_view tray_tooltip(bool listening) {
+    return listening ? "GyroLune · 画一笔，直达动作" : "GyroLune · 手势未在工作（缺少授权）";
+}
+
+std::vector<platform::MenuItem> app_menu_items() {
+    return {item(kOpenDialId, kOpenDialText),
+            item(kSettingsId, kSettingsText, kSettingsAccelerator),
+            item(kTutorialId, kTutorialText), item(kQuitId, kQuitText)};
+}
+
+std::vector<platform::MenuItem> tray_menu_items(bool listening) {
+    return {item(kStatusItemId, status_line(listening)),
+            separator(),
+            item(kOpenDialId, kOpenDialText),
+            item(kSettingsId, kSettingsText, kSettingsAccelerator),
+            item(kTutorialId, kTutorialText),
+            separator(),
+            item(kQuitId, kQuitText)};
+}
+
+void print_to_stderr(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+Status install_app_menu(app::AppHandle& app) {
+    return app.host().set_app_menu(app_menu_items());
+}
+
+Status create_tray_item(app::AppHandle& app, bool listening, const TrayIcons& icons,
+                        const ErrorPrinter& print_error) {
+    platform::Host& host = app.host();
+    if (Status s = host.create_tray(std::string(kTrayId), std::string(tray_tooltip(listening)),
+                                    tray_menu_items(listening));
+        !s.ok()) {
+        return s;
+    }
+    Result<std::string> image = status_icon(listening, icons);
+    Status shown =
+        image.ok() ? host.set_tray_icon(image.value(), true) : Status(fail(image.error()));
+    if (!shown.ok()) {
+        // The item stays, and its menu works, only without an image.
+        print_error("GyroLune: " + std::string(kIconFailed) + shown.error());
+    }
+    return ok_status();
+}
+
+void on_tray_menu_event(app::AppHandle& app, const app::Services& services, std::string_view id) {
+    if (id == kQuitId) {
+        app.host().exit(0);
+    } else if (id == kSettingsId || id == kStatusItemId) {
+        (void)surfaces::show_named_surface(app, services, surfaces::kSettingsSurface);
+    } else if (id == kTutorialId) {
+        (void)surfaces::show_named_surface(app, services, surfaces::kTutorialSurface);
+    } else if (id == kOpenDialId) {
+        (void)surfaces::show_named_surface(app, services, surfaces::kDialSurface);
+    }
+}
+
+void on_window_close(app::AppHandle& app, const std::string& window) {
+    (void)app.host().hide(window);
+}
+
+void on_reopen(app::AppHandle& app, const app::Services& services) {
+    (void)surfaces::show_named_surface(app, services, surfaces::kSettingsSurface);
+}
+
+void refresh_tray_status(app::AppHandle& app, bool listening, const TrayIcons& icons) {
+    // app::TrayStatus is registered only once the item exists, so it also tells that the item is
+    // there.
+    app::TrayStatus* tray = app.state.tray_status();
+    if (tray == nullptr) return;
+    platform::Host& host = app.host();
+    host.set_tray_item_text(tray->status_item, std::string(status_line(listening)));
+    host.set_tray_tooltip(std::string(tray_tooltip(listening)));
+    Result<std::string> image = status_icon(listening, icons);
+    if (image.ok()) (void)host.set_tray_icon(image.value(), true);
+}
+
+}  // namespace gyrolune::shell

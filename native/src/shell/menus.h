@@ -1,0 +1,83 @@
+// The menu-bar item and the application menu, the one handler of both menus, closing windows,
+// the application opened again while it runs, and the status line that follows the stroke
+// listener. Everything here runs on the main thread.
+//
+// Menu-bar item "gyrolune-tray" (on Linux a StatusNotifierItem; its title stands in for the
+// tooltip), with this menu:
+//
+//   gesture_status  the status line        (opens the settings)
+//   ───
+//   open_dial       "打开转盘"
+//   settings        "设置…"   CmdOrCtrl+,
+//   tutorial        "教程"
+//   ───
+//   quit            "退出"
+//
+// The application menu has open_dial, settings (with its accelerator), tutorial and quit, with the
+// same ids; on Linux it lives on as the accelerator Ctrl+, of every window.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/handle.h"
+#include "platform/host.h"
+#include "shell/menus_icons.h"
+#include "util/result.h"
+
+namespace gyrolune::app {
+struct Services;
+}
+
+namespace gyrolune::shell {
+
+inline constexpr std::string_view kTrayId = "gyrolune-tray";
+inline constexpr std::string_view kStatusItemId = "gesture_status";
+inline constexpr std::string_view kOpenDialId = "open_dial";
+inline constexpr std::string_view kSettingsId = "settings";
+inline constexpr std::string_view kTutorialId = "tutorial";
+inline constexpr std::string_view kQuitId = "quit";
+inline constexpr std::string_view kSettingsAccelerator = "CmdOrCtrl+,";
+
+// The status line and the tooltip for a listening value.
+std::string_view status_line(bool listening);
+std::string_view tray_tooltip(bool listening);
+
+std::vector<platform::MenuItem> app_menu_items();
+std::vector<platform::MenuItem> tray_menu_items(bool listening);
+
+// Where messages for standard error go ("GyroLune: " and the text are added by the caller).
+using ErrorPrinter = std::function<void(std::string_view line)>;
+// Writes the line and a line feed to standard error.
+void print_to_stderr(std::string_view line);
+
+// Setup step 9: installs the application menu. The error ends setup.
+Status install_app_menu(app::AppHandle& app);
+
+// Setup step 10: creates the menu-bar item with its menu, the tooltip and the image for
+// `listening`. An image that does not decode prints
+// "GyroLune: 托盘图标加载失败（菜单栏图标会看不见）：{reason}" through `print_error` and leaves the
+// item without an image (the application has no window icon to fall back on). Any other error ends
+// setup.
+Status create_tray_item(app::AppHandle& app, bool listening, const TrayIcons& icons,
+                        const ErrorPrinter& print_error);
+
+// A click on an item of either menu, by id; the surfaces' answers are dropped.
+void on_tray_menu_event(app::AppHandle& app, const app::Services& services, std::string_view id);
+
+// A request to close a window: the window is hidden (plainly: its glass and the overlay's mode
+// stay as they are), never destroyed. A failed hide is ignored.
+void on_window_close(app::AppHandle& app, const std::string& window);
+
+// The application opened again while it runs (on Linux, a second launch): shows the settings.
+void on_reopen(app::AppHandle& app, const app::Services& services);
+
+// The listening watcher's main-thread step: the status line, the tooltip and the image for
+// `listening`. Changes nothing before app::TrayStatus is registered; an image that does not decode
+// keeps the old one, silently. Leaves the value kept in app::TrayStatus alone.
+void refresh_tray_status(app::AppHandle& app, bool listening,
+                         const TrayIcons& icons = builtin_tray_icons());
+
+}  // namespace gyrolune::shell

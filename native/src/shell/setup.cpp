@@ -1,0 +1,162 @@
+#include "shell/setup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "gesture/modifier.h"
+#include "log/log.h"
+#include "platform/permissions.h"
+#include "recognizer/active.h"
+#include "recognizer/gestures.h"
+#include "settings_store/store.h"
+#include "shell/diagnostics.h"
+#include "shortcut/parse_shortcut.h"
+#include "surfaces/surfaces.h"
+
+namespace gyrolune::shell {
+namespace {
+
+[[noreturn]] void missing(const char* what) {
+    std::fprintf(stderr, "GyroLune: setup was given no %s\n", what);
+    std::abort();
+}
+
+std::string_view flag(bool v) {
+    return v ? "true" : "false";
+}
+
+// Steps 2 and 3: the settings from the file, repaired; written back only when the repair changed
+// any of the fifteen fields. A failed write is dropped.
+settings::Settings load_and_repair(app::AppHandle& app) {
+    const settings::Settings loaded = settings_store::load_settings(app);
+    settings::Settings repaired = settings_store::safe_settings(loaded.clone());
+    if (!(repaired == loaded)) (void)settings_store::persist_settings(app, repaired);
+    return repaired;
+}
+
+// Step 5: registers the stored shortcut. A text that does not parse leaves the flag untouched
+// (false); a refused registration sets it false. Neither says anything.
+void register_summon_shortcut(app::AppHandle& app, const std::string& shortcut) {
+    Result<platform::Accelerator> accelerator = shortcut::parse_shortcut(shortcut);
+    if (!accelerator.ok()) return;
+    const Status registered = app.platform.shortcut().register_shortcut(accelerator.value());
+    app.state.shortcut_registration.set(registered.ok());
+}
+
+void hide_windows(app::AppHandle& app, const app::Services& services) {
+    for (std::string_view window : surfaces::kWindowOrder) {
+        if (surfaces::window_exists(app, window)) surfaces::hide_window(app, services, window);
+    }
+}
+
+}  // namespace
+
+Status setup_application(app::AppHandle& app, const SetupServices& services) {
+    if (services.surfaces == nullptr) missing("surfaces");
+    if (services.permissions == nullptr) missing("permissions");
+    const app::Services& surface_services = *services.surfaces;
+    platform::Permissions& permissions = *services.permissions;
+
+    // 1. Activation policy: on Linux the windows carry the skip-taskbar and skip-pager hints
+    //    themselves and there is no dock entry to take away.
+
+    // 2, 3. Load and repair.
+    const settings::Settings current = load_and_repair(app);
+
+    // 4. The diagnostic surface list.
+    const std::optional<std::string> surface_list = debug_surface();
+
+    // 5. The summon shortcut, only in a normal run.
+    if (!surface_list) register_summon_shortcut(app, current.shortcut);
+
+    // 6, 7. The gesture modifier and the recogniser with the recorded gestures.
+    gesture::set_modifier(current.gestureModifier);
+    recognizer::install(recognizer::custom_shapes_from_gestures(current.customGestures));
+
+    // 8. Store.
+    app.state.settings.set(current.clone());
+
+    // 9. The application menu.
+    if (Status s = install_app_menu(app); !s.ok()) return s;
+
+    // 10. The menu-bar item for the listening value of this moment.
+    const bool listening = permissions.accessibility() && permissions.input_monitoring();
+    if (Status s = create_tray_item(app, listening, services.icons, services.print_error); !s.ok())
+        return s;
+    // The item exists from here on: creating it either succeeded or ended setup.
+    gesture::log_line("tray registered: " + std::string(flag(true)));
+
+    // 11. app::TrayStatus: the status line item and the value it shows.
+    app.state.register_tray_status(std::string(kStatusItemId), listening);
+
+    // 12. The listening watcher.
+    const TrayIcons icons = services.icons;
+    TrayRefresh refresh = [icons](app::AppHandle& a, bool value) {
+        refresh_tray_status(a, value, icons);
+    };
+    if (services.watch_listening) {
+        services.watch_listening(app, std::move(refresh));
+    } else {
+        gesture::log_line(
+            "setup: the listening watcher is not part of this build; the menu-bar status keeps its "
+            "start value");
+    }
+
+    // 13. All three windows hidden.
+    hide_windows(app, surface_services);
+
+    // 14. The diagnostic run (it starts only when GYROLUNE_DEBUG_RUN is set).
+    if (services.debug_run) {
+        services.debug_run(app);
+    } else if (::getenv("GYROLUNE_DEBUG_RUN") != nullptr) {
+        gesture::log_line(
+            "setup: GYROLUNE_DEBUG_RUN is set, but the diagnostic run is not part of this build");
+    }
+
+    // 15. One decision: the update check, or the diagnostic surfaces (and nothing after them).
+    if (surface_list) {
+        if (services.open_debug_surfaces) {
+            services.open_debug_surfaces(app, *surface_list);
+        } else {
+            gesture::log_line("setup: diagnostic surfaces \"" + *surface_list +
+                              "\" are not part of this build; no tutorial, preflight or stroke "
+                              "listener in this run");
+        }
+        return ok_status();
+    }
+    if (current.checkUpdates) {
+        if (services.startup_update_check) {
+            services.startup_update_check(app);
+        } else {
+            gesture::log_line("setup: the start-up update check is not part of this build");
+        }
+    }
+
+    // 16. The tutorial, until it has been completed once.
+    if (!current.tutorialCompleted) {
+        (void)surfaces::show_named_surface(app, surface_services, surfaces::kTutorialSurface);
+    }
+
+    // 17. Preflight, read again.
+    const bool accessibility = permissions.accessibility();
+    const bool input_monitoring = permissions.input_monitoring();
+    gesture::log_line("preflight: accessibility=" + std::string(flag(accessibility)) +
+                      " input_monitoring=" + std::string(flag(input_monitoring)));
+
+    // 18. The prompts for what is missing (nothing to ask for on X11).
+    if (!accessibility) permissions.request_accessibility();
+    if (!input_monitoring) permissions.request_input_monitoring();
+
+    // 19. The stroke listener.
+    if (services.start_stroke_listener) {
+        services.start_stroke_listener(app);
+    } else {
+        gesture::log_line(
+            "setup: the stroke listener is not part of this build; setup ends before starting it");
+    }
+    return ok_status();
+}
+
+}  // namespace gyrolune::shell

@@ -1,0 +1,146 @@
+#include "shell/start.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "app/dispatcher.h"
+#include "app/state.h"
+#include "log/log.h"
+
+namespace gyrolune::shell {
+namespace {
+
+void print_error(const std::string& line) {
+    std::fputs(("GyroLune: " + line + "\n").c_str(), stderr);
+    std::fflush(stderr);
+}
+
+void* thread_main(void* arg) {
+    (*static_cast<std::function<void()>*>(arg))();
+    return nullptr;
+}
+
+std::string os_error_text(int code) {
+    return std::error_code(code, std::generic_category()).message() + " (os error " +
+           std::to_string(code) + ")";
+}
+
+// Puts every handler on the freshly built application. The platform builds the application in one
+// step from the context, so this is the first moment they can be installed; the loop has not run
+// yet, so no event can come before them.
+void install_handlers(app::AppHandle& app, const Startup& startup, const app::CommandTable& table) {
+    platform::Application& platform = app.platform;
+    OverlayToggle toggle = startup.toggle_overlay;
+    platform.shortcut().set_handler([&app, toggle](const platform::Accelerator& accelerator,
+                                                   platform::KeyState state,
+                                                   unsigned long event_time) {
+        on_summon_shortcut(app, toggle, accelerator, state, event_time);
+    });
+    platform.host().set_command_handler(app::make_command_handler(table, app));
+    if (startup.on_menu_event) {
+        auto handler = startup.on_menu_event;
+        platform.host().set_menu_handler(
+            [&app, handler](const std::string& id) { handler(app, id); });
+    }
+    if (startup.on_window_close) {
+        auto handler = startup.on_window_close;
+        platform.host().set_close_handler(
+            [&app, handler](const std::string& window) { handler(app, window); });
+    }
+    if (startup.on_reopen) {
+        auto handler = startup.on_reopen;
+        platform.host().set_reopen_handler([&app, handler] { handler(app); });
+    }
+}
+
+}  // namespace
+
+Status run_on_sized_thread(std::size_t stack_bytes, std::function<void()> body) {
+    pthread_attr_t attr;
+    int rc = pthread_attr_init(&attr);
+    if (rc != 0) return fail(os_error_text(rc));
+    rc = pthread_attr_setstacksize(&attr, stack_bytes);
+    pthread_t thread{};
+    if (rc == 0) rc = pthread_create(&thread, &attr, thread_main, &body);
+    pthread_attr_destroy(&attr);
+    if (rc != 0) return fail(os_error_text(rc));
+    pthread_join(thread, nullptr);
+    return ok_status();
+}
+
+Status setup_not_built_yet(app::AppHandle& app) {
+    for (std::string_view window :
+         {platform::kMainWindow, platform::kSettingsWindow, platform::kTutorialWindow}) {
+        (void)app.host().hide(window);
+    }
+    gesture::log_line(
+        "setup: windows hidden; loading settings, the summon shortcut, the menus, the menu-bar "
+        "item "
+        "and the stroke listener are not part of this build");
+    return ok_status();
+}
+
+int run_gyrolune(Startup startup) {
+    const auto finish = [&startup](int code) {
+        if (startup.exit_process) startup.exit_process(code);
+        return code;
+    };
+
+    // The managed records, with their initial values, before anything can ask for them.
+    app::AppState state;
+
+    app::CommandTable table;
+    if (startup.register_commands) startup.register_commands(table);
+
+    // The context is built on a thread of its own with a large stack; main waits for it.
+    std::optional<Result<platform::Manifest>> context;
+    const SizedThreadRunner run_thread = startup.run_on_startup_thread
+                                             ? startup.run_on_startup_thread
+                                             : SizedThreadRunner(run_on_sized_thread);
+    const Status started = run_thread(kStartupThreadStackBytes, [&] {
+        context.emplace(startup.build_context
+                            ? startup.build_context()
+                            : Result<platform::Manifest>(fail("no context builder")));
+    });
+    if (!started.ok()) {
+        print_error("unable to create thread with 8MiB stack: " + started.error());
+        return finish(kStartFailedExitCode);
+    }
+    if (!context || !context->ok()) {
+        print_error(
+            "failed to create the generated application context: " +
+            (context ? context->error() : std::string("the start-up thread did not finish")));
+        return finish(kStartFailedExitCode);
+    }
+    const platform::Manifest manifest = std::move(*context).value();
+
+    auto built =
+        startup.build_application
+            ? startup.build_application(manifest)
+            : Result<std::unique_ptr<platform::Application>>(fail("no application builder"));
+    if (!built.ok() || !built.value()) {
+        print_error("error building GyroLune: " +
+                    (built.ok() ? std::string("no application") : built.error()));
+        return finish(kStartFailedExitCode);
+    }
+    std::unique_ptr<platform::Application> application = std::move(built).value();
+
+    app::AppHandle app{*application, manifest, state};
+    install_handlers(app, startup, table);
+
+    const SetupRoutine setup = startup.setup ? startup.setup : SetupRoutine(setup_not_built_yet);
+    const int code = application->run([&] {
+        const Status s = setup(app);
+        if (!s.ok()) {
+            print_error("setup failed: " + s.error());
+            app.host().exit(kStartFailedExitCode);
+        }
+    });
+    return finish(code);
+}
+
+}  // namespace gyrolune::shell

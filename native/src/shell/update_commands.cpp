@@ -1,0 +1,93 @@
+#include "shell/update_commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "app/events.h"
+#include "log/log.h"
+
+namespace gyrolune::shell {
+namespace {
+
+std::optional<app::UpdateInfo> info_of(const std::optional<updates::UpdateManifest>& offer) {
+    if (!offer) return std::nullopt;
+    return app::UpdateInfo{offer->version_text, offer->notes};
+}
+
+app::CommandResult info_reply(const std::optional<app::UpdateInfo>& info) {
+    if (!info) return app::null_reply();
+    return app::serialize_update_info(*info);
+}
+
+}  // namespace
+
+bool update_supported(const app::AppHandle& app) {
+    return updates::make_update_config(app.manifest.updater, app.manifest.version).ok();
+}
+
+Result<std::optional<app::UpdateInfo>> fetch_update(app::AppHandle& app, const UpdateServices& services) {
+    auto config = updates::make_update_config(app.manifest.updater, app.manifest.version);
+    if (!config.ok()) return fail(config.error());
+    if (services.transport == nullptr) return fail("这个版本没有更新的传输通道");
+    auto offer = updates::check_for_update(*services.transport, config.value());
+    if (!offer.ok()) return fail(offer.error());
+
+    const std::optional<app::UpdateInfo> outcome = info_of(offer.value());
+    app.state.pending_update.set(outcome);
+    if (outcome) {
+        gesture::log_line("update available: " + outcome->version);
+        app::emit_update_available(app.host(), *outcome);
+    }
+    return outcome;
+}
+
+void startup_update_check(app::AppHandle& app, const UpdateServices& services) {
+    app.platform.clock().sleep_for(kStartupCheckDelay);
+    auto outcome = fetch_update(app, services);
+    if (!outcome.ok()) gesture::log_line("update check FAILED: " + outcome.error());
+}
+
+void start_startup_update_check(app::AppHandle& app, const UpdateServices& services) {
+    if (auto config = updates::make_update_config(app.manifest.updater, app.manifest.version);
+        !config.ok()) {
+        gesture::log_line(
+            "update check: not started, " +
+            std::string(config.error() == updates::kNotConfigured
+                            ? "updates are not configured in this build"
+                            : "the update settings of this build are unusable: " + config.error()));
+        return;
+    }
+    try {
+        std::thread([&app, services] { startup_update_check(app, services); }).detach();
+    } catch (const std::system_error&) {
+        std::fputs("failed to spawn thread\n", stderr);
+        std::abort();
+    }
+}
+
+app::CommandResult check_update(app::AppHandle& app, const UpdateServices& services) {
+    if (!update_supported(app)) return fail(std::string(updates::kNotConfigured));
+    auto outcome = fetch_update(app, services);
+    if (!outcome.ok()) {
+        gesture::log_line("update check FAILED: " + outcome.error());
+        return fail(std::string(kCheckFailedReply));
+    }
+    return info_reply(outcome.value());
+}
+
+void register_update_commands(app::CommandTable& table, UpdateServices services) {
+    table.add_sync("update_supported",
+                   [](const app::CommandContext& ctx) { return app::bool_reply(update_supported(ctx.app)); });
+    table.add_sync("update_status", [](const app::CommandContext& ctx) {
+        return info_reply(ctx.app.state.pending_update.get());
+    });
+    table.add_async("check_update", [services](const app::CommandContext& ctx) {
+        return check_update(ctx.app, services);
+    });
+    table.add_async("install_update", [services](const app::CommandContext& ctx) {
+        return install_update(ctx.app, services);
+    });
+}
+
+}  // namespace gyrolune::shell

@@ -1,0 +1,220 @@
+#include "util/file_io.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+#include "log/log.h"
+
+namespace gyrolune::util {
+namespace {
+
+// Folder and file name of a path ("." when it has no folder).
+std::string folder_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// Writes all of `bytes`, through short writes and interruptions.
+int write_all(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Writes, flushes to disk and closes `fd`; the descriptor is closed whatever happens. A failed
+// close counts: the data may not have reached the file.
+int finish_file(int fd, std::string_view bytes) {
+    int error = write_all(fd, bytes);
+    if (error == 0) {
+        while (::fsync(fd) != 0) {
+            if (errno != EINTR) {
+                error = errno;
+                break;
+            }
+        }
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+// Makes the rename itself durable. The new file is in place whatever this answers, so a failure is
+// only logged: reporting the settings as unsaved now would contradict the file.
+void sync_folder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        gesture::log_line("settings folder could not be opened to flush it: " +
+                          os_error_text(errno));
+        return;
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        gesture::log_line("settings folder could not be flushed: " + os_error_text(errno));
+    }
+    if (::close(fd) != 0)
+        gesture::log_line("settings folder could not be closed: " + os_error_text(errno));
+}
+
+std::atomic<unsigned> temp_counter{0};
+
+}  // namespace
+
+std::string os_error_text(int error_number) {
+    return std::error_code(error_number, std::generic_category()).message() + " (os error " +
+           std::to_string(error_number) + ")";
+}
+
+FileRead read_file(const std::string& path) {
+    FileRead out;
+    // Non-blocking, so that a pipe put in the file's place cannot stall the caller.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        out.error = errno;
+        out.outcome = errno == ENOENT ? FileRead::Outcome::missing : FileRead::Outcome::failed;
+        return out;
+    }
+    struct stat st {};
+    int error = 0;
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+    } else if (S_ISDIR(st.st_mode)) {
+        error = EISDIR;
+    } else if (!S_ISREG(st.st_mode)) {
+        error = EINVAL;
+    } else if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+        error = EFBIG;
+    }
+    char buffer[16384];
+    while (error == 0) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+        } else if (n == 0) {
+            break;
+        } else if (out.bytes.size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
+            error = EFBIG;  // it grew while being read
+        } else {
+            out.bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        out.outcome = (error == EISDIR || error == EINVAL) && !S_ISREG(st.st_mode)
+                          ? FileRead::Outcome::not_file
+                          : FileRead::Outcome::failed;
+        out.error = error;
+        out.bytes.clear();
+        return out;
+    }
+    out.outcome = FileRead::Outcome::read;
+    return out;
+}
+
+std::string resolve_link(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) return path;
+    std::string out(real);
+    ::free(real);
+    // Only a regular file is replaced through the link: a link to /dev/zero must never lead to
+    // the device node being renamed over.
+    if (::stat(out.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return path;
+    return out;
+}
+
+int write_file_atomically(const std::string& path, std::string_view bytes) {
+    const std::string folder = folder_of(path);
+    std::string temp;
+    int fd = -1;
+    // A fresh name in the same folder, so that the rename never crosses file systems.
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = joined(folder, "." + name_of(path) + ".tmp-" + std::to_string(::getpid()) + "-" +
+                                  std::to_string(temp_counter.fetch_add(1)));
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0 && errno != EEXIST) return errno;
+    }
+    if (fd < 0) return EEXIST;
+
+    int error = 0;
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        if (::fchmod(fd, existing.st_mode & 07777) != 0) error = errno;
+    }
+    if (error == 0) {
+        error = finish_file(fd, bytes);
+    } else {
+        ::close(fd);  // already failing; its own result adds nothing
+    }
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+            gesture::log_line("temporary settings file " + temp +
+                              " could not be removed: " + os_error_text(errno));
+        }
+        return error;
+    }
+    sync_folder(folder);
+    return 0;
+}
+
+std::string copy_aside(const std::string& path, std::string_view bytes, int& error) {
+    const std::string folder = folder_of(path);
+    std::string name = name_of(path);
+    std::string extension;
+    if (const auto dot = name.rfind('.'); dot != std::string::npos && dot != 0) {
+        extension = name.substr(dot);
+        name.resize(dot);
+    }
+    for (unsigned n = 1; n <= 100000; ++n) {
+        const std::string copy = joined(folder, name + ".invalid-" + std::to_string(n) + extension);
+        // O_EXCL: an earlier copy is never overwritten, even by a second process racing this one.
+        const int fd =
+            ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            error = errno;
+            return {};
+        }
+        error = finish_file(fd, bytes);
+        if (error != 0) {
+            // A partial copy is worth nothing; the original is still in place.
+            if (::unlink(copy.c_str()) != 0) {
+                gesture::log_line("partial copy " + copy +
+                                  " could not be removed: " + os_error_text(errno));
+            }
+            return {};
+        }
+        return copy;
+    }
+    error = EEXIST;
+    return {};
+}
+
+}  // namespace gyrolune::util

@@ -1,0 +1,47 @@
+// File operations of the settings store, on plain POSIX calls with every result checked.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "util/result.h"
+
+namespace gyrolune::util {
+
+// The system's description of an errno value: "Not a directory (os error 20)".
+std::string os_error_text(int error_number);
+
+// What reading a file found.
+struct FileRead {
+    // not_file: something other than a regular file is there (a folder, a device, a pipe).
+    enum class Outcome { missing, read, not_file, failed } outcome = Outcome::missing;
+    std::string bytes;  // when read
+    int error = 0;      // errno when not_file or failed
+};
+
+// Largest file read_file takes in: far more than any settings value or desktop entry needs, and
+// little enough to hold in memory.
+inline constexpr std::size_t kMaxFileBytes = 16u << 20;
+
+// The whole content of a regular file; opening never blocks. A file larger than kMaxFileBytes
+// fails with EFBIG and is not read.
+FileRead read_file(const std::string& path);
+
+// The file that `path` names, following symbolic links, so that replacing it replaces the linked
+// file and keeps the link; `path` itself when it is no link, the link leads nowhere or it leads to
+// something other than a regular file (a device, a pipe, a folder), which is never replaced.
+std::string resolve_link(const std::string& path);
+
+// Replaces `path` by a file holding exactly `bytes`: a new file beside it is written, flushed to
+// disk and closed, then renamed over `path`. A replaced file's permission bits are kept. On any
+// failure the temporary file is removed, `path` is left as it was and the errno is answered (0 on
+// success).
+int write_file_atomically(const std::string& path, std::string_view bytes);
+
+// Writes `bytes` to a new file beside `path`, "<stem>.invalid-<n><extension>" with the smallest n
+// whose name is free; an existing file is never overwritten. Answers the new file's path, or the
+// errno of the failure in `error` (the path is then empty).
+std::string copy_aside(const std::string& path, std::string_view bytes, int& error);
+
+}  // namespace gyrolune::util
