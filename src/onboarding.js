@@ -1012,6 +1012,10 @@ export function createOnboarding({
     log(`tutorial: step ${step.id}`);
   }
 
+  // Animations run only while the page is shown: a window that boots hidden (every start after
+  // the first) keeps its splash and sketch still until it is shown.
+  const markLive = () => ui.surface.classList.toggle("is-live", !document.hidden);
+
   function stopSplash() {
     for (const animation of state.splashAnimations) animation?.cancel();
     state.splashAnimations = [];
@@ -1058,6 +1062,8 @@ export function createOnboarding({
     state.leavingSplash = true;
     const mine = (epoch += 1);
     ui.splash.root.classList.remove("is-idle");
+    // A start button that keeps the focus once hidden would take every later Enter for itself.
+    if (ui.splash.root.contains(document.activeElement)) document.activeElement.blur();
     const out = tweenTo(
       ui.splash.root,
       { scale: 1, opacity: 1 },
@@ -1124,7 +1130,7 @@ export function createOnboarding({
     ui.gesture.touched = false;
     syncSettings();
     ui.surface.dataset.layout = "splash";
-    ui.surface.classList.add("is-live");
+    markLive();
     stopSplash();
     setActiveScene("splash");
     playSplash();
@@ -1132,7 +1138,7 @@ export function createOnboarding({
   }
 
   function resume() {
-    ui.surface.classList.add("is-live");
+    markLive();
     if (state.scene === "splash") {
       restart();
       return;
@@ -1261,9 +1267,7 @@ export function createOnboarding({
     bindSelect(ui.select);
     bindPad(ui.gesture);
     document.addEventListener("keydown", onKey);
-    document.addEventListener("visibilitychange", () =>
-      ui.surface.classList.toggle("is-live", !document.hidden),
-    );
+    document.addEventListener("visibilitychange", markLive);
   }
 
   return {
@@ -1292,7 +1296,7 @@ export function createOnboarding({
       state.leavingSplash = false;
       stopSplash();
       ui.surface.dataset.layout = "steps";
-      ui.surface.classList.add("is-live");
+      markLive();
       later(showStep(index, 1, true));
     },
     /** Reacts to "surface-opened" and "surface-restoring" naming this surface. */

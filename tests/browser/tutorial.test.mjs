@@ -448,3 +448,66 @@ test("names and labels from the settings, the catalogue and the core go in as te
   assert.equal(injected, 0, "no element was made from a text");
   await page.close();
 });
+
+test("a cancelled stroke lets the pointer go and is judged like an ended one", async () => {
+  const page = await openTutorial();
+  await walkTo(page, 3);
+  const box = await page.locator('.ob-scene[data-scene="gesture"] svg.ob-pad').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  for (let k = 1; k <= 8; k += 1)
+    await page.mouse.move(box.x + box.width / 2 + k * 8, box.y + box.height / 2 + k * 5);
+  const during = await page.evaluate(() => {
+    const padSvg = document.querySelector(".ob-pad");
+    return {
+      captured: padSvg.hasPointerCapture(1),
+      drawing: padSvg.closest(".is-drawing") !== null,
+    };
+  });
+  assert.deepEqual(during, { captured: true, drawing: true });
+  await page.evaluate(() =>
+    document
+      .querySelector(".ob-pad")
+      .dispatchEvent(new PointerEvent("pointercancel", { pointerId: 1, bubbles: true })),
+  );
+  const after = await page.evaluate(() => {
+    const padSvg = document.querySelector(".ob-pad");
+    return {
+      captured: padSvg.hasPointerCapture(1),
+      drawing: padSvg.closest(".is-drawing") !== null,
+    };
+  });
+  await page.mouse.up();
+  assert.deepEqual(after, { captured: false, drawing: false });
+  assert.equal((await commands(page, "recognize_stroke")).length, 1);
+  await page.close();
+});
+
+test("the permission step's login card reads the login item and switches it", async () => {
+  const page = await openWithHost(browser.context, {
+    ...TUTORIAL,
+    hints: { step: "4" },
+    replies: { login_item_state: "off", set_login_item: "on" },
+  });
+  await onStep(page, "04");
+  const card = () =>
+    page.evaluate(() => ({
+      checked: document.querySelector("#tutorialPermissions [data-login-item]").checked,
+      note: document.querySelector("#tutorialPermissions [data-login-item-note]").textContent,
+    }));
+  await page.waitForFunction(
+    () => document.querySelector("#tutorialPermissions [data-login-item-note]").textContent !== "",
+  );
+  const before = await card();
+  assert.equal(before.checked, false);
+  assert.match(before.note, /^关闭时，重启电脑后/);
+  await page.click("#tutorialPermissions .ob-login-row .switch");
+  await page.waitForFunction(
+    () => document.querySelector("#tutorialPermissions [data-login-item]").checked,
+  );
+  assert.deepEqual(
+    (await commands(page, "set_login_item")).map((c) => c.args),
+    [{ enabled: true }],
+  );
+  await page.close();
+});

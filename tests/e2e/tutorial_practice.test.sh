@@ -40,9 +40,9 @@ wait_visible "$TUTORIAL"
 wait_for_log app "[ui] tutorial: resumed summon"
 
 # Select: the stage dial sits at (0, -8) of the stage; its first item is straight up.
-# The tutorial saw the shortcut's Super and Shift go down but not up (the dial had the keyboard
-# by then), and the web view drops the first key after it comes back: a Shift it may drop, then
-# the mouse on the Next button at the bottom right of the text column.
+# Here the tutorial's page saw the shortcut's Super and Shift go down, and the first key after the
+# window came back never reached it: a Shift that may be lost, then the mouse on the Next button at
+# the bottom right of the text column.
 xdotool key shift
 xdotool mousemove $((wx + 304)) $((wy + 565)) click 1
 wait_for_log app "[ui] tutorial: step select"
