@@ -382,6 +382,8 @@ test("a verdict that comes back after a newer stroke began is dropped", async ()
     };
   });
   await draw(page, "circle");
+  // The page asks once the stroke has ended; only then is there an answer to hold.
+  await page.waitForFunction(() => typeof window.__release === "function");
   await page.evaluate(() => {
     window.__held = window.__release;
     window.__release = undefined;
