@@ -12,14 +12,7 @@ printf '[Desktop Entry]\nType=Application\nName=Zzprobe Target\nExec=xmessage pr
 SETTINGS_FILE=$XDG_CONFIG_HOME/org.gyrolune.GyroLune/settings.json
 SETTINGS_WINDOW="GyroLune 设置"
 CHOOSER="选一个文件或文件夹，转盘上点它就会打开"
-export GYROLUNE_DEBUG_PANE=dialMenuSection
-start_ready app
-app=$LAST_PID
-wait_for_log app "[ui] boot settings: pane=dialMenuSection"
-bus=$(bus_name_of "$app") || fail "the menu-bar item is not on the session bus"
-click_menu "$bus" "设置…"
-wait_visible "$SETTINGS_WINDOW"
-wait_until "the settings window to take the focus" focus_is "$SETTINGS_WINDOW"
+open_settings_on app dialMenuSection
 
 stored() { grep -qF -- "$1" "$SETTINGS_FILE"; }
 # The number of items of the default dial, or of the first app dial, in the settings file.

@@ -172,6 +172,19 @@ start_ready() {
     wait_until "the launch notice on screen" find_overlay
     wait_overlay_unmapped
 }
+# Starts GyroLune as NAME with its settings window booted on PANE, opens the window from the
+# menu-bar item and waits until it has the focus. The item's bus name is left in TRAY_BUS.
+open_settings_on() {  # name pane
+    export GYROLUNE_DEBUG_PANE=$2
+    start_ready "$1"
+    wait_for_log "$1" "[ui] boot settings: pane=$2"
+    TRAY_BUS=$(bus_name_of "$LAST_PID") || fail "the menu-bar item is not on the session bus"
+    click_menu "$TRAY_BUS" "设置…"
+    wait_visible "GyroLune 设置"
+    wait_for_log "$1" "[ui] settings shown: pane=$2"
+    wait_until "the settings window to take the focus" focus_is "GyroLune 设置"
+}
+
 find_overlay() { OVERLAY_ID=$(xdotool search --onlyvisible --name "^$OVERLAY\$" 2>/dev/null | head -n 1) && [[ -n "$OVERLAY_ID" ]]; }
 
 # The overlay's map state, by its window: one cheap query, where a search by name asks the server

@@ -9,15 +9,9 @@ install_folder_recorder
 use_settings settings.json # default skin, dead zone 38, point-and-click
 SETTINGS_FILE=$XDG_CONFIG_HOME/org.gyrolune.GyroLune/settings.json
 SETTINGS_WINDOW="GyroLune 设置"
-export GYROLUNE_DEBUG_PANE=dialSection
-start_ready app
+open_settings_on app dialSection
 app=$LAST_PID
-wait_for_log app "[ui] boot settings: pane=dialSection"
-bus=$(bus_name_of "$app") || fail "the menu-bar item is not on the session bus"
-click_menu "$bus" "设置…"
-wait_visible "$SETTINGS_WINDOW"
-wait_for_log app "[ui] settings shown: pane=dialSection"
-wait_until "the settings window to take the focus" focus_is "$SETTINGS_WINDOW"
+bus=$TRAY_BUS
 
 stored() { grep -qF -- "$1" "$SETTINGS_FILE"; }
 saves_at_least() { log_count_at_least app "[ui] settings save: ok" "$1"; }
@@ -71,14 +65,7 @@ click_menu "$bus" "退出"
 expect_exit "$app" 0
 
 # The gallery: past the sidebar, the try button and the three chips to the fourth card, paper.
-export GYROLUNE_DEBUG_PANE=skinSection
-start_ready skin
-wait_for_log skin "[ui] boot settings: pane=skinSection"
-bus=$(bus_name_of "$LAST_PID") || fail "the menu-bar item is not on the session bus"
-click_menu "$bus" "设置…"
-wait_visible "$SETTINGS_WINDOW"
-wait_for_log skin "[ui] settings shown: pane=skinSection"
-wait_until "the settings window to take the focus" focus_is "$SETTINGS_WINDOW"
+open_settings_on skin skinSection
 xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Return
 wait_for_log skin "[ui] settings save: ok"
 wait_until "skin paper in the settings file" stored '"skin": "paper",'

@@ -8,14 +8,7 @@ install_folder_recorder
 use_settings settings.json # summon shortcut Super+Shift+D
 SETTINGS_FILE=$XDG_CONFIG_HOME/org.gyrolune.GyroLune/settings.json
 SETTINGS_WINDOW="GyroLune 设置"
-export GYROLUNE_DEBUG_PANE=shortcutSection
-start_ready app
-wait_for_log app "[ui] boot settings: pane=shortcutSection"
-bus=$(bus_name_of "$LAST_PID") || fail "the menu-bar item is not on the session bus"
-click_menu "$bus" "设置…"
-wait_visible "$SETTINGS_WINDOW"
-wait_for_log app "[ui] settings shown: pane=shortcutSection"
-wait_until "the settings window to take the focus" focus_is "$SETTINGS_WINDOW"
+open_settings_on app shortcutSection
 
 stored() { grep -qF -- "$1" "$SETTINGS_FILE"; }
 
