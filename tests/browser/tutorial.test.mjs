@@ -454,6 +454,10 @@ test("names and labels from the settings, the catalogue and the core go in as te
 test("a cancelled stroke lets the pointer go and is judged like an ended one", async () => {
   const page = await openTutorial();
   await walkTo(page, 3);
+  // The step rises in; press once it stands still, so the press lands on the pad.
+  await page.waitForFunction(() =>
+    document.getAnimations().every((a) => a.playState !== "running"),
+  );
   const box = await page.locator('.ob-scene[data-scene="gesture"] svg.ob-pad').boundingBox();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
   await page.mouse.down();
