@@ -63,6 +63,12 @@ async function walkTo(page, number) {
     await page.keyboard.press("ArrowRight");
     await onStep(page, `0${n}`);
   }
+  // A step's scene fills in from the core's answers just after its number shows: let it settle
+  // before the pointer goes to it.
+  await page.evaluate(
+    () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))),
+  );
+  await page.waitForTimeout(250);
 }
 
 test("navigation: Enter on a focused button moves once, Back does nothing first, keys move", async () => {
