@@ -12,7 +12,7 @@
 namespace gyrolune::updates {
 namespace {
 
-// e_machine values of the ELF specification for the architectures we build for.
+// ELF e_machine values of the architectures we build for.
 #if defined(__x86_64__)
 constexpr std::uint16_t kMachine = 62;
 #elif defined(__aarch64__)
