@@ -49,7 +49,9 @@ long long now_ns() {
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-int ignore_errors(Display*, XErrorEvent*) { return 0; }
+int ignore_errors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 // The window's own WM_NAME, else the first one found below it, `depth` levels down.
 std::string name_in(Display* d, Window w, int depth) {
@@ -64,7 +66,8 @@ std::string name_in(Display* d, Window w, int depth) {
     unsigned int count = 0;
     if (!XQueryTree(d, w, &root, &parent, &children, &count)) return {};
     std::string found;
-    for (unsigned int i = 0; i < count && found.empty(); ++i) found = name_in(d, children[i], depth - 1);
+    for (unsigned int i = 0; i < count && found.empty(); ++i)
+        found = name_in(d, children[i], depth - 1);
     if (children) XFree(children);
     return found;
 }
@@ -109,7 +112,6 @@ class Watcher {
         seen_.clear();
     }
 
-
   private:
     struct Seen {
         long long at = 0;
@@ -118,7 +120,8 @@ class Watcher {
 
     void report(const Seen& s) {
         const XEvent& ev = s.event;
-        if (ev.type == ReparentNotify && ev.xreparent.event == root_ && ev.xreparent.parent != root_) {
+        if (ev.type == ReparentNotify && ev.xreparent.event == root_ &&
+            ev.xreparent.parent != root_) {
             client_of_[ev.xreparent.parent] = ev.xreparent.window;
             frame_of_[ev.xreparent.window] = ev.xreparent.parent;
             XSelectInput(d_, ev.xreparent.window, FocusChangeMask);
@@ -129,12 +132,14 @@ class Watcher {
             std::printf("focus %lld 0x%lx %s\n", s.at, w, names_[w].c_str());
         } else if (ev.type == MapNotify && ev.xmap.event == root_) {
             auto client = client_of_.find(ev.xmap.window);
-            std::string name = client != client_of_.end() ? name_in(names_display_, client->second, 0)
-                                                          : name_in(names_display_, ev.xmap.window, 2);
+            std::string name = client != client_of_.end()
+                                   ? name_in(names_display_, client->second, 0)
+                                   : name_in(names_display_, ev.xmap.window, 2);
             names_[ev.xmap.window] = name;
             std::printf("map %lld 0x%lx %s\n", s.at, ev.xmap.window, name.c_str());
         } else if (ev.type == UnmapNotify && ev.xunmap.event == root_) {
-            std::printf("unmap %lld 0x%lx %s\n", s.at, ev.xunmap.window, names_[ev.xunmap.window].c_str());
+            std::printf("unmap %lld 0x%lx %s\n", s.at, ev.xunmap.window,
+                        names_[ev.xunmap.window].c_str());
         } else if (ev.type == DestroyNotify && ev.xdestroywindow.event == root_) {
             auto client = client_of_.find(ev.xdestroywindow.window);
             if (client != client_of_.end()) frame_of_.erase(client->second);
@@ -155,8 +160,8 @@ class Watcher {
 
 KeyCode code_for(Display* d, const std::string& key) {
     static const std::map<std::string, std::string> aliases = {
-        {"super", "Super_L"}, {"shift", "Shift_L"}, {"ctrl", "Control_L"},
-        {"control", "Control_L"}, {"alt", "Alt_L"}, {"escape", "Escape"}};
+        {"super", "Super_L"},     {"shift", "Shift_L"}, {"ctrl", "Control_L"},
+        {"control", "Control_L"}, {"alt", "Alt_L"},     {"escape", "Escape"}};
     auto alias = aliases.find(key);
     const std::string name = alias == aliases.end() ? key : alias->second;
     KeySym sym = XStringToKeysym(name.c_str());
@@ -196,7 +201,8 @@ void pause_watching(Display* d, Watcher& watcher, long long ns) {
         fd_set fds;
         FD_ZERO(&fds);
         FD_SET(xfd, &fds);
-        timeval tv{static_cast<time_t>(left / 1000000000LL), static_cast<suseconds_t>(left % 1000000000LL / 1000)};
+        timeval tv{static_cast<time_t>(left / 1000000000LL),
+                   static_cast<suseconds_t>(left % 1000000000LL / 1000)};
         select(xfd + 1, &fds, nullptr, nullptr, &tv);
     }
     watcher.drain();
@@ -218,8 +224,8 @@ constexpr int kBright = 48;
 
 // After the keys, watches one pixel until it turns bright (something light drawn there, on a
 // screen without a compositing manager) and reports when, or 0 after `timeout_ms`.
-void keys_until_bright(Display* d, Display* names, Watcher& watcher, const std::string& combo, int x,
-                       int y, int timeout_ms) {
+void keys_until_bright(Display* d, Display* names, Watcher& watcher, const std::string& combo,
+                       int x, int y, int timeout_ms) {
     if (!send_keys(d, combo)) return;
     const long long until = now_ns() + timeout_ms * 1000000LL;
     long long seen = 0;

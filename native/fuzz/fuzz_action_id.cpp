@@ -7,8 +7,8 @@
 
 #include "actions/action_id.h"
 #include "actions/custom_action.h"
-#include "text/utf8.h"
 #include "fuzz_check.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::check(utf8::is_valid(*label), "a label is valid UTF-8", *label);
         }
         (void)actions::is_app_path_id(id);
-        fuzz::check(utf8::is_valid(actions::app_display_name(id)),
-                    "an app name is valid UTF-8");
+        fuzz::check(utf8::is_valid(actions::app_display_name(id)), "an app name is valid UTF-8");
     }
     actions::set_app_form(actions::AppForm::bundle);
 
@@ -52,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         },
         *action);
-    fuzz::check(utf8::is_valid(custom_action::label(*action)),
-                "a custom label is valid UTF-8", id);
+    fuzz::check(utf8::is_valid(custom_action::label(*action)), "a custom label is valid UTF-8", id);
     return 0;
 }

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "util/semver.h"
 #include "fuzz_check.h"
 #include "updates/manifest.h"
+#include "util/semver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace gyrolune;

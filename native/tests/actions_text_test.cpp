@@ -42,7 +42,7 @@ TEST(Utf8Text, TrimsUnicodeWhiteSpaceOnly) {
 TEST(Utf8Text, LossyFormReplacesEachIllFormedPart) {
     EXPECT_EQ(utf8::lossy("ok汉"), "ok汉");
     EXPECT_EQ(utf8::lossy("a\xFF"
-                         "b"),
+                          "b"),
               "a\uFFFD"
               "b");
     // A truncated three-byte sequence is one replacement; a lone continuation byte is another.

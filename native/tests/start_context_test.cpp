@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "shell/context.h"
-#include "util/semver.h"
 #include "shell/start.h"
 #include "support/log_env.h"
 #include "support/shell_app.h"
+#include "util/semver.h"
 
 namespace gyrolune::shell {
 namespace {

@@ -1,5 +1,6 @@
 // The update commands and the start-up check on the fake transport: their replies, log lines,
-// app::PendingUpdate and the "update-available" event, in a build with and without an update service.
+// app::PendingUpdate and the "update-available" event, in a build with and without an update
+// service.
 #include <gtest/gtest.h>
 
 #include "shell/update_commands.h"
@@ -159,7 +160,8 @@ TEST(UpdateCommands, TheStartupCheckWaitsTenSecondsThenChecksOnce) {
     startup_update_check(found.shell.handle, found.services);
     found.shell.host().drain();
     EXPECT_EQ(found.log(), "update available: 0.2.0\n");
-    EXPECT_EQ(found.shell.handle.state.pending_update.get(), (app::UpdateInfo{"0.2.0", std::nullopt}));
+    EXPECT_EQ(found.shell.handle.state.pending_update.get(),
+              (app::UpdateInfo{"0.2.0", std::nullopt}));
     EXPECT_EQ(update_events(found).size(), 3u);
 }
 

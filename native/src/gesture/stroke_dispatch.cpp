@@ -59,7 +59,9 @@ StrokeDispatcher::StrokeDispatcher(StrokeHandler handler) : handler_(std::move(h
     }
 }
 
-bool StrokeDispatcher::send(StrokeEvent event) { return channel_.send(std::move(event)); }
+bool StrokeDispatcher::send(StrokeEvent event) {
+    return channel_.send(std::move(event));
+}
 
 StrokeDispatcher::~StrokeDispatcher() {
     channel_.close_sender();

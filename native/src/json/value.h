@@ -99,7 +99,11 @@ inline Value::Value(std::string s) : kind_(Kind::String), s_(std::move(s)) {}
 inline Value::Value(std::string_view s) : kind_(Kind::String), s_(s) {}
 inline Value::Value(const char* s) : kind_(Kind::String), s_(s) {}
 inline Value::Value(Kind k) : kind_(k) {}
-inline Value Value::array() { return Value(Kind::Array); }
-inline Value Value::object() { return Value(Kind::Object); }
+inline Value Value::array() {
+    return Value(Kind::Array);
+}
+inline Value Value::object() {
+    return Value(Kind::Object);
+}
 
 }  // namespace gyrolune::json

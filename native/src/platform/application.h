@@ -14,15 +14,15 @@
 namespace gyrolune::platform {
 
 class Application {
-public:
+  public:
     virtual ~Application() = default;
     virtual Host& host() = 0;
     virtual GlobalShortcut& shortcut() = 0;
     virtual Clock& clock() = 0;
     virtual Executor& executor() = 0;
 
-    // Creates the windows of the manifest (hidden, in order), calls `setup` on the main thread once the
-    // loop is ready, then runs the loop until Host::exit. Returns the exit code.
+    // Creates the windows of the manifest (hidden, in order), calls `setup` on the main thread once
+    // the loop is ready, then runs the loop until Host::exit. Returns the exit code.
     virtual int run(std::function<void()> setup) = 0;
 };
 

@@ -6,7 +6,7 @@
 namespace gyrolune::platform {
 
 class Clock {
-public:
+  public:
     using Duration = std::chrono::nanoseconds;
     using TimePoint = std::chrono::steady_clock::time_point;
 

@@ -6,9 +6,10 @@
 namespace gyrolune::platform {
 
 class Executor {
-public:
+  public:
     virtual ~Executor() = default;
-    // Starts `task` on another thread; several tasks may run at once. Never runs it on the caller's stack.
+    // Starts `task` on another thread; several tasks may run at once. Never runs it on the caller's
+    // stack.
     virtual void spawn(std::function<void()> task) = 0;
 };
 

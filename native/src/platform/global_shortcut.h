@@ -12,7 +12,7 @@ namespace gyrolune::platform {
 // ("KeyD", "Digit1", "F5", "Space", ...).
 struct Accelerator {
     bool control = false;
-    bool alt = false;    // Option
+    bool alt = false;  // Option
     bool shift = false;
     bool super = false;  // Command
     std::string code;
@@ -22,14 +22,14 @@ struct Accelerator {
 enum class KeyState { pressed, released };
 
 // `event_time` is the timestamp of the key event (for handing focus to a window it opens).
-using ShortcutHandler =
-    std::function<void(const Accelerator&, KeyState, unsigned long event_time)>;
+using ShortcutHandler = std::function<void(const Accelerator&, KeyState, unsigned long event_time)>;
 
 class GlobalShortcut {
-public:
+  public:
     virtual ~GlobalShortcut() = default;
     virtual void set_handler(ShortcutHandler handler) = 0;
-    // Fails with an error text when the combination cannot be grabbed (held by another client, unknown key).
+    // Fails with an error text when the combination cannot be grabbed (held by another client,
+    // unknown key).
     virtual Status register_shortcut(const Accelerator& accelerator) = 0;
     virtual Status unregister_shortcut(const Accelerator& accelerator) = 0;
     virtual bool is_registered(const Accelerator& accelerator) = 0;

@@ -1,6 +1,6 @@
-// The host: windows with their web views, the page bridge, menus and the menu-bar item, the main loop.
-// The core speaks to the desktop only through this interface (and the system services in system.h).
-// Every call is made on the main thread unless its comment says otherwise.
+// The host: windows with their web views, the page bridge, menus and the menu-bar item, the main
+// loop. The core speaks to the desktop only through this interface (and the system services in
+// system.h). Every call is made on the main thread unless its comment says otherwise.
 #pragma once
 
 #include <functional>
@@ -39,7 +39,8 @@ struct Monitor {
     bool operator==(const Monitor&) const = default;
 };
 
-// The answer to one page command: a compact JSON text, or the error text the page's promise rejects with.
+// The answer to one page command: a compact JSON text, or the error text the page's promise rejects
+// with.
 using CommandReply = std::function<void(Result<std::string>)>;
 
 // One command call from a page. `reply` must be called exactly once, on the main thread.
@@ -62,7 +63,7 @@ struct MenuItem {
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // ---- windows (labels main, settings, tutorial); best effort unless a Result says otherwise
@@ -70,8 +71,8 @@ public:
     virtual Status show(std::string_view window) = 0;
     virtual Status hide(std::string_view window) = 0;
     virtual Status center(std::string_view window) = 0;
-    // Gives keyboard focus to the window; `event_time` is the timestamp of the user event that caused it
-    // (0 when there is none).
+    // Gives keyboard focus to the window; `event_time` is the timestamp of the user event that
+    // caused it (0 when there is none).
     virtual Status focus(std::string_view window, unsigned long event_time) = 0;
     virtual Status set_focusable(std::string_view window, bool focusable) = 0;
     virtual Status set_click_through(std::string_view window, bool click_through) = 0;
@@ -88,9 +89,11 @@ public:
     virtual std::optional<Monitor> primary_monitor() = 0;
     virtual Result<PhysicalPoint> cursor_position() = 0;
 
-    // ---- events to the page. Callable from any thread: delivery happens on the main thread, in call order.
-    // `payload_json` is a compact JSON text handed to the page's listeners as `payload`.
-    virtual void emit_to(std::string_view window, std::string_view event, std::string payload_json) = 0;
+    // ---- events to the page. Callable from any thread: delivery happens on the main thread, in
+    // call order. `payload_json` is a compact JSON text handed to the page's listeners as
+    // `payload`.
+    virtual void emit_to(std::string_view window, std::string_view event,
+                         std::string payload_json) = 0;
     virtual void emit_all(std::string_view event, std::string payload_json) = 0;
 
     // ---- commands from the page
@@ -108,13 +111,15 @@ public:
     // desktop may recolour. Fails with the reason when the image cannot be used.
     virtual Status set_tray_icon(std::string_view png, bool template_image) = 0;
 
-    // Called when the user asks for a close: the window is hidden instead; the handler learns of it.
+    // Called when the user asks for a close: the window is hidden instead; the handler learns of
+    // it.
     virtual void set_close_handler(std::function<void(const std::string& window)> handler) = 0;
     // Called when the application is launched again while it runs.
     virtual void set_reopen_handler(std::function<void()> handler) = 0;
 
     // ---- main loop
-    // Runs `task` on the main thread, after the tasks handed over before it. Callable from any thread.
+    // Runs `task` on the main thread, after the tasks handed over before it. Callable from any
+    // thread.
     virtual void run_on_main(std::function<void()> task) = 0;
     // Ends the main loop; run() returns `code`.
     virtual void exit(int code) = 0;

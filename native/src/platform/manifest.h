@@ -53,7 +53,8 @@ struct Manifest {
     UpdaterConfig updater;
     const PageAsset* assets = nullptr;
     std::size_t asset_count = 0;
-    // "'sha256-<Base64>'" of each script module of the page, sorted by file name; no policy uses them.
+    // "'sha256-<Base64>'" of each script module of the page, sorted by file name; no policy uses
+    // them.
     std::vector<std::string> script_hashes;
 };
 

@@ -26,7 +26,8 @@ bool update_supported(const app::AppHandle& app) {
     return updates::make_update_config(app.manifest.updater, app.manifest.version).ok();
 }
 
-Result<std::optional<app::UpdateInfo>> fetch_update(app::AppHandle& app, const UpdateServices& services) {
+Result<std::optional<app::UpdateInfo>> fetch_update(app::AppHandle& app,
+                                                    const UpdateServices& services) {
     auto config = updates::make_update_config(app.manifest.updater, app.manifest.version);
     if (!config.ok()) return fail(config.error());
     if (services.transport == nullptr) return fail("这个版本没有更新的传输通道");
@@ -77,8 +78,9 @@ app::CommandResult check_update(app::AppHandle& app, const UpdateServices& servi
 }
 
 void register_update_commands(app::CommandTable& table, UpdateServices services) {
-    table.add_sync("update_supported",
-                   [](const app::CommandContext& ctx) { return app::bool_reply(update_supported(ctx.app)); });
+    table.add_sync("update_supported", [](const app::CommandContext& ctx) {
+        return app::bool_reply(update_supported(ctx.app));
+    });
     table.add_sync("update_status", [](const app::CommandContext& ctx) {
         return info_reply(ctx.app.state.pending_update.get());
     });

@@ -40,9 +40,10 @@ struct UpdateServices {
 // Whether the build carries an update endpoint and key that the service accepts.
 bool update_supported(const app::AppHandle& app);
 
-// Asks the service; stores the outcome of a successful check in app::PendingUpdate (none empties it),
-// then logs and announces a found update. A failure leaves app::PendingUpdate as it was.
-Result<std::optional<app::UpdateInfo>> fetch_update(app::AppHandle& app, const UpdateServices& services);
+// Asks the service; stores the outcome of a successful check in app::PendingUpdate (none empties
+// it), then logs and announces a found update. A failure leaves app::PendingUpdate as it was.
+Result<std::optional<app::UpdateInfo>> fetch_update(app::AppHandle& app,
+                                                    const UpdateServices& services);
 
 // The body of the start-up thread: waits kStartupCheckDelay on the application's clock, runs
 // fetch_update and logs its failure.
@@ -52,8 +53,8 @@ void startup_update_check(app::AppHandle& app, const UpdateServices& services);
 // saying so and starts nothing. A thread that cannot be started is fatal.
 void start_startup_update_check(app::AppHandle& app, const UpdateServices& services);
 
-// The reply of check_update: the app::UpdateInfo or null, kCheckFailedReply after a failed check (its
-// reason goes to the log), kNotConfigured in a build without updates.
+// The reply of check_update: the app::UpdateInfo or null, kCheckFailedReply after a failed check
+// (its reason goes to the log), kNotConfigured in a build without updates.
 app::CommandResult check_update(app::AppHandle& app, const UpdateServices& services);
 
 // Checks again, downloads, verifies and installs the update, then restarts into it on the main

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "util/semver.h"
 #include "platform/manifest.h"
 #include "platform/updates.h"
 #include "updates/manifest.h"
 #include "updates/minisign.h"
 #include "util/result.h"
+#include "util/semver.h"
 
 namespace gyrolune::updates {
 

@@ -161,7 +161,8 @@ TEST_F(X11Listener, ModifierFlagsAreThoseOfEachEventsMomentNotOfNow) {
     auto source = make_x11_event_source(options(1.0));
     KeyboardHands hands(server.display());
     Display* x = hands.display();
-    const unsigned shift = XKeysymToKeycode(x, XK_Shift_L), control = XKeysymToKeycode(x, XK_Control_L);
+    const unsigned shift = XKeysymToKeycode(x, XK_Shift_L),
+                   control = XKeysymToKeycode(x, XK_Control_L);
     const unsigned alt = XKeysymToKeycode(x, XK_Alt_L);
     hands.press(shift);
     XSync(x, False);
@@ -194,7 +195,8 @@ TEST_F(X11Listener, ModifierFlagsAreThoseOfEachEventsMomentNotOfNow) {
     };
     InputEvent event = next_within(stream, 5s);
     for (const Step& step : steps) {
-        SCOPED_TRACE(::testing::Message() << "expecting event type " << static_cast<int>(step.type));
+        SCOPED_TRACE(::testing::Message()
+                     << "expecting event type " << static_cast<int>(step.type));
         ASSERT_EQ(event.type, step.type);
         const std::optional<PointerState> pointer = stream.pointer();
         ASSERT_TRUE(pointer);

@@ -11,9 +11,8 @@ namespace {
 
 // Where the first "boot" report of `window` stands among all reports (the end if none came).
 std::size_t first_boot(const std::vector<Report>& reports, std::string_view window) {
-    auto it = std::find_if(reports.begin(), reports.end(), [&](const Report& r) {
-        return r.what == "boot" && r.window == window;
-    });
+    auto it = std::find_if(reports.begin(), reports.end(),
+                           [&](const Report& r) { return r.what == "boot" && r.window == window; });
     return static_cast<std::size_t>(it - reports.begin());
 }
 

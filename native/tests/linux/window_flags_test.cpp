@@ -129,7 +129,8 @@ TEST_F(PageHostTest, TheOverlayWithoutTheFocusIsUnmanagedAndWithTheFocusManaged)
     XSync(gdk_xdisplay(), False);
     XWindowAttributes attrs;
     ASSERT_TRUE(XGetWindowAttributes(gdk_xdisplay(), main, &attrs));
-    EXPECT_EQ(attrs.map_state, IsViewable) << "no window manager stands between the map and the screen";
+    EXPECT_EQ(attrs.map_state, IsViewable)
+        << "no window manager stands between the map and the screen";
     EXPECT_TRUE(attrs.override_redirect);
     EXPECT_TRUE(on_top_of_stack(main));
     EXPECT_FALSE(override_redirect(xid(windows[1].get()))) << "the normal windows stay managed";

@@ -224,7 +224,7 @@ class X11EventStream : public EventStream {
     std::map<int, bool> deltas_;  // source device -> its raw motion carries deltas
     std::set<unsigned> pressed_;
     std::set<unsigned> modifiers_down_;  // modifier keys down, as of the last key event handled
-    std::optional<InputEvent> held_;  // read behind a batch of motions, returned next
+    std::optional<InputEvent> held_;     // read behind a batch of motions, returned next
     bool ended_ = false;
     std::atomic<bool> interrupted_{false};
 };

@@ -12,10 +12,10 @@
 namespace gyrolune::platform::linux_host {
 
 struct ModifierLayout {
-    unsigned option_mask = 0;          // the ModN bit holding Alt_L, Alt_R or Meta
-    unsigned command_mask = 0;         // the ModN bit holding Super_L or Super_R
-    unsigned num_lock_mask = 0;        // the ModN bit holding Num_Lock
-    std::set<unsigned> modifier_keys;  // every key code of the modifier map
+    unsigned option_mask = 0;                // the ModN bit holding Alt_L, Alt_R or Meta
+    unsigned command_mask = 0;               // the ModN bit holding Super_L or Super_R
+    unsigned num_lock_mask = 0;              // the ModN bit holding Num_Lock
+    std::set<unsigned> modifier_keys;        // every key code of the modifier map
     std::map<unsigned, unsigned> key_masks;  // key code -> the mask bit of its modifier row
 };
 

@@ -75,8 +75,7 @@ std::string real_home() {
             buffer.resize(buffer.size() * 2);
             continue;
         }
-        if (rc == 0 && found && found->pw_dir && *found->pw_dir &&
-            utf8::is_valid(found->pw_dir))
+        if (rc == 0 && found && found->pw_dir && *found->pw_dir && utf8::is_valid(found->pw_dir))
             return found->pw_dir;
         break;
     }
