@@ -741,7 +741,7 @@ export function playDialGlass(from, to, duration) {
 export const arcGrowth = () => arcGrowthAt(dial.glassScale);
 
 /** Lays the dial's glass pieces out for the current ring, growth and selection. */
-export function syncDialGlass() {
+function syncDialGlass() {
   const skin = currentSkin();
   if (overlayMode() !== "dial" || !dial.nodes || dialGlassKind(skin, debugHints) === null) {
     glass.removeAll("dial");
