@@ -623,7 +623,8 @@ const overlayMode = () => document.body.dataset.mode;
  * The overlay's state. `epoch` counts mode changes (a flow started in an older mode is stale);
  * `flow` marks a running confirm, exit or close, which blocks a second pick; `pressMode` is the mode
  * a pointer press began in; `frameHandle` the running frame loop; `glassScale` the dial glass's
- * growth and `glassRun` the latest growth animation; `hudFollow` stops following the launch notice's pill with glass (null when nothing follows).
+ * growth and `glassRun` the number of its latest growth animation; `hudFollow` stops following the
+ * launch notice's pill with glass (null when nothing follows).
  */
 const dial = {
   epoch: 0,
