@@ -159,6 +159,13 @@ import {
   strokeViewportPoints,
   feelPreviewPlan,
   skinsInCategory,
+  GLASS_BUD,
+  arcGrowthAt,
+  dialGlassKind,
+  dialGlassPieces,
+  glassEase,
+  hasGlassShape,
+  hubLabelWidth,
 } from "./dial-render.js";
 import { createOnboarding } from "./onboarding.js";
 
@@ -616,7 +623,7 @@ const overlayMode = () => document.body.dataset.mode;
  * The overlay's state. `epoch` counts mode changes (a flow started in an older mode is stale);
  * `flow` marks a running confirm, exit or close, which blocks a second pick; `pressMode` is the mode
  * a pointer press began in; `frameHandle` the running frame loop; `glassScale` the dial glass's
- * growth; `hudFollow` stops following the launch notice's pill with glass (null when nothing follows).
+ * growth and `glassRun` the latest growth animation; `hudFollow` stops following the launch notice's pill with glass (null when nothing follows).
  */
 const dial = {
   epoch: 0,
@@ -637,6 +644,7 @@ const dial = {
   pressMode: null,
   frameHandle: 0,
   glassScale: 1,
+  glassRun: 0,
   hudFollow: null,
 };
 
@@ -702,16 +710,59 @@ export function setDialMode(mode) {
 
 // ---- glass of the dial (native glass only; the page's registry records it either way)
 
-export const GLASS_BUD = 0.3;
+export { GLASS_BUD };
 
-/** The dial glass's growth; without native glass it lands on its end at once. */
-function playDialGlass(from, to) {
-  dial.glassScale = to;
-  syncDialGlass();
+/**
+ * Grows (or shrinks) the dial glass from `from` to `to` over `duration` ms, one step per animation
+ * frame, the first at once. A newer growth stops this one at its next frame. Without a shaped glass,
+ * without native glass or with reduced motion it lands on its end at once.
+ */
+export function playDialGlass(from, to, duration) {
+  const length = duration * slowFactor();
+  dial.glassRun += 1;
+  const run = dial.glassRun;
+  if (!hasGlassShape(currentSkin(), debugHints) || !glass.isNative() || reducedMotion()) {
+    dial.glassScale = to;
+    syncDialGlass();
+    return;
+  }
+  const start = performance.now();
+  const step = (now) => {
+    if (run !== dial.glassRun) return;
+    const t = length > 0 ? Math.min(1, Math.max(0, (now - start) / length)) : 1;
+    dial.glassScale = from + (to - from) * glassEase(t);
+    syncDialGlass();
+    if (t < 1) requestAnimationFrame(step);
+  };
+  step(start);
 }
 
+/** How far the arc band is laid out at the current growth. */
+export const arcGrowth = () => arcGrowthAt(dial.glassScale);
+
 /** Lays the dial's glass pieces out for the current ring, growth and selection. */
-function syncDialGlass() {}
+export function syncDialGlass() {
+  const skin = currentSkin();
+  if (overlayMode() !== "dial" || !dial.nodes || dialGlassKind(skin, debugHints) === null) {
+    glass.removeAll("dial");
+    return;
+  }
+  const pieces = dialGlassPieces({
+    skin,
+    hints: debugHints,
+    count: currentRing().length,
+    radii: dialRadii(),
+    center: dial.center,
+    scale: dial.glassScale,
+    selected: dial.selected,
+    labelWidth: dial.nodes.hubLabel ? hubLabelWidth(dial.nodes.hubLabel) : null,
+  });
+  for (const piece of pieces) glass.set(piece.id, piece.rect, piece.options);
+  glass.retain(
+    "dial",
+    pieces.map((piece) => piece.id),
+  );
+}
 
 /** Reports an element's box as a glass capsule, measured once. */
 function glassPill(id, element) {

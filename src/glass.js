@@ -16,10 +16,28 @@ function buildRegion(id, rect, options = {}) {
     clear: options.clear ?? false,
     group: options.group ?? null,
     fuse: options.fuse ?? 0,
-    tint: options.tint ?? null,
+    tint: Array.isArray(options.tint) ? [...options.tint] : null,
     band,
     shaped: options.shaped ?? false,
   };
+}
+
+/**
+ * A computed corner radius ("12px", "50%", "10px 20px", "50% 30%") as one radius in px for a box:
+ * the horizontal part resolves against the width, the vertical against the height, and the smaller
+ * wins (the round corner that fits inside the styled one). 0 for anything unreadable.
+ */
+export function cornerRadius(text, box) {
+  const parts = String(text ?? "")
+    .trim()
+    .split(/\s+/);
+  const resolve = (part, length) => {
+    const value = parseFloat(part);
+    if (!Number.isFinite(value) || value < 0) return 0;
+    return part.endsWith("%") ? (value / 100) * length : value;
+  };
+  const [horizontal, vertical = horizontal] = parts;
+  return Math.min(resolve(horizontal, box.width), resolve(vertical, box.height));
 }
 
 export function createGlass(invoke, { preview = false } = {}) {
@@ -97,7 +115,7 @@ export function createGlass(invoke, { preview = false } = {}) {
           return;
         }
         const radius =
-          options.radius ?? (parseFloat(getComputedStyle(element).borderTopLeftRadius) || 0);
+          options.radius ?? cornerRadius(getComputedStyle(element).borderTopLeftRadius, box);
         registry.set(id, box, { ...options, radius });
       };
       measure();

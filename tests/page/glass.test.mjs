@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { createGlass } from "../../src/glass.js";
+import { cornerRadius, createGlass } from "../../src/glass.js";
 
 function recordingInvoke(support) {
   const sent = [];
@@ -87,4 +87,65 @@ test("changes of one turn reach the core as one list; equal regions are not sent
   glass.clear();
   await turn();
   assert.deepEqual(sent.slice(-2), [[], []], "clear always sends, even when already empty");
+});
+
+test("a computed corner radius resolves against the box: percentages of its sides, the smaller wins", () => {
+  const box = { width: 200, height: 40 };
+  const table = [
+    ["12px", 12],
+    ["50%", 20],
+    ["10%", 4],
+    ["10px 20px", 10],
+    ["50% 10px", 10],
+    ["0px", 0],
+    ["", 0],
+    [undefined, 0],
+    ["auto", 0],
+    ["-4px", 0],
+  ];
+  for (const [text, radius] of table) assert.equal(cornerRadius(text, box), radius, String(text));
+});
+
+test("follow: the stylesheet's radius against the element's box; no size, no region; stop withdraws", async () => {
+  const listeners = new Set();
+  const saved = { window: globalThis.window, getComputedStyle: globalThis.getComputedStyle };
+  globalThis.window = {
+    addEventListener: (name, fn) => name === "resize" && listeners.add(fn),
+    removeEventListener: (name, fn) => name === "resize" && listeners.delete(fn),
+  };
+  globalThis.getComputedStyle = (element) => ({ borderTopLeftRadius: element.radius });
+  try {
+    const { invoke, sent } = recordingInvoke(true);
+    const glass = createGlass(invoke);
+    await glass.init();
+    const pill = { box: { left: 10, top: 20, width: 120, height: 30 }, radius: "50%" };
+    pill.getBoundingClientRect = () => pill.box;
+    const stop = glass.follow("hud", pill);
+    await turn();
+    assert.deepEqual(
+      sent.at(-1).map((r) => [r.id, r.x, r.y, r.width, r.height, r.radius]),
+      [["hud", 10, 20, 120, 30, 15]],
+    );
+
+    pill.box = { left: 10, top: 20, width: 0, height: 30 };
+    for (const fn of listeners) fn();
+    await turn();
+    assert.deepEqual(sent.at(-1), [], "a collapsed element has no glass");
+    pill.box = { left: 10, top: 20, width: 60, height: 30 };
+    for (const fn of listeners) fn();
+    await turn();
+    assert.equal(sent.at(-1)[0]?.width, 60, "back once it has a size again");
+
+    const fixed = glass.follow("window", pill, { radius: 0 });
+    await turn();
+    assert.equal(sent.at(-1)[1].radius, 0, "a given radius wins over the stylesheet");
+    stop();
+    fixed();
+    await turn();
+    assert.deepEqual(sent.at(-1), []);
+    assert.equal(listeners.size, 0, "both stopped listening to resizes");
+  } finally {
+    globalThis.window = saved.window;
+    globalThis.getComputedStyle = saved.getComputedStyle;
+  }
 });
