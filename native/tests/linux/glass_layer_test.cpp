@@ -139,8 +139,18 @@ TEST_F(PageHostTest, GlassBecomesTheWindowsBlurRegionAndGoesWithTheProperty) {
     glass.show("main", {});
     EXPECT_FALSE(blur_region(main)) << "no rectangles: no property, never an empty one";
 
-    glass.show("main", scene_of({disc(100, 100, 38)}));
+    // The window shrinks under its glass: the region is cut to the new size.
+    glass.show("main", scene_of({disc(100, 100, 38), disc(300, 100, 38)}));
     ASSERT_TRUE(blur_region(main));
+    host_->show("main");
+    (void)host_->set_size("main", {200, 200});
+    spin_until(
+        [&] { return gtk_widget_get_allocated_width(GTK_WIDGET(main->gtk_window())) == 200; });
+    const std::vector<long> cut = blur_region(main).value_or(std::vector<long>{});
+    ASSERT_FALSE(cut.empty());
+    for (std::size_t i = 0; i + 3 < cut.size(); i += 4)
+        EXPECT_LE(cut[i] + cut[i + 2], 200) << "a rectangle past the window's new width";
+
     available = false;
     EXPECT_FALSE(glass.supported());
     glass.show("main", scene_of({disc(100, 100, 38)}));

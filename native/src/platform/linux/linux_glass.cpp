@@ -43,9 +43,11 @@ LinuxGlass::LinuxGlass(LinuxHost& host, Probe probe) : host_(host), probe_(std::
 LinuxGlass::~LinuxGlass() {
     if (GdkScreen* screen = gdk_screen_get_default())
         g_signal_handlers_disconnect_by_data(screen, this);
-    for (auto& [label, shown] : windows_)
-        if (shown.draw_handler && host_.find(label))
-            g_signal_handler_disconnect(shown.widget, shown.draw_handler);
+    for (auto& [label, shown] : windows_) {
+        if (!shown.draw_handler || !host_.find(label)) continue;
+        g_signal_handler_disconnect(shown.widget, shown.draw_handler);
+        g_signal_handler_disconnect(shown.widget, shown.size_handler);
+    }
 }
 
 bool LinuxGlass::check() {
@@ -88,19 +90,37 @@ void LinuxGlass::show(std::string_view window, const GlassScene& given) {
         // After the class handler: the page has been drawn, and the material goes beneath it.
         shown.draw_handler =
             g_signal_connect_after(widget, "draw", G_CALLBACK(&LinuxGlass::on_draw), this);
+        // A window resized after its glass was given (the overlay fitted to another monitor)
+        // has its region cut anew.
+        shown.size_handler = g_signal_connect_after(
+            widget, "size-allocate", G_CALLBACK(&LinuxGlass::on_size_allocate), this);
     }
-
-    const std::optional<GlassSurface> area = surface(window);
-    std::vector<BlurRect> rects;
-    if (area && !scene.empty())
-        rects =
-            blur_rectangles(scene, area->width, area->height, gtk_widget_get_scale_factor(widget));
-    if (!rects.empty() || shown.region) write_blur_region(gtk_widget_get_window(widget), rects);
-    shown.region = !rects.empty();
-
-    if (shown.scene == scene) return;
+    const bool changed = shown.scene != scene;
     shown.scene = scene;
-    gtk_widget_queue_draw(widget);
+    write_region(shown);
+    if (changed) gtk_widget_queue_draw(widget);
+}
+
+void LinuxGlass::write_region(Shown& shown) {
+    shown.width = gtk_widget_get_allocated_width(shown.widget);
+    shown.height = gtk_widget_get_allocated_height(shown.widget);
+    std::vector<BlurRect> rects;
+    if (!shown.scene.empty())
+        rects = blur_rectangles(shown.scene, shown.width, shown.height,
+                                gtk_widget_get_scale_factor(shown.widget));
+    if (!rects.empty() || shown.region)
+        write_blur_region(gtk_widget_get_window(shown.widget), rects);
+    shown.region = !rects.empty();
+}
+
+void LinuxGlass::on_size_allocate(GtkWidget* widget, GdkRectangle*, gpointer self) {
+    auto* glass = static_cast<LinuxGlass*>(self);
+    for (auto& [label, shown] : glass->windows_) {
+        if (shown.widget != widget || shown.scene.empty()) continue;
+        if (shown.width != gtk_widget_get_allocated_width(widget) ||
+            shown.height != gtk_widget_get_allocated_height(widget))
+            glass->write_region(shown);
+    }
 }
 
 gboolean LinuxGlass::on_draw(GtkWidget* widget, cairo_t* cr, gpointer self) {

@@ -36,10 +36,15 @@ class LinuxGlass final : public Glass {
     struct Shown {
         GtkWidget* widget = nullptr;
         GlassScene scene;
-        bool region = false;  // the window carries a blur region
+        bool region = false;        // the window carries a blur region
+        int width = 0, height = 0;  // the window's size the region was cut to
         gulong draw_handler = 0;
+        gulong size_handler = 0;
     };
     static gboolean on_draw(GtkWidget* widget, cairo_t* cr, gpointer self);
+    static void on_size_allocate(GtkWidget* widget, GdkRectangle*, gpointer self);
+    // Writes the blur region of the shown scene, cut to the window's present size.
+    void write_region(Shown& shown);
     static void on_composited_changed(GdkScreen*, gpointer self);
     bool check();
     void withdraw_all();
