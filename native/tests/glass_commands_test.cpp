@@ -12,12 +12,17 @@ namespace {
 const std::string kHub = R"([{"id":"dial-hub","x":462,"y":362,"width":76,"height":76,
     "radius":38,"group":"dial","fuse":20}])";
 
-TEST(GlassCommands, GlassSupportAsksThePlatformEachTime) {
+TEST(GlassCommands, GlassSupportAsksThePlatformForTheCallingWindowEachTime) {
     GlassApp t;
+    t.glass().without = {"tutorial"};
     EXPECT_EQ(t.call("glass_support").value(), "true");
+    EXPECT_EQ(t.call("glass_support", "{}", "tutorial").value(), "false");
+    EXPECT_EQ(t.set_glass(kHub, "tutorial").value(), "false");
+    t.platform.settle();
+    EXPECT_TRUE(t.glass().shown.empty()) << "a window without glass gets none";
     t.glass().support = false;
     EXPECT_EQ(t.call("glass_support").value(), "false");
-    EXPECT_EQ(t.glass().support_checks, 2);
+    EXPECT_EQ(t.glass().support_checks, 4);
 }
 
 TEST(GlassCommands, SetGlassIsGatedBySupportAndTheOverlaysMode) {

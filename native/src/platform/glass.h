@@ -80,8 +80,9 @@ struct GlassSurface {
 class Glass {
   public:
     virtual ~Glass() = default;
-    // Whether native glass can be drawn now; may ask the display server.
-    virtual bool supported() = 0;
+    // Whether native glass can be drawn beneath the page of `window` now; may ask the display
+    // server.
+    virtual bool supported(std::string_view window) = 0;
     // The view of `window` that its glass lies in; nullopt when the window has none.
     virtual std::optional<GlassSurface> surface(std::string_view window) = 0;
     // Replaces every glass of `window` by `scene`; an empty scene removes it.

@@ -10,10 +10,10 @@
 namespace gyrolune::shell {
 
 void register_shell_commands(app::CommandTable& table, const CommandServices& services) {
-    // Whether the platform draws glass beneath the pages now; without it the page paints its
-    // surfaces opaque.
+    // Whether the platform draws glass beneath the calling page now; without it the page paints
+    // its surfaces opaque.
     table.add_sync("glass_support", [](const app::CommandContext& ctx) {
-        return app::bool_reply(ctx.app.platform.glass().supported());
+        return app::bool_reply(ctx.app.platform.glass().supported(ctx.window));
     });
 
     // The complete glass of the calling window, drawn on the main thread. The answer says whether
@@ -22,7 +22,7 @@ void register_shell_commands(app::CommandTable& table, const CommandServices& se
         "set_glass",
         [&services](const app::CommandContext& ctx,
                     const std::vector<glass::GlassRegion>& regions) {
-            if (!services.glass || !ctx.app.platform.glass().supported())
+            if (!services.glass || !ctx.app.platform.glass().supported(ctx.window))
                 return app::bool_reply(false);
             // An overlay that shows nothing takes no glass; clearing is never refused.
             if (ctx.window == platform::kMainWindow && !regions.empty() &&

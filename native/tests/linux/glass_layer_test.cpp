@@ -126,7 +126,8 @@ TEST_F(PageHostTest, GlassBecomesTheWindowsBlurRegionAndGoesWithTheProperty) {
     bool available = true;
     platform::linux_host::LinuxGlass glass(*host_, [&] { return available; });
     platform::linux_host::WebWindow* main = host_->find("main");
-    ASSERT_TRUE(glass.supported());
+    ASSERT_TRUE(glass.supported("main"));
+    EXPECT_FALSE(glass.supported("settings")) << "its page is painted without GL";
     ASSERT_TRUE(glass.surface("main"));
     EXPECT_FALSE(glass.surface("nowhere"));
 
@@ -152,7 +153,7 @@ TEST_F(PageHostTest, GlassBecomesTheWindowsBlurRegionAndGoesWithTheProperty) {
         EXPECT_LE(cut[i] + cut[i + 2], 200) << "a rectangle past the window's new width";
 
     available = false;
-    EXPECT_FALSE(glass.supported());
+    EXPECT_FALSE(glass.supported("main"));
     glass.show("main", scene_of({disc(100, 100, 38)}));
     EXPECT_FALSE(blur_region(main)) << "without blur behind windows no window carries any";
 }

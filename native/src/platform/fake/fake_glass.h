@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,9 @@ namespace gyrolune::platform {
 
 class FakeGlass : public Glass {
   public:
-    bool supported() override {
+    bool supported(std::string_view window) override {
         ++support_checks;
-        return support;
+        return support && !without.contains(std::string(window));
     }
     std::optional<GlassSurface> surface(std::string_view window) override;
     void show(std::string_view window, const GlassScene& scene) override;
@@ -24,6 +25,7 @@ class FakeGlass : public Glass {
     GlassScene scene(std::string_view window) const;
 
     bool support = false;
+    std::set<std::string> without;  // windows that never have glass
     int support_checks = 0;
     // A window's surface; every window not listed has `default_surface`, or none when that is
     // unset.

@@ -60,8 +60,11 @@ bool LinuxGlass::check() {
     return now;
 }
 
-bool LinuxGlass::supported() {
-    return check();
+bool LinuxGlass::supported(std::string_view window) {
+    if (!check()) return false;
+    WebWindow* w = host_.find(window);
+    return w && webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(
+                    w->view())) == WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
 }
 
 std::optional<GlassSurface> LinuxGlass::surface(std::string_view window) {

@@ -26,8 +26,10 @@ class LinuxGlass final : public Glass {
     LinuxGlass& operator=(const LinuxGlass&) = delete;
 
     // Asks the display server each time; also checked again when the compositing manager starts
-    // or stops, and all glass is withdrawn when it is no longer available.
-    bool supported() override;
+    // or stops, and all glass is withdrawn when it is no longer available. Only a window whose
+    // page is composited through GL has glass: painted without GL, this WebKit never clears what
+    // a transparent page stops drawing, and over glass the page's own fills are transparent.
+    bool supported(std::string_view window) override;
     std::optional<GlassSurface> surface(std::string_view window) override;
     // While glass is unavailable every scene counts as empty.
     void show(std::string_view window, const GlassScene& scene) override;
