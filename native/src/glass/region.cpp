@@ -4,27 +4,19 @@
 
 #include "json/describe.h"
 #include "json/write.h"
+#include "settings/value_rules.h"
 
 namespace gyrolune::glass {
 namespace {
+
+using settings::read_bool;
+using settings::read_f64;
 
 constexpr std::string_view kRecord = "struct GlassRegion";
 constexpr std::string_view kKeys[] = {"id",    "x",     "y",    "width", "height", "radius",
                                       "clear", "group", "fuse", "tint",  "shaped", "band"};
 constexpr std::size_t kFieldCount = std::size(kKeys);
 constexpr std::size_t kRequired = 5;  // id, x, y, width, height
-
-Status read_f64(const json::Value& v, double& out) {
-    if (!v.is_number()) return fail(json::invalid_type(v, "f64"));
-    out = v.as_f64();
-    return ok_status();
-}
-
-Status read_bool(const json::Value& v, bool& out) {
-    if (!v.is_bool()) return fail(json::invalid_type(v, "a boolean"));
-    out = v.as_bool();
-    return ok_status();
-}
 
 Status read_u8(const json::Value& v, std::uint8_t& out) {
     if (!v.is_number() || v.number_kind() == json::NumberKind::F64)
@@ -60,9 +52,7 @@ Status read_four(const json::Value& v, std::optional<std::array<T, 4>>& out, Rea
 Status read_field(std::size_t index, const json::Value& v, GlassRegion& r) {
     switch (index) {
         case 0:
-            if (!v.is_string()) return fail(json::invalid_type(v, "a string"));
-            r.id = v.as_string();
-            return ok_status();
+            return settings::read_text(v, r.id);
         case 1:
             return read_f64(v, r.x);
         case 2:
