@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "gesture/event_tap.h"
 #include "gesture/stroke_dispatch_events.h"
 #include "gesture/stroke_dispatch_watch.h"
+#include "glass/native_glass.h"
 #include "log/log.h"
 #include "platform/application.h"
 #include "platform/event_source.h"
@@ -88,6 +90,7 @@ int main() {
     app::Services& surface_services = commands.surfaces;
     std::unique_ptr<platform::System> system;
     std::unique_ptr<platform::Session> session;
+    std::optional<glass::NativeGlass> native_glass;
     const std::unique_ptr<platform::Permissions> permissions = platform::build_permissions();
     const std::unique_ptr<platform::LoginItemHost> login_item = platform::build_login_item_host();
     commands.access = {permissions.get(), login_item.get()};
@@ -119,6 +122,11 @@ int main() {
         session = platform::build_session(system->tools());
         surface_services.system = system.get();
         surface_services.session = session.get();
+        native_glass.emplace(app.platform.glass());
+        commands.glass = &*native_glass;
+        surface_services.clear_glass = [&](std::string_view window) {
+            native_glass->clear(window);
+        };
         // This program has started: what an update it came from kept beside it can go.
         if (auto program = program_image->program_path(); program.ok())
             updates::remove_staging_leftovers(program.value());

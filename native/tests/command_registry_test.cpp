@@ -20,8 +20,8 @@ const std::vector<std::string> kEveryCommand = {
     "glass_support",     "hide_surface",    "install_update",   "list_actions",
     "list_shortcuts",    "log_frontend",    "login_item_state", "open_permission_settings",
     "permission_status", "pick_path",       "recognize_stroke", "run_action",
-    "set_login_item",    "show_launch_hud", "show_surface",     "summon_pos",
-    "update_settings",   "update_status",   "update_supported",
+    "set_glass",         "set_login_item",  "show_launch_hud",  "show_surface",
+    "summon_pos",        "update_settings", "update_status",    "update_supported",
 };
 
 std::vector<std::string> sorted(std::vector<std::string> names) {

@@ -70,9 +70,11 @@ std::vector<Case> contract_cases() {
          false},
         {"prefix of a name", "glass", "{}", false, "Command glass not found", false},
         {"empty name", "", "{}", false, "Command  not found", false},
-        {"unbuilt command is absent", "set_glass", "{}", false, "Command set_glass not found",
+        {"set_glass without its list", "set_glass", "{}", false,
+         "invalid args `regions` for command `set_glass`: command set_glass missing required key "
+         "regions",
          false},
-        {"glass support on this platform", "glass_support", "{}", true, "false", false},
+        {"glass support where the platform has none", "glass_support", "{}", true, "false", false},
         {"app version", "app_version", "{}", true, "\"0.1.0\"", false},
         {"commands without arguments ignore extra keys", "update_supported", "{\"x\":1}", true,
          "false", false},

@@ -35,6 +35,7 @@ const std::map<std::string, std::string>& good_arguments() {
         {"open_permission_settings", R"({"kind":"accessibility"})"},
         {"recognize_stroke", R"({"points":[[0,0],[10,10]]})"},
         {"run_action", R"({"action":"sys.mute"})"},
+        {"set_glass", R"({"regions":[]})"},
         {"set_login_item", R"({"enabled":true})"},
         {"show_surface", R"({"surface":"settings"})"},
         {"update_settings", R"({"patch":{"skin":"paper"}})"},

@@ -266,7 +266,7 @@ trace_points() {
 
 # ---- what the screen shows (the root window: with a compositing manager, its composited picture)
 
-# The compositing manager of the test's display: "picom" or "none" (tools/with-display says).
+# The compositing manager of the test's display: "kwin", "picom" or "none" (tools/with-display says).
 E2E_COMPOSITOR=${WITH_DISPLAY_COMPOSITOR:-none}
 
 # A plain window filled with one colour ("#RRGGBB"), at geometry "+X+Y", W x H.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# e2e-compositors: none picom
-# What the overlay leaves on the screen, with a compositing manager and without one: a dial
-# summoned at one place and dismissed leaves no pixel behind under a dial summoned elsewhere; the
-# ink of a stroke is gone from the screen once the page dismissed it, also while the next stroke is
-# drawn; and a coloured window away from the dial or the ink keeps its colour while they show (the
-# fixture's skin draws no veil), so the overlay never hides the desktop.
+# e2e-compositors: none picom kwin
+# What the overlay leaves on the screen, with a compositing manager (under KWin with the glass
+# skin's blur and material) and without one: a dial summoned at one place and dismissed leaves no
+# pixel behind under a dial summoned elsewhere; the ink of a stroke is gone from the screen once
+# the page dismissed it, also while the next stroke is drawn; and a coloured window away from the
+# dial or the ink keeps its colour while they show (the fixture's skin draws no veil), so the
+# overlay never hides the desktop.
 source "$(dirname "$0")/lib.sh"
 
 use_settings settings.json # the liquid skin: beads, no veil

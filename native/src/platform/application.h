@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/executor.h"
+#include "platform/glass.h"
 #include "platform/global_shortcut.h"
 #include "platform/host.h"
 #include "platform/manifest.h"
@@ -20,6 +21,8 @@ class Application {
     virtual GlobalShortcut& shortcut() = 0;
     virtual Clock& clock() = 0;
     virtual Executor& executor() = 0;
+    // The native glass beneath the windows' pages.
+    virtual Glass& glass() = 0;
 
     // Creates the windows of the manifest (hidden, in order), calls `setup` on the main thread once
     // the loop is ready, then runs the loop until Host::exit. Returns the exit code.

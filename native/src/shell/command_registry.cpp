@@ -12,8 +12,8 @@
 namespace gyrolune::shell {
 
 void register_every_command(app::CommandTable& table, const CommandServices& services) {
-    // glass_support, log_frontend, app_version, default_dial, get_settings
-    register_shell_commands(table);
+    // glass_support, set_glass, log_frontend, app_version, default_dial, get_settings
+    register_shell_commands(table, services);
     // update_settings
     settings_store::register_settings_commands(table);
     // permission_status, open_permission_settings, login_item_state, set_login_item

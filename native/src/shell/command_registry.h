@@ -6,6 +6,7 @@
 
 #include "app/commands_table.h"
 #include "app/services.h"
+#include "glass/native_glass.h"
 #include "shell/permissions.h"
 #include "shell/update_commands.h"
 
@@ -17,6 +18,8 @@ struct CommandServices {
     app::Services surfaces;  // system services, desktop session, native glass
     AccessServices access;   // permissions and the login item
     UpdateServices updates;  // none: a build that can check but never reach a server
+    // The windows' native glass, which set_glass hands its lists to; none: every list is dropped.
+    glass::NativeGlass* glass = nullptr;
 };
 
 // Adds every command of the application to `table`.

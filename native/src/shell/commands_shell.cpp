@@ -1,4 +1,6 @@
 // The commands the shell answers itself.
+#include "app/state.h"
+#include "glass/region.h"
 #include "log/log.h"
 #include "settings/defaults.h"
 #include "settings/write.h"
@@ -7,10 +9,31 @@
 
 namespace gyrolune::shell {
 
-void register_shell_commands(app::CommandTable& table) {
-    // There is no system glass material on this platform: the page paints its surfaces opaque.
-    table.add_sync("glass_support",
-                   [](const app::CommandContext&) { return app::bool_reply(false); });
+void register_shell_commands(app::CommandTable& table, const CommandServices& services) {
+    // Whether the platform draws glass beneath the calling page now; without it the page paints
+    // its surfaces opaque.
+    table.add_sync("glass_support", [](const app::CommandContext& ctx) {
+        return app::bool_reply(ctx.app.platform.glass().supported(ctx.window));
+    });
+
+    // The complete glass of the calling window, drawn on the main thread. The answer says whether
+    // the list was handed over or dropped; the page ignores it.
+    table.add_sync(
+        "set_glass",
+        [&services](const app::CommandContext& ctx,
+                    const std::vector<glass::GlassRegion>& regions) {
+            if (!services.glass || !ctx.app.platform.glass().supported(ctx.window))
+                return app::bool_reply(false);
+            // An overlay that shows nothing takes no glass; clearing is never refused.
+            if (ctx.window == platform::kMainWindow && !regions.empty() &&
+                ctx.app.state.overlay_state.get() == app::kOverlayNothing)
+                return app::bool_reply(false);
+            ctx.app.host().run_on_main([glass = services.glass, window = ctx.window, regions] {
+                glass->sync(window, regions);
+            });
+            return app::bool_reply(true);
+        },
+        app::arg<std::vector<glass::GlassRegion>>("regions", glass::read_glass_regions));
 
     table.add_sync(
         "log_frontend",

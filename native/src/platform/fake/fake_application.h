@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_executor.h"
+#include "platform/fake/fake_glass.h"
 #include "platform/fake/fake_global_shortcut.h"
 #include "platform/fake/fake_host.h"
 
@@ -20,6 +21,7 @@ class FakeApplication : public Application {
     GlobalShortcut& shortcut() override { return shortcut_; }
     Clock& clock() override { return clock_; }
     Executor& executor() override { return executor_; }
+    Glass& glass() override { return glass_; }
 
     // Calls `setup`, then settles (see below). Returns the exit code when the host was asked to
     // exit, otherwise 0 with the application still "running": the test goes on calling settle().
@@ -33,12 +35,14 @@ class FakeApplication : public Application {
     FakeGlobalShortcut& fake_shortcut() { return shortcut_; }
     FakeClock& fake_clock() { return clock_; }
     FakeExecutor& fake_executor() { return executor_; }
+    FakeGlass& fake_glass() { return glass_; }
 
   private:
     FakeHost host_;
     FakeGlobalShortcut shortcut_;
     FakeClock clock_;
     FakeExecutor executor_;
+    FakeGlass glass_;
     bool setup_ran_ = false;
 };
 

@@ -68,6 +68,7 @@ Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest
 
     LinuxApplication* self = app.get();
     app->host_ = std::make_unique<LinuxHost>(manifest, [self](int code) { self->quit(code); });
+    app->glass_ = std::make_unique<LinuxGlass>(*app->host_);
     auto shortcut = X11GlobalShortcut::open(gdk_display_get_name(gdk_display_get_default()));
     if (!shortcut.ok()) return fail(shortcut.error());
     app->shortcut_ = std::move(shortcut).value();
@@ -83,6 +84,7 @@ Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest
 
 LinuxApplication::~LinuxApplication() {
     shortcut_.reset();
+    glass_.reset();
     host_.reset();
     if (loop_) g_main_loop_unref(loop_);
     if (gapp_) g_object_unref(gapp_);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/application.h"
+#include "platform/linux/linux_glass.h"
 #include "platform/linux/linux_host.h"
 #include "platform/linux/x11_global_shortcut.h"
 
@@ -32,6 +33,7 @@ class LinuxApplication final : public Application {
     GlobalShortcut& shortcut() override { return *shortcut_; }
     Clock& clock() override;
     Executor& executor() override;
+    Glass& glass() override { return *glass_; }
     int run(std::function<void()> setup) override;
 
     LinuxHost& linux_host() { return *host_; }
@@ -43,6 +45,7 @@ class LinuxApplication final : public Application {
     void quit(int code);
 
     std::unique_ptr<LinuxHost> host_;
+    std::unique_ptr<LinuxGlass> glass_;  // draws on the host's windows: goes before the host
     std::unique_ptr<X11GlobalShortcut> shortcut_;
     GApplication* gapp_ = nullptr;
     GMainLoop* loop_ = nullptr;

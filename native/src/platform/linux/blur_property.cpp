@@ -1,0 +1,55 @@
+#include "platform/linux/x11.h"
+// after x11.h
+#include "platform/linux/blur_property.h"
+
+namespace gyrolune::platform::linux_host {
+namespace {
+
+constexpr const char* kBlurRegion = "_KDE_NET_WM_BLUR_BEHIND_REGION";
+
+}  // namespace
+
+void write_blur_region(GdkWindow* window, const std::vector<BlurRect>& rects) {
+    if (!window || !GDK_IS_X11_WINDOW(window)) return;
+    GdkDisplay* display = gdk_window_get_display(window);
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    const Atom atom = gdk_x11_get_xatom_by_name_for_display(display, kBlurRegion);
+    gdk_x11_display_error_trap_push(display);
+    if (rects.empty()) {
+        XDeleteProperty(x, GDK_WINDOW_XID(window), atom);
+    } else {
+        // Format 32 data travels as longs on the client side. Every value is within the window,
+        // so none is negative.
+        std::vector<long> values;
+        values.reserve(rects.size() * 4);
+        for (const BlurRect& r : rects) {
+            values.push_back(r.x);
+            values.push_back(r.y);
+            values.push_back(r.width);
+            values.push_back(r.height);
+        }
+        XChangeProperty(x, GDK_WINDOW_XID(window), atom, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(values.data()),
+                        static_cast<int>(values.size()));
+    }
+    gdk_x11_display_error_trap_pop_ignored(display);
+}
+
+bool blur_behind_available(GdkScreen* screen) {
+    if (!screen || !GDK_IS_X11_SCREEN(screen) || !gdk_screen_is_composited(screen)) return false;
+    GdkDisplay* display = gdk_screen_get_display(screen);
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    const Atom atom = gdk_x11_get_xatom_by_name_for_display(display, kBlurRegion);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    gdk_x11_display_error_trap_push(display);
+    const int status = XGetWindowProperty(x, gdk_x11_get_default_root_xwindow(), atom, 0, 0, False,
+                                          AnyPropertyType, &type, &format, &count, &after, &data);
+    gdk_x11_display_error_trap_pop_ignored(display);
+    if (data) XFree(data);
+    return status == Success && type != 0;
+}
+
+}  // namespace gyrolune::platform::linux_host

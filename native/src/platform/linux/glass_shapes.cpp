@@ -1,0 +1,149 @@
+#include "platform/linux/glass_shapes.h"
+
+#include <gdk/gdk.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gyrolune::platform::linux_host {
+namespace {
+
+bool finite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+double at_least_zero(double v) {
+    return v > 0 ? v : 0;
+}
+
+// The box a piece covers, logical pixels.
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+Box box_of(const GlassPiece& p) {
+    if (p.band) {
+        const double reach = p.band->radius + p.band->width * 0.5 + 1;
+        return {p.band->cx - reach, p.band->cy - reach, p.band->cx + reach, p.band->cy + reach};
+    }
+    return {p.x, p.y, p.x + p.width, p.y + p.height};
+}
+
+}  // namespace
+
+std::optional<GlassPiece> bounded_piece(const GlassPiece& piece, double width, double height) {
+    if (!finite({piece.x, piece.y, piece.width, piece.height, piece.corner_radius})) return {};
+    // Beyond this margin around the window nothing a piece does can show in it; cairo's fixed
+    // point coordinates stay far from overflowing.
+    const double reach = std::max({width, height, 1.0});
+    auto along_x = [&](double v) { return std::clamp(v, -reach, width + reach); };
+    auto along_y = [&](double v) { return std::clamp(v, -reach, height + reach); };
+
+    GlassPiece out = piece;
+    const double x0 = along_x(piece.x), y0 = along_y(piece.y);
+    const double x1 = along_x(piece.x + at_least_zero(piece.width));
+    const double y1 = along_y(piece.y + at_least_zero(piece.height));
+    if (!finite({x1, y1})) return {};
+    out.x = x0;
+    out.y = y0;
+    out.width = at_least_zero(x1 - x0);
+    out.height = at_least_zero(y1 - y0);
+    out.corner_radius =
+        std::min(at_least_zero(piece.corner_radius), std::min(out.width, out.height) * 0.5);
+    if (piece.band) {
+        const GlassArc& b = *piece.band;
+        if (!finite({b.cx, b.cy, b.radius, b.width, b.from, b.to})) return {};
+        GlassArc arc = b;
+        arc.cx = along_x(b.cx);
+        arc.cy = along_y(b.cy);
+        arc.radius = std::min(at_least_zero(b.radius), 4 * reach);
+        arc.width = std::min(at_least_zero(b.width), 4 * reach);
+        out.band = arc;
+    }
+    return out;
+}
+
+void draw_piece(cairo_t* cr, const GlassPiece& p, double inset) {
+    if (p.band) {
+        const GlassArc& b = *p.band;
+        const double width = b.width - 2 * inset;
+        if (width <= 0) return;
+        cairo_new_path(cr);
+        if (b.decreasing)
+            cairo_arc_negative(cr, b.cx, b.cy, b.radius, b.from, b.to);
+        else
+            cairo_arc(cr, b.cx, b.cy, b.radius, b.from, b.to);
+        if (!b.round_caps) cairo_close_path(cr);
+        cairo_set_line_width(cr, width);
+        cairo_set_line_cap(cr, b.round_caps ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        cairo_set_miter_limit(cr, 10);
+        cairo_stroke(cr);
+        return;
+    }
+    const double x = p.x + inset, y = p.y + inset;
+    const double w = p.width - 2 * inset, h = p.height - 2 * inset;
+    if (w <= 0 || h <= 0) return;
+    const double r = std::min(at_least_zero(p.corner_radius - inset), std::min(w, h) * 0.5);
+    cairo_new_path(cr);
+    if (r <= 0) {
+        cairo_rectangle(cr, x, y, w, h);
+    } else {
+        const double pi = G_PI;
+        cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
+        cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
+        cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
+        cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
+        cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+}
+
+std::vector<BlurRect> blur_rectangles(const GlassScene& scene, double width, double height,
+                                      int scale) {
+    if (scale < 1) scale = 1;
+    std::vector<GlassPiece> pieces;
+    double x0 = width, y0 = height, x1 = 0, y1 = 0;
+    for (const GlassLayer& layer : scene.layers) {
+        for (const GlassPiece& piece : layer.pieces) {
+            std::optional<GlassPiece> p = bounded_piece(piece, width, height);
+            if (!p) continue;
+            const Box b = box_of(*p);
+            x0 = std::min(x0, b.x0);
+            y0 = std::min(y0, b.y0);
+            x1 = std::max(x1, b.x1);
+            y1 = std::max(y1, b.y1);
+            pieces.push_back(std::move(*p));
+        }
+    }
+    // The mask covers the pieces' box within the window, in whole device pixels.
+    const int left = static_cast<int>(std::floor(std::max(x0, 0.0) * scale));
+    const int top = static_cast<int>(std::floor(std::max(y0, 0.0) * scale));
+    const int right = static_cast<int>(std::ceil(std::min(x1, width) * scale));
+    const int bottom = static_cast<int>(std::ceil(std::min(y1, height) * scale));
+    if (pieces.empty() || right <= left || bottom <= top) return {};
+
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top);
+    cairo_t* cr = cairo_create(mask);
+    cairo_translate(cr, -left, -top);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    for (const GlassPiece& p : pieces) draw_piece(cr, p);
+    cairo_destroy(cr);
+    cairo_surface_flush(mask);
+
+    std::vector<BlurRect> out;
+    cairo_region_t* region = gdk_cairo_region_create_from_surface(mask);
+    const int n = cairo_region_num_rectangles(region);
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        out.push_back({r.x + left, r.y + top, r.width, r.height});
+    }
+    cairo_region_destroy(region);
+    cairo_surface_destroy(mask);
+    return out;
+}
+
+}  // namespace gyrolune::platform::linux_host

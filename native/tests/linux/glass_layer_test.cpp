@@ -1,0 +1,162 @@
+// The Linux glass layer: a scene turned into the rectangles of KWin's blur region (a ring keeps
+// its hole, nothing lies outside the window, absurd values are cut down), and the region written
+// onto the window's X property and deleted again, never left empty.
+#include "platform/linux/x11.h"
+// after x11.h
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <vector>
+
+#include "page_host_fixture.h"
+#include "platform/linux/glass_shapes.h"
+#include "platform/linux/linux_glass.h"
+
+namespace gyrolune::testing {
+namespace {
+
+using platform::GlassArc;
+using platform::GlassLayer;
+using platform::GlassLayerKind;
+using platform::GlassPiece;
+using platform::GlassScene;
+using platform::linux_host::blur_rectangles;
+using platform::linux_host::BlurRect;
+
+constexpr double kPi = std::numbers::pi;
+
+GlassScene scene_of(std::vector<GlassPiece> pieces) {
+    return GlassScene{{GlassLayer{GlassLayerKind::shaped, "", 0, std::move(pieces)}}};
+}
+
+GlassPiece disc(double cx, double cy, double r) {
+    GlassPiece p;
+    p.x = cx - r;
+    p.y = cy - r;
+    p.width = p.height = 2 * r;
+    p.corner_radius = r;
+    return p;
+}
+
+GlassPiece ring(double cx, double cy, double radius, double width) {
+    GlassPiece p = disc(cx, cy, radius + width / 2);
+    p.band = GlassArc{cx, cy, radius, width, 0, 2 * kPi, false, false};
+    return p;
+}
+
+bool covered(const std::vector<BlurRect>& rects, int x, int y) {
+    for (const BlurRect& r : rects)
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+    return false;
+}
+
+bool inside(const std::vector<BlurRect>& rects, int width, int height) {
+    for (const BlurRect& r : rects)
+        if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > width ||
+            r.y + r.height > height)
+            return false;
+    return true;
+}
+
+TEST(GlassBlurRegion, ARingKeepsItsHoleAndCoversItsBand) {
+    const auto rects = blur_rectangles(scene_of({ring(400, 300, 170, 40)}), 800, 600, 1);
+    ASSERT_FALSE(rects.empty());
+    EXPECT_TRUE(inside(rects, 800, 600));
+    EXPECT_FALSE(covered(rects, 400, 300)) << "the centre of a ring is open";
+    EXPECT_FALSE(covered(rects, 400 + 140, 300)) << "inside the band";
+    EXPECT_TRUE(covered(rects, 400 + 170, 300));
+    EXPECT_TRUE(covered(rects, 400, 300 - 185));
+    EXPECT_FALSE(covered(rects, 400 + 200, 300)) << "outside the band";
+    EXPECT_LT(rects.size(), 1000u);
+}
+
+TEST(GlassBlurRegion, AnArcWithRoundCapsCoversOnlyItsAngles) {
+    GlassPiece arc = ring(400, 300, 170, 40);
+    arc.band->from = 0;
+    arc.band->to = kPi / 2;  // from +x down to +y
+    arc.band->round_caps = true;
+    const auto rects = blur_rectangles(scene_of({arc}), 800, 600, 1);
+    EXPECT_TRUE(covered(rects, 400 + 120, 300 + 120));
+    EXPECT_TRUE(covered(rects, 400 + 185, 300 - 5)) << "the round cap reaches past the end";
+    EXPECT_FALSE(covered(rects, 400 - 120, 300 - 120));
+}
+
+TEST(GlassBlurRegion, StaysInsideTheWindowWhateverThePiecesSay) {
+    GlassPiece beyond = disc(-30, -30, 60);  // over the top-left corner
+    GlassPiece huge;
+    huge.x = -1e12;
+    huge.y = 100;
+    huge.width = 4e12;
+    huge.height = 20;
+    huge.corner_radius = -5;
+    GlassPiece absurd_ring = ring(1e9, -1e9, 1e15, -40);
+    const auto rects = blur_rectangles(scene_of({beyond, huge, absurd_ring}), 800, 600, 2);
+    EXPECT_TRUE(inside(rects, 1600, 1200));
+    EXPECT_TRUE(covered(rects, 0, 0));
+    EXPECT_TRUE(covered(rects, 1599, 220)) << "the long bar, in device pixels";
+    EXPECT_FALSE(covered(rects, 800, 800));
+}
+
+TEST(GlassBlurRegion, AnEmptySceneOrOneOutsideTheWindowHasNoRectangles) {
+    EXPECT_TRUE(blur_rectangles({}, 800, 600, 1).empty());
+    EXPECT_TRUE(blur_rectangles(scene_of({disc(-500, -500, 20)}), 800, 600, 1).empty());
+    GlassPiece zero = disc(100, 100, 20);
+    zero.width = -5;
+    EXPECT_TRUE(blur_rectangles(scene_of({zero}), 800, 600, 1).empty());
+}
+
+// The window's blur region as the X server holds it: nullopt when there is no property.
+std::optional<std::vector<long>> blur_region(platform::linux_host::WebWindow* w) {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w->gtk_window()));
+    Display* d = GDK_WINDOW_XDISPLAY(gdk);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(d, GDK_WINDOW_XID(gdk),
+                       XInternAtom(d, "_KDE_NET_WM_BLUR_BEHIND_REGION", False), 0, 1 << 20, False,
+                       AnyPropertyType, &type, &format, &count, &after, &data);
+    if (type == 0) return std::nullopt;
+    std::vector<long> values(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    XFree(data);
+    return values;
+}
+
+TEST_F(PageHostTest, GlassBecomesTheWindowsBlurRegionAndGoesWithTheProperty) {
+    bool available = true;
+    platform::linux_host::LinuxGlass glass(*host_, [&] { return available; });
+    platform::linux_host::WebWindow* main = host_->find("main");
+    ASSERT_TRUE(glass.supported("main"));
+    EXPECT_FALSE(glass.supported("settings")) << "its page is painted without GL";
+    ASSERT_TRUE(glass.surface("main"));
+    EXPECT_FALSE(glass.surface("nowhere"));
+
+    glass.show("main", scene_of({disc(100, 100, 38)}));
+    auto region = blur_region(main);
+    ASSERT_TRUE(region);
+    ASSERT_FALSE(region->empty());
+    EXPECT_EQ(region->size() % 4, 0u);
+
+    glass.show("main", {});
+    EXPECT_FALSE(blur_region(main)) << "no rectangles: no property, never an empty one";
+
+    // The window shrinks under its glass: the region is cut to the new size.
+    glass.show("main", scene_of({disc(100, 100, 38), disc(300, 100, 38)}));
+    ASSERT_TRUE(blur_region(main));
+    host_->show("main");
+    (void)host_->set_size("main", {200, 200});
+    spin_until(
+        [&] { return gtk_widget_get_allocated_width(GTK_WIDGET(main->gtk_window())) == 200; });
+    const std::vector<long> cut = blur_region(main).value_or(std::vector<long>{});
+    ASSERT_FALSE(cut.empty());
+    for (std::size_t i = 0; i + 3 < cut.size(); i += 4)
+        EXPECT_LE(cut[i] + cut[i + 2], 200) << "a rectangle past the window's new width";
+
+    available = false;
+    EXPECT_FALSE(glass.supported("main"));
+    glass.show("main", scene_of({disc(100, 100, 38)}));
+    EXPECT_FALSE(blur_region(main)) << "without blur behind windows no window carries any";
+}
+
+}  // namespace
+}  // namespace gyrolune::testing
