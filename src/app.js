@@ -1428,6 +1428,7 @@ export const SAVE_TEXTS = Object.freeze({
   saving: "正在保存…",
   saved: "已保存，重启后仍会保留",
   unread: "没读到已保存的设置，这次改动没有保存，免得盖掉原来的设置：",
+  reread: "刚读到已保存的设置并已换上；这次改动做在默认值上，没有保存，请再改一次",
 });
 
 /**
@@ -1684,6 +1685,27 @@ async function reloadSettings() {
 }
 
 /**
+ * Guards a save that replaces a whole list or dial with what the window shows (the dial editor's,
+ * the recorded gestures'). While the settings have not been read, the window shows defaults, and
+ * such a save would put them in place of the user's own: nothing is sent. The settings are read
+ * again and, when that works, shown, so the change can be made again on them. Answers null when
+ * the settings were read at boot, else the refusal, already shown in the status.
+ */
+async function refuseUnreadSettings() {
+  if (settingsLoaded) return null;
+  const previousMenu = JSON.stringify(settings.dialMenu);
+  const failure = await reloadSettings();
+  if (failure === null) {
+    showSettingsInWindow(previousMenu);
+    renderDialEditor();
+  }
+  const text = failure === null ? SAVE_TEXTS.reread : `${SAVE_TEXTS.unread}${failure}`;
+  uiLog(`settings save refused: ${text}`);
+  setSaveStatus(text, "error");
+  return text;
+}
+
+/**
  * Saves the whole form (with the dial editor's drafts) and shows the outcome; answers whether the
  * save went through, so a caller writes its own success text only then. When the settings could
  * not be read at boot, they are read again first and only what the user changed is laid on them:
@@ -1703,7 +1725,9 @@ export async function applySettings() {
       fillSettingsForm();
       return false;
     }
+    // The rows are drawn again: an edit on them must start from the saved dials.
     adoptSavedDials();
+    renderDialEditor();
     patch = formPatch(edits, settings);
   }
   Object.assign(patch, formDialPatch());
@@ -2847,7 +2871,7 @@ function dialStatus(text, bad = false) {
  * whether it went through.
  */
 async function saveDialDrafts() {
-  const ok = await applySettings();
+  const ok = (await refuseUnreadSettings()) === null && (await applySettings());
   if (!ok) {
     dialDrafts.drafts = dialDraftsFrom(getSettings(), dialDrafts.drafts);
     renderDialEditor();
@@ -3453,6 +3477,7 @@ function deleteGestureButton(gesture) {
 
 /** Saves the list of recorded gestures; answers whether the core took it. */
 async function saveCustomGestures(next, message) {
+  if ((await refuseUnreadSettings()) !== null) return false;
   try {
     const answer = await invoke("update_settings", { patch: { customGestures: next } });
     if (answer === null || typeof answer !== "object" || Array.isArray(answer))
@@ -3730,20 +3755,27 @@ function onSettingsUpdated({ payload }) {
   const previousMenu = JSON.stringify(settings.dialMenu);
   settings = normalizeSettings(payload);
   applySkin();
-  if (label === "settings") {
-    if (JSON.stringify(settings.dialMenu) !== previousMenu) renderSkinGallery();
-    else markActiveSkin();
-    adoptSavedDials();
-    const shown = renderedBindingIds().join(" ");
-    const wanted = gestureLibrary(settings.customGestures)
-      .map((g) => g.id)
-      .join(" ");
-    if (shown !== wanted) renderBindings().then(fillSettingsForm, () => {});
-    else fillSettingsForm();
-  } else if (label !== "tutorial") {
+  if (label === "settings") showSettingsInWindow(previousMenu);
+  else if (label !== "tutorial") {
     const hint = document.getElementById("shortcutHint");
     if (hint) hint.textContent = formatShortcut(settings.shortcut);
   }
+}
+
+/**
+ * Shows `settings` in the settings window: the skin gallery (drawn again when the dial it previews
+ * changed from `previousMenu`), the dial editor's drafts, the bindings list and the form.
+ */
+function showSettingsInWindow(previousMenu) {
+  if (JSON.stringify(settings.dialMenu) !== previousMenu) renderSkinGallery();
+  else markActiveSkin();
+  adoptSavedDials();
+  const shown = renderedBindingIds().join(" ");
+  const wanted = gestureLibrary(settings.customGestures)
+    .map((g) => g.id)
+    .join(" ");
+  if (shown !== wanted) renderBindings().then(fillSettingsForm, () => {});
+  else fillSettingsForm();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1130,6 +1130,8 @@ export function createOnboarding({
     ui.gesture.touched = false;
     syncSettings();
     ui.surface.dataset.layout = "splash";
+    // The splash can be skipped, whichever step the last showing ended on (the last has no skip).
+    ui.skip.hidden = false;
     markLive();
     stopSplash();
     setActiveScene("splash");

@@ -252,6 +252,45 @@ test("the recorder keeps short strokes out, waits for a name and saves once", as
   await page.close();
 });
 
+test("a gesture recorded while the settings could not be read never replaces the stored ones", async () => {
+  const page = await openGesturePane(browser.context, {
+    settings: { customGestures: [recorded(1, "波浪")] },
+    rejects: { get_settings: "设置文件读不出来" },
+  });
+  const rowNames = () =>
+    page.evaluate(() =>
+      [...document.querySelectorAll('#gestureBindings [data-gesture^="custom-"]')].map(
+        (picker) => picker.dataset.gesture,
+      ),
+    );
+  assert.deepEqual(await rowNames(), [], "the defaults hold no recorded gesture");
+  await openRecorder(page);
+  await drawThree(page);
+  await page.waitForFunction(() =>
+    document.getElementById("recordNote").classList.contains("success"),
+  );
+  await page.fill("#recordName", "星星");
+  await page.evaluate(() => delete window.__host.rejects.get_settings);
+  // The list to save was built on the defaults: nothing is sent, the stored gestures show, and
+  // the recording waits to be saved again.
+  await page.click("#recordSave");
+  await page.waitForFunction(() => document.querySelector('[data-gesture="custom-1"]'));
+  assert.equal((await calls(page, "update_settings")).length, 0);
+  assert.equal((await recorder(page)).open, true);
+  assert.equal(await page.inputValue("#recordName"), "星星");
+  assert.equal((await status(page)).tone, "error");
+
+  await page.click("#recordSave");
+  await page.waitForFunction(() => document.getElementById("recorderBody").hidden);
+  const saves = await calls(page, "update_settings");
+  assert.equal(saves.length, 1);
+  assert.deepEqual(saves[0].patch.customGestures, [
+    recorded(1, "波浪"),
+    { id: "custom-2", name: "星星", samples: ACCEPTED.samples },
+  ]);
+  await page.close();
+});
+
 test("Redo or Cancel during the check: its late answer is dropped", async () => {
   for (const button of ["#recordRedo", "#recordCancel"]) {
     const page = await openGesturePane(browser.context);

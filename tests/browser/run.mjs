@@ -1,6 +1,6 @@
 // Runs the browser tests: serves src/ on a loopback port and starts node's test runner over the
-// *.test.mjs files here with the page's address in GYROLUNE_PAGE_URL.
-//   node tests/browser/run.mjs
+// *.test.mjs files here (or only the files named) with the page's address in GYROLUNE_PAGE_URL.
+//   node tests/browser/run.mjs [file.test.mjs ...]
 
 import { spawn } from "node:child_process";
 import { existsSync, readdirSync } from "node:fs";
@@ -16,10 +16,14 @@ if (!existsSync(chromiumPath)) {
 }
 
 const server = await serveStatic(resolve(here, "../../src"));
-const files = readdirSync(here)
-  .filter((name) => name.endsWith(".test.mjs"))
-  .sort()
-  .map((name) => join(here, name));
+const named = process.argv.slice(2).map((file) => resolve(file));
+const files =
+  named.length > 0
+    ? named
+    : readdirSync(here)
+        .filter((name) => name.endsWith(".test.mjs"))
+        .sort()
+        .map((name) => join(here, name));
 
 const child = spawn(process.execPath, ["--test", "--test-concurrency=1", ...files], {
   stdio: "inherit",

@@ -23,6 +23,7 @@ import {
   until,
 } from "./settings-support.mjs";
 import { FALLBACK_DIAL_MENU, SKINS } from "../../src/model.js";
+import { SAVE_TEXTS } from "../../src/app.js";
 
 const SHOTS = join(dirname(fileURLToPath(import.meta.url)), "../../test-results/settings");
 
@@ -33,6 +34,18 @@ before(async () => {
 after(async () => {
   await browser?.close();
 });
+
+const labelsOf = (menu) => menu.map((item) => item.label);
+const dialRows = (page) =>
+  page.evaluate(() =>
+    [...document.querySelectorAll("#dialItemList .dial-row-label")].map((input) => input.value),
+  );
+/** Types a new label into the dial editor's row `n` (from 1) and commits it with Enter. */
+async function renameRow(page, n, label) {
+  const field = `#dialItemList .dial-row:nth-child(${n}) .dial-row-label`;
+  await page.fill(field, label);
+  await page.press(field, "Enter");
+}
 
 const deadCircle = (page) =>
   page.evaluate(() => Number(document.querySelector("#feelPreview .feel-dead").getAttribute("r")));
@@ -348,6 +361,56 @@ test("settings that could not be read at boot are read again before a save, and 
     () => formShown(page),
     (f) => f.deadZone === "50",
   );
+
+  // The dial editor's rows are drawn again from the dial just read: an edit starts from it.
+  await page.click('.nav-item[data-pane="dialMenuSection"]');
+  assert.deepEqual(await dialRows(page), labelsOf(USER_DIAL));
+  await renameRow(page, 2, "书房");
+  await until(
+    () => saves(page),
+    (list) => list.length === 2,
+  );
+  assert.deepEqual(labelsOf((await saves(page))[1].dialMenu), ["网页", "书房", "截屏", "锁屏"]);
+  await page.close();
+});
+
+test("a dial edit on settings that could not be read at boot never replaces the user's dial", async () => {
+  const page = await openSettings(browser.context, {
+    rejects: { get_settings: "设置文件读不出来" },
+    hints: { pane: "dialMenuSection" },
+  });
+  const refusal = () =>
+    until(
+      () => toastShown(page),
+      (t) => t.tone === "error",
+    );
+  // Still unreadable: nothing is sent and the rows stay on the safety ring.
+  assert.deepEqual(await dialRows(page), labelsOf(FALLBACK_DIAL_MENU));
+  await renameRow(page, 1, "改名");
+  assert.match((await refusal()).text, /没有保存.*设置文件读不出来$/);
+  assert.equal(await callCount(page, "update_settings"), 0);
+  assert.deepEqual(await dialRows(page), labelsOf(FALLBACK_DIAL_MENU));
+
+  // Readable again: the edit was made on the safety ring, so it is not sent either; the rows
+  // now show the user's dial, and the toast says to make the change again.
+  await page.evaluate(() => {
+    delete window.__host.rejects.get_settings;
+    document.getElementById("saveStatus").textContent = "";
+  });
+  await renameRow(page, 1, "改名");
+  assert.equal((await refusal()).text, SAVE_TEXTS.reread);
+  assert.equal(await callCount(page, "update_settings"), 0);
+  assert.deepEqual(await dialRows(page), labelsOf(USER_DIAL));
+  assert.equal((await formShown(page)).deadZone, "50", "the form shows what was read");
+
+  await renameRow(page, 1, "改名");
+  await until(
+    () => saves(page),
+    (list) => list.length === 1,
+  );
+  const stored = await page.evaluate(() => window.__host.stored());
+  assert.deepEqual(labelsOf(stored.dialMenu), ["改名", "文稿", "截屏", "锁屏"]);
+  assert.equal(stored.shortcut, STORED.shortcut);
   await page.close();
 });
 

@@ -168,12 +168,16 @@ test("a reopen restarts at the splash with the tasks cleared; a return from the 
   );
   await page.keyboard.press("ArrowRight");
   await onStep(page, "03");
+  await page.keyboard.press("ArrowRight");
+  await onStep(page, "04");
+  assert.equal((await shown(page)).skipHidden, true, "no skip on the last step");
 
   await fire(page, "surface-opened");
+  const reopened = await shown(page);
   assert.deepEqual(
-    [(await shown(page)).layout, (await shown(page)).scene],
-    ["splash", "splash"],
-    "opened again from the menu: the splash",
+    [reopened.layout, reopened.scene, reopened.skipHidden],
+    ["splash", "splash", false],
+    "opened again from the menu: the splash, which can be skipped",
   );
   await walkTo(page, 2);
   assert.deepEqual((await shown(page)).done, [], "the tasks start over");

@@ -39,12 +39,11 @@ wait_overlay_unmapped
 wait_visible "$TUTORIAL"
 wait_for_log app "[ui] tutorial: resumed summon"
 
-# Select: the stage dial sits at (0, -8) of the stage; its first item is straight up.
-# Here the tutorial's page saw the shortcut's Super and Shift go down, and the first key after the
-# window came back never reached it: a Shift that may be lost, then the mouse on the Next button at
-# the bottom right of the text column.
-xdotool key shift
-xdotool mousemove $((wx + 304)) $((wy + 565)) click 1
+# Select: the stage dial sits at (0, -8) of the stage; its first item is straight up. The
+# tutorial's page saw the shortcut's Super and Shift go down but not up; the first key after the
+# window came back reaches it all the same.
+wait_until "the tutorial to take the focus again" focus_is "$TUTORIAL"
+xdotool key Right
 wait_for_log app "[ui] tutorial: step select"
 xdotool mousemove "$sx" $((sy - 8 - 98))
 xdotool mousemove_relative 1 1

@@ -64,6 +64,7 @@ LinuxHost::~LinuxHost() {
     accelerators_.detach_all();
     if (first_page_handler_)
         g_signal_handler_disconnect(windows_.front()->view(), first_page_handler_);
+    key_presses_.clear();
     windows_.clear();
     g_object_unref(settings_);
     g_object_unref(overlay_settings_);
@@ -104,6 +105,7 @@ void LinuxHost::create_windows() {
                                                   std::move(bridge), std::move(window_hooks));
         window->apply_backdrop(composited_);
         accelerators_.attach(window->gtk_window());
+        key_presses_.push_back(std::make_unique<ViewKeyPresses>(GTK_WIDGET(window->view())));
         windows_.push_back(std::move(window));
         if (definition.centered) (void)center(label);
     }

@@ -14,6 +14,7 @@
 #include "platform/linux/main_queue.h"
 #include "platform/linux/menus.h"
 #include "platform/linux/page_scheme.h"
+#include "platform/linux/view_key_presses.h"
 #include "platform/linux/web_window.h"
 #include "platform/linux/x11_types.h"
 #include "platform/manifest.h"
@@ -88,6 +89,8 @@ class LinuxHost final : public Host {
     WebKitSettings* settings_ = nullptr;          // settings and tutorial
     WebKitSettings* overlay_settings_ = nullptr;  // the overlay, GL-composited
     std::vector<std::unique_ptr<WebWindow>> windows_;
+    // One per window's view: presses WebKit lets through unsent still reach the page.
+    std::vector<std::unique_ptr<ViewKeyPresses>> key_presses_;
     gulong first_page_handler_ = 0;  // on the first window's view until its page has loaded
     CommandHandler command_handler_;
     MenuHandler menu_handler_;
