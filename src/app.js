@@ -1391,6 +1391,9 @@ async function wireOverlay() {
   await listen("surface-opened", ({ payload }) => {
     if (payload !== "dial") return;
     uiLog("surface-opened received");
+    // A Super key seen going down before the overlay last hid may have gone up in another window
+    // (the summon shortcut pressed again closes the dial mid-chord); held, it would block every key.
+    superKeys.reset();
     glass.clear();
     cancelInkDismissal();
     setDialMode("dial");

@@ -280,6 +280,25 @@ test("⌘, opens the settings in any mode, also when Super is seen only by its k
   await page.close();
 });
 
+test("a Super key whose release went elsewhere while the overlay was hidden blocks no key of the next dial", async () => {
+  const { page } = await openDial(browser.context, { settings: SETTINGS });
+  // Super goes down in the dial; the shortcut closes it and Super comes up in another window.
+  await page.evaluate(() =>
+    window.dispatchEvent(
+      new KeyboardEvent("keydown", { key: "Meta", code: "OSLeft", bubbles: true }),
+    ),
+  );
+  await summon(page);
+  await page.evaluate(() =>
+    window.dispatchEvent(
+      new KeyboardEvent("keydown", { key: "Escape", code: "Escape", bubbles: true }),
+    ),
+  );
+  await dismissed(page);
+  assert.equal(await mode(page), "blank");
+  await page.close();
+});
+
 test("pointer: a release without a recorded press only selects; drags per interaction mode", async () => {
   // The press began before the dial opened (blank): its release selects and runs nothing.
   const page = await openWithHost(browser.context, { settings: SETTINGS });
