@@ -86,7 +86,8 @@ TEST_F(SettingsStoreTest, WhatIsNotASettingsFileIsNeitherReadNorLost) {
 
         // Start-up: the defaults, and nothing written, copied or logged.
         EXPECT_EQ(load_settings(shell.handle), settings::default_settings());
-        EXPECT_EQ(safe_settings(load_settings(shell.handle)), settings::default_settings());
+        EXPECT_EQ(safe_settings(load_settings(shell.handle), shell.handle.app_form),
+                  settings::default_settings());
         EXPECT_EQ(describe(file()), before);
         EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.json"});
 

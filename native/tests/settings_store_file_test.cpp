@@ -19,7 +19,7 @@ using testing::SettingsStoreTest;
 // What setup does with the file: load, repair, and write back only when the repair changed it.
 settings::Settings start_up(app::AppHandle& app) {
     const settings::Settings loaded = load_settings(app);
-    const settings::Settings repaired = safe_settings(loaded);
+    const settings::Settings repaired = safe_settings(loaded, app.app_form);
     if (!(repaired == loaded)) (void)persist_settings(app, repaired);
     return repaired;
 }
