@@ -11,6 +11,7 @@
 #include "shell/permissions.h"
 #include "support/log_env.h"
 #include "support/shell_app.h"
+#include "system/desktop_entry.h"
 
 namespace gyrolune::login_item {
 namespace {
@@ -44,9 +45,9 @@ TEST(LoginItem, APathWithAPercentSignReachesTheShellOnlyAsData) {
 }
 
 TEST(LoginItem, EntryValuesAreEscapedAfterTheQuoting) {
-    EXPECT_EQ(escape_entry_value(R"("/a\\b")"), R"("/a\\\\b")");
-    EXPECT_EQ(escape_entry_value("a\nb\tc\rd"), R"(a\nb\tc\rd)");
-    EXPECT_EQ(escape_entry_value(" lead and inner "), R"(\slead and inner )");
+    EXPECT_EQ(system::escape_entry_value(R"("/a\\b")"), R"("/a\\\\b")");
+    EXPECT_EQ(system::escape_entry_value("a\nb\tc\rd"), R"(a\nb\tc\rd)");
+    EXPECT_EQ(system::escape_entry_value(" lead and inner "), R"(\slead and inner )");
 
     EXPECT_EQ(autostart_entry("GyroLune", R"(/home/a b/it's "x" $Y\z/gyrolune)"),
               "[Desktop Entry]\n"
