@@ -142,10 +142,8 @@ TEST_F(LoginItemCommands, EnablingWritesTheEntryAndDisablingRemovesIt) {
     EXPECT_EQ(TempHome::read(entry()), autostart_entry("GyroLune", program.path));
     EXPECT_EQ(call("login_item_state").value(), "\"on\"");
     // Written whole, with nothing left beside it.
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(entry().parent_path()))
-        names.push_back(e.path().filename());
-    EXPECT_EQ(names, (std::vector<std::string>{"org.gyrolune.Test.desktop"}));
+    EXPECT_EQ(testing::TempDir::entries(entry().parent_path()),
+              (std::vector<std::string>{"org.gyrolune.Test.desktop"}));
 
     ASSERT_EQ(call("set_login_item", R"({"enabled":false})").value(), "\"off\"");
     EXPECT_FALSE(std::filesystem::exists(entry()));

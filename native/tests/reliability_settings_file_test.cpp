@@ -30,7 +30,7 @@ std::string describe(const fs::path& p) {
     if (S_ISCHR(st.st_mode)) return "character device";
     if (S_ISDIR(st.st_mode)) {
         std::string out = "folder:";
-        for (const auto& e : fs::directory_iterator(p)) out += " " + e.path().filename().string();
+        for (const std::string& name : testing::TempDir::entries(p)) out += " " + name;
         return out;
     }
     return "file of " + std::to_string(st.st_size) + " bytes";

@@ -163,10 +163,8 @@ TEST_F(SettingsStoreTest, WritesAreWholeAndByteForByte) {
     ASSERT_TRUE(persist_settings(shell.handle, load_settings(shell.handle)).ok());
     EXPECT_EQ(read(deep), bytes);
     // No temporary file is left beside it.
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(deep.parent_path()))
-        names.push_back(e.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{"settings.json"});
+    EXPECT_EQ(testing::TempDir::entries(deep.parent_path()),
+              std::vector<std::string>{"settings.json"});
 }
 
 TEST_F(SettingsStoreTest, ReplacingKeepsPermissionsAndSymbolicLinks) {
