@@ -65,7 +65,8 @@ void BM_JudgeStroke(benchmark::State& state) {
     const recognizer::Points stroke =
         testing::to_points(testing::trace(testing::circle, 120, 150, 2));
     for (auto _ : state) {
-        auto verdict = gesture::judge_stroke(r, current.gestureBindings, stroke);
+        auto verdict =
+            gesture::judge_stroke(r, current.gestureBindings, stroke, actions::AppForm::bundle);
         benchmark::DoNotOptimize(verdict);
     }
 }

@@ -115,7 +115,7 @@ BENCHMARK(BM_RefusedPatch)->Unit(benchmark::kMicrosecond);
 
 void BM_ValidateFull(benchmark::State& st) {
     const Settings s = full_settings();
-    for (auto _ : st) benchmark::DoNotOptimize(validate_settings(s));
+    for (auto _ : st) benchmark::DoNotOptimize(validate_settings(s, actions::AppForm::bundle));
 }
 BENCHMARK(BM_ValidateFull)->Unit(benchmark::kMicrosecond);
 

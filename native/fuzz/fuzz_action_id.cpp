@@ -25,14 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string id(fuzz::text_of(data, size));
     for (const actions::AppForm form :
          {actions::AppForm::bundle, actions::AppForm::desktop_entry}) {
-        actions::set_app_form(form);
-        if (const auto label = actions::action_label(id)) {
+        if (const auto label = actions::action_label(id, form)) {
             fuzz::check(utf8::is_valid(*label), "a label is valid UTF-8", *label);
         }
-        (void)actions::is_app_path_id(id);
-        fuzz::check(utf8::is_valid(actions::app_display_name(id)), "an app name is valid UTF-8");
+        (void)actions::is_app_path_id(id, form);
     }
-    actions::set_app_form(actions::AppForm::bundle);
+    fuzz::check(utf8::is_valid(actions::app_display_name(id)), "an app name is valid UTF-8");
 
     const auto action = custom_action::parse(id);
     if (!action) return 0;

@@ -60,8 +60,8 @@ void check_scores(const recognizer::Recognizer& r, const recognizer::Points& poi
         for (double c : *v) fuzz::check(std::isfinite(c), "a vector holds finite numbers");
     }
 
-    const gesture::StrokeVerdict verdict =
-        gesture::judge_stroke(r, {{"circle", "url:https://example.com"}}, points);
+    const gesture::StrokeVerdict verdict = gesture::judge_stroke(
+        r, {{"circle", "url:https://example.com"}}, points, actions::AppForm::desktop_entry);
     const std::string json = verdict.serialize();
     fuzz::check(json::parse(json).ok(), "the verdict is JSON", json);
 }

@@ -10,6 +10,13 @@
 #include "settings/write.h"
 #include "settings_store/store.h"
 
+namespace {
+
+// The form the program reads application ids in.
+constexpr gyrolune::actions::AppForm kForm = gyrolune::actions::AppForm::desktop_entry;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace gyrolune;
     Result<settings::Settings> read = settings::deserialize(fuzz::text_of(data, size));
@@ -17,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(!read.error().empty(), "a refused file names its fault");
         return 0;
     }
-    (void)settings::validate_settings(*read);
-    const settings::Settings repaired = settings_store::safe_settings(*read);
-    fuzz::check(settings::validate_settings(repaired).ok(),
+    (void)settings::validate_settings(*read, kForm);
+    const settings::Settings repaired = settings_store::safe_settings(*read, kForm);
+    fuzz::check(settings::validate_settings(repaired, kForm).ok(),
                 "the start-up repair answers a valid value");
     for (const std::string& written :
          {settings::serialize_pretty(*read), settings::serialize(*read)}) {

@@ -17,6 +17,9 @@ namespace {
 
 using namespace gyrolune;
 
+// The form the program reads application ids in.
+constexpr actions::AppForm kForm = actions::AppForm::desktop_entry;
+
 // The defaults with one recorded gesture bound, so that pruning has something to do.
 settings::Settings with_a_gesture() {
     settings::Settings s = settings::default_settings();
@@ -47,15 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const settings::Settings& base : bases) {
         const settings::Settings next = settings_store::apply_patch(base, *patch);
-        if (!settings::validate_settings(next).ok()) continue;
+        if (!settings::validate_settings(next, kForm).ok()) continue;
         const std::string written = settings::serialize_pretty(next);
         Result<settings::Settings> again = settings::deserialize(written);
         if (!again.ok())
             fuzz::broken("a valid value is written as a file the reader refuses",
                          again.error() + "\n" + written);
         fuzz::check(again.value() == next, "a saved value reads back differently", written);
-        fuzz::check(settings_store::safe_settings(next) == next, "start-up repairs a valid value",
-                    written);
+        fuzz::check(settings_store::safe_settings(next, kForm) == next,
+                    "start-up repairs a valid value", written);
     }
     return 0;
 }

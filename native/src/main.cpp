@@ -104,10 +104,9 @@ int main() {
     update_services.transport = update_transport.get();
     update_services.image = program_image.get();
 
-    // Applications are desktop entries here: "app:" ids name .desktop files.
-    actions::set_app_form(actions::AppForm::desktop_entry);
-
     shell::Startup startup;
+    // Applications are desktop entries here: "app:" ids name .desktop files.
+    startup.app_form = actions::AppForm::desktop_entry;
     startup.register_commands = [&](app::CommandTable& table) {
         shell::register_every_command(table, commands);
     };

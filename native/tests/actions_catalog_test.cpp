@@ -49,7 +49,7 @@ TEST(ActionCatalog, EveryBuiltinIsLabelledByItsRowAndNoIdRepeats) {
     std::set<std::string_view> seen;
     for (const BuiltinAction& row : builtin_actions()) {
         EXPECT_TRUE(seen.insert(row.id).second) << row.id;
-        EXPECT_EQ(action_label(row.id), std::string(row.label)) << row.id;
+        EXPECT_EQ(action_label(row.id, AppForm::bundle), std::string(row.label)) << row.id;
         // No built-in id can be mistaken for a prefixed form.
         EXPECT_EQ(row.id.find(':'), std::string_view::npos) << row.id;
     }

@@ -24,7 +24,7 @@ struct LabelCase {
 
 void expect_labels(std::initializer_list<LabelCase> cases) {
     for (const LabelCase& c : cases) {
-        EXPECT_EQ(action_label(c.id), c.label) << testing::PrintToString(c.id);
+        EXPECT_EQ(action_label(c.id, AppForm::bundle), c.label) << testing::PrintToString(c.id);
     }
 }
 
@@ -125,23 +125,15 @@ TEST(CustomActionParse, GivesTheVariantWithTheTextAfterThePrefix) {
     EXPECT_EQ(parse("dial.open"), std::nullopt);
 }
 
-class AppFormScope {
-  public:
-    explicit AppFormScope(AppForm form) : saved_(app_form()) { set_app_form(form); }
-    ~AppFormScope() { set_app_form(saved_); }
-
-  private:
-    AppForm saved_;
-};
-
 TEST(AppPathForm, DesktopEntriesNameTheApplicationsOnLinux) {
-    AppFormScope scope(AppForm::desktop_entry);
-    EXPECT_EQ(action_label("app:/usr/share/applications/org.gnome.Calculator.desktop"),
+    constexpr AppForm linux_form = AppForm::desktop_entry;
+    EXPECT_EQ(action_label("app:/usr/share/applications/org.gnome.Calculator.desktop", linux_form),
               "org.gnome.Calculator");
-    EXPECT_EQ(action_label("app:/.desktop"), ".desktop");
-    EXPECT_EQ(action_label("app:/Applications/Safari.app"), std::nullopt);
-    EXPECT_EQ(action_label("app:/x\x01.desktop"), std::nullopt);
-    EXPECT_TRUE(is_app_path_id("app:/Applications/Safari.app", ".app"));
+    EXPECT_EQ(action_label("app:/.desktop", linux_form), ".desktop");
+    EXPECT_EQ(action_label("app:/Applications/Safari.app", linux_form), std::nullopt);
+    EXPECT_EQ(action_label("app:/x\x01.desktop", linux_form), std::nullopt);
+    EXPECT_TRUE(is_app_path_id("app:/Applications/Safari.app", AppForm::bundle));
+    EXPECT_FALSE(is_app_path_id("app:/Applications/Safari.app", linux_form));
 }
 
 TEST(AppDisplayName, IsTheFileStemOrTheWholePath) {

@@ -101,13 +101,6 @@ TEST_F(DebugRun, ReportsNoneForTheFrontAndTheListingError) {
     EXPECT_EQ(lines[1], "debug run: done");
 }
 
-TEST(DebugQuoted, QuotesBackslashesAndControlCharactersAreEscaped) {
-    EXPECT_EQ(debug_quoted("org.gnome.Terminal.desktop"), "\"org.gnome.Terminal.desktop\"");
-    EXPECT_EQ(debug_quoted("say \"hi\" \\ bye"), "\"say \\\"hi\\\" \\\\ bye\"");
-    EXPECT_EQ(debug_quoted("two\nlines\tand\x01"), "\"two\\nlines\\tand\\u{1}\"");
-    EXPECT_EQ(debug_quoted("快捷指令"), "\"快捷指令\"");
-}
-
 TEST_F(DebugRun, StartsOnlyWhenTheVariableIsSet) {
     testing::ScopedEnv keep({"GYROLUNE_DEBUG_RUN"});
     testing::ScopedEnv::set("GYROLUNE_DEBUG_RUN", std::nullopt);

@@ -57,6 +57,13 @@ TEST(LogFrontend, KeepsTheFirst300CharactersAndEscapesControls) {
     EXPECT_EQ(whole.size(), 5u + 1200u);
 }
 
+TEST(LogQuoted, QuotesBackslashesAndControlCharactersAreEscaped) {
+    EXPECT_EQ(log::quoted("org.gnome.Terminal.desktop"), "\"org.gnome.Terminal.desktop\"");
+    EXPECT_EQ(log::quoted("say \"hi\" \\ bye"), "\"say \\\"hi\\\" \\\\ bye\"");
+    EXPECT_EQ(log::quoted("two\nlines\r\tand\x01\x7f"), "\"two\\nlines\\r\\tand\\u{1}\\u{7f}\"");
+    EXPECT_EQ(log::quoted("快捷指令"), "\"快捷指令\"");
+}
+
 TEST(LogFrontend, TheCommandWritesOneLineAndAnswersNull) {
     TempHome home;
     testing::ShellApp shell;

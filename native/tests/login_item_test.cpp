@@ -11,6 +11,7 @@
 #include "shell/permissions.h"
 #include "support/log_env.h"
 #include "support/shell_app.h"
+#include "system/desktop_entry.h"
 
 namespace gyrolune::login_item {
 namespace {
@@ -44,9 +45,9 @@ TEST(LoginItem, APathWithAPercentSignReachesTheShellOnlyAsData) {
 }
 
 TEST(LoginItem, EntryValuesAreEscapedAfterTheQuoting) {
-    EXPECT_EQ(escape_entry_value(R"("/a\\b")"), R"("/a\\\\b")");
-    EXPECT_EQ(escape_entry_value("a\nb\tc\rd"), R"(a\nb\tc\rd)");
-    EXPECT_EQ(escape_entry_value(" lead and inner "), R"(\slead and inner )");
+    EXPECT_EQ(system::escape_entry_value(R"("/a\\b")"), R"("/a\\\\b")");
+    EXPECT_EQ(system::escape_entry_value("a\nb\tc\rd"), R"(a\nb\tc\rd)");
+    EXPECT_EQ(system::escape_entry_value(" lead and inner "), R"(\slead and inner )");
 
     EXPECT_EQ(autostart_entry("GyroLune", R"(/home/a b/it's "x" $Y\z/gyrolune)"),
               "[Desktop Entry]\n"
@@ -141,10 +142,8 @@ TEST_F(LoginItemCommands, EnablingWritesTheEntryAndDisablingRemovesIt) {
     EXPECT_EQ(TempHome::read(entry()), autostart_entry("GyroLune", program.path));
     EXPECT_EQ(call("login_item_state").value(), "\"on\"");
     // Written whole, with nothing left beside it.
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(entry().parent_path()))
-        names.push_back(e.path().filename());
-    EXPECT_EQ(names, (std::vector<std::string>{"org.gyrolune.Test.desktop"}));
+    EXPECT_EQ(testing::TempDir::entries(entry().parent_path()),
+              (std::vector<std::string>{"org.gyrolune.Test.desktop"}));
 
     ASSERT_EQ(call("set_login_item", R"({"enabled":false})").value(), "\"off\"");
     EXPECT_FALSE(std::filesystem::exists(entry()));

@@ -182,8 +182,8 @@ TEST_F(SaveCrash, AKillDuringAnyOfAThousandWritesLeavesTheOldOrTheNewSettings) {
     // never mistaken for the settings file.
     int left = 0;
     for (const Lane& lane : lanes)
-        for (const auto& e : fs::directory_iterator(lane.file.parent_path()))
-            left += e.path().filename().string().rfind(".settings.json.tmp-", 0) == 0;
+        for (const std::string& name : testing::TempDir::entries(lane.file.parent_path()))
+            left += name.starts_with(".settings.json.tmp-");
     std::printf(
         "%ld writes, %d kills (%d after a rename, before its report), %d temporary files left, one "
         "write alone %lld us\n",

@@ -30,7 +30,7 @@ std::string describe(const fs::path& p) {
     if (S_ISCHR(st.st_mode)) return "character device";
     if (S_ISDIR(st.st_mode)) {
         std::string out = "folder:";
-        for (const auto& e : fs::directory_iterator(p)) out += " " + e.path().filename().string();
+        for (const std::string& name : testing::TempDir::entries(p)) out += " " + name;
         return out;
     }
     return "file of " + std::to_string(st.st_size) + " bytes";
@@ -86,7 +86,8 @@ TEST_F(SettingsStoreTest, WhatIsNotASettingsFileIsNeitherReadNorLost) {
 
         // Start-up: the defaults, and nothing written, copied or logged.
         EXPECT_EQ(load_settings(shell.handle), settings::default_settings());
-        EXPECT_EQ(safe_settings(load_settings(shell.handle)), settings::default_settings());
+        EXPECT_EQ(safe_settings(load_settings(shell.handle), shell.handle.app_form),
+                  settings::default_settings());
         EXPECT_EQ(describe(file()), before);
         EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.json"});
 

@@ -146,10 +146,8 @@ class UnwritableSettingsFolder : public SettingsStoreTest {
         if (!fs::exists(p)) return "nothing";
         if (!fs::is_directory(p)) return "file " + read(p);
         std::string out = "folder";
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(p)) names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        for (const auto& n : names) out += "\n" + n + " = " + read(p / n);
+        for (const std::string& n : testing::TempDir::entries(p))
+            out += "\n" + n + " = " + read(p / n);
         return out;
     }
 

@@ -8,6 +8,7 @@
 #include "actions/action_id.h"
 #include "runner/run_action.h"
 #include "support/surfaces_app.h"
+#include "support/temp_dir.h"
 #include "surfaces/surfaces.h"
 
 namespace gyrolune::runner {
@@ -19,30 +20,12 @@ using testing::SurfacesApp;
 
 // A scratch folder, removed afterwards.
 struct Scratch {
-    Scratch() {
-        std::string tmpl = (fs::temp_directory_path() / "gyrolune-run-XXXXXX").string();
-        root = ::mkdtemp(tmpl.data());
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
     std::string file(const std::string& name, const std::string& text = "") {
-        fs::path p = root / name;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-        return p.string();
+        testing::TempDir::write(dir / name, text);
+        return (dir / name).string();
     }
-    fs::path root;
-};
-
-// The app form is process-wide; each test here states the one it needs and puts it back.
-struct AppFormScope {
-    explicit AppFormScope(actions::AppForm form) : saved(actions::app_form()) {
-        actions::set_app_form(form);
-    }
-    ~AppFormScope() { actions::set_app_form(saved); }
-    actions::AppForm saved;
+    testing::TempDir dir{"run"};
+    const fs::path& root = dir.root();
 };
 
 struct KindCase {
@@ -52,7 +35,6 @@ struct KindCase {
 };
 
 TEST(RunAction, BuiltInsAndOpeningForms) {
-    AppFormScope form(actions::AppForm::bundle);
     Scratch scratch;
     const std::string file = scratch.file("notes/a b#?%.txt");
     const std::string bundle = scratch.file("Apps/Thing.app/Contents/Info.plist");
@@ -102,8 +84,8 @@ TEST(RunAction, TheBrowserFallsBackToTheStockOneOfThePlatformForm) {
     for (auto [form, stock] : {std::pair{actions::AppForm::bundle, "/Applications/Safari.app"},
                                std::pair{actions::AppForm::desktop_entry,
                                          "/usr/share/applications/firefox-esr.desktop"}}) {
-        AppFormScope scope(form);
         SurfacesApp t;
+        t.handle.app_form = form;
         ASSERT_TRUE(execute_action(t.handle, t.services, "app.browser").ok());
         EXPECT_EQ(t.system.opener_fake.calls, (std::vector<FakeOpener::Call>{{"path", stock}}));
     }

@@ -19,7 +19,7 @@ using testing::SettingsStoreTest;
 // What setup does with the file: load, repair, and write back only when the repair changed it.
 settings::Settings start_up(app::AppHandle& app) {
     const settings::Settings loaded = load_settings(app);
-    const settings::Settings repaired = safe_settings(loaded);
+    const settings::Settings repaired = safe_settings(loaded, app.app_form);
     if (!(repaired == loaded)) (void)persist_settings(app, repaired);
     return repaired;
 }
@@ -163,10 +163,8 @@ TEST_F(SettingsStoreTest, WritesAreWholeAndByteForByte) {
     ASSERT_TRUE(persist_settings(shell.handle, load_settings(shell.handle)).ok());
     EXPECT_EQ(read(deep), bytes);
     // No temporary file is left beside it.
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(deep.parent_path()))
-        names.push_back(e.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{"settings.json"});
+    EXPECT_EQ(testing::TempDir::entries(deep.parent_path()),
+              std::vector<std::string>{"settings.json"});
 }
 
 TEST_F(SettingsStoreTest, ReplacingKeepsPermissionsAndSymbolicLinks) {

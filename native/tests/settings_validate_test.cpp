@@ -13,13 +13,13 @@ namespace gyrolune::settings {
 namespace {
 
 // "ok", or the message of the first broken rule.
-std::string verdict(const Settings& s) {
-    Status r = validate_settings(s);
+std::string verdict(const Settings& s, actions::AppForm form = actions::AppForm::bundle) {
+    Status r = validate_settings(s, form);
     return r.ok() ? "ok" : r.error();
 }
 
 std::string ring_verdict(const std::vector<DialItem>& items, int depth = 0) {
-    Status r = validate_dial_menu(items, depth);
+    Status r = validate_dial_menu(items, depth, actions::AppForm::bundle);
     return r.ok() ? "ok" : r.error();
 }
 
@@ -404,6 +404,19 @@ TEST(SettingsValidate, BindingsAreCheckedInByteOrderOfTheirKeys) {
          },
          "未知动作：sys.nothing"},
     });
+}
+
+TEST(SettingsValidate, ApplicationIdsAreReadInThePlatformsForm) {
+    const std::string entry = "app:/usr/share/applications/org.gnome.Calculator.desktop";
+    const std::string bundle = "app:/Applications/Calculator.app";
+    Settings bound = default_settings();
+    bound.gestureBindings["v"] = entry;
+    Settings dialled = default_settings();
+    dialled.dialMenu[0] = leaf("计算器", bundle);
+    EXPECT_EQ(verdict(bound, actions::AppForm::desktop_entry), "ok");
+    EXPECT_EQ(verdict(bound, actions::AppForm::bundle), "未知动作：" + entry);
+    EXPECT_EQ(verdict(dialled, actions::AppForm::bundle), "ok");
+    EXPECT_EQ(verdict(dialled, actions::AppForm::desktop_entry), "未知动作：" + bundle);
 }
 
 }  // namespace

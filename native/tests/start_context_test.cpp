@@ -112,6 +112,11 @@ TEST(StartContext, TheExitHookGetsTheCodeBeforeTheRecordsGo) {
             app.host().exit(0);
             return ok_status();
         };
+        startup.register_commands = [](app::CommandTable&) {};
+        startup.toggle_overlay = [](app::AppHandle&, unsigned long) {};
+        startup.on_menu_event = [](app::AppHandle&, const std::string&) {};
+        startup.on_window_close = [](app::AppHandle&, const std::string&) {};
+        startup.on_reopen = [](app::AppHandle&) {};
         std::vector<int> exits;
         startup.exit_process = [&](int code) { exits.push_back(code); };
         ::testing::internal::CaptureStderr();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "settings/defaults.h"
 #include "shell/start.h"
@@ -28,6 +30,11 @@ struct FakeStart {
             register_every_command(table, testing::no_services());
         };
         startup.build_context = [] { return Result<platform::Manifest>(testing::test_manifest()); };
+        startup.setup = [](app::AppHandle&) { return ok_status(); };
+        startup.toggle_overlay = [](app::AppHandle&, unsigned long) {};
+        startup.on_menu_event = [](app::AppHandle&, const std::string&) {};
+        startup.on_window_close = [](app::AppHandle&, const std::string&) {};
+        startup.on_reopen = [](app::AppHandle&) {};
         startup.build_application =
             [this](const platform::Manifest& m) -> Result<std::unique_ptr<platform::Application>> {
             ++applications_built;
@@ -179,48 +186,33 @@ TEST(Start, HandlersAreInstalledBeforeSetupRuns) {
     EXPECT_EQ(start.setups_run, 1);
 }
 
-TEST(Start, UntilSetupIsBuiltItOnlyHidesTheWindowsAndSaysSo) {
-    TempHome home;
-    FakeStart start;
-    start.startup.setup = nullptr;
-    bool checked = false;
-    // Inspect the application once the stand-in setup has run, from the main queue.
-    start.startup.build_application =
-        [&](const platform::Manifest& m) -> Result<std::unique_ptr<platform::Application>> {
-        auto built = std::make_unique<FakeApplication>(m);
-        FakeApplication* fake = built.get();
-        fake->fake_host().window(platform::kTutorialWindow).visible = true;
-        fake->host().run_on_main([fake, &checked] {
-            std::vector<std::string> hidden;
-            for (const auto& call : fake->fake_host().calls())
-                if (call.op == "hide") hidden.push_back(call.window);
-            EXPECT_EQ(hidden, (std::vector<std::string>{"main", "settings", "tutorial"}));
-            EXPECT_FALSE(fake->host().is_visible(platform::kTutorialWindow));
-            EXPECT_FALSE(fake->fake_shortcut().has_handler() &&
-                         !fake->fake_shortcut().registered().empty())
-                << "no summon shortcut is registered by the stand-in";
-            checked = true;
+TEST(Start, TheHandleCarriesTheFormOfApplicationIdsTheCompositionChose) {
+    for (const actions::AppForm form :
+         {actions::AppForm::bundle, actions::AppForm::desktop_entry}) {
+        FakeStart start;
+        start.startup.app_form = form;
+        std::optional<actions::AppForm> seen;
+        start.run([&](app::AppHandle& app) {
+            seen = app.app_form;
+            app.host().exit(0);
+            return ok_status();
         });
-        return std::unique_ptr<platform::Application>(std::move(built));
-    };
-    EXPECT_EQ(run_gyrolune(start.startup), 0);
-    EXPECT_TRUE(checked);
-    const std::string log = TempHome::read(home.log_file());
-    EXPECT_NE(log.find("setup: windows hidden;"), std::string::npos) << log;
-    EXPECT_NE(log.find("not part of this build"), std::string::npos) << log;
+        EXPECT_EQ(seen, form);
+    }
 }
 
-TEST(Start, ASummonPressWithoutTheOverlayIsOnlyLogged) {
-    TempHome home;
-    FakeStart start;
-    start.run([&](app::AppHandle& app) {
-        const platform::Accelerator summon{.super = true, .code = "KeyD"};
-        EXPECT_TRUE(app.platform.shortcut().register_shortcut(summon).ok());
-        start.app->fake_shortcut().press(summon);
-        return ok_status();
-    });
-    EXPECT_EQ(TempHome::read(home.log_file()),
-              "summon shortcut pressed: the overlay is not part of this build\n");
+TEST(StartDeathTest, AMissingHookStopsTheStartAndNamesIt) {
+    const std::vector<std::pair<std::function<void(Startup&)>, std::string>> cases = {
+        {[](Startup& s) { s.setup = nullptr; }, "start was given no setup routine"},
+        {[](Startup& s) { s.toggle_overlay = nullptr; }, "start was given no overlay toggle"},
+        {[](Startup& s) { s.register_commands = nullptr; }, "start was given no command registry"},
+        {[](Startup& s) { s.on_reopen = nullptr; }, "start was given no reopen handler"},
+    };
+    for (const auto& [drop, message] : cases) {
+        FakeStart start;
+        drop(start.startup);
+        EXPECT_DEATH(run_gyrolune(start.startup), message);
+    }
 }
 
 TEST(StartDeathTest, TrayStatusIsRegisteredOnceBySetup) {

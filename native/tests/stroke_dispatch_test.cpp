@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -332,6 +333,20 @@ TEST(StrokeWorker, AHandlerThatThrowsStopsTheWorkerAndLaterSendsFail) {
     });
     EXPECT_EQ(handled, std::vector<int>{0});
     EXPECT_FALSE(channel.send(StrokeEvent{StrokeEvent::Move{}}));
+}
+
+TEST(StrokeDispatchDeathTest, TheHandlerStopsWhenAServiceIsMissing) {
+    const std::vector<std::pair<std::function<void(StrokeServices&)>, std::string>> cases = {
+        {[](StrokeServices& s) { s.ink.show_ink_overlay = nullptr; }, "no ink overlay"},
+        {[](StrokeServices& s) { s.ink.start_watchdog = nullptr; }, "no ink watchdog"},
+        {[](StrokeServices& s) { s.run_action = nullptr; }, "no action runner"},
+    };
+    for (const auto& [drop, message] : cases) {
+        DispatchRig rig;
+        StrokeServices services = rig.services();
+        drop(services);
+        EXPECT_DEATH((void)make_stroke_handler(rig.app, services), message);
+    }
 }
 
 }  // namespace

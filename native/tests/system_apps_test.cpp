@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_dir.h"
 #include "system/installed_apps.h"
 
 namespace gyrolune::system {
@@ -12,13 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Two application folders: `user` takes precedence over `sys`.
-class SystemApps : public testing::Test {
+class SystemApps : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("gyrolune-apps-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         user = (root / "user/applications").string();
         sys = (root / "sys/applications").string();
         fs::create_directories(user);
@@ -52,8 +49,6 @@ class SystemApps : public testing::Test {
                                          std::string(kDesktopEntryMaxBytes, 'x'));
         ::mkfifo((sys + "/pipe.desktop").c_str(), 0600);  // must not block the scan
     }
-    void TearDown() override { fs::remove_all(root); }
-
     static void write(const std::string& path, const std::string& text) {
         std::ofstream(path) << text;
     }
@@ -63,7 +58,8 @@ class SystemApps : public testing::Test {
                                     keys + "\n\n[Desktop Action extra]\nName=Not the name\n");
     }
 
-    fs::path root;
+    gyrolune::testing::TempDir dir{"apps"};
+    const fs::path& root = dir.root();
     std::string user, sys;
     platform::AppEnvironment env;
 };

@@ -59,11 +59,8 @@ struct InstallRig : UpdateShell {
     }
 
     std::vector<std::string> staging_folders() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(prefix())) {
-            const std::string name = e.path().filename().string();
-            if (name != "gyrolune") out.push_back(name);
-        }
+        std::vector<std::string> out = testing::TempDir::entries(prefix());
+        std::erase(out, "gyrolune");
         return out;
     }
 

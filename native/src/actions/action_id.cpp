@@ -1,33 +1,17 @@
 #include "actions/action_id.h"
 
-#include <atomic>
-
 #include "actions/catalog.h"
 #include "actions/custom_action.h"
 #include "actions/path_text.h"
 #include "text/utf8.h"
 
 namespace gyrolune::actions {
-namespace {
-
-std::atomic<AppForm> g_app_form{AppForm::bundle};
-
-}  // namespace
-
-void set_app_form(AppForm form) {
-    g_app_form.store(form, std::memory_order_relaxed);
-}
-
-AppForm app_form() {
-    return g_app_form.load(std::memory_order_relaxed);
-}
-
 std::string_view app_suffix(AppForm form) {
     return form == AppForm::desktop_entry ? ".desktop" : ".app";
 }
 
-bool is_app_path_id(std::string_view id, std::string_view suffix) {
-    if (!id.starts_with(kAppPrefix) || !id.ends_with(suffix)) return false;
+bool is_app_path_id(std::string_view id, AppForm form) {
+    if (!id.starts_with(kAppPrefix) || !id.ends_with(app_suffix(form))) return false;
     const std::string_view path = id.substr(kAppPrefix.size());
     if (!path.starts_with('/')) return false;
     // A control character (a NUL above all) would make the name shown and the file opened differ.
@@ -39,8 +23,8 @@ std::string app_display_name(std::string_view path) {
     return utf8::lossy(stem ? *stem : path);
 }
 
-std::optional<std::string> action_label(std::string_view id) {
-    if (is_app_path_id(id)) return app_display_name(id.substr(kAppPrefix.size()));
+std::optional<std::string> action_label(std::string_view id, AppForm form) {
+    if (is_app_path_id(id, form)) return app_display_name(id.substr(kAppPrefix.size()));
     if (const auto custom = custom_action::parse(id)) return custom_action::label(*custom);
     if (const BuiltinAction* row = find_builtin_action(id)) return std::string(row->label);
     return std::nullopt;

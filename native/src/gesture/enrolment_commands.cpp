@@ -38,7 +38,8 @@ void register_enrolment_commands(app::CommandTable& table) {
             recognizer::Points points;
             points.reserve(stroke.size());
             for (const settings::Point& p : stroke) points.push_back({p.x, p.y});
-            return judge_stroke(*recognizer::active(), bindings, points).serialize();
+            return judge_stroke(*recognizer::active(), bindings, points, ctx.app.app_form)
+                .serialize();
         },
         app::arg<settings::Stroke>("points", read_points));
 

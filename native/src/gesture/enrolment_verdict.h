@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "actions/action_id.h"
 #include "recognizer/recognizer.h"
 #include "settings/records.h"
 
@@ -29,9 +30,9 @@ struct StrokeVerdict {
 };
 
 // Judges `points` (any coordinate space with y downwards) with `recogniser`; no duration rule and
-// no look at whether gestures are on.
+// no look at whether gestures are on. A bound application id is labelled in `form`.
 StrokeVerdict judge_stroke(const recognizer::Recognizer& recogniser,
                            const settings::GestureBindings& bindings,
-                           std::span<const recognizer::Point> points);
+                           std::span<const recognizer::Point> points, actions::AppForm form);
 
 }  // namespace gyrolune::gesture

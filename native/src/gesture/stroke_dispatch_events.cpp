@@ -1,5 +1,7 @@
 #include "gesture/stroke_dispatch_events.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -49,9 +51,7 @@ void end(app::AppHandle& app, const StrokeServices& services, StrokeProgress& pr
          const StrokeEvent::End& e) {
     const settings::Settings current = app.state.settings.get();
     const bool ink_shown = std::exchange(progress.ink_shown, false);
-    const auto start_watchdog = [&] {
-        if (services.ink.start_watchdog) services.ink.start_watchdog(app, progress.stroke);
-    };
+    const auto start_watchdog = [&] { services.ink.start_watchdog(app, progress.stroke); };
 
     if (!current.gestureEnabled) {
         // Gestures were switched off while this stroke was drawn: its ink is on screen, so the page
@@ -70,7 +70,7 @@ void end(app::AppHandle& app, const StrokeServices& services, StrokeProgress& pr
         const auto found = current.gestureBindings.find(*e.gesture);
         if (found != current.gestureBindings.end() && !found->second.empty()) {
             action = found->second;
-            label = actions::action_label(*action);
+            label = actions::action_label(*action, app.app_form);
         }
     }
 
@@ -88,6 +88,11 @@ void end(app::AppHandle& app, const StrokeServices& services, StrokeProgress& pr
     });
 }
 
+[[noreturn]] void missing(const char* what) {
+    std::fprintf(stderr, "GyroLune: the stroke handler was given no %s\n", what);
+    std::abort();
+}
+
 }  // namespace
 
 void handle_stroke_event(app::AppHandle& app, const StrokeServices& services,
@@ -103,7 +108,6 @@ void handle_stroke_event(app::AppHandle& app, const StrokeServices& services,
 
 void run_bound_action(app::AppHandle& app, const StrokeServices& services,
                       const std::string& action, InkPoint centroid) {
-    if (!services.run_action) return;
     const Result<std::string> outcome = services.run_action(app, action);
     if (outcome.ok()) {
         log_to(services, "action done: " + outcome.value());
@@ -119,6 +123,9 @@ void run_bound_action(app::AppHandle& app, const StrokeServices& services,
 }
 
 StrokeHandler make_stroke_handler(app::AppHandle app, StrokeServices services) {
+    if (!services.ink.show_ink_overlay) missing("ink overlay");
+    if (!services.ink.start_watchdog) missing("ink watchdog");
+    if (!services.run_action) missing("action runner");
     auto progress = std::make_shared<StrokeProgress>();
     return [app, services = std::move(services), progress](const StrokeEvent& event) mutable {
         handle_stroke_event(app, services, *progress, event);

@@ -57,7 +57,8 @@ void run_bound_action(app::AppHandle& app, const StrokeServices& services,
                       const std::string& action, InkPoint centroid);
 
 // The stroke handler that setup gives the stroke listener: handle_stroke_event with its own
-// progress.
+// progress. The ink surface's two steps and the action runner are required: a missing one stops
+// the process with a message naming it.
 StrokeHandler make_stroke_handler(app::AppHandle app, StrokeServices services);
 
 }  // namespace gyrolune::gesture

@@ -8,54 +8,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "text/utf8.h"
+
 namespace gyrolune::gesture {
 namespace {
 
 constexpr const char* kFolder = "gyrolune";
 constexpr const char* kFileName = "gyrolune-gesture.log";
 
-bool valid_utf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t len = 0;
-        char32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > s.size()) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return false;
-        }
-        i += len;
-    }
-    return true;
-}
-
 // An absolute path from the environment, or nothing.
 std::optional<std::string> env_dir(const char* name) {
     const char* v = std::getenv(name);
     if (v == nullptr || v[0] != '/') return std::nullopt;
     std::string s(v);
-    if (!valid_utf8(s)) return std::nullopt;
+    if (!utf8::is_valid(s)) return std::nullopt;
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
 }
@@ -187,6 +153,30 @@ std::string frontend_log_entry(std::string_view message) {
         i += len;
     }
     return out;
+}
+
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char buf[12];
+            std::snprintf(buf, sizeof buf, "\\u{%x}", byte);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
 }
 
 void log_frontend(std::string_view message) {

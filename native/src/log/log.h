@@ -42,6 +42,11 @@ inline constexpr std::size_t kFrontendLogChars = 300;
 // characters escaped (\n, \r, \t, \u00XX) so a page can never start a line of its own in the log.
 std::string frontend_log_entry(std::string_view message);
 
+// A text between double quotes as a log entry shows it: quotation marks and backslashes behind a
+// backslash, line feed, carriage return and tab as \n, \r, \t, and the other C0 controls and DEL as
+// \u{1b} and the like, so the text can neither end the quotes nor start a line of its own.
+std::string quoted(std::string_view text);
+
 // The command `log_frontend`: logs frontend_log_entry(message).
 void log_frontend(std::string_view message);
 

@@ -37,7 +37,8 @@ std::optional<Outcome> run_builtin(app::AppHandle& app, const app::Services& ser
                                    std::string_view id) {
     platform::System& system = services.system_services();
     platform::Opener& opener = system.opener();
-    if (id == "app.browser") return opener.open_path(browser_target(opener.default_browser_path()));
+    if (id == "app.browser")
+        return opener.open_path(browser_target(opener.default_browser_path(), app.app_form));
     if (id == "app.music") return opener.open_bundle("com.apple.Music", "音乐");
     if (id == "app.notes") return opener.open_bundle("com.apple.Notes", "备忘录");
     if (id == "app.terminal") return opener.open_bundle("com.apple.Terminal", "终端");
@@ -66,11 +67,11 @@ bool keeps_focus(std::string_view id) {
 
 }  // namespace
 
-std::string browser_target(const std::optional<std::string>& default_browser) {
+std::string browser_target(const std::optional<std::string>& default_browser,
+                           actions::AppForm form) {
     if (default_browser) return *default_browser;
-    return std::string(actions::app_form() == actions::AppForm::desktop_entry
-                           ? kStockEntryBrowser
-                           : kStockBundleBrowser);
+    return std::string(form == actions::AppForm::desktop_entry ? kStockEntryBrowser
+                                                               : kStockBundleBrowser);
 }
 
 bool path_is_reachable(const std::string& path) {
@@ -92,7 +93,7 @@ Outcome execute_action(app::AppHandle& app, const app::Services& services, std::
     if (id == "dial.open")
         return show_surface_outcome(app, services, surfaces::kDialSurface, run_text::kDial);
     if (auto custom = custom_action::parse(id)) return run_custom_action(app, services, *custom);
-    if (actions::is_app_path_id(id)) {
+    if (actions::is_app_path_id(id, app.app_form)) {
         const std::string path(id.substr(actions::kAppPrefix.size()));
         if (!path_is_reachable(path)) return fail(run_text::missing_app(path));
         return services.system_services().opener().open_path(path);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "actions/action_id.h"
 #include "actions/custom_action.h"
 #include "app/handle.h"
 #include "app/services.h"
@@ -31,8 +32,9 @@ Outcome execute_action(app::AppHandle& app, const app::Services& services, std::
 Outcome run_custom_action(app::AppHandle& app, const app::Services& services,
                           const custom_action::CustomAction& action);
 
-// The browser to open: the default one when known, else the platform's stock browser.
-std::string browser_target(const std::optional<std::string>& default_browser);
+// The browser to open: the default one when known, else the stock browser in the platform's `form`.
+std::string browser_target(const std::optional<std::string>& default_browser,
+                           actions::AppForm form);
 
 // Whether the path's file-system metadata can be read (it exists and is reachable).
 bool path_is_reachable(const std::string& path);

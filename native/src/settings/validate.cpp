@@ -56,7 +56,7 @@ bool samples_usable(const Samples& samples) {
     return true;
 }
 
-Status validate_app_dials(const std::vector<AppDial>& dials) {
+Status validate_app_dials(const std::vector<AppDial>& dials, actions::AppForm form) {
     if (dials.size() > kMaxAppDials)
         return fail("专属转盘最多 " + std::to_string(kMaxAppDials) + " 个");
     for (std::size_t i = 0; i < dials.size(); ++i) {
@@ -66,7 +66,7 @@ Status validate_app_dials(const std::vector<AppDial>& dials) {
             if (same_bundle_id(dials[j].bundleId, dial.bundleId))
                 return fail(quoted(dial.name) + "已经有专属转盘了");
         }
-        if (Status menu = validate_dial_menu(dial.menu, 0); !menu.ok())
+        if (Status menu = validate_dial_menu(dial.menu, 0, form); !menu.ok())
             return fail(dial.name + "：" + menu.error());
     }
     return ok_status();
@@ -96,13 +96,14 @@ Status validate_custom_gestures(const std::vector<CustomGesture>& gestures) {
     return ok_status();
 }
 
-Status validate_bindings(const Settings& settings) {
+Status validate_bindings(const Settings& settings, actions::AppForm form) {
     // The map is ordered by key in byte order, so the first failing key is the one that sorts
     // first.
     for (const auto& [gesture, action] : settings.gestureBindings) {
         if (!recognizer::is_known_gesture(settings.customGestures, gesture))
             return fail("未知手势：" + gesture);
-        if (!action.empty() && !actions::action_label(action)) return fail("未知动作：" + action);
+        if (!action.empty() && !actions::action_label(action, form))
+            return fail("未知动作：" + action);
     }
     return ok_status();
 }
@@ -113,7 +114,7 @@ bool is_known_skin(std::string_view skin) {
     return one_of(skin, kSkinIds);
 }
 
-Status validate_settings(const Settings& s) {
+Status validate_settings(const Settings& s, actions::AppForm form) {
     if (auto accelerator = shortcut::parse_shortcut(s.shortcut); !accelerator.ok())
         return fail(accelerator.error());
     if (!one_of(s.interactionMode, kInteractionModes)) return fail("未知交互模式");
@@ -123,12 +124,12 @@ Status validate_settings(const Settings& s) {
         return fail("拖拽阈值必须在 6–40 px 之间");
     }
     if (!one_of(s.gestureModifier, kGestureModifiers)) return fail("未知手势修饰键组合");
-    if (Status dial = validate_dial_menu(s.dialMenu, 0); !dial.ok()) return dial;
-    if (Status dials = validate_app_dials(s.appDials); !dials.ok()) return dials;
+    if (Status dial = validate_dial_menu(s.dialMenu, 0, form); !dial.ok()) return dial;
+    if (Status dials = validate_app_dials(s.appDials, form); !dials.ok()) return dials;
     if (!is_known_skin(s.skin)) return fail("未知皮肤：" + s.skin);
     if (Status gestures = validate_custom_gestures(s.customGestures); !gestures.ok())
         return gestures;
-    return validate_bindings(s);
+    return validate_bindings(s, form);
 }
 
 }  // namespace gyrolune::settings

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "actions/action_id.h"
 #include "settings/records.h"
 #include "util/result.h"
 
@@ -40,11 +41,11 @@ bool is_known_skin(std::string_view skin);
 
 // The whole value, rule by rule: the shortcut grammar, the interaction mode, the two distances, the
 // modifier pair, the default dial, the per-app dials, the skin, the recorded gestures and the
-// gesture bindings (in ascending key order).
-Status validate_settings(const Settings& settings);
+// gesture bindings (in ascending key order). Action ids naming an application are read in `form`.
+Status validate_settings(const Settings& settings, actions::AppForm form);
 
 // One ring of a dial at `depth` (0 the root ring, 1 a submenu's ring); a submenu is examined
 // completely, depth first, when its item is reached.
-Status validate_dial_menu(const std::vector<DialItem>& items, int depth);
+Status validate_dial_menu(const std::vector<DialItem>& items, int depth, actions::AppForm form);
 
 }  // namespace gyrolune::settings

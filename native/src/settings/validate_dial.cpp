@@ -9,7 +9,7 @@ namespace gyrolune::settings {
 
 using namespace validation;
 
-Status validate_dial_menu(const std::vector<DialItem>& items, int depth) {
+Status validate_dial_menu(const std::vector<DialItem>& items, int depth, actions::AppForm form) {
     if (items.size() < kRingMin || items.size() > kRingMax) {
         return fail("转盘每一圈需要 " + std::to_string(kRingMin) + "–" + std::to_string(kRingMax) +
                     " 项，现在是 " + std::to_string(items.size()));
@@ -24,8 +24,8 @@ Status validate_dial_menu(const std::vector<DialItem>& items, int depth) {
         if (!item.items.empty()) {
             if (depth != 0) return fail("子菜单只支持一层");
             // A submenu item's own action is never run, so it is not examined.
-            if (Status sub = validate_dial_menu(item.items, 1); !sub.ok()) return sub;
-        } else if (!item.action.empty() && !actions::action_label(item.action)) {
+            if (Status sub = validate_dial_menu(item.items, 1, form); !sub.ok()) return sub;
+        } else if (!item.action.empty() && !actions::action_label(item.action, form)) {
             return fail("未知动作：" + item.action);
         }
     }

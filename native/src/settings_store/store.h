@@ -1,7 +1,8 @@
 // The settings store: the current value in SettingsState, its copy on disk in "settings.json" of
 // the application's configuration folder, and the update transaction the settings window runs.
 //
-//   start-up:   safe_settings(load_settings(app)), then persist_settings when the repair changed it
+//   start-up:   safe_settings(load_settings(app), app.app_form), then persist_settings when the
+//               repair changed it
 //   commands:   get_settings (a copy of the current value), update_settings (one patch, all or
 //   nothing)
 //
@@ -29,8 +30,8 @@ Result<std::string> settings_path(const app::AppHandle& app);
 settings::Settings load_settings(const app::AppHandle& app);
 
 // Start-up repair: a skin outside the five becomes "liquid"; a value that then fails
-// settings::validation is replaced by the defaults whole.
-settings::Settings safe_settings(settings::Settings settings);
+// settings::validation (application ids read in `form`) is replaced by the defaults whole.
+settings::Settings safe_settings(settings::Settings settings, actions::AppForm form);
 
 // Writes the pretty form of `settings` over the settings file, creating its folder with any missing
 // parents. The file is replaced atomically (a temporary file in the same folder, flushed to disk,

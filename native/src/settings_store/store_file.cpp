@@ -93,7 +93,7 @@ settings::Settings with_known_skin(settings::Settings s) {
 // Before the file at `path` is replaced: when what it holds would be thrown away at start (refused
 // by the reader, or reset to the defaults by settings::validation), copy it aside and log why.
 // Fails when it cannot be kept, so that nothing is lost unseen.
-Status keep_unusable_file(const std::string& path) {
+Status keep_unusable_file(const std::string& path, actions::AppForm form) {
     FileValue file = read_settings_file(path);
     std::string why;
     switch (file.state) {
@@ -108,7 +108,7 @@ Status keep_unusable_file(const std::string& path) {
             why = "the reader refused it: " + file.why;
             break;
         case FileValue::State::parsed: {
-            Status valid = settings::validate_settings(with_known_skin(file.value));
+            Status valid = settings::validate_settings(with_known_skin(file.value), form);
             if (valid.ok()) return ok_status();
             why = "validation reset it to the defaults: " + valid.error();
             break;
@@ -137,9 +137,9 @@ settings::Settings load_settings(const app::AppHandle& app) {
                                                   : settings::default_settings();
 }
 
-settings::Settings safe_settings(settings::Settings settings) {
+settings::Settings safe_settings(settings::Settings settings, actions::AppForm form) {
     settings::Settings repaired = with_known_skin(std::move(settings));
-    if (!settings::validate_settings(repaired).ok()) return settings::default_settings();
+    if (!settings::validate_settings(repaired, form).ok()) return settings::default_settings();
     return repaired;
 }
 
@@ -152,7 +152,7 @@ Status persist_settings(const app::AppHandle& app, const settings::Settings& set
     std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
     if (ec) return fail("无法创建设置文件夹：" + util::os_error_text(ec.value()));
 
-    if (Status kept = keep_unusable_file(target); !kept.ok()) return kept;
+    if (Status kept = keep_unusable_file(target, app.app_form); !kept.ok()) return kept;
 
     if (const int error = util::write_file_atomically(target, settings::serialize_pretty(settings));
         error != 0) {

@@ -71,7 +71,8 @@ Result<settings::Settings> update_settings(app::AppHandle& app,
     const settings::Settings old = state.get();
     settings::Settings next = apply_patch(old, patch);
 
-    if (Status valid = settings::validate_settings(next); !valid.ok()) return fail(valid.error());
+    if (Status valid = settings::validate_settings(next, app.app_form); !valid.ok())
+        return fail(valid.error());
 
     const bool same = next.shortcut == old.shortcut;
     const bool registered = flag.get();

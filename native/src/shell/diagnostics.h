@@ -52,9 +52,6 @@ void start_debug_open_surfaces(app::AppHandle& app, std::string list);
 
 // ---- diagnostic run
 
-// A text between quotation marks, with quotation marks, backslashes and control characters escaped.
-std::string debug_quoted(std::string_view text);
-
 // "debug run: home=… env_home=… sandboxed=… apps=… front=… post_events=… shortcuts=…", gathered
 // from the system services, the environment and (for post_events) the main thread.
 std::string debug_report_line(app::AppHandle& app, const app::Services& services);

@@ -56,32 +56,6 @@ void for_each_action(std::string_view value, F&& f) {
 
 }  // namespace
 
-std::string debug_quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            // A control character would otherwise break the log's one entry per line.
-            char buf[12];
-            std::snprintf(buf, sizeof buf, "\\u{%x}", byte);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-    return out;
-}
-
 std::string debug_report_line(app::AppHandle& app, const app::Services& services) {
     platform::System& sys = services.system_services();
     const std::string home = sys.real_home();
@@ -99,10 +73,10 @@ std::string debug_report_line(app::AppHandle& app, const app::Services& services
     std::string line = "debug run: home=" + home + " env_home=" + env_home +
                        " sandboxed=" + yes_no(sandboxed) + " apps=" + std::to_string(apps) +
                        " front=";
-    line += front ? "Some(" + debug_quoted(*front) + ")" : std::string("None");
+    line += front ? "Some(" + log::quoted(*front) + ")" : std::string("None");
     line += std::string(" post_events=") + yes_no(post_events) + " shortcuts=";
     line += shortcuts.ok() ? "Ok(" + std::to_string(shortcuts->size()) + ")"
-                           : "Err(" + debug_quoted(shortcuts.error()) + ")";
+                           : "Err(" + log::quoted(shortcuts.error()) + ")";
     return line;
 }
 

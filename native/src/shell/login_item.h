@@ -5,8 +5,9 @@
 //   login_item_state  imp::state, answered as is ("off", "on", "needs-approval", "unsupported")
 //   set_login_item    imp::set, then one app-log line "login item -> {enabled}: {outcome}"
 //
-// The text rules of the entry (quoting the command line, escaping values, reading whether the
-// entry is switched off) are plain functions here; the file lives in login_item_file.cpp.
+// The text rules of the entry (quoting the command line, reading whether the entry is switched off)
+// are plain functions here, on the desktop-entry rules of system/desktop_entry.h; the file lives in
+// login_item_file.cpp.
 #pragma once
 
 #include <optional>
@@ -40,12 +41,8 @@ std::string quote_exec_argument(std::string_view argument);
 // looks the program up before it turns %% back into % and would never find it.
 std::string exec_line(std::string_view program);
 
-// A value of type string as a desktop entry stores it: \ as \\, line feed, tab and carriage return
-// as \n, \t, \r, and a leading blank as \s.
-std::string escape_entry_value(std::string_view value);
-
 // The whole autostart entry that starts `program` (an absolute path, valid UTF-8) with no
-// arguments, named `name`.
+// arguments, named `name`; its values escaped as system::escape_entry_value has it.
 std::string autostart_entry(std::string_view name, std::string_view program);
 
 // Whether an autostart entry's text lets the session start it: false when its [Desktop Entry]

@@ -31,7 +31,7 @@ std::string_view flag(bool v) {
 // any of the fifteen fields. A failed write is dropped.
 settings::Settings load_and_repair(app::AppHandle& app) {
     const settings::Settings loaded = settings_store::load_settings(app);
-    settings::Settings repaired = settings_store::safe_settings(loaded.clone());
+    settings::Settings repaired = settings_store::safe_settings(loaded.clone(), app.app_form);
     if (!(repaired == loaded)) (void)settings_store::persist_settings(app, repaired);
     return repaired;
 }
@@ -56,6 +56,11 @@ void hide_windows(app::AppHandle& app, const app::Services& services) {
 Status setup_application(app::AppHandle& app, const SetupServices& services) {
     if (services.surfaces == nullptr) missing("surfaces");
     if (services.permissions == nullptr) missing("permissions");
+    if (!services.watch_listening) missing("listening watcher");
+    if (!services.debug_run) missing("diagnostic run");
+    if (!services.startup_update_check) missing("start-up update check");
+    if (!services.open_debug_surfaces) missing("diagnostic surfaces");
+    if (!services.start_stroke_listener) missing("stroke listener");
     const app::Services& surface_services = *services.surfaces;
     platform::Permissions& permissions = *services.permissions;
 
@@ -96,43 +101,20 @@ Status setup_application(app::AppHandle& app, const SetupServices& services) {
     TrayRefresh refresh = [icons](app::AppHandle& a, bool value) {
         refresh_tray_status(a, value, icons);
     };
-    if (services.watch_listening) {
-        services.watch_listening(app, std::move(refresh));
-    } else {
-        gesture::log_line(
-            "setup: the listening watcher is not part of this build; the menu-bar status keeps its "
-            "start value");
-    }
+    services.watch_listening(app, std::move(refresh));
 
     // 13. All three windows hidden.
     hide_windows(app, surface_services);
 
     // 14. The diagnostic run (it starts only when GYROLUNE_DEBUG_RUN is set).
-    if (services.debug_run) {
-        services.debug_run(app);
-    } else if (::getenv("GYROLUNE_DEBUG_RUN") != nullptr) {
-        gesture::log_line(
-            "setup: GYROLUNE_DEBUG_RUN is set, but the diagnostic run is not part of this build");
-    }
+    services.debug_run(app);
 
     // 15. One decision: the update check, or the diagnostic surfaces (and nothing after them).
     if (surface_list) {
-        if (services.open_debug_surfaces) {
-            services.open_debug_surfaces(app, *surface_list);
-        } else {
-            gesture::log_line("setup: diagnostic surfaces \"" + *surface_list +
-                              "\" are not part of this build; no tutorial, preflight or stroke "
-                              "listener in this run");
-        }
+        services.open_debug_surfaces(app, *surface_list);
         return ok_status();
     }
-    if (current.checkUpdates) {
-        if (services.startup_update_check) {
-            services.startup_update_check(app);
-        } else {
-            gesture::log_line("setup: the start-up update check is not part of this build");
-        }
-    }
+    if (current.checkUpdates) services.startup_update_check(app);
 
     // 16. The tutorial, until it has been completed once.
     if (!current.tutorialCompleted) {
@@ -150,12 +132,7 @@ Status setup_application(app::AppHandle& app, const SetupServices& services) {
     if (!input_monitoring) permissions.request_input_monitoring();
 
     // 19. The stroke listener.
-    if (services.start_stroke_listener) {
-        services.start_stroke_listener(app);
-    } else {
-        gesture::log_line(
-            "setup: the stroke listener is not part of this build; setup ends before starting it");
-    }
+    services.start_stroke_listener(app);
     return ok_status();
 }
 

@@ -23,8 +23,8 @@
 //   19  the stroke listener
 // clang-format on
 //
-// The parts that start threads of their own come as hooks; an empty hook leaves one app-log line
-// saying the step is not part of this build.
+// The parts that start threads of their own come as hooks. Every hook is required: setup stops the
+// process with a message naming the one that is missing.
 #pragma once
 
 #include <functional>

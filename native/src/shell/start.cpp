@@ -3,16 +3,33 @@
 #include <pthread.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include "app/dispatcher.h"
 #include "app/state.h"
-#include "log/log.h"
 
 namespace gyrolune::shell {
 namespace {
+
+[[noreturn]] void missing(const char* what) {
+    std::fprintf(stderr, "GyroLune: start was given no %s\n", what);
+    std::abort();
+}
+
+// The composition is a programming matter: a hook left out stops the process before it starts.
+void require_hooks(const Startup& startup) {
+    if (!startup.build_context) missing("context builder");
+    if (!startup.build_application) missing("application builder");
+    if (!startup.setup) missing("setup routine");
+    if (!startup.register_commands) missing("command registry");
+    if (!startup.toggle_overlay) missing("overlay toggle");
+    if (!startup.on_menu_event) missing("menu handler");
+    if (!startup.on_window_close) missing("window-close handler");
+    if (!startup.on_reopen) missing("reopen handler");
+}
 
 void print_error(const std::string& line) {
     std::fputs(("GyroLune: " + line + "\n").c_str(), stderr);
@@ -41,20 +58,11 @@ void install_handlers(app::AppHandle& app, const Startup& startup, const app::Co
         on_summon_shortcut(app, toggle, accelerator, state, event_time);
     });
     platform.host().set_command_handler(app::make_command_handler(table, app));
-    if (startup.on_menu_event) {
-        auto handler = startup.on_menu_event;
-        platform.host().set_menu_handler(
-            [&app, handler](const std::string& id) { handler(app, id); });
-    }
-    if (startup.on_window_close) {
-        auto handler = startup.on_window_close;
-        platform.host().set_close_handler(
-            [&app, handler](const std::string& window) { handler(app, window); });
-    }
-    if (startup.on_reopen) {
-        auto handler = startup.on_reopen;
-        platform.host().set_reopen_handler([&app, handler] { handler(app); });
-    }
+    platform.host().set_menu_handler(
+        [&app, handler = startup.on_menu_event](const std::string& id) { handler(app, id); });
+    platform.host().set_close_handler([&app, handler = startup.on_window_close](
+                                          const std::string& window) { handler(app, window); });
+    platform.host().set_reopen_handler([&app, handler = startup.on_reopen] { handler(app); });
 }
 
 }  // namespace
@@ -72,19 +80,8 @@ Status run_on_sized_thread(std::size_t stack_bytes, std::function<void()> body) 
     return ok_status();
 }
 
-Status setup_not_built_yet(app::AppHandle& app) {
-    for (std::string_view window :
-         {platform::kMainWindow, platform::kSettingsWindow, platform::kTutorialWindow}) {
-        (void)app.host().hide(window);
-    }
-    gesture::log_line(
-        "setup: windows hidden; loading settings, the summon shortcut, the menus, the menu-bar "
-        "item "
-        "and the stroke listener are not part of this build");
-    return ok_status();
-}
-
 int run_gyrolune(Startup startup) {
+    require_hooks(startup);
     const auto finish = [&startup](int code) {
         if (startup.exit_process) startup.exit_process(code);
         return code;
@@ -94,18 +91,15 @@ int run_gyrolune(Startup startup) {
     app::AppState state;
 
     app::CommandTable table;
-    if (startup.register_commands) startup.register_commands(table);
+    startup.register_commands(table);
 
     // The context is built on a thread of its own with a large stack; main waits for it.
     std::optional<Result<platform::Manifest>> context;
     const SizedThreadRunner run_thread = startup.run_on_startup_thread
                                              ? startup.run_on_startup_thread
                                              : SizedThreadRunner(run_on_sized_thread);
-    const Status started = run_thread(kStartupThreadStackBytes, [&] {
-        context.emplace(startup.build_context
-                            ? startup.build_context()
-                            : Result<platform::Manifest>(fail("no context builder")));
-    });
+    const Status started =
+        run_thread(kStartupThreadStackBytes, [&] { context.emplace(startup.build_context()); });
     if (!started.ok()) {
         print_error("unable to create thread with 8MiB stack: " + started.error());
         return finish(kStartFailedExitCode);
@@ -118,10 +112,7 @@ int run_gyrolune(Startup startup) {
     }
     const platform::Manifest manifest = std::move(*context).value();
 
-    auto built =
-        startup.build_application
-            ? startup.build_application(manifest)
-            : Result<std::unique_ptr<platform::Application>>(fail("no application builder"));
+    auto built = startup.build_application(manifest);
     if (!built.ok() || !built.value()) {
         print_error("error building GyroLune: " +
                     (built.ok() ? std::string("no application") : built.error()));
@@ -129,12 +120,11 @@ int run_gyrolune(Startup startup) {
     }
     std::unique_ptr<platform::Application> application = std::move(built).value();
 
-    app::AppHandle app{*application, manifest, state};
+    app::AppHandle app{*application, manifest, state, startup.app_form};
     install_handlers(app, startup, table);
 
-    const SetupRoutine setup = startup.setup ? startup.setup : SetupRoutine(setup_not_built_yet);
     const int code = application->run([&] {
-        const Status s = setup(app);
+        const Status s = startup.setup(app);
         if (!s.ok()) {
             print_error("setup failed: " + s.error());
             app.host().exit(kStartFailedExitCode);

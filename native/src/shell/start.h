@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "actions/action_id.h"
 #include "app/commands_table.h"
 #include "app/handle.h"
 #include "platform/application.h"
@@ -42,14 +43,18 @@ using SizedThreadRunner =
 using SetupRoutine = std::function<Status(app::AppHandle&)>;
 
 struct Startup {
+    // Every hook but `run_on_startup_thread` and `exit_process` is required: run_gyrolune stops
+    // the process with a message naming the one that is missing.
     ContextBuilder build_context;
     ApplicationBuilder build_application;
     SizedThreadRunner run_on_startup_thread;  // empty: run_on_sized_thread
-    SetupRoutine setup;                       // empty: setup_not_built_yet
+    SetupRoutine setup;                       // the process: shell::setup_application
     // Fills the command table (the process: shell::register_every_command).
     std::function<void(app::CommandTable&)> register_commands;
+    // The form of "app:" ids, handed to everything that reads them with the application handle
+    // (the process: desktop entries).
+    actions::AppForm app_form = actions::AppForm::bundle;
 
-    // Hooks of subsystems that come later; an empty hook is not installed.
     // `toggle_overlay` shows or dismisses the dial on a press of the summon shortcut.
     OverlayToggle toggle_overlay;
     std::function<void(app::AppHandle&, const std::string& menu_item_id)> on_menu_event;
@@ -71,9 +76,5 @@ int run_gyrolune(Startup startup);
 // A joinable POSIX thread with the given stack size; the error reads like
 // "Resource temporarily unavailable (os error 11)".
 Status run_on_sized_thread(std::size_t stack_bytes, std::function<void()> body);
-
-// The setup routine until the real one is built: hides the three windows and logs that nothing else
-// of setup (settings, summon shortcut, menus, menu-bar item, stroke listener) runs in this build.
-Status setup_not_built_yet(app::AppHandle& app);
 
 }  // namespace gyrolune::shell

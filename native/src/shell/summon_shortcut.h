@@ -12,7 +12,6 @@ using OverlayToggle = std::function<void(app::AppHandle&, unsigned long event_ti
 
 // Calls `toggle_overlay` on a key press and does nothing on the release, so holding the shortcut
 // down and letting go toggles once. Runs on the main thread, where the service delivers its events.
-// Without a toggle (the overlay is not part of this build) a press is only logged.
 void on_summon_shortcut(app::AppHandle& app, const OverlayToggle& toggle_overlay,
                         const platform::Accelerator& accelerator, platform::KeyState state,
                         unsigned long event_time);

@@ -1,13 +1,40 @@
-// Reading an application's desktop entry (the [Desktop Entry] group of a .desktop file).
+// Desktop entries (the [Desktop Entry] group of a .desktop file): the text rules every entry this
+// program reads or writes shares, and reading an application's entry.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace gyrolune::system {
+
+// ---- the text of an entry
+
+// A line or a key or value without the blanks (space, tab) at either end, and without the carriage
+// return a CRLF line ending leaves behind.
+std::string_view trim_entry_blanks(std::string_view text);
+
+// Calls `on_key` with every key of the [Desktop Entry] group and its value as written (both
+// trimmed, escapes kept), in file order; comments, blank lines, other groups and lines without "="
+// are passed over. Answers whether the text has the group at all.
+bool for_each_entry_key(
+    std::string_view text,
+    const std::function<void(std::string_view key, std::string_view value)>& on_key);
+
+// A boolean value as the desktop's own reader takes it: "true" or "1" / "false" or "0".
+bool entry_true(std::string_view value);
+bool entry_false(std::string_view value);
+
+// A value of type string as an entry stores it: \ as \\, line feed, tab and carriage return as
+// \n, \t, \r, and a leading blank as \s. unescape_entry_value reads those escapes back (\s
+// anywhere; an unknown escape is kept as written).
+std::string escape_entry_value(std::string_view value);
+std::string unescape_entry_value(std::string_view value);
+
+// ---- an application's entry
 
 struct DesktopEntry {
     std::string type;  // "Application", "Link", ...

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/temp_dir.h"
 #include "gesture/event_tap.h"
 #include "platform/event_source.h"
 
@@ -161,16 +162,7 @@ class KeyboardHands {
 // one is tried when it is taken.
 class PrivateXServer {
   public:
-    PrivateXServer() {
-        std::string dir =
-            (std::filesystem::temp_directory_path() / "gyrolune-xvfb-XXXXXX").string();
-        dir_ = ::mkdtemp(dir.data());
-    }
-    ~PrivateXServer() {
-        stop();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    ~PrivateXServer() { stop(); }
 
     bool start() {
         if (!number_.empty()) return start_on(number_);
@@ -241,7 +233,8 @@ class PrivateXServer {
         return true;
     }
 
-    std::filesystem::path dir_;
+    TempDir folder_{"xvfb"};
+    const std::filesystem::path& dir_ = folder_.root();
     pid_t pid_ = -1;
     std::string number_;
 };

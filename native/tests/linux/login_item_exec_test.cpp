@@ -11,6 +11,7 @@
 #include <iterator>
 #include <thread>
 
+#include "../support/temp_dir.h"
 #include "linux_test_support.h"
 #include "platform/login_item.h"
 #include "platform/permissions.h"
@@ -30,16 +31,8 @@ void write(const std::filesystem::path& p, const std::string& bytes) {
 
 class LoginItemExec : public ::testing::Test {
   protected:
-    LoginItemExec() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "gyrolune-exec-XXXXXX").string();
-        root_ = ::mkdtemp(tmpl.data());
-    }
-    ~LoginItemExec() override {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    std::filesystem::path root_;
+    testing::TempDir dir_{"exec"};
+    const std::filesystem::path& root_ = dir_.root();
 };
 
 TEST_F(LoginItemExec, GioStartsExactlyTheProgramTheEntryNames) {

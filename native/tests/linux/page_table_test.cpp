@@ -2,8 +2,11 @@
 // every key byte for byte with the type of its extension.
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sodium.h>
 
+#include <span>
 #include <sstream>
+#include <string_view>
 
 #include "page_host_fixture.h"
 #include "platform/linux/brotli_stream.h"
@@ -20,18 +23,35 @@ std::vector<std::string> page_files() {
     return files;
 }
 
-std::string sha256_source(const std::string& bytes) {
-    GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
-    g_checksum_update(sum, reinterpret_cast<const guchar*>(bytes.data()),
-                      static_cast<gssize>(bytes.size()));
-    guint8 digest[32];
-    gsize len = sizeof digest;
-    g_checksum_get_digest(sum, digest, &len);
-    g_checksum_free(sum);
-    gchar* b64 = g_base64_encode(digest, len);
-    std::string out = "'sha256-" + std::string(b64) + "'";
-    g_free(b64);
-    return out;
+// The source hash of a script, by libsodium's SHA-256: an implementation apart from the GLib one
+// the embedder uses, so that the two have to agree.
+std::string independent_source_hash(const std::string& bytes) {
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    char b64[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
+    sodium_bin2base64(b64, sizeof b64, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
+    return "'sha256-" + std::string(b64) + "'";
+}
+
+}  // namespace
+
+// The script hashes the embedder wrote for the test page (tests/linux/page).
+std::span<const std::string_view> test_page_script_hashes();
+
+namespace {
+
+TEST(EmbeddedPage, TheEmbedderWritesThePinnedDigestsOfTheTestPagesScripts) {
+    // Hashed once outside the build: openssl dgst -sha256 -binary FILE | base64. A change to a
+    // script of the test page changes its line here.
+    const auto hashes = test_page_script_hashes();
+    EXPECT_EQ(std::vector<std::string>(hashes.begin(), hashes.end()),
+              (std::vector<std::string>{
+                  "'sha256-husUQRcxFRu8FtRnlLrHSWUjmkD/PhuaQ6opKbT4ooc='",  // bridge-lib.js
+                  "'sha256-tqtENkCTWwLzumR+3IQ89NxSFNKcPHYKbXhdFumJKAA='",  // bridge-main.js
+              }));
+    EXPECT_EQ(independent_source_hash("abc"),
+              "'sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0='")
+        << "the published SHA-256 digest of \"abc\"";
 }
 
 TEST(EmbeddedPage, HoldsTheTwelveFilesInStoredOrderAndDecodesToThem) {
@@ -61,7 +81,7 @@ TEST(EmbeddedPage, CarriesTheSevenScriptHashesByFileName) {
     auto hashes = shell::embedded_page_script_hashes();
     ASSERT_EQ(hashes.size(), 7u);
     for (size_t i = 0; i < scripts.size(); ++i) {
-        EXPECT_EQ(hashes[i], sha256_source(read_page_file(scripts[i]))) << scripts[i];
+        EXPECT_EQ(hashes[i], independent_source_hash(read_page_file(scripts[i]))) << scripts[i];
         EXPECT_EQ(hashes[i].size(), 53u);
     }
     EXPECT_EQ(shell::embedded_manifest().script_hashes.size(), 7u);

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/temp_dir.h"
 #include "platform/linux/system_parts.h"
 #include "system/volume.h"
 
@@ -91,9 +92,6 @@ class SoundServerFaults : public ::testing::Test {
     void SetUp() override {
         if (!run("command -v pulseaudio") || !run("command -v pactl"))
             GTEST_SKIP() << "no pulseaudio";
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "gyrolune-pulse-XXXXXX").string();
-        dir_ = ::mkdtemp(tmpl.data());
         ::setenv("PULSE_SERVER", ("unix:" + dir_ + "/native").c_str(), 1);
         server_ = std::make_unique<SoundServer>(dir_);
         ASSERT_TRUE(server_->start()) << "pulseaudio did not start";
@@ -102,8 +100,6 @@ class SoundServerFaults : public ::testing::Test {
     void TearDown() override {
         server_.reset();
         ::unsetenv("PULSE_SERVER");
-        std::error_code ec;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
 
     // Runs `call` on a thread of its own and answers its result, or fails the test when it does
@@ -115,7 +111,8 @@ class SoundServerFaults : public ::testing::Test {
         return result.get();
     }
 
-    std::string dir_;
+    TempDir folder_{"pulse"};
+    const std::string dir_ = folder_.root().string();
     std::unique_ptr<SoundServer> server_;
     std::unique_ptr<platform::Audio> audio_;
 };

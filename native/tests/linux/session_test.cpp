@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/temp_dir.h"
 #include "platform/linux/session_parts.h"
 #include "platform/linux/system_parts.h"
 #include "platform/session.h"
@@ -137,8 +138,8 @@ class SessionRig : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!g_getenv("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "no session bus";
-        std::string tmpl = (fs::temp_directory_path() / "gyrolune-session-XXXXXX").string();
-        root_ = ::mkdtemp(tmpl.data());
+        folder_.emplace("session");
+        root_ = folder_->root();
         bin_ = root_ / "bin";
         fs::create_directories(bin_);
         saved_path_ = g_getenv("PATH") ? g_getenv("PATH") : "";
@@ -160,8 +161,6 @@ class SessionRig : public ::testing::Test {
         } else {
             g_unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
         }
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
 
     // A script that appends its arguments to `{name}.args`, then runs `body`.
@@ -177,6 +176,7 @@ class SessionRig : public ::testing::Test {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    std::optional<TempDir> folder_;  // made once the case can run
     fs::path root_, bin_;
     std::string saved_path_;
     std::optional<std::string> saved_system_bus_;

@@ -5,11 +5,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "temp_dir.h"
 
 namespace gyrolune::testing {
 
@@ -40,38 +40,27 @@ class ScopedEnv {
 class TempHome {
   public:
     TempHome() : env_({"HOME", "XDG_STATE_HOME", "GYROLUNE_DEBUG_RUN"}) {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "gyrolune-log-XXXXXX").string();
-        root_ = ::mkdtemp(tmpl.data());
-        ScopedEnv::set("HOME", root_.string());
+        ScopedEnv::set("HOME", root().string());
         ScopedEnv::set("XDG_STATE_HOME", std::nullopt);
         ScopedEnv::set("GYROLUNE_DEBUG_RUN", std::nullopt);
     }
-    ~TempHome() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return dir_.root(); }
     std::filesystem::path log_file() const {
-        return root_ / ".local/state/gyrolune/gyrolune-gesture.log";
+        return root() / ".local/state/gyrolune/gyrolune-gesture.log";
     }
     std::filesystem::path rotated_file() const {
-        return root_ / ".local/state/gyrolune/gyrolune-gesture.log.1";
+        return root() / ".local/state/gyrolune/gyrolune-gesture.log.1";
     }
 
-    static std::string read(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string read(const std::filesystem::path& p) { return TempDir::read(p); }
     static void write(const std::filesystem::path& p, const std::string& bytes) {
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
+        TempDir::write(p, bytes);
     }
 
   private:
+    TempDir dir_{"log"};
     ScopedEnv env_;
-    std::filesystem::path root_;
 };
 
 }  // namespace gyrolune::testing

@@ -16,6 +16,7 @@
 #include "settings_store/store.h"
 #include "shell_app.h"
 #include "shortcut/parse_shortcut.h"
+#include "temp_dir.h"
 
 namespace gyrolune::testing {
 
@@ -38,20 +39,13 @@ class SettingsStoreTest : public ::testing::Test {
     std::filesystem::path file() const { return folder() / "settings.json"; }
     std::filesystem::path log_file() const { return home_.log_file(); }
 
-    static std::string read(const std::filesystem::path& p) { return TempHome::read(p); }
+    static std::string read(const std::filesystem::path& p) { return TempDir::read(p); }
     static void write(const std::filesystem::path& p, const std::string& bytes) {
-        TempHome::write(p, bytes);
+        TempDir::write(p, bytes);
     }
 
     // Files in the settings folder, by name.
-    std::vector<std::string> folder_entries() const {
-        std::vector<std::string> names;
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(folder(), ec))
-            names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> folder_entries() const { return TempDir::entries(folder()); }
 
     // Makes the settings file unwritable: a regular file stands where its folder should be.
     void block_folder() {

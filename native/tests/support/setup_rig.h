@@ -3,9 +3,6 @@
 // setup recorded in the order it was called.
 #pragma once
 
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +14,7 @@
 #include "settings/write.h"
 #include "shell/setup.h"
 #include "surfaces_app.h"
+#include "temp_dir.h"
 
 namespace gyrolune::testing {
 
@@ -24,34 +22,20 @@ namespace gyrolune::testing {
 class ConfigHome {
   public:
     ConfigHome() : env_({"XDG_CONFIG_HOME", "GYROLUNE_DEBUG_OPEN", "GYROLUNE_DEBUG_RUN"}) {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "gyrolune-config-XXXXXX").string();
-        root_ = ::mkdtemp(tmpl.data());
-        ScopedEnv::set("XDG_CONFIG_HOME", root_.string());
+        ScopedEnv::set("XDG_CONFIG_HOME", root().string());
         ScopedEnv::set("GYROLUNE_DEBUG_OPEN", std::nullopt);
     }
-    ~ConfigHome() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    const std::filesystem::path& root() const { return root_; }
-    std::filesystem::path folder() const { return root_ / "org.gyrolune.Test"; }
+    const std::filesystem::path& root() const { return dir_.root(); }
+    std::filesystem::path folder() const { return root() / "org.gyrolune.Test"; }
     std::filesystem::path file() const { return folder() / "settings.json"; }
     void write_settings(const settings::Settings& s) const {
-        TempHome::write(file(), settings::serialize_pretty(s));
+        TempDir::write(file(), settings::serialize_pretty(s));
     }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(folder(), ec))
-            names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> entries() const { return TempDir::entries(folder()); }
 
   private:
+    TempDir dir_{"config"};
     ScopedEnv env_;
-    std::filesystem::path root_;
 };
 
 struct SetupRig {

@@ -17,6 +17,11 @@ Status FakeGlobalShortcut::register_shortcut(const Accelerator& a) {
         record(false);
         return fail(fail_register_text_);
     }
+    // As on the real service: a bare key would take the key from every other application.
+    if (!a.control && !a.alt && !a.shift && !a.super) {
+        record(false);
+        return fail("the shortcut has no modifier");
+    }
     auto refused =
         std::find_if(refused_.begin(), refused_.end(), [&](const auto& r) { return r.first == a; });
     if (refused != refused_.end()) {

@@ -56,6 +56,8 @@ Status FakeHost::op(std::string_view window, std::string_view name, std::string 
     std::lock_guard lock(mu_);
     check_main();
     calls_.push_back({std::string(window), std::string(name), detail});
+    // As on the real host, a window is never touched from another thread.
+    if (!on_main_thread()) return fail(std::string(name) + " called off the main thread");
     auto it = windows_.find(window);
     if (it == windows_.end()) return fail("window not found");
     auto f = failures_.find({std::string(window), std::string(name)});

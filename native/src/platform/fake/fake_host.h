@@ -148,6 +148,7 @@ class FakeHost : public Host {
     std::map<std::string, std::string> tray_texts() const;  // item id -> text set later
     std::optional<int> exit_code() const;
     // Window operations, menu calls and handler installs made off the main thread: must stay 0.
+    // A window operation made there is also refused (and changes nothing), as on the real host.
     int off_main_calls() const;
     bool on_main_thread() const;
 

@@ -3,6 +3,8 @@
 // after x11.h
 #include "platform/linux/linux_host.h"
 
+#include <cstdio>
+
 #include "log/log.h"
 
 namespace gyrolune::platform::linux_host {
@@ -150,6 +152,13 @@ WebWindow* LinuxHost::find(std::string_view label) const {
 }
 
 Result<WebWindow*> LinuxHost::window_or_error(std::string_view label) const {
+    // GTK is not thread-safe: a window operation from another thread is refused, and said on
+    // standard error, since its caller may drop the error.
+    if (!queue_.on_main_thread()) {
+        const std::string text = "window " + std::string(label) + " touched off the main thread";
+        std::fprintf(stderr, "GyroLune: %s\n", text.c_str());
+        return fail(text);
+    }
     if (WebWindow* w = find(label)) return w;
     return fail("window not found: " + std::string(label));
 }

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "../../support/temp_dir.h"
+
 extern char** environ;
 
 namespace gyrolune::testing_rig {
@@ -26,12 +28,16 @@ Rig& rig() {
 }
 
 void write_file(const std::string& path, const std::string& text, bool executable) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
+    testing::TempDir::write(path, text);
     if (executable) fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
 }
 
 namespace {
+
+std::optional<testing::TempDir>& fixture_folder() {
+    static std::optional<testing::TempDir> folder;
+    return folder;
+}
 
 std::string entry(const std::string& name, const std::string& exec, const std::string& extra = "") {
     return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\n" + extra;
@@ -41,8 +47,7 @@ std::string entry(const std::string& name, const std::string& exec, const std::s
 
 void set_up_rig() {
     Rig& r = rig();
-    char templ[] = "/tmp/gyrolune-system-XXXXXX";
-    r.root = ::mkdtemp(templ);
+    r.root = fixture_folder().emplace("system").root().string();
     r.bin = r.root + "/bin";
     r.records = r.root + "/records";
     r.data_home = r.root + "/data";
@@ -129,22 +134,16 @@ void set_up_rig() {
 }
 
 void tear_down_rig() {
-    std::error_code ec;
-    fs::remove_all(rig().root, ec);
+    fixture_folder().reset();
 }
 
 std::vector<std::vector<std::string>> recorded_runs() {
     std::vector<std::string> files;
-    std::error_code ec;
-    for (auto& e : fs::directory_iterator(rig().records, ec))
-        if (e.path().extension() == ".rec") files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
+    for (const std::string& name : testing::TempDir::entries(rig().records))
+        if (name.ends_with(".rec")) files.push_back(rig().records + "/" + name);
     std::vector<std::vector<std::string>> runs;
     for (const auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string data = ss.str();
+        const std::string data = testing::TempDir::read(f);
         std::vector<std::string> args;
         std::size_t start = 0;
         for (std::size_t i = 0; i < data.size(); ++i) {

@@ -16,15 +16,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "../../support/temp_dir.h"
+
 namespace gyrolune::testing {
 
 inline std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return TempDir::read(p);
 }
 
 inline void write_file(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
+    TempDir::write(p, bytes);
 }
 
 inline void run_or_throw(const std::string& command) {
@@ -35,9 +36,6 @@ inline void run_or_throw(const std::string& command) {
 class Pki {
   public:
     Pki() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "gyrolune-pki-XXXXXX").string();
-        root_ = ::mkdtemp(tmpl.data());
         ::chmod(root_.c_str(), 0755);
         const std::string d = root_.string();
         const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
@@ -49,10 +47,6 @@ class Pki {
                      "/server.csr -subj /CN=gyrolune-test-server");
         issue("server.pem", "subjectAltName=IP:127.0.0.1,DNS:localhost");
         issue("elsewhere.pem", "subjectAltName=DNS:updates.elsewhere.test");
-    }
-    ~Pki() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
     const std::filesystem::path& root() const { return root_; }
     std::string authority() const { return (root_ / "ca.pem").string(); }
@@ -68,7 +62,8 @@ class Pki {
                      "/ca.key -CAcreateserial -days 2 -out " + d + "/" + name + " -extfile " + d +
                      "/" + name + ".ext");
     }
-    std::filesystem::path root_;
+    TempDir dir_{"pki"};
+    const std::filesystem::path& root_ = dir_.root();
 };
 
 // serve_https.py in a child process; plain HTTP without a certificate.

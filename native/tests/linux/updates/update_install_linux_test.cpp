@@ -36,8 +36,8 @@ std::string check_as(uid_t uid, const std::string& program) {
 }
 
 TEST(UpdateInstallTarget, AFolderTheUserCannotWriteIsRefusedWithItsName) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "gyrolune-prefix-XXXXXX").string();
-    const std::filesystem::path root = ::mkdtemp(tmpl.data());
+    const testing::TempDir prefix("prefix");
+    const std::filesystem::path& root = prefix.root();
     const std::filesystem::path bin = root / "bin";
     std::filesystem::create_directories(bin);
     ::chmod(root.c_str(), 0755);
@@ -53,7 +53,6 @@ TEST(UpdateInstallTarget, AFolderTheUserCannotWriteIsRefusedWithItsName) {
     // The same folder handed to that user can be written.
     ASSERT_EQ(::chown(bin.c_str(), nobody, nobody), 0);
     EXPECT_EQ(check_as(nobody, program), "ok");
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace
