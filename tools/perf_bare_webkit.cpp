@@ -3,8 +3,9 @@
 // the app's do: the first is a transparent borderless window over the whole screen (the overlay)
 // whose tiny page shows a light disc at the screen's centre; the other two are small opaque
 // windows with a line of text. The web context and the views get the settings the app gives its
-// own (linux_host.cpp): an ephemeral website data manager, the same memory-pressure limit and
-// poll interval, the document-viewer cache model, GL compositing for the overlay's view only.
+// own (linux_host.cpp, linux_application.cpp): an ephemeral website data manager, the same
+// memory-pressure limit and poll interval, the document-viewer cache model, GL compositing for the
+// overlay's view only, layers painted with the CPU.
 //
 // The summon shortcut (Super+Shift+D, grabbed on the root window over a second connection) maps
 // the overlay where it is, managed and with the keyboard focus, as the app does; Escape in it
@@ -116,6 +117,8 @@ bool grab_shortcut(Bare& bare) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the app (linux_application.cpp): the web process paints with the CPU.
+    g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
     gdk_set_allowed_backends("x11");
     gtk_init(&argc, &argv);
     Bare bare;

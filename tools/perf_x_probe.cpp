@@ -9,7 +9,8 @@
 //   pointer 900 500          move the pointer to an absolute position
 //   focus                    tell which window has the keyboard focus now
 //   keys-bright super+shift+d 960 540 1500
-//                            as keys, then watch that pixel of the screen until it turns bright
+//                            once that pixel of the screen is dark, as keys, then watch it until it
+//                            turns bright
 // Lines on standard output:
 //   sent 123456789           the moment the last key of a combination went out
 //   motion 123456789 966 544 the moment each motion of a stroke went out and where it left the
@@ -226,6 +227,12 @@ constexpr int kBright = 48;
 // screen without a compositing manager) and reports when, or 0 after `timeout_ms`.
 void keys_until_bright(Display* d, Display* names, Watcher& watcher, const std::string& combo,
                        int x, int y, int timeout_ms) {
+    // A compositing manager may still show the last frame of a window that was just unmapped: the
+    // keys go out once the pixel is dark (or after the timeout), so that frame is not taken for
+    // the new one.
+    for (const long long dark_by = now_ns() + timeout_ms * 1000000LL;
+         brightness_at(names, x, y) > kBright && now_ns() < dark_by;)
+        pause_watching(d, watcher, 1000000);
     if (!send_keys(d, combo)) return;
     const long long until = now_ns() + timeout_ms * 1000000LL;
     long long seen = 0;

@@ -67,6 +67,10 @@ class Homes:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
+def composited():
+    return os.environ.get("WITH_DISPLAY_COMPOSITOR", "none") not in ("", "none")
+
+
 def median_or_none(values):
     return statistics.median(values) if values else None
 
@@ -108,7 +112,7 @@ def measure_startup(args, homes, report, figures):
     """Cold starts of the app and of the bare program, taken in turn so both see the same load."""
     app_times, bare_times = [], []
     for _ in range(args.starts):
-        bare = start_once(args, lambda: App(args.bare, homes.fresh()), BARE_READY, "the bare program",
+        bare = start_once(args, lambda: App(args.bare, homes.fresh(), args.app_env), BARE_READY, "the bare program",
                           report)
         if bare is not None:
             bare_times.append(bare)
@@ -131,12 +135,14 @@ def wait_unmapped(probe, window, mark, after_ns, timeout):
     return probe.wait_window("unmap", mark, after_ns, timeout=timeout, window=window)
 
 
-def summon_once(args, app, probe, offset_ns):
+def summon_once(args, app, probe, offset_ns, pointer):
     """One press of the summon shortcut with the overlay closed, and the dismissal of what came."""
+    probe.command(f"pointer {pointer}")
     log_mark, probe_mark = app.log.mark(), probe.out.mark()
-    # The probe watches the screen at the pointer, where the dial's light hub appears (there is no
-    # compositing manager on the private display, so the screen shows what the windows drew).
-    start = probe.command(f"keys-bright {args.shortcut} {args.pointer} {int(args.timeout * 500)}")
+    # The probe watches the screen at the pointer, where the dial's light hub appears. The presses
+    # alternate between two places: a compositing manager shows a window's last picture the moment
+    # it maps again, and that holds the previous dial, elsewhere.
+    start = probe.command(f"keys-bright {args.shortcut} {pointer} {int(args.timeout * 500)}")
     sent = probe.stamp(start, "sent")
     bright = probe.stamp(start, "bright")
     core = app.log.wait_for(lambda t: t.startswith(SUMMON_CORE_LINES), start=log_mark, timeout=args.timeout)
@@ -203,7 +209,8 @@ def measure_summons(args, app, probe, report, figures):
     probe.command(f"pointer {args.pointer}")
     wait_overlay_down(args, probe, report, "summon")
     offset = wall_minus_monotonic_ns()
-    results = [summon_once(args, app, probe, offset) for _ in range(args.summons)]
+    places = (args.pointer, args.second_pointer)
+    results = [summon_once(args, app, probe, offset, places[i % 2]) for i in range(args.summons)]
     core = [r["core"][0] for r in results if r["core"]]
     core_lines = sorted({r["core"][1] for r in results if r["core"]})
     rendered = [r["rendered"] for r in results if r["rendered"] is not None]
@@ -388,7 +395,7 @@ def bare_summon_once(args, probe):
 def measure_bare_session(args, homes, report, figures):
     """The bare program: idle memory, the same summons (its overlay and disc), memory after."""
     probe = Probe(args.probe)
-    bare = App(args.bare, homes.fresh())
+    bare = App(args.bare, homes.fresh(), args.app_env)
     mine = figures["bare"]
     try:
         if bare.log.wait_for(lambda t: t.startswith(BARE_READY), timeout=args.timeout * 6) is None:
@@ -404,9 +411,11 @@ def measure_bare_session(args, homes, report, figures):
         dismissed = [r[2] for r in results if r[2] is not None]
         print(f"bare program summons ({args.shortcut}), {len(results)} presses:")
         print(f"  to its overlay mapped: {summary(mapped)}")
-        print(f"  to its disc on the screen (a bright pixel at the pointer): {summary(visible)}")
+        print(f"  to its disc on the screen (a bright pixel at the pointer): {summary(visible)}"
+              + ("; a compositing manager shows its last picture, with the disc, as it maps"
+                 if composited() else ""))
         print(f"  Escape to its overlay unmapped: {summary(dismissed)}")
-        mine.update(visible=median_or_none(visible), mapped=median_or_none(mapped),
+        mine.update(visible=None if composited() else median_or_none(visible), mapped=median_or_none(mapped),
                     dismissed=median_or_none(dismissed))
         time.sleep(6.0)
         settled = memory_line(f"of the bare program 6 s after {args.summons} summons", bare)
@@ -463,6 +472,8 @@ def main():
     parser.add_argument("--bundle-id", default="org.gyrolune.GyroLune")
     parser.add_argument("--shortcut", default="super+shift+d")
     parser.add_argument("--pointer", default="960 540")
+    parser.add_argument("--second-pointer", default="560 540",
+                        help="where every other summon is made (the bare program's disc stays at the centre)")
     parser.add_argument("--starts", type=int, default=10)
     parser.add_argument("--summons", type=int, default=50)
     parser.add_argument("--strokes", type=int, default=50)
@@ -471,7 +482,7 @@ def main():
     parser.add_argument("--timeout", type=float, default=3.0, help="seconds to wait for one answer")
     parser.add_argument("--dump", metavar="FILE", help="write the session's log and window events to FILE")
     parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
-                        help="an environment variable for the app (to try a setting); repeatable")
+                        help="an environment variable for the app and the bare program (to try a setting); repeatable")
     args = parser.parse_args()
     args.app_env = dict(item.split("=", 1) for item in args.env)
 
