@@ -12,7 +12,9 @@
 // unmaps it. The pages are loaded once at start, the others after the first, as the app does.
 //
 // Lines on standard error:
-//   [bare] ready             the first page has run its script (the app's "[ui] boot main")
+//   [bare] ready             the first page has run its script (the app's "[ui] boot main"); the
+//                            overlay then shows for a second, as the app's launch notice does
+//   [bare] shown once        that first showing is over
 //   [bare] summoned          the shortcut was read
 //   [bare] dismissed         Escape was read and the overlay hidden
 //
@@ -61,11 +63,22 @@ WebKitSettings* settings_with(WebKitHardwareAccelerationPolicy policy) {
     return settings;
 }
 
+gboolean hide_first_showing(gpointer data) {
+    auto* bare = static_cast<Bare*>(data);
+    gtk_widget_hide(bare->windows[0]);
+    line("shown once");
+    return G_SOURCE_REMOVE;
+}
+
 void on_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
     auto* bare = static_cast<Bare*>(data);
     if (bare->ready) return;
     bare->ready = true;
     line("ready");
+    // The app shows its overlay once at start (the launch notice), which sets up the view's GL
+    // compositing; so does this, for a second, without the focus.
+    gtk_widget_show(bare->windows[0]);
+    g_timeout_add(1000, &hide_first_showing, bare);
 }
 
 void on_first_loaded(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {

@@ -27,8 +27,10 @@ PERF_DISMISSED_LINE = "[ui] perf: dismissed at "
 SUMMON_CORE_LINES = ("dial summoned over", "surface shown: dial", "summon shortcut pressed")
 INK_LINES = ("ink overlay: showing", "ink overlay: dial open, yielding")
 TUTORIAL_TITLE = "欢迎使用 GyroLune"
+LAUNCH_NOTICE_LINE = "launch hud: showing"
 # The bare WebKitGTK program (tools/perf_bare_webkit.cpp) that the app is held against.
 BARE_READY = "[bare] ready"
+BARE_SHOWN_ONCE = "[bare] shown once"
 BARE_TITLE = "bare overlay"
 
 
@@ -142,7 +144,7 @@ def summon_once(args, app, probe, offset_ns, pointer):
     # The probe watches the screen at the pointer, where the dial's light hub appears. The presses
     # alternate between two places: a compositing manager shows a window's last picture the moment
     # it maps again, and that holds the previous dial, elsewhere.
-    start = probe.command(f"keys-bright {args.shortcut} {pointer} {int(args.timeout * 500)}")
+    start = probe.command(f"keys-bright {args.shortcut} {pointer} {int(args.timeout * 1000)}")
     sent = probe.stamp(start, "sent")
     bright = probe.stamp(start, "bright")
     core = app.log.wait_for(lambda t: t.startswith(SUMMON_CORE_LINES), start=log_mark, timeout=args.timeout)
@@ -345,10 +347,14 @@ def measure_session(args, homes, report, figures):
         if app.log.wait_for(lambda t: t.startswith(BOOT_LINE), timeout=args.timeout * 6) is None:
             report.append("session: the app never logged \"[ui] boot main\"")
             return
-        # The bare waits: the idle figure is taken five seconds after start, the settled one six
-        # seconds after the last stroke.
-        time.sleep(max(0.0, 5.0 - (time.monotonic_ns() - app.started) / 1e9))
-        idle = memory_line("5 s after start, idle", app)
+        # The bare waits: the idle figure is taken five seconds after the launch notice has gone
+        # (it sets up the overlay's GL compositing), the settled one six seconds after the last
+        # stroke.
+        if app.log.wait_for(lambda t: t.startswith(LAUNCH_NOTICE_LINE), timeout=args.timeout * 2):
+            probe.wait_window("map", probe_mark, 0, timeout=args.timeout, name=OVERLAY_TITLE)
+        wait_overlay_down(args, probe, report, "idle")
+        time.sleep(5.0)
+        idle = memory_line("5 s after the launch notice, idle", app)
         mine["idle"] = idle
         tutorial = probe.wait_window("map", probe_mark, 0, timeout=0, name=TUTORIAL_TITLE)
         if tutorial is not None:
@@ -376,7 +382,7 @@ def bare_summon_once(args, probe):
     """The shortcut with the bare overlay hidden: (to the disc on screen, to mapped, Escape to
     unmapped) in ms, None where not seen."""
     probe_mark = probe.out.mark()
-    start = probe.command(f"keys-bright {args.shortcut} {args.pointer} {int(args.timeout * 500)}")
+    start = probe.command(f"keys-bright {args.shortcut} {args.pointer} {int(args.timeout * 1000)}")
     sent = probe.stamp(start, "sent")
     bright = probe.stamp(start, "bright")
     mapped = probe.wait_window("map", probe_mark, sent, timeout=args.timeout, name=BARE_TITLE)
@@ -401,8 +407,10 @@ def measure_bare_session(args, homes, report, figures):
         if bare.log.wait_for(lambda t: t.startswith(BARE_READY), timeout=args.timeout * 6) is None:
             report.append("bare session: the bare program never logged ready")
             return
-        time.sleep(max(0.0, 5.0 - (time.monotonic_ns() - bare.started) / 1e9))
-        idle = memory_line("of the bare program 5 s after start, idle", bare)
+        if bare.log.wait_for(lambda t: t.startswith(BARE_SHOWN_ONCE), timeout=args.timeout * 6) is None:
+            report.append("bare session: the bare program's first showing never ended")
+        time.sleep(5.0)
+        idle = memory_line("of the bare program 5 s after its first showing, idle", bare)
         mine["idle"] = idle
         probe.command(f"pointer {args.pointer}")
         results = [bare_summon_once(args, probe) for _ in range(args.summons)]
@@ -412,10 +420,10 @@ def measure_bare_session(args, homes, report, figures):
         print(f"bare program summons ({args.shortcut}), {len(results)} presses:")
         print(f"  to its overlay mapped: {summary(mapped)}")
         print(f"  to its disc on the screen (a bright pixel at the pointer): {summary(visible)}"
-              + ("; a compositing manager shows its last picture, with the disc, as it maps"
-                 if composited() else ""))
+              + ("; its disc never moves, so a compositing manager's last picture of the window may "
+                 "count" if composited() else ""))
         print(f"  Escape to its overlay unmapped: {summary(dismissed)}")
-        mine.update(visible=None if composited() else median_or_none(visible), mapped=median_or_none(mapped),
+        mine.update(visible=median_or_none(visible), mapped=median_or_none(mapped),
                     dismissed=median_or_none(dismissed))
         time.sleep(6.0)
         settled = memory_line(f"of the bare program 6 s after {args.summons} summons", bare)
@@ -432,7 +440,8 @@ def print_ratios(figures):
 
     def ratio(label, a, b, unit="ms"):
         if a is None or b is None or b == 0:
-            print(f"  {label}: app {a}, bare {b}")
+            print(f"  {label}: app {'-' if a is None else f'{a:.1f} {unit}'}, "
+                  f"bare {'-' if b is None else f'{b:.1f} {unit}'}")
             return
         print(f"  {label}: app {a:.1f} {unit}, bare {b:.1f} {unit}, {a / b:.2f}x")
 
