@@ -67,11 +67,15 @@ void DesktopBackdrop::release() {
     display_ = nullptr;
 }
 
-void DesktopBackdrop::paint_beneath(cairo_t* cr, GdkPoint origin) const {
+void DesktopBackdrop::paint_beneath(GtkWidget* window, cairo_t* cr) const {
     if (!surface_) return;
+    GdkWindow* gdk = gtk_widget_get_window(window);
+    if (!gdk) return;
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdk, &x, &y);
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
-    cairo_set_source_surface(cr, surface_, -origin.x, -origin.y);
+    cairo_set_source_surface(cr, surface_, -x, -y);
     cairo_paint(cr);
     cairo_restore(cr);
 }

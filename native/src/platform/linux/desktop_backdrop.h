@@ -23,9 +23,8 @@ class DesktopBackdrop {
     void release();
     bool empty() const { return surface_ == nullptr; }
     // Paints the picture beneath what `cr` already holds (the window's own drawing), placed so
-    // the window, whose top-left corner is at `origin` on the screen (logical), shows the part of
-    // the screen it covers.
-    void paint_beneath(cairo_t* cr, GdkPoint origin) const;
+    // the window shows the part of the screen it covers.
+    void paint_beneath(GtkWidget* window, cairo_t* cr) const;
 
   private:
     cairo_surface_t* surface_ = nullptr;

@@ -111,17 +111,7 @@ void WebWindow::before_map() {
 
 gboolean WebWindow::on_draw_after(GtkWidget* widget, cairo_t* cr, gpointer self) {
     auto* w = static_cast<WebWindow*>(self);
-    if (!w->desktop_beneath_ || w->desktop_.empty()) return FALSE;
-    // Where the window is: the place it was given (the overlay has no frame) when there is one.
-    // Asking the server instead is a round trip, and on the first frame after the map it waits
-    // until the window manager has taken the window in: the page's answers waited behind it.
-    GdkPoint origin{0, 0};
-    if (w->position_) {
-        origin = *w->position_;
-    } else if (GdkWindow* gdk = gtk_widget_get_window(widget)) {
-        gdk_window_get_origin(gdk, &origin.x, &origin.y);
-    }
-    w->desktop_.paint_beneath(cr, origin);
+    if (w->desktop_beneath_) w->desktop_.paint_beneath(widget, cr);
     return FALSE;
 }
 
