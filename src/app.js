@@ -1139,7 +1139,10 @@ function turnMarker() {
   if (!marker) return;
   const delta = shortestAngleDelta(dial.markerAngle, dial.markerTarget);
   dial.markerAngle = reducedMotion() ? dial.markerTarget : dial.markerAngle + delta * 0.28;
-  marker.setAttribute(
+  // Written only when it changes: an attribute set again, even to the same text, counts as a
+  // change of the element, and this runs on every frame while the overlay shows.
+  setChanged(
+    marker,
     "transform",
     `rotate(${((dial.markerAngle * 180) / Math.PI + 90).toFixed(2)})`,
   );

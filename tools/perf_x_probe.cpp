@@ -9,7 +9,8 @@
 //   pointer 900 500          move the pointer to an absolute position
 //   focus                    tell which window has the keyboard focus now
 //   keys-bright super+shift+d 960 540 1500
-//                            as keys, then watch that pixel of the screen until it turns bright
+//                            as keys, then watch that pixel of the screen until it turns brighter
+//                            than it was before the keys
 // Lines on standard output:
 //   sent 123456789           the moment the last key of a combination went out
 //   motion 123456789 966 544 the moment each motion of a stroke went out and where it left the
@@ -35,6 +36,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -218,21 +220,24 @@ int brightness_at(Display* names, int x, int y) {
     return (r * 299 + g * 587 + b * 114) / 1000;
 }
 
-// Brighter than the overlay's opaque backdrop (28) and the bare screen (0) by a margin: the first
-// frames of something light fading in there.
+// Brighter than what the screen showed there before the keys by a margin: the first frames of
+// something light fading in (the bare screen is black without a compositing manager; picom paints
+// it grey).
 constexpr int kBright = 48;
 
-// After the keys, watches one pixel until it turns bright (something light drawn there, on a
-// screen without a compositing manager) and reports when, or 0 after `timeout_ms`.
+// After the keys, watches one pixel until it turns bright and reports when, or 0 after
+// `timeout_ms`. The level before the keys is the reference, so a compositing manager's background
+// counts as dark; the caller makes sure no earlier picture of its own lies at that pixel.
 void keys_until_bright(Display* d, Display* names, Watcher& watcher, const std::string& combo,
                        int x, int y, int timeout_ms) {
+    const int before = std::max(0, brightness_at(names, x, y));
     if (!send_keys(d, combo)) return;
     const long long until = now_ns() + timeout_ms * 1000000LL;
     long long seen = 0;
     int level = -1;
     while (now_ns() < until) {
         level = brightness_at(names, x, y);
-        if (level > kBright) {
+        if (level > before + kBright) {
             seen = now_ns();
             break;
         }

@@ -13,7 +13,7 @@ import statistics
 import tempfile
 import time
 
-from procs import App, Probe, tree_pss_kb, wall_minus_monotonic_ns
+from procs import App, Probe, tree_memory_kb, wall_minus_monotonic_ns
 
 BOOT_LINE = "[ui] boot main"
 DIAL_LINE = "[ui] dial rendered"
@@ -27,6 +27,11 @@ PERF_DISMISSED_LINE = "[ui] perf: dismissed at "
 SUMMON_CORE_LINES = ("dial summoned over", "surface shown: dial", "summon shortcut pressed")
 INK_LINES = ("ink overlay: showing", "ink overlay: dial open, yielding")
 TUTORIAL_TITLE = "欢迎使用 GyroLune"
+LAUNCH_NOTICE_LINE = "launch hud: showing"
+# The bare WebKitGTK program (tools/perf_bare_webkit.cpp) that the app is held against.
+BARE_READY = "[bare] ready"
+BARE_SHOWN_ONCE = "[bare] shown once"
+BARE_TITLE = "bare overlay"
 
 
 def percentile(values, share):
@@ -64,28 +69,64 @@ class Homes:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
+def composited():
+    return os.environ.get("WITH_DISPLAY_COMPOSITOR", "none") not in ("", "none")
+
+
+def median_or_none(values):
+    return statistics.median(values) if values else None
+
+
 def memory_line(label, app):
-    tree = tree_pss_kb(app.proc.pid)
-    total = sum(kb for _, kb in tree.values())
-    parts = ", ".join(f"{name} {kb / 1024:.1f}" for name, kb in tree.values())
-    print(f"memory {label}: {total / 1024:.1f} MB PSS over {len(tree)} processes ({parts})")
-    return total
+    """Prints the tree's memory; answers (PSS, Private_Dirty) in kB."""
+    tree = tree_memory_kb(app.proc.pid)
+    pss = sum(p for _, p, _ in tree.values())
+    dirty = sum(d for _, _, d in tree.values())
+    parts = ", ".join(f"{name} {p / 1024:.1f}/{d / 1024:.1f}" for name, p, d in tree.values())
+    print(f"memory {label}: {pss / 1024:.1f} MB PSS, {dirty / 1024:.1f} MB dirty private over "
+          f"{len(tree)} processes (PSS/dirty: {parts})")
+    return pss, dirty
 
 
-def measure_startup(args, homes, report):
-    times = []
+def growth_line(label, before, after):
+    """Prints the growth from `before` to `after` ((PSS, dirty) pairs); answers the dirty one in %."""
+    pss = 100.0 * (after[0] - before[0]) / before[0]
+    dirty = 100.0 * (after[1] - before[1]) / before[1]
+    print(f"memory growth{label}: dirty private {dirty:+.1f} %, PSS {pss:+.1f} %")
+    return dirty
+
+
+def start_once(args, start, ready_line, what, report):
+    """Process start to its ready line in ms, or None."""
+    app = start()
+    try:
+        hit = app.log.wait_for(lambda t: t.startswith(ready_line), timeout=args.timeout * 6)
+        if hit is None:
+            report.append(f"start-up of {what}: no \"{ready_line}\" line within "
+                          f"{args.timeout * 6:.0f} s; last lines: {app.log.since(0)[-5:]}")
+            return None
+        return (hit[0] - app.started) / 1e6
+    finally:
+        app.stop()
+
+
+def measure_startup(args, homes, report, figures):
+    """Cold starts of the app and of the bare program, taken in turn so both see the same load."""
+    app_times, bare_times = [], []
     for _ in range(args.starts):
-        app = App(args.app, homes.fresh(), args.app_env)
-        try:
-            hit = app.log.wait_for(lambda t: t.startswith(BOOT_LINE), timeout=args.timeout * 6)
-            if hit is None:
-                report.append("start-up: no \"[ui] boot main\" line within "
-                              f"{args.timeout * 6:.0f} s; last lines: {app.log.since(0)[-5:]}")
-                return
-            times.append((hit[0] - app.started) / 1e6)
-        finally:
-            app.stop()
-    print(f"start-up (process start to \"{BOOT_LINE}\"), {args.starts} cold starts: {summary(times)}")
+        bare = start_once(args, lambda: App(args.bare, homes.fresh(), args.app_env), BARE_READY, "the bare program",
+                          report)
+        if bare is not None:
+            bare_times.append(bare)
+        ms = start_once(args, lambda: App(args.app, homes.fresh(), args.app_env), BOOT_LINE, "the app",
+                        report)
+        if ms is not None:
+            app_times.append(ms)
+    print(f"start-up (process start to \"{BOOT_LINE}\"), {args.starts} cold starts: {summary(app_times)}")
+    print(f"start-up of the bare program (to \"{BARE_READY}\"), {args.starts} cold starts, taken in "
+          f"turn with the app's: {summary(bare_times)}")
+    figures["app"]["start"] = median_or_none(app_times)
+    figures["bare"]["start"] = median_or_none(bare_times)
 
 
 def page_ms_to_monotonic_ns(ms, offset_ns):
@@ -96,12 +137,14 @@ def wait_unmapped(probe, window, mark, after_ns, timeout):
     return probe.wait_window("unmap", mark, after_ns, timeout=timeout, window=window)
 
 
-def summon_once(args, app, probe, offset_ns):
+def summon_once(args, app, probe, offset_ns, pointer):
     """One press of the summon shortcut with the overlay closed, and the dismissal of what came."""
+    probe.command(f"pointer {pointer}")
     log_mark, probe_mark = app.log.mark(), probe.out.mark()
-    # The probe watches the screen at the pointer, where the dial's light hub appears (there is no
-    # compositing manager on the private display, so the screen shows what the windows drew).
-    start = probe.command(f"keys-bright {args.shortcut} {args.pointer} {int(args.timeout * 500)}")
+    # The probe watches the screen at the pointer, where the dial's light hub appears. The presses
+    # alternate between two places: a compositing manager shows a window's last picture the moment
+    # it maps again, and that holds the previous dial, elsewhere.
+    start = probe.command(f"keys-bright {args.shortcut} {pointer} {int(args.timeout * 1000)}")
     sent = probe.stamp(start, "sent")
     bright = probe.stamp(start, "bright")
     core = app.log.wait_for(lambda t: t.startswith(SUMMON_CORE_LINES), start=log_mark, timeout=args.timeout)
@@ -143,6 +186,7 @@ def summon_once(args, app, probe, offset_ns):
                             timeout=args.timeout) is None:
             result["unfinished"] = True
     wait_focus_settled(args, probe)
+    result["renders"] = sum(1 for _, t in app.log.since(log_mark) if t.startswith(DIAL_LINE))
     return result
 
 
@@ -163,11 +207,12 @@ def wait_overlay_down(args, probe, report, what):
         report.append(f"{what}: the overlay was still up before the first press")
 
 
-def measure_summons(args, app, probe, report):
+def measure_summons(args, app, probe, report, figures):
     probe.command(f"pointer {args.pointer}")
     wait_overlay_down(args, probe, report, "summon")
     offset = wall_minus_monotonic_ns()
-    results = [summon_once(args, app, probe, offset) for _ in range(args.summons)]
+    places = (args.pointer, args.second_pointer)
+    results = [summon_once(args, app, probe, offset, places[i % 2]) for i in range(args.summons)]
     core = [r["core"][0] for r in results if r["core"]]
     core_lines = sorted({r["core"][1] for r in results if r["core"]})
     rendered = [r["rendered"] for r in results if r["rendered"] is not None]
@@ -183,6 +228,12 @@ def measure_summons(args, app, probe, report):
     print(f"  to the core's answer {core_lines}: {summary(core)}")
     dismissed = [r["dismissed"] for r in results if "dismissed" in r]
     print(f"  Escape to the overlay unmapped (after the dial's exit): {summary(dismissed)}")
+    figures.update(rendered=median_or_none(rendered), drawn=median_or_none(drawn),
+                   mapped=median_or_none(mapped), visible=median_or_none(visible),
+                   dismissed=median_or_none(dismissed))
+    doubled = sum(1 for r in results if r.get("renders", 0) > 1)
+    if doubled:
+        report.append(f"summon: {doubled} of {len(results)} presses logged \"{DIAL_LINE}\" more than once")
     unfinished = sum(1 for r in results if r.get("unfinished"))
     if unfinished:
         report.append(f"summon: the page never finished {unfinished} dismissals")
@@ -229,7 +280,7 @@ def point_latencies(motions, points, offset_ns):
     return out
 
 
-def measure_strokes(args, app, probe, report):
+def measure_strokes(args, app, probe, report, figures):
     motions, inked, mapped, names, firsts, latencies, after_start = [], [], [], set(), [], [], []
     first_line, first_window = app.log.mark(), probe.out.mark()
     offset = wall_minus_monotonic_ns()
@@ -266,6 +317,7 @@ def measure_strokes(args, app, probe, report):
     print(f"stroke latency (Control+Alt held, {args.stroke_steps} XTEST motions 8 ms apart, "
           f"released 100 ms after), {len(motions)} strokes:")
     print(f"  motion to the page having its point or a later one (matched by position): {summary(latencies)}")
+    figures["stroke"] = median_or_none(latencies)
     print(f"  the same for the motions after the stroke's announcement: {summary(after_start)}")
     print(f"  first motion to the page having the first point: {summary(firsts)}")
     print(f"  first motion to the core's \"{INK_LINES[0]}\": {summary(inked)}")
@@ -286,31 +338,37 @@ def measure_strokes(args, app, probe, report):
               f"{len(motions) * args.stroke_steps}")
 
 
-def measure_session(args, homes, report):
+def measure_session(args, homes, report, figures):
     probe = Probe(args.probe)
     app = App(args.app, homes.fresh(), {**args.app_env, **PERF_ENV})
+    mine = figures["app"]
     try:
         probe_mark = probe.out.mark()
         if app.log.wait_for(lambda t: t.startswith(BOOT_LINE), timeout=args.timeout * 6) is None:
             report.append("session: the app never logged \"[ui] boot main\"")
             return
-        # The bare waits: the idle figure is taken five seconds after start, the settled one six
-        # seconds after the last stroke.
-        time.sleep(max(0.0, 5.0 - (time.monotonic_ns() - app.started) / 1e9))
-        idle = memory_line("5 s after start, idle", app)
+        # The bare waits: the idle figure is taken five seconds after the launch notice has gone
+        # (it sets up the overlay's GL compositing), the settled one six seconds after the last
+        # stroke.
+        if app.log.wait_for(lambda t: t.startswith(LAUNCH_NOTICE_LINE), timeout=args.timeout * 2):
+            probe.wait_window("map", probe_mark, 0, timeout=args.timeout, name=OVERLAY_TITLE)
+        wait_overlay_down(args, probe, report, "idle")
+        time.sleep(5.0)
+        idle = memory_line("5 s after the launch notice, idle", app)
+        mine["idle"] = idle
         tutorial = probe.wait_window("map", probe_mark, 0, timeout=0, name=TUTORIAL_TITLE)
         if tutorial is not None:
             report.append("session: the tutorial showed although settings.json marks it completed")
-        measure_summons(args, app, probe, report)
+        measure_summons(args, app, probe, report, mine)
         memory_line(f"after {args.summons} summons", app)
-        measure_strokes(args, app, probe, report)
+        measure_strokes(args, app, probe, report, mine)
         after = memory_line(f"after {args.summons} summons and {args.strokes} strokes", app)
-        print(f"memory growth: {100.0 * (after - idle) / idle:+.1f} %")
+        growth_line("", idle, after)
         # The idle figure had five quiet seconds after the launch notice; the same after the last
         # stroke compares like with like (the web process checks its memory every 5 s).
         time.sleep(6.0)
         settled = memory_line("6 s after the last stroke", app)
-        print(f"memory growth, settled: {100.0 * (settled - idle) / idle:+.1f} %")
+        mine["growth"] = growth_line(", settled", idle, settled)
         if app.proc.poll() is not None:
             report.append(f"session: the app exited with {app.proc.returncode} during the run")
     finally:
@@ -318,6 +376,91 @@ def measure_session(args, homes, report):
         probe.close()
         if args.dump:
             dump_timeline(args.dump, app, probe)
+
+
+def bare_summon_once(args, probe):
+    """The shortcut with the bare overlay hidden: (to the disc on screen, to mapped, Escape to
+    unmapped) in ms, None where not seen."""
+    probe_mark = probe.out.mark()
+    start = probe.command(f"keys-bright {args.shortcut} {args.pointer} {int(args.timeout * 1000)}")
+    sent = probe.stamp(start, "sent")
+    bright = probe.stamp(start, "bright")
+    mapped = probe.wait_window("map", probe_mark, sent, timeout=args.timeout, name=BARE_TITLE)
+    if mapped is None:
+        return None, None, None
+    if probe.wait_window("focus", probe_mark, sent, timeout=args.timeout / 6, window=mapped[1]) is None:
+        probe.wait_window("focus", probe_mark, sent, timeout=args.timeout, window=mapped[1])
+    dismiss_mark = probe.out.mark()
+    escape = probe.stamp(probe.command("keys Escape"), "sent")
+    down = wait_unmapped(probe, mapped[1], dismiss_mark, escape, args.timeout * 4)
+    wait_focus_settled(args, probe)
+    return ((bright - sent) / 1e6 if bright else None, (mapped[0] - sent) / 1e6,
+            (down[0] - escape) / 1e6 if down else None)
+
+
+def measure_bare_session(args, homes, report, figures):
+    """The bare program: idle memory, the same summons (its overlay and disc), memory after."""
+    probe = Probe(args.probe)
+    bare = App(args.bare, homes.fresh(), args.app_env)
+    mine = figures["bare"]
+    try:
+        if bare.log.wait_for(lambda t: t.startswith(BARE_READY), timeout=args.timeout * 6) is None:
+            report.append("bare session: the bare program never logged ready")
+            return
+        if bare.log.wait_for(lambda t: t.startswith(BARE_SHOWN_ONCE), timeout=args.timeout * 6) is None:
+            report.append("bare session: the bare program's first showing never ended")
+        time.sleep(5.0)
+        idle = memory_line("of the bare program 5 s after its first showing, idle", bare)
+        mine["idle"] = idle
+        probe.command(f"pointer {args.pointer}")
+        results = [bare_summon_once(args, probe) for _ in range(args.summons)]
+        visible = [r[0] for r in results if r[0] is not None]
+        mapped = [r[1] for r in results if r[1] is not None]
+        dismissed = [r[2] for r in results if r[2] is not None]
+        print(f"bare program summons ({args.shortcut}), {len(results)} presses:")
+        print(f"  to its overlay mapped: {summary(mapped)}")
+        print(f"  to its disc on the screen (a bright pixel at the pointer): {summary(visible)}"
+              + ("; its disc never moves, so a compositing manager's last picture of the window may "
+                 "count" if composited() else ""))
+        print(f"  Escape to its overlay unmapped: {summary(dismissed)}")
+        mine.update(visible=median_or_none(visible), mapped=median_or_none(mapped),
+                    dismissed=median_or_none(dismissed))
+        time.sleep(6.0)
+        settled = memory_line(f"of the bare program 6 s after {args.summons} summons", bare)
+        mine["growth"] = growth_line(" of the bare program, settled", idle, settled)
+    finally:
+        bare.stop()
+        probe.close()
+
+
+def print_ratios(figures):
+    """Every figure the two programs share, the app's as a multiple of the bare program's."""
+    app, bare = figures["app"], figures["bare"]
+    print("the app against the bare program, same run (memory: dirty private):")
+
+    def ratio(label, a, b, unit="ms"):
+        if a is None or b is None or b == 0:
+            print(f"  {label}: app {'-' if a is None else f'{a:.1f} {unit}'}, "
+                  f"bare {'-' if b is None else f'{b:.1f} {unit}'}")
+            return
+        print(f"  {label}: app {a:.1f} {unit}, bare {b:.1f} {unit}, {a / b:.2f}x")
+
+    ratio("start to ready", app.get("start"), bare.get("start"))
+    if app.get("idle") and bare.get("idle"):
+        ratio("idle dirty private memory", app["idle"][1] / 1024, bare["idle"][1] / 1024, "MB")
+        ratio("idle PSS (moves with the machine)", app["idle"][0] / 1024, bare["idle"][0] / 1024, "MB")
+    ratio("summon to on screen", app.get("visible"), bare.get("visible"))
+    ratio("summon to mapped", app.get("mapped"), bare.get("mapped"))
+    ratio("Escape to unmapped (the app plays its dial's exit first)", app.get("dismissed"),
+          bare.get("dismissed"))
+    def shown(value, form):
+        return "-" if value is None else format(value, form)
+
+    for key, label in (("rendered", "summon to \"[ui] dial rendered\""),
+                       ("drawn", "summon to the page drawing the dial"), ("stroke", "stroke point")):
+        print(f"  {label}: app {shown(app.get(key), '.1f')} ms (the bare program has none)")
+    print(f"  growth of dirty private memory, settled: app {shown(app.get('growth'), '+.1f')} %, "
+          f"bare {shown(bare.get('growth'), '+.1f')} %")
 
 
 def dump_timeline(path, app, probe):
@@ -333,10 +476,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--app", required=True)
     parser.add_argument("--probe", required=True)
+    parser.add_argument("--bare", required=True, help="the bare WebKitGTK program to compare with")
     parser.add_argument("--settings", required=True, help="default settings.json to start from")
     parser.add_argument("--bundle-id", default="org.gyrolune.GyroLune")
     parser.add_argument("--shortcut", default="super+shift+d")
     parser.add_argument("--pointer", default="960 540")
+    parser.add_argument("--second-pointer", default="560 540",
+                        help="where every other summon is made (the bare program's disc stays at the centre)")
     parser.add_argument("--starts", type=int, default=10)
     parser.add_argument("--summons", type=int, default=50)
     parser.add_argument("--strokes", type=int, default=50)
@@ -345,7 +491,7 @@ def main():
     parser.add_argument("--timeout", type=float, default=3.0, help="seconds to wait for one answer")
     parser.add_argument("--dump", metavar="FILE", help="write the session's log and window events to FILE")
     parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
-                        help="an environment variable for the app (to try a setting); repeatable")
+                        help="an environment variable for the app and the bare program (to try a setting); repeatable")
     args = parser.parse_args()
     args.app_env = dict(item.split("=", 1) for item in args.env)
 
@@ -355,11 +501,14 @@ def main():
           + (f"; with {' '.join(args.env)}" if args.env else ""))
     homes = Homes(args.settings, args.bundle_id)
     report = []
+    figures = {"app": {}, "bare": {}}
     try:
-        measure_startup(args, homes, report)
-        measure_session(args, homes, report)
+        measure_startup(args, homes, report, figures)
+        measure_bare_session(args, homes, report, figures)
+        measure_session(args, homes, report, figures)
     finally:
         homes.remove()
+    print_ratios(figures)
     print(f"load average {os.getloadavg()[0]:.2f} at the end")
     for line in report:
         print("note: " + line)

@@ -186,8 +186,10 @@ def wall_minus_monotonic_ns():
     return best[1]
 
 
-def tree_pss_kb(root_pid):
-    """{pid: (command, PSS in kB)} for root_pid and every process descended from it."""
+def tree_memory_kb(root_pid):
+    """{pid: (command, PSS in kB, Private_Dirty in kB)} for root_pid and every process descended
+    from it. Private_Dirty (heaps, stacks, written pages) is the process's own; PSS also counts a
+    share of every library page, which moves with whatever else on the machine maps them."""
     parents = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -210,12 +212,15 @@ def tree_pss_kb(root_pid):
                 grew = True
     result = {}
     for pid in sorted(tree):
+        fields = {}
         try:
             with open(f"/proc/{pid}/smaps_rollup") as f:
                 for line in f:
-                    if line.startswith("Pss:"):
-                        result[pid] = (parents.get(pid, (0, "?"))[1], int(line.split()[1]))
-                        break
+                    name, _, value = line.partition(":")
+                    if name in ("Pss", "Private_Dirty"):
+                        fields[name] = int(value.split()[0])
         except OSError:
             continue
+        if "Pss" in fields:
+            result[pid] = (parents.get(pid, (0, "?"))[1], fields["Pss"], fields.get("Private_Dirty", 0))
     return result

@@ -48,6 +48,11 @@ Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest
             g_set_prgname(manifest.package_name.c_str());
         if (!manifest.product_name.empty()) g_set_application_name(manifest.product_name.c_str());
     }
+    // The web process paints the overlay's GL-composited layers with the CPU: where GL is
+    // software (llvmpipe) painting them through GL is no faster and holds some 60 MB more. The web
+    // process reads this when it starts, so it is set before the first view exists (and before
+    // GTK starts threads of its own); a value the user set stays.
+    g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
     Status display = open_display();
     if (!display.ok()) return fail(display.error());
 

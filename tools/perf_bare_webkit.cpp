@@ -1,0 +1,204 @@
+// The floor that tests/perf/run holds the app against: a bare GTK + WebKitGTK program with the
+// app's windows and web settings and nothing of its own. Three windows share one web process, as
+// the app's do: the first is a transparent borderless window over the whole screen (the overlay)
+// whose tiny page shows a light disc at the screen's centre; the other two are small opaque
+// windows with a line of text. The web context and the views get the settings the app gives its
+// own (linux_host.cpp, linux_application.cpp): an ephemeral website data manager, the same
+// memory-pressure limit and poll interval, the document-viewer cache model, GL compositing for the
+// overlay's view only, layers painted with the CPU.
+//
+// The summon shortcut (Super+Shift+D, grabbed on the root window over a second connection) maps
+// the overlay where it is, managed and with the keyboard focus, as the app does; Escape in it
+// unmaps it. The pages are loaded once at start, the others after the first, as the app does.
+//
+// Lines on standard error:
+//   [bare] ready             the first page has run its script (the app's "[ui] boot main"); the
+//                            overlay then shows for a second, as the app's launch notice does
+//   [bare] shown once        that first showing is over
+//   [bare] summoned          the shortcut was read
+//   [bare] dismissed         Escape was read and the overlay hidden
+//
+//   perf_bare_webkit
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <initializer_list>
+
+namespace {
+
+constexpr const char* kOverlayPage =
+    "<!doctype html><html><head><style>html,body{margin:0;background:transparent}"
+    "#disc{position:fixed;left:calc(50% - 60px);top:calc(50% - 60px);width:120px;height:120px;"
+    "border-radius:50%;background:#f4f4f8}</style></head><body><div id=disc></div><script>"
+    "window.webkit.messageHandlers.bare.postMessage('ready');</script></body></html>";
+constexpr const char* kOtherPage =
+    "<!doctype html><html><head><style>body{font:14px sans-serif;background:#fff}</style></head>"
+    "<body><p>bare</p></body></html>";
+
+struct Bare {
+    WebKitWebContext* context = nullptr;
+    GtkWidget* windows[3] = {};
+    WebKitWebView* views[3] = {};
+    Display* keys = nullptr;
+    KeyCode d_key = 0;
+    bool ready = false;
+};
+
+void line(const char* text) {
+    std::fprintf(stderr, "[bare] %s\n", text);
+    std::fflush(stderr);
+}
+
+WebKitSettings* settings_with(WebKitHardwareAccelerationPolicy policy) {
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_hardware_acceleration_policy(settings, policy);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+    return settings;
+}
+
+gboolean hide_first_showing(gpointer data) {
+    auto* bare = static_cast<Bare*>(data);
+    gtk_widget_hide(bare->windows[0]);
+    line("shown once");
+    return G_SOURCE_REMOVE;
+}
+
+void on_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+    auto* bare = static_cast<Bare*>(data);
+    if (bare->ready) return;
+    bare->ready = true;
+    line("ready");
+    // The app shows its overlay once at start (the launch notice), which sets up the view's GL
+    // compositing; so does this, for a second, without the focus.
+    gtk_widget_show(bare->windows[0]);
+    g_timeout_add(1000, &hide_first_showing, bare);
+}
+
+void on_first_loaded(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    auto* bare = static_cast<Bare*>(data);
+    g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(&on_first_loaded), data);
+    for (int i = 1; i < 3; ++i) webkit_web_view_load_html(bare->views[i], kOtherPage, nullptr);
+}
+
+gboolean on_key(GtkWidget* window, GdkEventKey* event, gpointer) {
+    if (event->keyval != GDK_KEY_Escape) return FALSE;
+    gtk_widget_hide(window);
+    line("dismissed");
+    return TRUE;
+}
+
+gboolean on_keys_readable(gint, GIOCondition, gpointer data) {
+    auto* bare = static_cast<Bare*>(data);
+    while (XPending(bare->keys)) {
+        XEvent event;
+        XNextEvent(bare->keys, &event);
+        if (event.type != KeyPress || event.xkey.keycode != bare->d_key) continue;
+        line("summoned");
+        GtkWindow* overlay = GTK_WINDOW(bare->windows[0]);
+        if (gtk_widget_get_visible(bare->windows[0])) {
+            gtk_widget_hide(bare->windows[0]);
+        } else {
+            gtk_widget_show(bare->windows[0]);
+            gtk_window_present_with_time(overlay, static_cast<guint32>(event.xkey.time));
+        }
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+bool grab_shortcut(Bare& bare) {
+    bare.keys = XOpenDisplay(nullptr);
+    if (!bare.keys) return false;
+    bare.d_key = XKeysymToKeycode(bare.keys, XK_d);
+    const Window root = DefaultRootWindow(bare.keys);
+    for (unsigned lock :
+         {0u, unsigned(LockMask), unsigned(Mod2Mask), unsigned(LockMask | Mod2Mask)})
+        XGrabKey(bare.keys, bare.d_key, Mod4Mask | ShiftMask | lock, root, False, GrabModeAsync,
+                 GrabModeAsync);
+    XSync(bare.keys, False);
+    g_unix_fd_add(ConnectionNumber(bare.keys), G_IO_IN, &on_keys_readable, &bare);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // As the app (linux_application.cpp): the web process paints with the CPU.
+    g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+    gdk_set_allowed_backends("x11");
+    gtk_init(&argc, &argv);
+    Bare bare;
+
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+    WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(pressure, 200);
+    webkit_memory_pressure_settings_set_poll_interval(pressure, 5);
+    bare.context =
+        WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                        "memory-pressure-settings", pressure, nullptr));
+    webkit_memory_pressure_settings_free(pressure);
+    g_object_unref(data);
+    webkit_web_context_set_cache_model(bare.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    WebKitSettings* overlay_settings = settings_with(WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+    WebKitSettings* other_settings = settings_with(WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+
+    GdkScreen* screen = gdk_screen_get_default();
+    for (int i = 0; i < 3; ++i) {
+        GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        GtkWindow* w = GTK_WINDOW(window);
+        WebKitUserContentManager* content = webkit_user_content_manager_new();
+        if (i == 0) {
+            gtk_window_set_title(w, "bare overlay");
+            gtk_window_set_decorated(w, FALSE);
+            gtk_window_set_keep_above(w, TRUE);
+            gtk_window_set_skip_taskbar_hint(w, TRUE);
+            gtk_window_set_skip_pager_hint(w, TRUE);
+            Display* dpy = gdk_x11_get_default_xdisplay();
+            gtk_window_set_default_size(w, DisplayWidth(dpy, DefaultScreen(dpy)),
+                                        DisplayHeight(dpy, DefaultScreen(dpy)));
+            gtk_window_move(w, 0, 0);
+            if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen))
+                gtk_widget_set_visual(window, rgba);
+            gtk_widget_set_app_paintable(window, TRUE);
+            g_signal_connect(content, "script-message-received::bare", G_CALLBACK(&on_message),
+                             &bare);
+            webkit_user_content_manager_register_script_message_handler(content, "bare");
+            g_signal_connect(window, "key-press-event", G_CALLBACK(&on_key), nullptr);
+        } else {
+            gtk_window_set_title(w, i == 1 ? "bare settings" : "bare tutorial");
+            gtk_window_set_default_size(w, 640, 480);
+        }
+        WebKitWebView* view =
+            i == 0 ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", bare.context,
+                                                  "user-content-manager", content, "settings",
+                                                  overlay_settings, nullptr))
+                   : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view",
+                                                  bare.views[0], "user-content-manager", content,
+                                                  "settings", other_settings, nullptr));
+        g_object_unref(content);
+        if (i == 0) {
+            GdkRGBA clear{0, 0, 0, 0};
+            webkit_web_view_set_background_color(view, &clear);
+        }
+        gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+        gtk_widget_show(GTK_WIDGET(view));
+        gtk_widget_realize(window);
+        bare.windows[i] = window;
+        bare.views[i] = view;
+    }
+    if (!grab_shortcut(bare)) {
+        line("cannot open a second X connection for the shortcut");
+        return 1;
+    }
+    g_signal_connect(bare.views[0], "load-changed", G_CALLBACK(&on_first_loaded), &bare);
+    webkit_web_view_load_html(bare.views[0], kOverlayPage, nullptr);
+    gtk_main();
+    return 0;
+}
