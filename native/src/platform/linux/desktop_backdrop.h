@@ -32,4 +32,12 @@ class DesktopBackdrop {
     void* display_ = nullptr;  // the Xlib Display of the pixmap
 };
 
+// The window manager's frame around a managed toplevel (its X parent), 0 when it has none.
+unsigned long window_manager_frame(GtkWidget* window);
+// Waits until the window manager has taken `frame` off the screen (unmapped or destroyed it), at
+// most until `deadline` (monotonic microseconds). A window of ours hidden just before the overlay
+// maps is gone at once, but its frame goes only once the manager has handled the unmap: a picture
+// taken meanwhile would keep an empty frame where the window was.
+void wait_until_frame_gone(GtkWidget* window, unsigned long frame, gint64 deadline);
+
 }  // namespace gyrolune::platform::linux_host

@@ -73,6 +73,9 @@ class LinuxHost final : public Host {
 
   private:
     Result<WebWindow*> window_or_error(std::string_view label) const;
+    // Before the overlay maps with a picture of the screen beneath it: waits until the windows of
+    // ours hidden for it are off the screen.
+    void settle_before_backdrop(WebWindow* window);
     Display* xdisplay() const;
     double scale() const;
     void composited_changed();

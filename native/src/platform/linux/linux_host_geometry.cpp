@@ -18,9 +18,20 @@ bool LinuxHost::is_visible(std::string_view window) {
     return w && w->is_visible();
 }
 
+void LinuxHost::settle_before_backdrop(WebWindow* window) {
+    if (window->is_visible() || !window->paints_desktop_beneath()) return;
+    // The windows just hidden for the overlay (the settings window under the dial, say) must be
+    // off the screen before its picture is taken; a manager that never answers costs 150 ms.
+    constexpr gint64 kPatience = 150 * 1000;
+    const gint64 deadline = g_get_monotonic_time() + kPatience;
+    for (const auto& other : windows_)
+        if (other.get() != window) other->wait_until_withdrawn(deadline);
+}
+
 Status LinuxHost::show(std::string_view window) {
     auto w = window_or_error(window);
     if (!w.ok()) return fail(w.error());
+    settle_before_backdrop(w.value());
     w.value()->show();
     return ok_status();
 }
@@ -51,6 +62,7 @@ Status LinuxHost::center(std::string_view window) {
 Status LinuxHost::focus(std::string_view window, unsigned long event_time) {
     auto w = window_or_error(window);
     if (!w.ok()) return fail(w.error());
+    settle_before_backdrop(w.value());
     w.value()->present(event_time);
     return ok_status();
 }

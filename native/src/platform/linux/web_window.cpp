@@ -175,8 +175,15 @@ void WebWindow::show() {
 void WebWindow::hide() {
     if (!is_visible()) return;
     remember_position();
+    if (!overlay_) leaving_frame_ = window_manager_frame(GTK_WIDGET(window_));
     gtk_widget_hide(GTK_WIDGET(window_));
     desktop_.release();
+}
+
+void WebWindow::wait_until_withdrawn(gint64 deadline) {
+    if (leaving_frame_ == 0) return;
+    if (!is_visible()) wait_until_frame_gone(GTK_WIDGET(window_), leaving_frame_, deadline);
+    leaving_frame_ = 0;
 }
 
 void WebWindow::present(unsigned long event_time) {

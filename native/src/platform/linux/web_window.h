@@ -63,6 +63,11 @@ class WebWindow {
     // Without one the overlay paints a picture of the screen, taken as it maps, beneath the page;
     // the other windows get an opaque backdrop.
     void apply_backdrop(bool composited);
+    // True while the overlay paints the picture of the screen beneath its page.
+    bool paints_desktop_beneath() const { return desktop_beneath_; }
+    // Waits (at most until `deadline`) for the frame this window had when it was last hidden to
+    // leave the screen, so that a picture of the screen taken next does not show it.
+    void wait_until_withdrawn(gint64 deadline);
 
   private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
@@ -98,6 +103,8 @@ class WebWindow {
     // The picture of the screen beneath the overlay while no compositing manager runs.
     bool desktop_beneath_ = false;
     DesktopBackdrop desktop_;
+    // The window manager's frame at the last hiding, until it is known to be off the screen.
+    unsigned long leaving_frame_ = 0;
     GtkWindow* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     bool focusable_ = true;
