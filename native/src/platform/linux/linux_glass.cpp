@@ -98,10 +98,11 @@ void LinuxGlass::show(std::string_view window, const GlassScene& given) {
         shown.size_handler = g_signal_connect_after(
             widget, "size-allocate", G_CALLBACK(&LinuxGlass::on_size_allocate), this);
     }
-    const bool changed = shown.scene != scene;
+    // An unchanged scene keeps its region and material (a resize cuts the region anew itself).
+    if (shown.scene == scene) return;
     shown.scene = scene;
     write_region(shown);
-    if (changed) gtk_widget_queue_draw(widget);
+    gtk_widget_queue_draw(widget);
 }
 
 void LinuxGlass::write_region(Shown& shown) {
