@@ -10,7 +10,7 @@
 //   focus                    tell which window has the keyboard focus now
 //   keys-bright super+shift+d 960 540 1500
 //                            as keys, then watch that pixel of the screen until it turns brighter
-//                            than it was before the keys
+//                            than it was before the keys (and tell when it first changed at all)
 // Lines on standard output:
 //   sent 123456789           the moment the last key of a combination went out
 //   motion 123456789 966 544 the moment each motion of a stroke went out and where it left the
@@ -19,6 +19,7 @@
 //                                        goes by its client's name)
 //   unmap 123456789 0x600003 GyroLune
 //   focus 123456789 0x600003 GyroLune    the client in that frame took the keyboard focus
+//   changed 123456789 80     when the pixel first differed from before the keys, and its level
 //   bright 123456789 231     when the pixel turned bright, and how bright (0 0: not in time)
 //   focused 0x600003         the answer to focus (0x0: none, 0x1: the window under the pointer)
 //   ready                    once watching; after each command
@@ -224,6 +225,9 @@ int brightness_at(Display* names, int x, int y) {
 // something light fading in (the bare screen is black without a compositing manager; picom paints
 // it grey).
 constexpr int kBright = 48;
+// Any change beyond noise: the first frame of something fading in, which is the first frame of
+// the dial (its parts start transparent and grow).
+constexpr int kChanged = 8;
 
 // After the keys, watches one pixel until it turns bright and reports when, or 0 after
 // `timeout_ms`. The level before the keys is the reference, so a compositing manager's background
@@ -233,16 +237,21 @@ void keys_until_bright(Display* d, Display* names, Watcher& watcher, const std::
     const int before = std::max(0, brightness_at(names, x, y));
     if (!send_keys(d, combo)) return;
     const long long until = now_ns() + timeout_ms * 1000000LL;
-    long long seen = 0;
-    int level = -1;
+    long long seen = 0, changed = 0;
+    int level = -1, changed_level = 0;
     while (now_ns() < until) {
         level = brightness_at(names, x, y);
+        if (!changed && (level > before + kChanged || level < before - kChanged)) {
+            changed = now_ns();
+            changed_level = level;
+        }
         if (level > before + kBright) {
             seen = now_ns();
             break;
         }
         pause_watching(d, watcher, 1000000);
     }
+    std::printf("changed %lld %d\n", changed, changed_level);
     std::printf("bright %lld %d\n", seen, level);
 }
 

@@ -147,6 +147,7 @@ def summon_once(args, app, probe, offset_ns, pointer):
     start = probe.command(f"keys-bright {args.shortcut} {pointer} {int(args.timeout * 1000)}")
     sent = probe.stamp(start, "sent")
     bright = probe.stamp(start, "bright")
+    changed = probe.stamp(start, "changed")
     core = app.log.wait_for(lambda t: t.startswith(SUMMON_CORE_LINES), start=log_mark, timeout=args.timeout)
     mapped = probe.wait_window("map", probe_mark, sent, timeout=args.timeout, name=OVERLAY_TITLE)
     rendered = app.log.wait_for(lambda t: t.startswith(DIAL_LINE), start=log_mark, timeout=args.timeout)
@@ -159,6 +160,7 @@ def summon_once(args, app, probe, offset_ns, pointer):
         (page_ms_to_monotonic_ns(float(drawn[1][len(PERF_DIAL_LINE):]), offset_ns) - sent) / 1e6,
         "mapped": None if mapped is None else ((mapped[0] - sent) / 1e6, mapped[2]),
         "visible": (bright - sent) / 1e6 if bright else None,
+        "first": (changed - sent) / 1e6 if changed else None,
     }
     if mapped is None:
         return result
@@ -219,17 +221,20 @@ def measure_summons(args, app, probe, report, figures):
     drawn = [r["drawn"] for r in results if r["drawn"] is not None]
     mapped = [r["mapped"][0] for r in results if r["mapped"]]
     visible = [r["visible"] for r in results if r["visible"] is not None]
+    first = [r["first"] for r in results if r["first"] is not None]
     print(f"summon latency ({args.shortcut} through XTEST), {len(results)} presses, each with the overlay "
           f"closed; {len(mapped)} mapped it, {len(rendered)} rendered the dial:")
     print(f"  to \"{DIAL_LINE}\" in the log: {summary(rendered)}")
     print(f"  to the page drawing the dial (its own mark): {summary(drawn)}")
     print(f"  to the overlay \"{OVERLAY_TITLE}\" mapped: {summary(mapped)}")
+    print(f"  to the dial's first frame on the screen (the pixel at the pointer changes): {summary(first)}")
     print(f"  to the dial's hub on the screen (a bright pixel at the pointer): {summary(visible)}")
     print(f"  to the core's answer {core_lines}: {summary(core)}")
     dismissed = [r["dismissed"] for r in results if "dismissed" in r]
     print(f"  Escape to the overlay unmapped (after the dial's exit): {summary(dismissed)}")
     figures.update(rendered=median_or_none(rendered), drawn=median_or_none(drawn),
                    mapped=median_or_none(mapped), visible=median_or_none(visible),
+                   first=median_or_none(first),
                    dismissed=median_or_none(dismissed))
     doubled = sum(1 for r in results if r.get("renders", 0) > 1)
     if doubled:
@@ -385,9 +390,10 @@ def bare_summon_once(args, probe):
     start = probe.command(f"keys-bright {args.shortcut} {args.pointer} {int(args.timeout * 1000)}")
     sent = probe.stamp(start, "sent")
     bright = probe.stamp(start, "bright")
+    changed = probe.stamp(start, "changed")
     mapped = probe.wait_window("map", probe_mark, sent, timeout=args.timeout, name=BARE_TITLE)
     if mapped is None:
-        return None, None, None
+        return None, None, None, None
     if probe.wait_window("focus", probe_mark, sent, timeout=args.timeout / 6, window=mapped[1]) is None:
         probe.wait_window("focus", probe_mark, sent, timeout=args.timeout, window=mapped[1])
     dismiss_mark = probe.out.mark()
@@ -395,7 +401,7 @@ def bare_summon_once(args, probe):
     down = wait_unmapped(probe, mapped[1], dismiss_mark, escape, args.timeout * 4)
     wait_focus_settled(args, probe)
     return ((bright - sent) / 1e6 if bright else None, (mapped[0] - sent) / 1e6,
-            (down[0] - escape) / 1e6 if down else None)
+            (down[0] - escape) / 1e6 if down else None, (changed - sent) / 1e6 if changed else None)
 
 
 def measure_bare_session(args, homes, report, figures):
@@ -417,13 +423,15 @@ def measure_bare_session(args, homes, report, figures):
         visible = [r[0] for r in results if r[0] is not None]
         mapped = [r[1] for r in results if r[1] is not None]
         dismissed = [r[2] for r in results if r[2] is not None]
+        first = [r[3] for r in results if r[3] is not None]
         print(f"bare program summons ({args.shortcut}), {len(results)} presses:")
         print(f"  to its overlay mapped: {summary(mapped)}")
+        print(f"  to its disc's first frame on the screen (the pixel changes): {summary(first)}")
         print(f"  to its disc on the screen (a bright pixel at the pointer): {summary(visible)}"
               + ("; its disc never moves, so a compositing manager's last picture of the window may "
                  "count" if composited() else ""))
         print(f"  Escape to its overlay unmapped: {summary(dismissed)}")
-        mine.update(visible=median_or_none(visible), mapped=median_or_none(mapped),
+        mine.update(visible=median_or_none(visible), first=median_or_none(first), mapped=median_or_none(mapped),
                     dismissed=median_or_none(dismissed))
         time.sleep(6.0)
         settled = memory_line(f"of the bare program 6 s after {args.summons} summons", bare)
@@ -449,7 +457,8 @@ def print_ratios(figures):
     if app.get("idle") and bare.get("idle"):
         ratio("idle dirty private memory", app["idle"][1] / 1024, bare["idle"][1] / 1024, "MB")
         ratio("idle PSS (moves with the machine)", app["idle"][0] / 1024, bare["idle"][0] / 1024, "MB")
-    ratio("summon to on screen", app.get("visible"), bare.get("visible"))
+    ratio("summon to the first frame on screen", app.get("first"), bare.get("first"))
+    ratio("summon to on screen (bright)", app.get("visible"), bare.get("visible"))
     ratio("summon to mapped", app.get("mapped"), bare.get("mapped"))
     ratio("Escape to unmapped (the app plays its dial's exit first)", app.get("dismissed"),
           bare.get("dismissed"))

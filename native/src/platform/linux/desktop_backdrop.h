@@ -2,7 +2,8 @@
 // There the X server ignores a window's alpha, so the window shows what it paints over black;
 // painted beneath the page, a picture of the screen taken just before the window maps makes the
 // window look see-through. The picture stays in the X server (a pixmap copied from the root
-// window), so taking it moves no pixels through the client.
+// window), so taking it moves no pixels through the client. The overlay uses it only where GTK
+// paints the window (a server without MIT-SHM); otherwise its OverlayPainter takes the picture.
 #pragma once
 
 #include <gtk/gtk.h>

@@ -75,6 +75,10 @@ WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* conte
     g_signal_connect_after(window_, "draw", G_CALLBACK(&WebWindow::on_draw_after), this);
 
     gtk_widget_realize(GTK_WIDGET(window_));
+    if (overlay_ && definition_.transparent) {
+        painter_ = std::make_unique<OverlayPainter>();
+        if (!painter_->attach(GTK_WIDGET(window_))) painter_.reset();
+    }
 }
 
 void WebWindow::load_page() {
@@ -82,6 +86,7 @@ void WebWindow::load_page() {
 }
 
 WebWindow::~WebWindow() {
+    painter_.reset();
     g_signal_handlers_disconnect_by_data(window_, this);
     g_signal_handlers_disconnect_by_data(view_, this);
     gtk_widget_destroy(GTK_WIDGET(window_));
@@ -96,7 +101,7 @@ int WebWindow::scale() const {
 void WebWindow::apply_backdrop(bool composited) {
     GdkRGBA colour;
     desktop_beneath_ = definition_.transparent && overlay_ && !composited;
-    if (!desktop_beneath_) desktop_.release();
+    if (!desktop_beneath_) release_desktop();
     if (definition_.transparent && (composited || desktop_beneath_))
         colour = {0, 0, 0, 0};
     else
@@ -106,10 +111,20 @@ void WebWindow::apply_backdrop(bool composited) {
 
 void WebWindow::before_map() {
     // Taken before the map, the picture holds the screen without the window on it.
-    if (desktop_beneath_) desktop_.capture(GTK_WIDGET(window_));
+    if (!desktop_beneath_) return;
+    if (painter_)
+        painter_->capture_beneath();
+    else
+        desktop_.capture(GTK_WIDGET(window_));
+}
+
+void WebWindow::release_desktop() {
+    desktop_.release();
+    if (painter_) painter_->release_beneath();
 }
 
 gboolean WebWindow::on_draw_after(GtkWidget* widget, cairo_t* cr, gpointer self) {
+    // Where GTK paints the overlay itself (no MIT-SHM), the picture goes beneath afterwards.
     auto* w = static_cast<WebWindow*>(self);
     if (w->desktop_beneath_) w->desktop_.paint_beneath(widget, cr);
     return FALSE;
@@ -177,7 +192,7 @@ void WebWindow::hide() {
     remember_position();
     if (!overlay_) leaving_frame_ = window_manager_frame(GTK_WIDGET(window_));
     gtk_widget_hide(GTK_WIDGET(window_));
-    desktop_.release();
+    release_desktop();
 }
 
 void WebWindow::wait_until_withdrawn(gint64 deadline) {

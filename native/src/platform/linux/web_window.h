@@ -12,6 +12,7 @@
 
 #include "platform/host.h"
 #include "platform/linux/desktop_backdrop.h"
+#include "platform/linux/overlay_painter.h"
 #include "platform/linux/page_bridge.h"
 #include "platform/manifest.h"
 
@@ -61,7 +62,8 @@ class WebWindow {
 
     // Transparent windows show the desktop through the page only with a compositing manager.
     // Without one the overlay paints a picture of the screen, taken as it maps, beneath the page;
-    // the other windows get an opaque backdrop.
+    // the other windows get an opaque backdrop. The overlay is painted by an OverlayPainter
+    // where the server allows it, else by GTK with the picture painted beneath afterwards.
     void apply_backdrop(bool composited);
     // True while the overlay paints the picture of the screen beneath its page.
     bool paints_desktop_beneath() const { return desktop_beneath_; }
@@ -75,6 +77,7 @@ class WebWindow {
     static gboolean on_draw_after(GtkWidget*, cairo_t*, gpointer self);
     // What has to happen while the window is still unmapped, just before it maps.
     void before_map();
+    void release_desktop();
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*,
                                      WebKitPolicyDecisionType, gpointer);
     static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
@@ -103,6 +106,7 @@ class WebWindow {
     // The picture of the screen beneath the overlay while no compositing manager runs.
     bool desktop_beneath_ = false;
     DesktopBackdrop desktop_;
+    std::unique_ptr<OverlayPainter> painter_;
     // The window manager's frame at the last hiding, until it is known to be off the screen.
     unsigned long leaving_frame_ = 0;
     GtkWindow* window_ = nullptr;

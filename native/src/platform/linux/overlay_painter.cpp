@@ -1,0 +1,231 @@
+#include "platform/linux/x11.h"
+// after x11.h
+#include "platform/linux/overlay_painter.h"
+
+#include <cairo.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+
+namespace gyrolune::platform::linux_host {
+
+namespace {
+
+// A picture never answered for this long (the window went away in the server, say) no longer
+// holds the next one back.
+constexpr guint kPatienceMs = 500;
+
+Display* xdisplay(void* display) {
+    return static_cast<Display*>(display);
+}
+
+}  // namespace
+
+struct OverlayPainter::Image {
+    XShmSegmentInfo segment{};
+    XImage* ximage = nullptr;
+    cairo_surface_t* surface = nullptr;
+    int width = 0, height = 0;
+};
+
+OverlayPainter::~OverlayPainter() {
+    if (!window_) return;
+    if (patience_) g_source_remove(patience_);
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gdk_window_remove_filter(nullptr, &OverlayPainter::on_event, this);
+    free_image(frame_);
+    free_image(beneath_);
+    XFreeGC(xdisplay(display_), static_cast<GC>(gc_));
+}
+
+bool OverlayPainter::attach(GtkWidget* window) {
+    GdkWindow* gdk = gtk_widget_get_window(window);
+    if (window_ || !gdk || !GDK_IS_X11_WINDOW(gdk)) return false;
+    Display* dpy = GDK_WINDOW_XDISPLAY(gdk);
+    int major = 0, minor = 0, pixmaps = 0;
+    if (!XShmQueryVersion(dpy, &major, &minor, &pixmaps)) return false;
+    GdkVisual* visual = gtk_widget_get_visual(window);
+    guint32 red = 0, green = 0, blue = 0;
+    gdk_visual_get_red_pixel_details(visual, &red, nullptr, nullptr);
+    gdk_visual_get_green_pixel_details(visual, &green, nullptr, nullptr);
+    gdk_visual_get_blue_pixel_details(visual, &blue, nullptr, nullptr);
+    const int depth = gdk_visual_get_depth(visual);
+    // Cairo's ARGB32 and RGB24 hold these channels in the client's byte order, which is how the
+    // server takes an image the client puts.
+    if ((depth != 32 && depth != 24) || red != 0xff0000 || green != 0xff00 || blue != 0xff)
+        return false;
+    display_ = dpy;
+    xid_ = GDK_WINDOW_XID(gdk);
+    visual_ = gdk_x11_visual_get_xvisual(visual);
+    depth_ = depth;
+    gc_ = XCreateGC(dpy, xid_, 0, nullptr);
+    completion_type_ = XShmGetEventBase(dpy) + ShmCompletion;
+    window_ = window;
+    // The window is painted straight from the image; GTK's own buffer would only be copied over.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_widget_set_double_buffered(window, FALSE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    // Before every other handler: our own pass runs all of them into the image.
+    g_signal_connect(window, "draw", G_CALLBACK(&OverlayPainter::on_draw), this);
+    gdk_window_add_filter(nullptr, &OverlayPainter::on_event, this);
+    return true;
+}
+
+OverlayPainter::Image* OverlayPainter::make_image(int width, int height, int depth, void* visual) {
+    Display* dpy = xdisplay(display_);
+    auto* image = new Image;
+    image->width = width;
+    image->height = height;
+    image->ximage = XShmCreateImage(dpy, static_cast<Visual*>(visual), depth, ZPixmap, nullptr,
+                                    &image->segment, width, height);
+    if (!image->ximage) {
+        delete image;
+        return nullptr;
+    }
+    const size_t bytes = static_cast<size_t>(image->ximage->bytes_per_line) * height;
+    image->segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (image->segment.shmid >= 0) {
+        void* at = shmat(image->segment.shmid, nullptr, 0);
+        image->segment.shmaddr =
+            at == reinterpret_cast<void*>(-1) ? nullptr : static_cast<char*>(at);
+    }
+    bool attached = false;
+    if (image->segment.shmaddr) {
+        image->ximage->data = image->segment.shmaddr;
+        image->segment.readOnly = 0;
+        GdkDisplay* gdk_display = gtk_widget_get_display(window_);
+        gdk_x11_display_error_trap_push(gdk_display);
+        XShmAttach(dpy, &image->segment);
+        XSync(dpy, 0);
+        attached = gdk_x11_display_error_trap_pop(gdk_display) == 0;
+    }
+    // Marked for removal at once, the segment goes when both sides have let go of it, also if
+    // this process dies.
+    if (image->segment.shmid >= 0) shmctl(image->segment.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+        if (image->segment.shmaddr) shmdt(image->segment.shmaddr);
+        image->ximage->data = nullptr;
+        XDestroyImage(image->ximage);
+        delete image;
+        return nullptr;
+    }
+    image->surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(image->segment.shmaddr),
+        depth == 32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height,
+        image->ximage->bytes_per_line);
+    return image;
+}
+
+void OverlayPainter::free_image(Image*& image) {
+    if (!image) return;
+    cairo_surface_destroy(image->surface);
+    // The server handles requests in order: a picture still being put is done before the detach.
+    XShmDetach(xdisplay(display_), &image->segment);
+    shmdt(image->segment.shmaddr);
+    image->ximage->data = nullptr;
+    XDestroyImage(image->ximage);
+    delete image;
+    image = nullptr;
+}
+
+bool OverlayPainter::capture_beneath() {
+    beneath_shown_ = false;
+    if (!window_) return false;
+    Display* dpy = xdisplay(display_);
+    const int number = gdk_x11_screen_get_screen_number(gtk_widget_get_screen(window_));
+    const int width = DisplayWidth(dpy, number), height = DisplayHeight(dpy, number);
+    if (beneath_ && (beneath_->width != width || beneath_->height != height)) free_image(beneath_);
+    if (!beneath_)
+        beneath_ = make_image(width, height, DefaultDepth(dpy, number), DefaultVisual(dpy, number));
+    if (!beneath_ || beneath_->ximage->bits_per_pixel != 32) {
+        free_image(beneath_);
+        return false;
+    }
+    GdkDisplay* gdk_display = gtk_widget_get_display(window_);
+    gdk_x11_display_error_trap_push(gdk_display);
+    const int got = XShmGetImage(dpy, RootWindow(dpy, number), beneath_->ximage, 0, 0, AllPlanes);
+    if (gdk_x11_display_error_trap_pop(gdk_display) != 0 || !got) return false;
+    cairo_surface_mark_dirty(beneath_->surface);
+    // The window paints in logical pixels, the screen is in device pixels.
+    const int scale = std::max(1, gtk_widget_get_scale_factor(window_));
+    cairo_surface_set_device_scale(beneath_->surface, scale, scale);
+    beneath_shown_ = true;
+    return true;
+}
+
+gboolean OverlayPainter::on_draw(GtkWidget*, cairo_t*, gpointer self) {
+    auto* painter = static_cast<OverlayPainter*>(self);
+    // Our own pass: the other handlers draw into the image.
+    if (painter->painting_) return FALSE;
+    if (painter->in_flight_)
+        painter->wanted_ = true;
+    else
+        painter->paint();
+    return TRUE;
+}
+
+void OverlayPainter::paint() {
+    const int scale = std::max(1, gtk_widget_get_scale_factor(window_));
+    const int width = gtk_widget_get_allocated_width(window_) * scale;
+    const int height = gtk_widget_get_allocated_height(window_) * scale;
+    if (width <= 0 || height <= 0) return;
+    if (frame_ && (frame_->width != width || frame_->height != height)) free_image(frame_);
+    if (!frame_) frame_ = make_image(width, height, depth_, visual_);
+    if (!frame_) return;
+    cairo_surface_set_device_scale(frame_->surface, scale, scale);
+    cairo_t* cr = cairo_create(frame_->surface);
+    if (beneath_shown_) {
+        // The part of the screen the window covers, at its place as GDK last heard it (asking
+        // the server would wait for everything queued there).
+        int x = 0, y = 0;
+        gdk_window_get_position(gtk_widget_get_window(window_), &x, &y);
+        cairo_set_source_surface(cr, beneath_->surface, -x, -y);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    } else {
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    }
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    painting_ = true;
+    gtk_widget_draw(window_, cr);
+    painting_ = false;
+    cairo_destroy(cr);
+    cairo_surface_flush(frame_->surface);
+    Display* dpy = xdisplay(display_);
+    XShmPutImage(dpy, xid_, static_cast<GC>(gc_), frame_->ximage, 0, 0, 0, 0, width, height, 1);
+    XFlush(dpy);
+    in_flight_ = true;
+    wanted_ = false;
+    if (patience_) g_source_remove(patience_);
+    patience_ = g_timeout_add(kPatienceMs, &OverlayPainter::on_patience_over, this);
+}
+
+void OverlayPainter::answered() {
+    in_flight_ = false;
+    if (patience_) g_source_remove(patience_);
+    patience_ = 0;
+    if (wanted_) {
+        wanted_ = false;
+        gtk_widget_queue_draw(window_);
+    }
+}
+
+gboolean OverlayPainter::on_patience_over(gpointer self) {
+    auto* painter = static_cast<OverlayPainter*>(self);
+    painter->patience_ = 0;
+    painter->answered();
+    return G_SOURCE_REMOVE;
+}
+
+GdkFilterReturn OverlayPainter::on_event(GdkXEvent* native, GdkEvent*, gpointer self) {
+    auto* painter = static_cast<OverlayPainter*>(self);
+    const auto* event = static_cast<XEvent*>(native);
+    if (event->type != painter->completion_type_) return GDK_FILTER_CONTINUE;
+    const auto* done = reinterpret_cast<const XShmCompletionEvent*>(event);
+    if (done->drawable != painter->xid_) return GDK_FILTER_CONTINUE;
+    painter->answered();
+    return GDK_FILTER_REMOVE;
+}
+
+}  // namespace gyrolune::platform::linux_host

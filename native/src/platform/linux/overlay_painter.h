@@ -1,0 +1,69 @@
+// Paints the transparent overlay window with one X request per frame.
+//
+// GTK paints a window through a window-sized pixmap made for every frame; the page's picture is
+// uploaded into a second one and composited in, then the result is copied to the window: several
+// full-screen passes and two full-screen allocations in the X server per frame, while the client
+// goes on to the next frame. On a software server the frames of the dial's entrance queued up
+// there, and everything else (the window's map, a pixel read back) waited behind them.
+//
+// Here the window's own draw handlers (the page, the glass material) draw into one shared-memory
+// image that lives as long as the window, over the picture of the screen beneath it or over
+// nothing, and the image is put on the window with MIT-SHM. While the server still reads one
+// picture the next waits: the page's next frame is taken only once the server has answered, so
+// the web process is held back, never the server, and the client never waits on it.
+#pragma once
+
+#include <gtk/gtk.h>
+
+namespace gyrolune::platform::linux_host {
+
+class OverlayPainter {
+  public:
+    OverlayPainter() = default;
+    ~OverlayPainter();
+    OverlayPainter(const OverlayPainter&) = delete;
+    OverlayPainter& operator=(const OverlayPainter&) = delete;
+
+    // Takes over the painting of `window` (realized). False, and GTK keeps painting it, when the
+    // display is not X11, the server has no MIT-SHM or the window's visual is neither 32-bit ARGB
+    // nor 24-bit RGB in the usual channel order.
+    bool attach(GtkWidget* window);
+    bool attached() const { return window_ != nullptr; }
+
+    // Takes a picture of the whole screen as it is now (call it while the window is unmapped),
+    // painted beneath the page until release_beneath(). Without a compositing manager the server
+    // ignores the window's alpha; the picture makes the window look see-through. False when the
+    // picture could not be taken; the window then shows its page over black.
+    bool capture_beneath();
+    // Stops painting the picture (once the window is hidden: the screen under it will change).
+    void release_beneath() { beneath_shown_ = false; }
+
+  private:
+    struct Image;
+    static gboolean on_draw(GtkWidget*, cairo_t*, gpointer self);
+    static GdkFilterReturn on_event(GdkXEvent*, GdkEvent*, gpointer self);
+    static gboolean on_patience_over(gpointer self);
+    Image* make_image(int width, int height, int depth, void* visual);
+    void free_image(Image*& image);
+    void paint();
+    void answered();
+
+    GtkWidget* window_ = nullptr;
+    void* display_ = nullptr;  // the Xlib Display
+    unsigned long xid_ = 0;
+    void* visual_ = nullptr;  // the window's Xlib Visual
+    int depth_ = 0;
+    void* gc_ = nullptr;  // an Xlib GC
+    int completion_type_ = 0;
+    Image* frame_ = nullptr;
+    Image* beneath_ = nullptr;
+    bool beneath_shown_ = false;
+    // Inside our own pass through the window's draw handlers.
+    bool painting_ = false;
+    // A picture is with the server, unanswered; `wanted_`: a frame came meanwhile.
+    bool in_flight_ = false;
+    bool wanted_ = false;
+    guint patience_ = 0;  // the timeout that stops waiting for an answer that never comes
+};
+
+}  // namespace gyrolune::platform::linux_host
