@@ -193,6 +193,63 @@ TEST_F(PageHostTest, GeometryIsKeptAcrossHideAndShow) {
     EXPECT_EQ(monitor->position, (platform::PhysicalPoint{0, 0}));
 }
 
+// The root's child holding `w` (the window manager's frame, or the window itself), on the root.
+struct Outermost {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool viewable = false;
+    bool operator==(const Outermost&) const = default;
+};
+Outermost outermost(Window w) {
+    Display* d = gdk_xdisplay();
+    Window root = DefaultRootWindow(d), top = w;
+    for (;;) {
+        Window root_return = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(d, top, &root_return, &parent, &children, &n)) return {};
+        if (children) XFree(children);
+        if (parent == root || parent == 0) break;
+        top = parent;
+    }
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, top, &a)) return {};
+    return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width,
+            a.map_state == IsViewable};
+}
+
+TEST_F(PageHostTest, CentredWindowsAreCentredFrameAndAllFromTheirFirstShowingOn) {
+    const auto monitor = host_->primary_monitor();
+    ASSERT_TRUE(monitor);
+    for (const char* label : {"settings", "tutorial"}) {
+        SCOPED_TRACE(label);
+        const Window w = xid(host_->find(label));
+        std::vector<Outermost> showings;
+        for (int showing = 0; showing < 2; ++showing) {
+            ASSERT_TRUE(host_->center(label).ok());
+            ASSERT_TRUE(host_->show(label).ok());
+            // Settled: mapped, and read the same twice a tenth of a second apart.
+            Outermost last;
+            ASSERT_TRUE(spin_until(
+                [&] {
+                    spin_for(std::chrono::milliseconds(100));
+                    const Outermost now = outermost(w);
+                    const bool settled = now.viewable && now == last;
+                    last = now;
+                    return settled;
+                },
+                std::chrono::seconds(5)));
+            const int want_x = monitor->position.x + (monitor->size.width - last.width) / 2;
+            const int want_y = monitor->position.y + (monitor->size.height - last.height) / 2;
+            EXPECT_NEAR(last.x, want_x, 1) << "showing " << showing + 1;
+            EXPECT_NEAR(last.y, want_y, 1) << "showing " << showing + 1;
+            showings.push_back(last);
+            ASSERT_TRUE(host_->hide(label).ok());
+            spin_for(std::chrono::milliseconds(200));
+        }
+        EXPECT_EQ(showings[0].x, showings[1].x);
+        EXPECT_EQ(showings[0].y, showings[1].y);
+    }
+}
+
 TEST_F(PageHostTest, ACloseRequestHidesTheWindowAndTellsTheHandler) {
     std::vector<std::string> closed;
     host_->set_close_handler([&](const std::string& label) { closed.push_back(label); });
