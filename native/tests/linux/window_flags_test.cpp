@@ -86,19 +86,26 @@ TEST_F(PageHostTest, WindowsAreCreatedHiddenInOrderWithTheirFlags) {
     EXPECT_TRUE(has(state, "_NET_WM_STATE_SKIP_PAGER"));
 }
 
-// Where the root's child holding `w` (the window itself or the manager's frame around it) lies in
-// the stacking order, bottom first; and whether it is the topmost mapped one.
-bool on_top_of_stack(Window w) {
+// The root's child holding `w`: the window itself or the manager's frame around it; 0 when the
+// server no longer knows it.
+Window root_child(Window w) {
     Display* d = gdk_xdisplay();
     Window root = DefaultRootWindow(d), top = w;
     for (;;) {
         Window root_return = 0, parent = 0, *children = nullptr;
         unsigned int n = 0;
-        if (!XQueryTree(d, top, &root_return, &parent, &children, &n)) return false;
+        if (!XQueryTree(d, top, &root_return, &parent, &children, &n)) return 0;
         if (children) XFree(children);
-        if (parent == root || parent == 0) break;
+        if (parent == root || parent == 0) return top;
         top = parent;
     }
+}
+
+// Whether the root's child holding `w` is the topmost mapped one.
+bool on_top_of_stack(Window w) {
+    Display* d = gdk_xdisplay();
+    Window root = DefaultRootWindow(d), top = root_child(w);
+    if (top == 0) return false;
     Window root_return = 0, parent = 0, *children = nullptr;
     unsigned int n = 0;
     if (!XQueryTree(d, root, &root_return, &parent, &children, &n)) return false;
@@ -193,25 +200,16 @@ TEST_F(PageHostTest, GeometryIsKeptAcrossHideAndShow) {
     EXPECT_EQ(monitor->position, (platform::PhysicalPoint{0, 0}));
 }
 
-// The root's child holding `w` (the window manager's frame, or the window itself), on the root.
+// Where the root's child holding `w` lies on the root, and whether it is mapped.
 struct Outermost {
     int x = 0, y = 0, width = 0, height = 0;
     bool viewable = false;
     bool operator==(const Outermost&) const = default;
 };
 Outermost outermost(Window w) {
-    Display* d = gdk_xdisplay();
-    Window root = DefaultRootWindow(d), top = w;
-    for (;;) {
-        Window root_return = 0, parent = 0, *children = nullptr;
-        unsigned int n = 0;
-        if (!XQueryTree(d, top, &root_return, &parent, &children, &n)) return {};
-        if (children) XFree(children);
-        if (parent == root || parent == 0) break;
-        top = parent;
-    }
+    const Window top = root_child(w);
     XWindowAttributes a;
-    if (!XGetWindowAttributes(d, top, &a)) return {};
+    if (top == 0 || !XGetWindowAttributes(gdk_xdisplay(), top, &a)) return {};
     return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width,
             a.map_state == IsViewable};
 }
