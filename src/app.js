@@ -2818,11 +2818,13 @@ export function createActionPicker({ value = "", emptyLabel = "暂不绑定", le
 
 /**
  * The dial editor's state: `drafts` (model.js: the default dial, the app dials, the dial on
- * screen, the app edited and the ring path), the row under the pointer, and the rows' keys.
+ * screen, the app edited and the ring path), the row under the pointer and where the pointer is,
+ * and the rows' keys.
  */
 export const dialDrafts = {
   drafts: dialDraftsFrom(null),
   focusedRow: -1,
+  pointer: null, // {x, y}: the pointer's last place over the list (client pixels), else null
   focusAfter: null, // {index, control}: the control the next rebuild focuses
   lastFocus: null, // the control of the list that had the focus last
   rowKeys: new WeakMap(),
@@ -2887,7 +2889,6 @@ async function saveDialDrafts() {
 
 function switchDialTargetTo(bundleId) {
   dialDrafts.drafts = switchDialTarget(dialDrafts.drafts, bundleId);
-  dialDrafts.focusedRow = -1;
   renderDialEditor();
 }
 
@@ -2976,7 +2977,6 @@ function renderDialRow(item, index, ring) {
     const enter = toolButton("enter", "编辑子菜单");
     enter.addEventListener("click", () => {
       dialDrafts.drafts = enterSubmenu(dialDrafts.drafts, index);
-      dialDrafts.focusedRow = -1;
       renderDialEditor();
     });
     tools.append(enter);
@@ -3069,6 +3069,17 @@ function focusRowControl(list, target) {
   if (control) setTimeout(() => control.isConnected && control.focus(), 0);
 }
 
+/**
+ * The index of the row under the pointer, -1 when it is over none. New rows hear no pointerenter
+ * until the pointer moves, and the old rows' index may now name another row or none.
+ */
+function rowUnderPointer(list) {
+  const at = dialDrafts.pointer;
+  if (at === null) return -1;
+  const row = document.elementFromPoint(at.x, at.y)?.closest(".dial-row");
+  return row && row.parentElement === list ? [...list.children].indexOf(row) : -1;
+}
+
 export function renderDialEditor() {
   const list = byId("dialItemList");
   if (!list) return;
@@ -3077,6 +3088,7 @@ export function renderDialEditor() {
   const focus = rowFocusTarget(list);
   list.replaceChildren(...ring.map((item, index) => renderDialRow(item, index, ring)));
   focusRowControl(list, focus);
+  dialDrafts.focusedRow = rowUnderPointer(list);
   renderDialPreview(ring);
   const crumb = byId("dialBreadcrumb");
   if (crumb) crumb.textContent = dialBreadcrumb(drafts);
@@ -3129,7 +3141,6 @@ async function confirmAppPicker() {
   if (added === null) return;
   hideAppPicker();
   dialDrafts.drafts = added.drafts;
-  dialDrafts.focusedRow = -1;
   renderDialEditor();
   if (added.existing) {
     dialStatus(`${added.existing.name} 已经有专属转盘了，已切过去`);
@@ -3151,7 +3162,6 @@ async function resetShownDialMenu() {
   }
   if (ring === null) return;
   dialDrafts.drafts = resetShownDial(dialDrafts.drafts, ring);
-  dialDrafts.focusedRow = -1;
   renderDialEditor();
   await saveDialDrafts();
 }
@@ -3178,7 +3188,6 @@ function bindDialEditor() {
     if (!shown) return;
     if (!window.confirm(`删除「${shown.name}」的专属转盘？之后在它里面会用回默认转盘。`)) return;
     dialDrafts.drafts = removeAppDial(dialDrafts.drafts);
-    dialDrafts.focusedRow = -1;
     renderDialEditor();
     await saveDialDrafts();
   });
@@ -3188,12 +3197,15 @@ function bindDialEditor() {
   });
   on("backToRoot", "click", () => {
     dialDrafts.drafts = backToRoot(dialDrafts.drafts);
-    dialDrafts.focusedRow = -1;
     renderDialEditor();
   });
   on("resetDialMenu", "click", resetShownDialMenu);
   on("dialItemList", "focusin", (event) => (dialDrafts.lastFocus = rowControlOf(event.target)));
+  on("dialItemList", "pointermove", (event) => {
+    dialDrafts.pointer = { x: event.clientX, y: event.clientY };
+  });
   on("dialItemList", "pointerleave", () => {
+    dialDrafts.pointer = null;
     dialDrafts.focusedRow = -1;
     renderDialPreview();
   });

@@ -196,3 +196,47 @@ test("reset takes the core's default dial for the dial on screen; a malformed an
   assert.deepEqual((await saves(page)).at(-1).dialMenu, core);
   await page.close();
 });
+
+test("rebuilt rows: the preview highlights the row under the still pointer, or none", async () => {
+  // The URL row is taller than the rest: once it is gone, the rows below move up under the pointer.
+  const tall = item("甲", "url:https://example.com");
+  const cases = [
+    {
+      menu: ["乙", "丙", "丁", "戊"],
+      hovered: 3,
+      want: { active: 3, hub: "戊" },
+      why: "the row now there",
+    },
+    {
+      menu: ["乙", "丙"],
+      hovered: 2,
+      want: { active: -1, hub: "" },
+      why: "the list ends above it",
+    },
+  ];
+  for (const { menu, hovered, want, why } of cases) {
+    const page = await openPane({ settings: { dialMenu: [tall, ...menu.map((l) => item(l))] } });
+    // The preview's highlighted item and hub label. With `remove`, first removes the first row as
+    // the keyboard does (the pointer stays where it is) and reads the preview as the rebuild drew
+    // it, before the browser may look again at what lies under the pointer.
+    const preview = (remove = false) =>
+      page.evaluate(
+        (selector) => {
+          if (selector) document.querySelector(`${selector} [data-control="remove"]`).click();
+          const items = [...document.querySelectorAll("#dialPreview .sector-group")];
+          return {
+            active: items.findIndex((g) => g.classList.contains("is-active")),
+            hub: document.querySelector("#dialPreview .dial-hub-label").textContent,
+          };
+        },
+        remove && row(1),
+      );
+
+    const box = await page.locator(row(hovered)).boundingBox();
+    await page.mouse.move(box.x + 10, box.y + box.height / 2);
+    assert.deepEqual(await preview(), { active: hovered - 1, hub: menu[hovered - 2] });
+    assert.deepEqual(await preview(true), want, why);
+    assert.deepEqual(await rows(page), menu);
+    await page.close();
+  }
+});

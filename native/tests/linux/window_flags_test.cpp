@@ -86,19 +86,26 @@ TEST_F(PageHostTest, WindowsAreCreatedHiddenInOrderWithTheirFlags) {
     EXPECT_TRUE(has(state, "_NET_WM_STATE_SKIP_PAGER"));
 }
 
-// Where the root's child holding `w` (the window itself or the manager's frame around it) lies in
-// the stacking order, bottom first; and whether it is the topmost mapped one.
-bool on_top_of_stack(Window w) {
+// The root's child holding `w`: the window itself or the manager's frame around it; 0 when the
+// server no longer knows it.
+Window root_child(Window w) {
     Display* d = gdk_xdisplay();
     Window root = DefaultRootWindow(d), top = w;
     for (;;) {
         Window root_return = 0, parent = 0, *children = nullptr;
         unsigned int n = 0;
-        if (!XQueryTree(d, top, &root_return, &parent, &children, &n)) return false;
+        if (!XQueryTree(d, top, &root_return, &parent, &children, &n)) return 0;
         if (children) XFree(children);
-        if (parent == root || parent == 0) break;
+        if (parent == root || parent == 0) return top;
         top = parent;
     }
+}
+
+// Whether the root's child holding `w` is the topmost mapped one.
+bool on_top_of_stack(Window w) {
+    Display* d = gdk_xdisplay();
+    Window root = DefaultRootWindow(d), top = root_child(w);
+    if (top == 0) return false;
     Window root_return = 0, parent = 0, *children = nullptr;
     unsigned int n = 0;
     if (!XQueryTree(d, root, &root_return, &parent, &children, &n)) return false;
@@ -191,6 +198,54 @@ TEST_F(PageHostTest, GeometryIsKeptAcrossHideAndShow) {
     auto monitor = host_->current_monitor("main");
     ASSERT_TRUE(monitor.ok());
     EXPECT_EQ(monitor->position, (platform::PhysicalPoint{0, 0}));
+}
+
+// Where the root's child holding `w` lies on the root, and whether it is mapped.
+struct Outermost {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool viewable = false;
+    bool operator==(const Outermost&) const = default;
+};
+Outermost outermost(Window w) {
+    const Window top = root_child(w);
+    XWindowAttributes a;
+    if (top == 0 || !XGetWindowAttributes(gdk_xdisplay(), top, &a)) return {};
+    return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width,
+            a.map_state == IsViewable};
+}
+
+TEST_F(PageHostTest, CentredWindowsAreCentredFrameAndAllFromTheirFirstShowingOn) {
+    const auto monitor = host_->primary_monitor();
+    ASSERT_TRUE(monitor);
+    for (const char* label : {"settings", "tutorial"}) {
+        SCOPED_TRACE(label);
+        const Window w = xid(host_->find(label));
+        std::vector<Outermost> showings;
+        for (int showing = 0; showing < 2; ++showing) {
+            ASSERT_TRUE(host_->center(label).ok());
+            ASSERT_TRUE(host_->show(label).ok());
+            // Settled: mapped, and read the same twice a tenth of a second apart.
+            Outermost last;
+            ASSERT_TRUE(spin_until(
+                [&] {
+                    spin_for(std::chrono::milliseconds(100));
+                    const Outermost now = outermost(w);
+                    const bool settled = now.viewable && now == last;
+                    last = now;
+                    return settled;
+                },
+                std::chrono::seconds(5)));
+            const int want_x = monitor->position.x + (monitor->size.width - last.width) / 2;
+            const int want_y = monitor->position.y + (monitor->size.height - last.height) / 2;
+            EXPECT_NEAR(last.x, want_x, 1) << "showing " << showing + 1;
+            EXPECT_NEAR(last.y, want_y, 1) << "showing " << showing + 1;
+            showings.push_back(last);
+            ASSERT_TRUE(host_->hide(label).ok());
+            spin_for(std::chrono::milliseconds(200));
+        }
+        EXPECT_EQ(showings[0].x, showings[1].x);
+        EXPECT_EQ(showings[0].y, showings[1].y);
+    }
 }
 
 TEST_F(PageHostTest, ACloseRequestHidesTheWindowAndTellsTheHandler) {

@@ -47,6 +47,10 @@ Status LinuxHost::center(std::string_view window) {
     auto w = window_or_error(window);
     if (!w.ok()) return fail(w.error());
     WebWindow* win = w.value();
+    // Centred by its inner size alone, a window shown for the first time would sit half a frame
+    // lower and to the right of where it shows later.
+    constexpr gint64 kFramePatience = 100 * 1000;
+    win->learn_frame_before_map(g_get_monotonic_time() + kFramePatience);
     MonitorList list = list_monitors(xdisplay(), scale());
     const PhysicalSize size = win->outer_size();
     std::optional<Monitor> monitor;

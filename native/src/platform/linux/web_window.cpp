@@ -5,6 +5,7 @@
 #include "log/log.h"
 #include "platform/linux/page_scheme.h"
 #include "platform/linux/script_dialogs.h"
+#include "platform/linux/x11_frame_extents.h"
 
 namespace gyrolune::platform::linux_host {
 
@@ -164,6 +165,7 @@ void WebWindow::remember_position() {
         if (frame.width >= w && frame.height >= h) {
             frame_width_ = frame.width - w;
             frame_height_ = frame.height - h;
+            frame_known_ = true;
         }
     }
 }
@@ -316,6 +318,30 @@ PhysicalSize WebWindow::outer_size() const {
     }
     PhysicalSize inner = inner_size();
     return {inner.width + frame_width_ * s, inner.height + frame_height_ * s};
+}
+
+void WebWindow::learn_frame_before_map(gint64 deadline) {
+    if (frame_known_ || frame_asked_ || is_visible()) return;
+    frame_asked_ = true;
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    if (!gdk) return;
+    if (!gtk_window_get_resizable(window_)) {
+        // The manager draws no resize handle on a window of fixed size, but it learns that from
+        // the size hints, which GTK sets only as it maps the window: they go ahead of the question.
+        int w = 0, h = 0;
+        gtk_window_get_size(window_, &w, &h);
+        GdkGeometry fixed{};
+        fixed.min_width = fixed.max_width = w;
+        fixed.min_height = fixed.max_height = h;
+        gdk_window_set_geometry_hints(
+            gdk, &fixed, static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    }
+    const auto extents = frame_extents(GTK_WIDGET(window_), deadline);
+    if (!extents) return;
+    const int s = scale();
+    frame_width_ = (extents->left + extents->right) / s;
+    frame_height_ = (extents->top + extents->bottom) / s;
+    frame_known_ = true;
 }
 
 void WebWindow::begin_move_drag() {

@@ -55,7 +55,12 @@ class WebWindow {
     void set_position(PhysicalPoint p);
     void set_size(PhysicalSize s);
     PhysicalPoint outer_position() const;
+    // With the window manager's frame; before the first showing, the frame it said it would put
+    // around the window (see learn_frame_before_map), or none.
     PhysicalSize outer_size() const;
+    // Not yet shown, the window has no frame to measure: asks the window manager what it will be,
+    // waiting until `deadline` (monotonic microseconds) at most, and only once.
+    void learn_frame_before_map(gint64 deadline);
     PhysicalSize inner_size() const;
     // Starts a window-manager move from the pointer's present position (the page's drag regions).
     void begin_move_drag();
@@ -119,8 +124,11 @@ class WebWindow {
     std::optional<GdkPoint> position_;
     bool move_pending_ = false;
     gint64 move_requested_at_ = 0;  // monotonic microseconds
-    // Frame border of the window manager, learned once the window has been mapped (logical).
+    // Frame border of the window manager (logical): told before the first map, measured at every
+    // mapping since.
     int frame_width_ = 0, frame_height_ = 0;
+    bool frame_known_ = false;
+    bool frame_asked_ = false;
 };
 
 }  // namespace gyrolune::platform::linux_host
