@@ -119,8 +119,8 @@ TEST_F(OverlayPainterTest, PaintsThePageOverThePictureOfTheScreenBeneath) {
     gtk_widget_hide(overlay.window);
     painter.release_beneath();
     gtk_widget_show(overlay.window);
-    EXPECT_TRUE(spin_until([&] { return screen_pixel(kX + 160, kY + 100) == 0; },
-                           std::chrono::seconds(5)))
+    EXPECT_TRUE(
+        spin_until([&] { return screen_pixel(kX + 160, kY + 100) == 0; }, std::chrono::seconds(5)))
         << std::hex << screen_pixel(kX + 160, kY + 100);
 }
 
@@ -146,8 +146,8 @@ TEST_F(OverlayPainterTest, ABurstOfFramesEndsWithTheLastOnTheScreen) {
     }
     EXPECT_TRUE(spin_until([&] { return near(screen_pixel(kX + 10, kY + 10), 0x00ff00); },
                            std::chrono::seconds(5)))
-        << "the frame that came while the server was busy is painted once it answers: "
-        << std::hex << screen_pixel(kX + 10, kY + 10);
+        << "the frame that came while the server was busy is painted once it answers: " << std::hex
+        << screen_pixel(kX + 10, kY + 10);
     EXPECT_LT(overlay.frames - before, kBurst) << "frames wait for the server, not queue in it";
 }
 
