@@ -69,6 +69,14 @@ bool OverlayPainter::attach(GtkWidget* window) {
     // Before every other handler: our own pass runs all of them into the image.
     g_signal_connect(window, "draw", G_CALLBACK(&OverlayPainter::on_draw), this);
     gdk_window_add_filter(nullptr, &OverlayPainter::on_event, this);
+    // The image for the window fitted to the primary monitor, made now rather than in the first
+    // frame of the first dial: making it waits for the server.
+    if (GdkMonitor* primary = gdk_display_get_primary_monitor(gdk_window_get_display(gdk))) {
+        GdkRectangle area{};
+        gdk_monitor_get_geometry(primary, &area);
+        const int scale = std::max(1, gdk_monitor_get_scale_factor(primary));
+        frame_ = make_image(area.width * scale, area.height * scale, depth_, visual_);
+    }
     return true;
 }
 
