@@ -39,9 +39,10 @@ read -r count cx cy <<<"$(dial_rendered app 1)"
 wait_overlay_mapped
 if [[ $E2E_COMPOSITOR == kwin ]]; then
     wait_until "the dial's glass in the overlay's blur region" blur_covers "$cx" "$cy"
+    # The beads lie around the hub: 100 px out on a glass dial of this dead zone. The glass grows
+    # out from the hub as the dial enters, so the hub's may be in the region before theirs.
+    wait_until "the top bead's glass in the blur region" blur_covers "$cx" $((cy - 100))
     blur_covers 0 0 && fail "the blur region covers the monitor's corner: $(blur_region | head -n 3)"
-    # The beads lie around the hub: 100 px out on a glass dial of this dead zone.
-    blur_covers "$cx" $((cy - 100)) || fail "the top bead has no glass"
     screen_box glass-dial 360 360 $((700 - 180)) $((500 - 180))
     xdotool key Escape
     wait_overlay_unmapped
