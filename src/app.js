@@ -801,11 +801,15 @@ export async function openDialAtCursor() {
   dial.openingDial = true;
   try {
     if (overlayMode() === "ink") return;
+    const openedIn = overlayMode();
     // Both answers are asked for at once; the dial is laid out while the second is on its way.
     const asked = summonPosition();
     const activeAsked = summonedDial();
     const position = await asked;
-    if (overlayMode() === "ink") return;
+    // Ink took over meanwhile, or the dial this opening is for closed or began to close (Escape
+    // pressed while a resize lays it out again): drawn now, it would come back.
+    const closed = openedIn === "dial" && overlayMode() !== "dial";
+    if (overlayMode() === "ink" || closed || flowBusy()) return;
     const viewport = { width: window.innerWidth, height: window.innerHeight };
     dial.center = dialCenterFor(position, viewport, dialRadii().outer);
     dial.markerAngle = -Math.PI / 2;
@@ -1407,7 +1411,8 @@ async function wireOverlay() {
   // Only a window moved to another monitor redraws the dial; the fitting at summon time does not.
   window.addEventListener("resize", () => {
     const laidOut = dial.renderedViewport;
-    if (overlayMode() !== "dial" || !laidOut) return;
+    // A dial on its way out or confirming a pick keeps its place until it has gone.
+    if (overlayMode() !== "dial" || !laidOut || flowBusy()) return;
     if (window.innerWidth === laidOut.width && window.innerHeight === laidOut.height) return;
     openDialAtCursor();
   });

@@ -12,6 +12,7 @@ import {
   item,
   mode,
   openDial,
+  dismissed,
   pause,
   shownSelection,
   summon,
@@ -225,4 +226,46 @@ test("resize: only a changed viewport while the dial shows opens it again", asyn
     "laid out again for the new viewport",
   );
   await page.close();
+});
+
+// Escape while the dial is laid out again for a resized viewport: the first dial after a start is
+// fitted to the monitor as it opens. Either order must end with the dial gone, not drawn back.
+const CLOSE_DURING_RELAYOUT = [
+  ["the resize comes while the dial plays its exit", "exit"],
+  ["Escape comes while the re-layout waits for the pointer", "await"],
+];
+
+test("resize: Escape during a re-layout still closes the dial", async () => {
+  for (const [why, order] of CLOSE_DURING_RELAYOUT) {
+    const page = await openWithHost(browser.context, {
+      settings: { dialMenu: TEN.slice(0, 4) },
+      replies: { summon_pos: [400, 300] },
+    });
+    await summon(page);
+    if (order === "exit") {
+      await page.keyboard.press("Escape");
+      await page.setViewportSize({ width: 700, height: 500 });
+    } else {
+      await page.evaluate(() => {
+        window.__host.replies.summon_pos = new Promise((resolve) => {
+          window.__answerPointer = () => resolve([400, 300]);
+        });
+      });
+      await page.setViewportSize({ width: 700, height: 500 });
+      await page.waitForFunction(
+        () => window.__host.calls.filter((c) => c.cmd === "summon_pos").length === 2,
+      );
+      await page.keyboard.press("Escape");
+    }
+    await dismissed(page);
+    if (order === "await") await page.evaluate(() => window.__answerPointer());
+    await pause(page, 300);
+    assert.equal(await mode(page), "blank", why);
+    assert.equal(await page.evaluate(() => document.getElementById("stage").childElementCount), 0);
+    const rendered = await page.evaluate(
+      () => window.__host.log.filter((l) => l.startsWith("[ui] dial rendered")).length,
+    );
+    assert.equal(rendered, 1, `${why}: not drawn again`);
+    await page.close();
+  }
 });

@@ -47,7 +47,7 @@ TEST(EmbeddedPage, TheEmbedderWritesThePinnedDigestsOfTheTestPagesScripts) {
     EXPECT_EQ(std::vector<std::string>(hashes.begin(), hashes.end()),
               (std::vector<std::string>{
                   "'sha256-husUQRcxFRu8FtRnlLrHSWUjmkD/PhuaQ6opKbT4ooc='",  // bridge-lib.js
-                  "'sha256-CrtfP3z/pDob60tafarMEU3DlNwLTFkFeNyHe7+EuuY='",  // bridge-main.js
+                  "'sha256-FpZpnuj+/CUZrtu3Av6Ejr1nYN7MRit5TseJNUzmjek='",  // bridge-main.js
               }));
     EXPECT_EQ(independent_source_hash("abc"),
               "'sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0='")

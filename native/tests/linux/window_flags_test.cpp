@@ -200,6 +200,27 @@ TEST_F(PageHostTest, GeometryIsKeptAcrossHideAndShow) {
     EXPECT_EQ(monitor->position, (platform::PhysicalPoint{0, 0}));
 }
 
+// The overlay is laid over a monitor just before it shows and its page is told at once; the page
+// must already have that monitor's viewport then, or the first dial is laid out for the wrong size.
+TEST_F(PageHostTest, TheOverlaysFirstShowingOverThePrimaryMonitorGivesItsPageThatViewportAtOnce) {
+    ASSERT_TRUE(all_ready());
+    const auto monitor = host_->primary_monitor();
+    ASSERT_TRUE(monitor.has_value());
+    ASSERT_TRUE(host_->set_position("main", monitor->position).ok());
+    ASSERT_TRUE(host_->set_size("main", monitor->size).ok());
+    ASSERT_TRUE(host_->show("main").ok());
+    host_->emit_to("main", "viewport", "null");
+    ASSERT_TRUE(wait_for("viewport", 1, "main"));
+    const json::Value& viewport = reports("viewport", "main").front()->data;
+    const auto side = [&](const char* name) {
+        const json::Value* v = viewport.find(name);
+        return v && v->is_number() ? v->as_f64() : -1.0;
+    };
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(host_->find("main")->gtk_window()));
+    EXPECT_EQ(side("width"), monitor->size.width / scale);
+    EXPECT_EQ(side("height"), monitor->size.height / scale);
+}
+
 // Where the root's child holding `w` lies on the root, and whether it is mapped.
 struct Outermost {
     int x = 0, y = 0, width = 0, height = 0;

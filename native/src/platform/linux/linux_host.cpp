@@ -2,7 +2,9 @@
 #include "platform/linux/x11.h"
 // after x11.h
 #include "platform/linux/linux_host.h"
+#include "platform/linux/x11_monitors.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "log/log.h"
@@ -103,7 +105,7 @@ void LinuxHost::create_windows() {
         };
         WebKitWebView* related = windows_.empty() ? nullptr : windows_.front()->view();
         WebKitSettings* settings = label == kMainWindow ? overlay_settings_ : settings_;
-        auto window = std::make_unique<WebWindow>(definition, context_, related, settings,
+        auto window = std::make_unique<WebWindow>(made_as(definition), context_, related, settings,
                                                   std::move(bridge), std::move(window_hooks));
         window->apply_backdrop(composited_);
         accelerators_.attach(window->gtk_window());
@@ -119,6 +121,22 @@ void LinuxHost::create_windows() {
     first_page_handler_ = g_signal_connect(windows_.front()->view(), "load-changed",
                                            G_CALLBACK(&LinuxHost::on_first_page_load), this);
     windows_.front()->load_page();
+}
+
+WindowDefinition LinuxHost::made_as(const WindowDefinition& definition) const {
+    // The overlay is laid over a monitor at every showing. A window's new size reaches its page
+    // only once the X server has answered, after the page was told that the dial opened, so made
+    // at its creation size the first dial would be laid out for that size and then again. Made
+    // at the primary monitor's size, it shows there without a resize.
+    if (definition.label != kMainWindow) return definition;
+    const MonitorList list = list_monitors(xdisplay(), scale());
+    if (list.monitors.empty()) return definition;
+    const Monitor& monitor = list.monitors[list.primary >= 0 ? list.primary : 0];
+    WindowDefinition made = definition;
+    const double s = scale();
+    made.width = std::max(1, static_cast<int>(monitor.size.width / s));
+    made.height = std::max(1, static_cast<int>(monitor.size.height / s));
+    return made;
 }
 
 void LinuxHost::on_first_page_load(WebKitWebView*, WebKitLoadEvent event, gpointer self) {

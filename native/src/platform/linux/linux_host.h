@@ -76,6 +76,8 @@ class LinuxHost final : public Host {
     // Before the overlay maps with a picture of the screen beneath it: waits until the windows of
     // ours hidden for it are off the screen.
     void settle_before_backdrop(WebWindow* window);
+    // The definition a window is made from: the overlay's size is the primary monitor's.
+    WindowDefinition made_as(const WindowDefinition& definition) const;
     Display* xdisplay() const;
     double scale() const;
     void composited_changed();

@@ -56,6 +56,7 @@ async function boot() {
     }
   });
   document.addEventListener('keydown', (e) => report('keydown', e.key));
+  await bridge.listen('viewport', () => report('viewport', { width: innerWidth, height: innerHeight }));
   await bridge.listen('hide_me', () => bridge.window.hide().then(() => report('hidden', label)));
   await report('ready', label);
 }
