@@ -2,7 +2,6 @@
 #include "platform/linux/x11.h"
 // after x11.h
 #include "platform/linux/linux_host.h"
-#include "platform/linux/x11_monitors.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -123,19 +122,18 @@ void LinuxHost::create_windows() {
     windows_.front()->load_page();
 }
 
-WindowDefinition LinuxHost::made_as(const WindowDefinition& definition) const {
+WindowDefinition LinuxHost::made_as(const WindowDefinition& definition) {
     // The overlay is laid over a monitor at every showing. A window's new size reaches its page
     // only once the X server has answered, after the page was told that the dial opened, so made
     // at its creation size the first dial would be laid out for that size and then again. Made
     // at the primary monitor's size, it shows there without a resize.
     if (definition.label != kMainWindow) return definition;
-    const MonitorList list = list_monitors(xdisplay(), scale());
-    if (list.monitors.empty()) return definition;
-    const Monitor& monitor = list.monitors[list.primary >= 0 ? list.primary : 0];
+    const std::optional<Monitor> monitor = primary_monitor();
+    if (!monitor) return definition;
     WindowDefinition made = definition;
     const double s = scale();
-    made.width = std::max(1, static_cast<int>(monitor.size.width / s));
-    made.height = std::max(1, static_cast<int>(monitor.size.height / s));
+    made.width = std::max(1, static_cast<int>(monitor->size.width / s));
+    made.height = std::max(1, static_cast<int>(monitor->size.height / s));
     return made;
 }
 

@@ -77,7 +77,7 @@ class LinuxHost final : public Host {
     // ours hidden for it are off the screen.
     void settle_before_backdrop(WebWindow* window);
     // The definition a window is made from: the overlay's size is the primary monitor's.
-    WindowDefinition made_as(const WindowDefinition& definition) const;
+    WindowDefinition made_as(const WindowDefinition& definition);
     Display* xdisplay() const;
     double scale() const;
     void composited_changed();
