@@ -1,0 +1,79 @@
+// What the keyboard and the pointer's release do to a dial: the key commands and the release rules.
+
+import { ARROW_ANGLES } from "./geometry.js";
+import { nearestSectorIndex } from "./layout.js";
+
+// ---- keys
+
+const command = (type, index) => (index === undefined ? { type } : { type, index });
+
+/**
+ * What a key does to a ring of `count` items, or null when the key is not the dial's.
+ * @param {KeyboardEvent | object} event
+ * @param {number} count
+ * @param {number} selected the selected index, −1 for none
+ * @param {{ shape?: string | null }} [options]
+ * @returns {{ type: string, index?: number } | null} type "activate", "highlight", "ignore", "back"
+ *   or "close"
+ */
+export function dialKeyCommand(event, count, selected, { shape } = {}) {
+  const e = event ?? {};
+  if (e.metaKey === true || e.ctrlKey === true || e.altKey === true || !(count > 0)) return null;
+  const key = e.key;
+  const shift = e.shiftKey === true;
+  const picked = Number.isInteger(selected) && selected >= 0 ? selected : -1;
+  if (typeof key === "string" && /^[0-9]$/.test(key)) {
+    const index = key === "0" ? 9 : Number(key) - 1;
+    return index < count ? command("activate", index) : command("ignore");
+  }
+  if (Object.prototype.hasOwnProperty.call(ARROW_ANGLES, key)) {
+    if (shape === "arc") {
+      if (key === "ArrowUp") return command("highlight", picked <= 0 ? 0 : picked - 1);
+      if (key === "ArrowDown")
+        return command("highlight", picked < 0 ? 0 : Math.min(count - 1, picked + 1));
+      if (key === "ArrowLeft") return command("highlight", Math.floor((count - 1) / 2));
+      return command("ignore");
+    }
+    return command("highlight", nearestSectorIndex(ARROW_ANGLES[key], count));
+  }
+  if (key === "Tab") {
+    const base = picked >= 0 ? picked : shift ? 0 : -1;
+    return command("highlight", shift ? (base - 1 + count) % count : (base + 1 + count) % count);
+  }
+  if (key === "Enter" || key === " ")
+    return picked >= 0 ? command("activate", picked) : command("ignore");
+  if (key === "Backspace") return command("back");
+  if (key === "Escape") return command("close");
+  return null;
+}
+
+// ---- release rules
+
+/** The drag threshold in effect: turbo takes 4 px off it, never going below 6. */
+export const effectiveDragThreshold = (mode, threshold) =>
+  mode === "turbo" ? Math.max(6, threshold - 4) : threshold;
+
+/** Whether a press has moved: its farthest travel so far, and whether that reached `threshold`. */
+export function dragState(previous, current, threshold) {
+  const travel = Math.max(previous?.travel ?? 0, current);
+  return { moved: previous?.moved === true || travel >= threshold, travel };
+}
+
+/**
+ * What a release means: "cancel" with nothing selected, "activate" after a long enough drag when
+ * release executes, else "wait-for-click".
+ */
+export function releaseIntent({ selected, travel, dragThreshold, releaseToExecute }) {
+  if (!(selected >= 0)) return "cancel";
+  return releaseToExecute && travel >= dragThreshold ? "activate" : "wait-for-click";
+}
+
+/**
+ * What a release does: "activate", back to the "root" ring from a submenu, "dismiss" at the root,
+ * or "none".
+ */
+export function releaseOutcome(intent, menuId) {
+  if (intent === "activate") return "activate";
+  if (intent === "cancel") return menuId === "root" ? "dismiss" : "root";
+  return "none";
+}
