@@ -25,9 +25,9 @@ export {
   PREVIEW_SETTINGS_KEY,
 } from "./core/preview-host.js";
 /** The preview's command function over a storage (see core/preview-host.js); preview builds only. */
-export const createPreviewHost = PREVIEW_BUILD ? previewHostFactory : undefined;
+export const createPreviewHost = (PREVIEW_BUILD && previewHostFactory) || undefined;
 /** The preview's stroke recogniser (see core/preview-host.js); preview builds only. */
-export const previewRecognize = PREVIEW_BUILD ? previewRecognizer : undefined;
+export const previewRecognize = (PREVIEW_BUILD && previewRecognizer) || undefined;
 
 export { currentWindow, invoke, isPreview, label, listen, uiLog } from "./core/bridge.js";
 export { createPerfMarks, inkLines, perfHintOn } from "./core/perf-marks.js";
