@@ -1,12 +1,11 @@
 // ESLint over the page tree, its build and its tests: the recommended rules, and no unused names.
-// Not checked: src/ (the page before the tree), the build folders, and native/ (its test page's
-// scripts are pinned by hash).
+// Not checked: the build folders and native/ (its test page's scripts are pinned by hash).
 
 import js from "@eslint/js";
 import globals from "globals";
 
 export default [
-  { ignores: ["src/**", "build*/**", "node_modules/**", "native/**"] },
+  { ignores: ["build*/**", "node_modules/**", "native/**"] },
   js.configs.recommended,
   {
     rules: { "no-unused-vars": "error" },
