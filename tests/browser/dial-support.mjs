@@ -60,6 +60,27 @@ export async function summon(page) {
   );
 }
 
+/**
+ * Arms a summon that the page itself fires right after the next pointer release (a dial summoned
+ * again at once, however slowly the test's commands travel); resolves with a function that waits
+ * for the dial it rendered.
+ */
+export async function summonAfterRelease(page) {
+  const before = await renderedCount(page);
+  await page.evaluate(() =>
+    window.addEventListener(
+      "pointerup",
+      () => setTimeout(() => window.__host.fire("surface-opened", "dial"), 0),
+      { once: true, capture: true },
+    ),
+  );
+  return () =>
+    page.waitForFunction(
+      (n) => window.__host.log.filter((line) => line.startsWith("[ui] dial rendered: ")).length > n,
+      before,
+    );
+}
+
 /** A fresh overlay page in the fake host with the dial open. */
 export async function openDial(context, config = {}) {
   const page = await openWithHost(context, config);
