@@ -84,8 +84,11 @@ test("a double click, a second Enter or key auto-repeat run the action once", as
     [
       "two quick clicks",
       async (page) => {
-        await clickItem(page, 0);
-        await clickItem(page, 0);
+        // Both on the item as it was drawn: the second comes while the first one's pick waits.
+        const { x, y } = (await iconCentres(page)).find((c) => c.index === 0);
+        await page.mouse.move(x, y);
+        await page.mouse.click(x, y);
+        await page.mouse.click(x, y);
       },
     ],
     [

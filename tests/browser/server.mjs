@@ -36,10 +36,15 @@ export function injectSetup(html, setup) {
     `<script src="/__test/runtime.js"></script>`,
     ...(setup?.host ? [`<script src="/__test/fake-host.js"></script>`] : []),
   ].join("");
-  const head = /<head[^>]*>/i.exec(html);
-  if (!head) return tags + html;
+  // Runs once the head's stylesheets are in (an inline script waits for them), before the page's
+  // modules: their @media rules answer the emulated preferences from the first frame on.
+  const settle = `<script>window.__test.media.apply();</script>`;
+  const end = html.search(/<\/head>/i);
+  const withSettle = end < 0 ? html : html.slice(0, end) + settle + html.slice(end);
+  const head = /<head[^>]*>/i.exec(withSettle);
+  if (!head) return tags + withSettle;
   const at = head.index + head[0].length;
-  return html.slice(0, at) + tags + html.slice(at);
+  return withSettle.slice(0, at) + tags + withSettle.slice(at);
 }
 
 const readBody = (request) =>

@@ -286,6 +286,7 @@
         applyMedia();
       },
       get: () => ({ ...media }),
+      apply: applyMedia,
     },
     clock: {
       install: (time) => install(time),
