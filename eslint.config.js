@@ -24,4 +24,9 @@ export default [
     files: ["tests/browser/**/*.mjs", "tests/e2e/**/*.mjs"],
     languageOptions: { globals: { ...globals.node, ...globals.browser } },
   },
+  {
+    // Scripts the test server puts into the page before its modules: plain scripts in the page.
+    files: ["tests/browser/driver/in-page/*.js"],
+    languageOptions: { sourceType: "script", globals: globals.browser },
+  },
 ];

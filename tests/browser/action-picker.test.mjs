@@ -237,3 +237,29 @@ test("open: a second click while the chooser is open keeps the first chooser's a
   assert.deepEqual(await changes(page), ["open:/srv/音乐"]);
   await page.close();
 });
+
+// WebKitGTK blurs a <select> (and the page) as the select's popup menu takes the grab. WebDriver's
+// automation opens no popup menu, so the case blurs them the same way after the pointer's click.
+test(
+  "a fresh Shortcuts list can be used with the mouse",
+  {
+    todo: "WebKitGTK blurs the select as its popup takes the grab, and the fresh list falls back to the old action",
+  },
+  async () => {
+    const page = await mountPicker("sys.mute", { replies: { list_shortcuts: ["晨间", "专注"] } });
+    await chooseKind(page, "shortcuts");
+    const list = "#picker .action-param select";
+    await page.waitForSelector(list);
+    await page.click(list);
+    await page.evaluate(() => {
+      document.activeElement?.blur();
+      window.dispatchEvent(new FocusEvent("blur"));
+    });
+    await page.waitForTimeout(50);
+    assert.equal(await page.locator(list).count(), 1, "the list stays for the choice");
+    assert.equal(await page.inputValue("#picker select"), "kind:shortcuts");
+    await page.selectOption(list, "专注");
+    assert.deepEqual(await changes(page), ["shortcuts:专注"]);
+    await page.close();
+  },
+);

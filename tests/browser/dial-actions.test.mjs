@@ -4,6 +4,7 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 
+import { todoIn } from "./driver/index.mjs";
 import { callApp, hostState, openBrowser, openWithHost } from "./harness.mjs";
 import {
   commands,
@@ -20,6 +21,7 @@ import {
   pause,
   shownSelection,
   summon,
+  summonAfterRelease,
 } from "./dial-support.mjs";
 
 let browser;
@@ -82,8 +84,11 @@ test("a double click, a second Enter or key auto-repeat run the action once", as
     [
       "two quick clicks",
       async (page) => {
-        await clickItem(page, 0);
-        await clickItem(page, 0);
+        // Both on the item as it was drawn: the second comes while the first one's pick waits.
+        const { x, y } = (await iconCentres(page)).find((c) => c.index === 0);
+        await page.mouse.move(x, y);
+        await page.mouse.click(x, y);
+        await page.mouse.click(x, y);
       },
     ],
     [
@@ -117,9 +122,7 @@ test("a double click, a second Enter or key auto-repeat run the action once", as
 });
 
 test("a failing action shows the error toast for 2600 ms and keeps the dial usable", async () => {
-  // The clock belongs to the whole browser context: this test pauses it in a browser of its own.
-  const own = await openBrowser();
-  const opened = await openWithHost(own.context, {
+  const opened = await openWithHost(browser, {
     settings: SETTINGS,
     actionErrors: { "open:/missing": FAILURE },
   });
@@ -158,7 +161,7 @@ test("a failing action shows the error toast for 2600 ms and keeps the dial usab
     (await commands(opened, "run_action")).map((c) => c.args.action),
     ["open:/missing", "app.browser"],
   );
-  await own.close();
+  await opened.close();
 });
 
 test("an item without an action shows the warning toast, as text, and the dial stays", async () => {
@@ -224,12 +227,11 @@ test("keys: digits past the ring are swallowed, other keys keep their default; E
     window.__prevented = [];
     window.addEventListener("keydown", (e) => window.__prevented.push([e.key, e.defaultPrevented]));
   });
-  for (const key of ["3", "a", "Tab", "Shift+Tab", "ArrowDown"]) await page.keyboard.press(key);
-  const seen = await page.evaluate(() => window.__prevented.filter(([k]) => k !== "Shift"));
+  for (const key of ["3", "a", "Tab", "ArrowDown"]) await page.keyboard.press(key);
+  const seen = await page.evaluate(() => window.__prevented);
   assert.deepEqual(seen, [
     ["3", true],
     ["a", false],
-    ["Tab", true],
     ["Tab", true],
     ["ArrowDown", true],
   ]);
@@ -252,6 +254,33 @@ test("keys: digits past the ring are swallowed, other keys keep their default; E
   assert.equal(await mode(page), "blank");
   await page.close();
 });
+
+test(
+  "Shift+Tab moves the highlight back and is the dial's",
+  todoIn(
+    "webkit",
+    'Shift+Tab arrives with key "Unidentified" (code "Tab"), so it is no key of the dial\'s',
+  ),
+  async () => {
+    const { page } = await openDial(browser.context, { settings: SETTINGS });
+    await page.evaluate(() => {
+      window.__prevented = [];
+      window.addEventListener("keydown", (e) =>
+        window.__prevented.push([e.code, e.shiftKey, e.defaultPrevented]),
+      );
+    });
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Tab");
+    assert.deepEqual((await shownSelection(page)).active, [1]);
+    await page.keyboard.press("Shift+Tab");
+    assert.deepEqual((await shownSelection(page)).active, [0], "back to the first item");
+    const shiftTab = (await page.evaluate(() => window.__prevented)).filter(
+      ([code, shift]) => code === "Tab" && shift,
+    );
+    assert.deepEqual(shiftTab, [["Tab", true, true]], "the page keeps the focus where it is");
+    await page.close();
+  },
+);
 
 test("⌘, opens the settings in any mode, also when Super is seen only by its key code", async () => {
   const page = await openWithHost(browser.context, { settings: SETTINGS });
@@ -371,9 +400,10 @@ test("a dial summoned again during the success wait or the hiding is neither col
   const { page } = await openDial(browser.context, { settings: SETTINGS });
   const c = await iconCentres(page);
   await page.mouse.move(c[0].x, c[0].y);
+  const summoned = await summonAfterRelease(page);
   await page.mouse.down();
   await page.mouse.up();
-  await summon(page);
+  await summoned();
   await pause(page, 300);
   assert.equal((await commands(page, "run_action")).length, 1);
   assert.equal((await commands(page, "hide_surface")).length, 0, "the new dial is not dismissed");

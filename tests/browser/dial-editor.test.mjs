@@ -93,14 +93,13 @@ test("submenus: made, entered, and turned back only after the user agrees", asyn
   await page.click("#backToRoot");
   assert.equal(await text(page, "dialBreadcrumb"), "默认 · 主转盘");
 
-  const asked = [];
-  page.once("dialog", (dialog) => (asked.push(dialog.message()), dialog.dismiss()));
+  await page.answerDialogs("dismiss");
   await page.selectOption(`${row(1)} .action-select`, "sys.mute");
-  assert.deepEqual(asked, ["「甲」里的 2 项会被删除，继续吗？"]);
+  assert.deepEqual(await page.dialogs(), ["「甲」里的 2 项会被删除，继续吗？"]);
   assert.equal(await page.inputValue(`${row(1)} .action-select`), "__submenu__", "declined: kept");
   const before = (await saves(page)).length;
 
-  page.once("dialog", (dialog) => dialog.accept());
+  await page.answerDialogs("accept");
   await page.selectOption(`${row(1)} .action-select`, "sys.mute");
   await page.waitForFunction(
     (n) => window.__host.calls.filter((c) => c.cmd === "update_settings").length > n,
@@ -167,10 +166,11 @@ test("per-app dials: made from an installed application, its name kept as text",
   assert.equal(await page.locator("#dialTarget option").count(), 3);
 
   // Removing asks with the name as text and goes back to the default dial.
-  const asked = [];
-  page.once("dialog", (dialog) => (asked.push(dialog.message()), dialog.accept()));
+  await page.answerDialogs("accept");
   await page.click("#removeAppDial");
-  assert.deepEqual(asked, ["删除「<b>火狐</b>」的专属转盘？之后在它里面会用回默认转盘。"]);
+  assert.deepEqual(await page.dialogs(), [
+    "删除「<b>火狐</b>」的专属转盘？之后在它里面会用回默认转盘。",
+  ]);
   await page.waitForFunction(
     (n) => window.__host.calls.filter((c) => c.cmd === "update_settings").length > n,
     count,
@@ -183,7 +183,7 @@ test("per-app dials: made from an installed application, its name kept as text",
 test("reset takes the core's default dial for the dial on screen; a malformed answer changes nothing", async () => {
   const core = [item("一", "dial.open"), item("二", "sys.mute")];
   const page = await openPane({ replies: { default_dial: { not: "a dial" } } });
-  page.on("dialog", (dialog) => dialog.accept());
+  await page.answerDialogs("accept", { always: true });
   await page.click("#resetDialMenu");
   await page.waitForTimeout(50);
   assert.deepEqual(await rows(page), ["甲", "乙", "丙"]);
@@ -240,3 +240,35 @@ test("rebuilt rows: the preview highlights the row under the still pointer, or n
     await page.close();
   }
 });
+
+test(
+  "a row tool works on the first click right after a label was edited",
+  {
+    todo: "the label's change rebuilds the rows between mousedown and click, so the click is lost",
+  },
+  async () => {
+    const cases = [
+      ["up", ["新乙", "甲", "丙"]],
+      ["down", ["甲", "丙", "新乙"]],
+      ["remove", ["甲", "丙"]],
+    ];
+    for (const [control, want] of cases) {
+      const page = await openPane();
+      // Typed into the label and not committed yet: the pointer's press takes the focus from it.
+      await page.fill(`${row(2)} .dial-row-label`, "新乙");
+      await page.click(`${row(2)} [data-control="${control}"]`);
+      await page
+        .waitForFunction(
+          (labels) =>
+            JSON.stringify(
+              [...document.querySelectorAll("#dialItemList .dial-row-label")].map((l) => l.value),
+            ) === JSON.stringify(labels),
+          want,
+          { timeout: 2000 },
+        )
+        .catch(() => {});
+      assert.deepEqual(await rows(page), want, control);
+      await page.close();
+    }
+  },
+);

@@ -429,10 +429,8 @@ test("a list rebuilt for the event of the same save keeps the new row marked and
   await hold(page, "list_actions");
   await page.fill("#recordName", "星");
   await page.click("#recordSave");
-  await heldCount(page, "list_actions", 1);
-  // The core announces the saved settings to every window while the save's own rebuild waits.
-  const saved = (await calls(page, "update_settings"))[0].patch;
-  await page.evaluate((payload) => window.__host.fire("settings-updated", payload), saved);
+  // The core announces the saved settings to every window (the fake core's "settings-updated")
+  // while the save's own rebuild waits.
   await heldCount(page, "list_actions", 2);
   await release(page, "list_actions");
   await release(page, "list_actions");

@@ -228,7 +228,8 @@ test("digit keys on the select step choose by number and never run the action", 
 
 test("the permission poll turns a granted row within 1.2 s and stops off the step", async () => {
   const missing = { accessibility: true, inputMonitoring: false, gestureListening: false };
-  const { own, page } = await openClocked(
+  const page = await openClocked(
+    browser,
     { ...TUTORIAL, hints: { step: "4" }, replies: { permission_status: missing } },
     "",
   );
@@ -255,7 +256,7 @@ test("the permission poll turns a granted row within 1.2 s and stops off the ste
   const polls = (await commands(page, "permission_status")).length;
   await page.clock.runFor(5000);
   assert.equal((await commands(page, "permission_status")).length, polls, "no poll off the step");
-  await own.close();
+  await page.close();
 });
 
 test("a close or a restart while the splash leaves wins over step 1", async () => {
@@ -264,7 +265,7 @@ test("a close or a restart while the splash leaves wins over step 1", async () =
     ["reopened", (page) => fire(page, "surface-opened")],
   ];
   for (const [why, interrupt] of cases) {
-    const { own, page } = await openClocked(TUTORIAL);
+    const page = await openClocked(browser, TUTORIAL);
     await page.emulateMedia({ reducedMotion: "no-preference" });
     await fire(page, "surface-opened");
     await page.clock.runFor(100);
@@ -279,7 +280,7 @@ test("a close or a restart while the splash leaves wins over step 1", async () =
       false,
       why,
     );
-    await own.close();
+    await page.close();
   }
 });
 
