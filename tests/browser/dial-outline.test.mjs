@@ -5,14 +5,12 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { shotPath, todoIn } from "./driver/index.mjs";
+import { shotPath } from "./driver/index.mjs";
 import { brightness, decodePng } from "./driver/png.mjs";
 import { openBrowser, openWithHost } from "./harness.mjs";
 import { TEN, summon } from "./dial-support.mjs";
 
 const SIX = TEN.slice(0, 6);
-const CSS_SHADOW =
-  "CSS filter: drop-shadow() on SVG elements (g.dial-beads, circle.dial-hub) is not drawn";
 
 let browser;
 before(async () => {
@@ -60,53 +58,88 @@ function outlineDepths(png, list, white) {
   });
 }
 
-test(
-  "the default dial over a white page shows its plates' outline",
-  todoIn("webkit", CSS_SHADOW),
-  async () => {
+test("the default dial over a white page shows its plates' outline", async () => {
+  const page = await openWithHost(browser.context, {
+    settings: { dialMenu: SIX },
+    hints: { at: "400,300", css: "html, body { background: #fff !important; }" },
+  });
+  await summon(page);
+  await page.waitForFunction(() =>
+    document.getAnimations().every((a) => a.playState !== "running"),
+  );
+  const list = await plates(page, "#stage");
+  assert.equal(list.length, 7, "six beads and the hub");
+  const png = await page.screenshot({ path: shotPath("dial-outline/overlay-white.png") });
+  const depths = outlineDepths(png, list, 255);
+  assert.ok(
+    depths.every((d) => d >= 6),
+    `darker than the page just outside each plate: ${depths.join(" ")}`,
+  );
+  await page.close();
+});
+
+test("the dial editor's preview on its white card shows the plates' outline", async () => {
+  const page = await openWithHost(browser.context, {
+    label: "settings",
+    settings: { dialMenu: SIX },
+    hints: { pane: "dialMenuSection" },
+    replies: { list_actions: [] },
+  });
+  await page.waitForSelector("#dialPreview .dial-hub");
+  const list = await plates(page, "#dialPreview");
+  assert.equal(list.length, 7, "six beads and the hub");
+  const png = await page.screenshot({ path: shotPath("dial-outline/editor-preview.png") });
+  // The card's own white, read in its corner.
+  const card = await page.locator("#dialPreview").boundingBox();
+  const white = brightness(decodePng(png).at(card.x + 6, card.y + 6));
+  assert.ok(white > 240, `the card is white: ${white}`);
+  const depths = outlineDepths(png, list, white);
+  assert.ok(
+    depths.every((d) => d >= 4),
+    `darker than the card just outside each plate: ${depths.join(" ")}`,
+  );
+  await page.close();
+});
+
+/** How much darker than white the darkest pixel is 1 to 6 px below the lowest of `boxes`. */
+function depthBelow(png, boxes) {
+  const image = decodePng(png);
+  const low = boxes.reduce((a, b) => (b.bottom > a.bottom ? b : a));
+  let darkest = 255;
+  for (let d = 1; d <= 6; d += 1)
+    darkest = Math.min(darkest, brightness(image.at(low.x, low.bottom + d)));
+  return 255 - darkest;
+}
+
+test("the other glass skins draw their plates' shadows over a white page", async () => {
+  for (const [skin, plate] of [
+    ["liquid-ring", "circle.dial-hub"],
+    ["liquid-arc", "rect.dial-pill"],
+  ]) {
     const page = await openWithHost(browser.context, {
-      settings: { dialMenu: SIX },
+      settings: { skin, dialMenu: SIX },
       hints: { at: "400,300", css: "html, body { background: #fff !important; }" },
     });
     await summon(page);
     await page.waitForFunction(() =>
       document.getAnimations().every((a) => a.playState !== "running"),
     );
-    const list = await plates(page, "#stage");
-    assert.equal(list.length, 7, "six beads and the hub");
-    const png = await page.screenshot({ path: shotPath("dial-outline/overlay-white.png") });
-    const depths = outlineDepths(png, list, 255);
+    const boxes = await page.evaluate((plateSelector) => {
+      const box = (element) => {
+        const b = element.getBoundingClientRect();
+        return { x: b.x + b.width / 2, bottom: b.bottom };
+      };
+      return {
+        beads: [...document.querySelectorAll("#stage .dial-beads circle")].map(box),
+        plate: box(document.querySelector(`#stage ${plateSelector}`)),
+      };
+    }, plate);
+    const png = await page.screenshot({ path: shotPath(`dial-outline/${skin}-white.png`) });
+    const depths = [depthBelow(png, boxes.beads), depthBelow(png, [boxes.plate])];
     assert.ok(
       depths.every((d) => d >= 6),
-      `darker than the page just outside each plate: ${depths.join(" ")}`,
+      `${skin}: darker than the page below the beads and below ${plate}: ${depths.join(" ")}`,
     );
     await page.close();
-  },
-);
-
-test(
-  "the dial editor's preview on its white card shows the plates' outline",
-  todoIn("webkit", CSS_SHADOW),
-  async () => {
-    const page = await openWithHost(browser.context, {
-      label: "settings",
-      settings: { dialMenu: SIX },
-      hints: { pane: "dialMenuSection" },
-      replies: { list_actions: [] },
-    });
-    await page.waitForSelector("#dialPreview .dial-hub");
-    const list = await plates(page, "#dialPreview");
-    assert.equal(list.length, 7, "six beads and the hub");
-    const png = await page.screenshot({ path: shotPath("dial-outline/editor-preview.png") });
-    // The card's own white, read in its corner.
-    const card = await page.locator("#dialPreview").boundingBox();
-    const white = brightness(decodePng(png).at(card.x + 6, card.y + 6));
-    assert.ok(white > 240, `the card is white: ${white}`);
-    const depths = outlineDepths(png, list, white);
-    assert.ok(
-      depths.every((d) => d >= 4),
-      `darker than the card just outside each plate: ${depths.join(" ")}`,
-    );
-    await page.close();
-  },
-);
+  }
+});
