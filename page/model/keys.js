@@ -1,15 +1,29 @@
-// Key combinations recorded from the keyboard and drawn as keycaps: the modifiers, the keys a
-// combination can end in, the Super key tracker and the reading of one keyboard event.
+// Key combinations recorded from the keyboard and drawn as keycaps: the modifiers and their names,
+// the keys a combination can end in, the Super key tracker and the reading of one keyboard event.
 
 import { deepFreeze, isText } from "./values.js";
 
-/** The four modifiers of a combination in keycap order: name, glyph and the key event's flag. */
+/**
+ * The four modifiers of a combination in the order they are shown (Ctrl Alt Shift Super): the name
+ * ids and stored texts use, the key's name as the user reads it, and the key event's flag. Every
+ * modifier the page shows takes its name from here.
+ */
 export const KEY_MODIFIERS = deepFreeze([
-  ["control", "⌃", "ctrlKey"],
-  ["option", "⌥", "altKey"],
-  ["shift", "⇧", "shiftKey"],
-  ["command", "⌘", "metaKey"],
+  ["control", "Ctrl", "ctrlKey"],
+  ["option", "Alt", "altKey"],
+  ["shift", "Shift", "shiftKey"],
+  ["command", "Super", "metaKey"],
 ]);
+
+/** The shown name of a modifier by its name ("command" → "Super"); undefined for anything else. */
+export const modifierKeyName = (name) => KEY_MODIFIERS.find(([id]) => id === name)?.[1];
+
+/** The shown names of the modifiers among `names`, in the order of KEY_MODIFIERS. */
+export const modifierKeyNames = (names) =>
+  KEY_MODIFIERS.filter(([name]) => names.includes(name)).map(([, shown]) => shown);
+
+/** Keycap texts as one run, the way a combination is written in a sentence: "Super+Shift+D". */
+export const keysRun = (caps) => caps.join("+");
 
 const letterRows = [..."abcdefghijklmnopqrstuvwxyz"].map((ch) => [
   ch,
@@ -50,7 +64,7 @@ const functionRows = Array.from({ length: 20 }, (_, i) => [`f${i + 1}`, `F${i + 
 export const KEYS = deepFreeze([...letterRows, ...digitRows, ...namedRows, ...functionRows]);
 
 /**
- * Codes of keys that are modifiers themselves. WebKitGTK names the Super (⌘) keys "OSLeft" and
+ * Codes of keys that are modifiers themselves. WebKitGTK names the Super keys "OSLeft" and
  * "OSRight" and leaves `metaKey` false while they are held, hence the extra entries.
  */
 export const MODIFIER_CODES = Object.freeze([
@@ -90,7 +104,7 @@ export function createSuperKeyTracker() {
 
 /**
  * One keyboard event while recording: { pending: held names }, { unsupported: true } or { spec }.
- * `superHeld` marks ⌘ as held when the host reports Super only by its key code.
+ * `superHeld` marks Super ("command") as held when the host reports it only by its key code.
  * @param {KeyboardEvent | object} event
  * @param {{ superHeld?: boolean }} [options]
  * @returns {{ pending: string[] } | { unsupported: true } | { spec: string }}
@@ -116,5 +130,5 @@ export function keyCaps(spec) {
   if (keys.length !== 1 || modifiers.length + 1 !== parts.length) return null;
   const row = KEYS.find(([name]) => name === keys[0]);
   if (!row) return null;
-  return [...modifiers.map(([, glyph]) => glyph), row[2]];
+  return [...modifiers.map(([, shown]) => shown), row[2]];
 }

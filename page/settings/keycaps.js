@@ -4,6 +4,7 @@
 import {
   GESTURE_MODIFIERS,
   SHORTCUT_PRESETS,
+  SHORTCUT_RECORDING_NOTE,
   formatModifier,
   formatShortcut,
   recorderKeyStep,
@@ -26,9 +27,7 @@ const KEYCAP_PICKERS = Object.freeze([
 ]);
 
 const RECORDER_TEXTS = Object.freeze({
-  start:
-    "按下想要的组合（要带 ⌘、⌃ 或 ⌥）；系统自己占着的组合（比如 ⌘Space）录不到。" +
-    "当前这组召唤快捷键和别的应用占着的组合也到不了这里。esc 取消",
+  start: SHORTCUT_RECORDING_NOTE,
   recordingHint: "按下新的快捷键…",
   recordingName: "正在录快捷键，按 esc 取消",
   idleHint: "录一组…",

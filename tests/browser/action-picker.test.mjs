@@ -84,7 +84,7 @@ test("the select: leading options, the catalogue by group, 更多 and an orphan 
   await page.evaluate(() => (window.__picker.value = "keys:control+option+k"));
   assert.deepEqual(await changes(page), ["sys.mute"]);
   assert.equal(await page.inputValue("#picker select"), "kind:keys");
-  assert.equal(await fieldText(page, ".keys-field"), "⌃⌥K");
+  assert.equal(await fieldText(page, ".keys-field"), "CtrlAltK");
   await page.evaluate(() => (window.__picker.value = "keys:"));
   assert.equal(await page.inputValue("#picker select"), "keys:", "an empty argument is an orphan");
 
@@ -93,7 +93,7 @@ test("the select: leading options, the catalogue by group, 更多 and an orphan 
   await page.close();
 });
 
-test("keys: Escape keeps the old id; ⌘⇧ then 4 commits; a keypad key is refused and recording goes on", async () => {
+test("keys: Escape keeps the old id; Super+Shift then 4 commits; a keypad key is refused and recording goes on", async () => {
   const page = await mountPicker("dial.open");
   await chooseKind(page, "keys");
   await page.waitForSelector("#picker .keys-field.is-recording");
@@ -107,7 +107,7 @@ test("keys: Escape keeps the old id; ⌘⇧ then 4 commits; a keypad key is refu
   await page.waitForSelector("#picker .keys-field.is-recording");
   await page.keyboard.down("Meta");
   await page.keyboard.down("Shift");
-  assert.equal(await fieldText(page, ".keys-field"), "⇧⌘");
+  assert.equal(await fieldText(page, ".keys-field"), "ShiftSuper");
   assert.deepEqual(await changes(page), [], "modifiers alone settle nothing");
   await page.keyboard.press("Numpad4");
   assert.equal(await fieldText(page, ".keys-field"), "这个键发不了，换一个");
@@ -117,7 +117,7 @@ test("keys: Escape keeps the old id; ⌘⇧ then 4 commits; a keypad key is refu
   await page.keyboard.up("Meta");
   assert.deepEqual(await changes(page), ["keys:shift+command+4"]);
   assert.equal(await page.inputValue("#picker select"), "kind:keys");
-  assert.equal(await fieldText(page, ".keys-field"), "⇧⌘4");
+  assert.equal(await fieldText(page, ".keys-field"), "ShiftSuper4");
   await page.close();
 });
 

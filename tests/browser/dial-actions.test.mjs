@@ -282,7 +282,7 @@ test(
   },
 );
 
-test("⌘, opens the settings in any mode, also when Super is seen only by its key code", async () => {
+test("Super+, opens the settings in any mode, also when Super is seen only by its key code", async () => {
   const page = await openWithHost(browser.context, { settings: SETTINGS });
   await page.keyboard.press("Meta+Comma");
   assert.deepEqual(
@@ -305,7 +305,7 @@ test("⌘, opens the settings in any mode, also when Super is seen only by its k
     "Super held by key code, then released",
   );
   await page.keyboard.press("Control+Comma");
-  assert.equal((await commands(page, "show_surface")).length, 2, "Control is not ⌘");
+  assert.equal((await commands(page, "show_surface")).length, 2, "Control is not Super");
   await page.close();
 });
 

@@ -148,7 +148,7 @@ test("debug hints: items in turn without an app name, select, and the shortcut k
   assert.deepEqual((await shownSelection(page)).active, [4]);
   assert.equal(
     await page.evaluate(() => document.getElementById("shortcutHint").textContent),
-    "⌃⌥Space",
+    "Ctrl+Alt+Space",
   );
   assert.equal(
     (await commands(page, "active_dial")).length,

@@ -47,7 +47,7 @@ test("the shortcut recorder: held modifiers, refusals, a custom option, presets 
 
   await page.keyboard.down("Meta");
   await page.keyboard.down("Shift");
-  assert.deepEqual((await recorderShown(page)).caps, ["⇧", "⌘"], "fixed order, as held");
+  assert.deepEqual((await recorderShown(page)).caps, ["Shift", "Super"], "fixed order, as held");
   await page.keyboard.up("Shift");
   await page.keyboard.up("Meta");
   assert.equal((await recorderShown(page)).hint, "按下新的快捷键…");
@@ -56,7 +56,7 @@ test("the shortcut recorder: held modifiers, refusals, a custom option, presets 
   shown = await recorderShown(page);
   assert.deepEqual(
     [shown.recording, shown.note, shown.noteError],
-    [true, "要配一个修饰键（⌘、⌃、⌥ 或 ⇧）", true],
+    [true, "要配一个修饰键（Super、Ctrl 或 Alt）", true],
   );
   await page.keyboard.press("Escape");
   assert.equal((await recorderShown(page)).recording, false, "Escape alone cancels");
@@ -75,13 +75,16 @@ test("the shortcut recorder: held modifiers, refusals, a custom option, presets 
   );
   assert.equal((await saves(page))[0].shortcut, "Option+Command+K");
   shown = await recorderShown(page);
-  assert.deepEqual([shown.recording, shown.checked, shown.caps], [false, "true", ["⌥", "⌘", "K"]]);
+  assert.deepEqual(
+    [shown.recording, shown.checked, shown.caps],
+    [false, "true", ["Alt", "Super", "K"]],
+  );
   let form = await formShown(page);
   assert.deepEqual(form.checkedKeycaps, ["recorder"], "no preset is chosen");
   assert.equal(form.shortcutOptions.at(-1), "Option+Command+K");
   assert.equal(
     await page.evaluate(() => document.querySelector("#shortcutInput [data-custom]").textContent),
-    "⌥⌘K",
+    "Alt+Super+K",
   );
 
   await page.click('#shortcutPicker [data-value="CommandOrControl+Shift+D"]');

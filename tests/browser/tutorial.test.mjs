@@ -83,7 +83,7 @@ test("navigation: Enter on a focused button moves once, Back does nothing first,
   await onStep(page, "01");
   view = await shown(page);
   assert.deepEqual([view.scene, view.backDisabled, view.next], ["summon", true, "下一步"]);
-  assert.match(view.body, /按 ⌘⇧D，转盘/);
+  assert.match(view.body, /按 Super\+Shift\+D，转盘/);
 
   await page.click("#tutorialBack", { force: true });
   await page.keyboard.press("ArrowLeft");

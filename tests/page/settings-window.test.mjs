@@ -80,19 +80,19 @@ test("the recorder's key step: held modifiers, refusals, cancel and accepted com
     supers.observe(event);
     return recorderKeyStep(event, { superHeld: supers.held() });
   };
-  // WebKitGTK: Super arrives as OSLeft with metaKey false, then ⇧ joins; shown ⇧ before ⌘.
-  assert.deepEqual(step(key("OSLeft")), { kind: "pending", glyphs: ["⌘"] });
+  // WebKitGTK: Super arrives as OSLeft with metaKey false, then Shift joins; shown Shift first.
+  assert.deepEqual(step(key("OSLeft")), { kind: "pending", glyphs: ["Super"] });
   assert.deepEqual(step(key("ShiftLeft", { shiftKey: true })), {
     kind: "pending",
-    glyphs: ["⇧", "⌘"],
+    glyphs: ["Shift", "Super"],
   });
-  assert.deepEqual(step(key("ShiftLeft", {}, "keyup")), { kind: "pending", glyphs: ["⌘"] });
+  assert.deepEqual(step(key("ShiftLeft", {}, "keyup")), { kind: "pending", glyphs: ["Super"] });
   assert.deepEqual(step(key("OSLeft", {}, "keyup")), { kind: "pending", glyphs: [] });
 
   const table = [
     ["a letter alone", key("KeyK"), { kind: "error", text: SHORTCUT_ERRORS.modifier }],
     [
-      "⇧ + letter",
+      "Shift + letter",
       key("KeyK", { shiftKey: true }),
       { kind: "error", text: SHORTCUT_ERRORS.shiftOnly },
     ],
@@ -102,24 +102,28 @@ test("the recorder's key step: held modifiers, refusals, cancel and accepted com
       key("NumpadAdd", { metaKey: true }),
       { kind: "error", text: SHORTCUT_ERRORS.key },
     ],
-    ["⇧F5", key("F5", { shiftKey: true }), { kind: "value", value: "Shift+F5" }],
+    ["Shift+F5", key("F5", { shiftKey: true }), { kind: "value", value: "Shift+F5" }],
     [
-      "⌥⌘K",
+      "Alt+Super+K",
       key("KeyK", { altKey: true, metaKey: true }),
       { kind: "value", value: "Option+Command+K" },
     ],
     [
-      "⇧⌘D",
+      "Shift+Super+D",
       key("KeyD", { shiftKey: true, metaKey: true }),
       { kind: "value", value: "Shift+Command+D" },
     ],
     ["Escape alone", key("Escape"), { kind: "cancel" }],
-    ["⌘+Escape", key("Escape", { metaKey: true }), { kind: "error", text: SHORTCUT_ERRORS.key }],
+    [
+      "Super+Escape",
+      key("Escape", { metaKey: true }),
+      { kind: "error", text: SHORTCUT_ERRORS.key },
+    ],
     ["a key-up", key("KeyK", { altKey: true, metaKey: true }, "keyup"), { kind: "ignore" }],
   ];
   for (const [name, event, expected] of table)
     assert.deepEqual(recorderKeyStep(event), expected, name);
-  // Super held by its code alone still counts as ⌘.
+  // Super held by its code alone still counts as command.
   assert.deepEqual(recorderKeyStep(key("KeyK", { altKey: true }), { superHeld: true }), {
     kind: "value",
     value: "Option+Command+K",
