@@ -64,8 +64,8 @@ test("played at boot when the core agrees: keys, glass, 1800 ms with reduced mot
   const hud = await hudShown(page);
   assert.equal(hud.mode, "hud");
   assert.equal(hud.displayed, true);
-  assert.deepEqual(hud.keys, ["kbd:⌘", "kbd:⇧", "kbd:D", "span:召唤"]);
-  assert.deepEqual(hud.copy, ["GyroLune 已就绪", "在菜单栏待命"]);
+  assert.deepEqual(hud.keys, ["kbd:Super", "kbd:Shift", "kbd:D", "span:召唤"]);
+  assert.deepEqual(hud.copy, ["GyroLune 已就绪", "在系统托盘待命"]);
   assert.equal(hud.box.y, 52, "52 px below the top");
   assert.deepEqual(
     hud.region,

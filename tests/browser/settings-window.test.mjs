@@ -128,7 +128,6 @@ test("a refused save puts every control back and keeps the toast red for 5.2 s; 
 test("pane navigation: one pane at a time, the permission poll only on its pane", async () => {
   const page = await openClockedSettings(browser, {
     replies: { permission_status: { ...GRANTED, gestureListening: false, accessibility: false } },
-    rejects: { open_permission_settings: "这台电脑上没有可以打开的系统授权设置" },
   });
   try {
     const shown = () =>
@@ -158,12 +157,22 @@ test("pane navigation: one pane at a time, the permission poll only on its pane"
     await settle();
     assert.equal(await callCount(page, "permission_status"), polls + 2);
 
-    await page.click("#accessibilityRow [data-permission]");
-    const toast = await until(
-      () => toastShown(page),
-      (t) => t.tone === "error",
+    // Each row shows what the X server offers: the check, or the extension that is missing; there
+    // is nothing to open on X11, so no button.
+    const rows = await page.evaluate(() =>
+      ["accessibilityRow", "inputMonitoringRow"].map((id) => {
+        const row = document.getElementById(id);
+        const visible = [...row.querySelectorAll(".permission-chip, .permission-missing")]
+          .filter((el) => getComputedStyle(el).display !== "none")
+          .map((el) => el.textContent.trim());
+        return [row.querySelector("b").textContent, visible];
+      }),
     );
-    assert.equal(toast.text, "这台电脑上没有可以打开的系统授权设置");
+    assert.deepEqual(rows, [
+      ["模拟按键（XTEST）", ["没有 XTEST 扩展"]],
+      ["全局输入（XInput 2）", ["✓ 已开启"]],
+    ]);
+    assert.equal(await page.locator("#permissionSection button").count(), 0);
 
     await page.click('.nav-item[data-pane="skinSection"]');
     assert.deepEqual((await shown()).current, ["skinSection"]);
@@ -218,7 +227,7 @@ test("the skin gallery: the skin in use sends nothing, another one sends only it
   assert.deepEqual(chosen, ["paper"]);
   assert.deepEqual(await toastShown(page), {
     visible: true,
-    text: "已换成「素纸」——按 ⌃⌥D 看看实际效果",
+    text: "已换成「素纸」——按 Ctrl+Alt+D 看看实际效果",
     tone: "success",
   });
 
