@@ -43,6 +43,7 @@ export {
   dialKeyCommand,
   dragState,
   effectiveDragThreshold,
+  eventKey,
   releaseIntent,
   releaseOutcome,
 } from "./render/input.js";

@@ -4,7 +4,6 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { todoIn } from "./driver/index.mjs";
 import { callApp, hostState, openBrowser, openWithHost } from "./harness.mjs";
 import {
   commands,
@@ -255,32 +254,25 @@ test("keys: digits past the ring are swallowed, other keys keep their default; E
   await page.close();
 });
 
-test(
-  "Shift+Tab moves the highlight back and is the dial's",
-  todoIn(
-    "webkit",
-    'Shift+Tab arrives with key "Unidentified" (code "Tab"), so it is no key of the dial\'s',
-  ),
-  async () => {
-    const { page } = await openDial(browser.context, { settings: SETTINGS });
-    await page.evaluate(() => {
-      window.__prevented = [];
-      window.addEventListener("keydown", (e) =>
-        window.__prevented.push([e.code, e.shiftKey, e.defaultPrevented]),
-      );
-    });
-    await page.keyboard.press("Tab");
-    await page.keyboard.press("Tab");
-    assert.deepEqual((await shownSelection(page)).active, [1]);
-    await page.keyboard.press("Shift+Tab");
-    assert.deepEqual((await shownSelection(page)).active, [0], "back to the first item");
-    const shiftTab = (await page.evaluate(() => window.__prevented)).filter(
-      ([code, shift]) => code === "Tab" && shift,
+test("Shift+Tab moves the highlight back and is the dial's", async () => {
+  const { page } = await openDial(browser.context, { settings: SETTINGS });
+  await page.evaluate(() => {
+    window.__prevented = [];
+    window.addEventListener("keydown", (e) =>
+      window.__prevented.push([e.code, e.shiftKey, e.defaultPrevented]),
     );
-    assert.deepEqual(shiftTab, [["Tab", true, true]], "the page keeps the focus where it is");
-    await page.close();
-  },
-);
+  });
+  await page.keyboard.press("Tab");
+  await page.keyboard.press("Tab");
+  assert.deepEqual((await shownSelection(page)).active, [1]);
+  await page.keyboard.press("Shift+Tab");
+  assert.deepEqual((await shownSelection(page)).active, [0], "back to the first item");
+  const shiftTab = (await page.evaluate(() => window.__prevented)).filter(
+    ([code, shift]) => code === "Tab" && shift,
+  );
+  assert.deepEqual(shiftTab, [["Tab", true, true]], "the page keeps the focus where it is");
+  await page.close();
+});
 
 test("Super+, opens the settings in any mode, also when Super is seen only by its key code", async () => {
   const page = await openWithHost(browser.context, { settings: SETTINGS });
