@@ -338,39 +338,33 @@ test("in the marking dial a held pointer leaves the last 420 ms of movement; rel
   await page.close();
 });
 
-test(
-  "a level or near-level stroke glows like a curved one",
-  {
-    todo: "the glow filter's region is relative to the stroke's bounding box, which a straight stroke makes flat",
-  },
-  async () => {
-    const strokes = [
-      ["curved", (i) => 300 + 40 * Math.sin(i / 5)],
-      ["level", () => 300],
-      ["near-level", (i) => 300 + i * 0.1],
-    ];
-    for (const [name, yAt] of strokes) {
-      const page = await openWithHost(browser.context, {
-        hints: { css: "html, body { background: #000 !important; }" },
-      });
-      const points = Array.from({ length: 31 }, (_, i) => [200 + i * 10, yAt(i)]);
-      await stroke(page, "begin", points.slice(0, 2));
-      for (const p of points.slice(2)) await stroke(page, "move", [p]);
-      await until(
-        () => inkShown(page),
-        (ink) => ink.points.length > 20,
-      );
-      await settle(100);
-      const image = decodePng(await page.screenshot({ path: shotPath(`ink/${name}-stroke.png`) }));
-      // Across the stroke's middle: its bright core, and the glow 8 px above and below it.
-      const [x, y] = points[15];
-      const core = brightness(image.at(x, y));
-      const glow = Math.min(brightness(image.at(x, y - 8)), brightness(image.at(x, y + 8)));
-      assert.ok(core > 60 && glow > 8, `${name}: core ${core}, glow ${glow}`);
-      await page.close();
-    }
-  },
-);
+test("a level or near-level stroke glows like a curved one", async () => {
+  const strokes = [
+    ["curved", (i) => 300 + 40 * Math.sin(i / 5)],
+    ["level", () => 300],
+    ["near-level", (i) => 300 + i * 0.1],
+  ];
+  for (const [name, yAt] of strokes) {
+    const page = await openWithHost(browser.context, {
+      hints: { css: "html, body { background: #000 !important; }" },
+    });
+    const points = Array.from({ length: 31 }, (_, i) => [200 + i * 10, yAt(i)]);
+    await stroke(page, "begin", points.slice(0, 2));
+    for (const p of points.slice(2)) await stroke(page, "move", [p]);
+    await until(
+      () => inkShown(page),
+      (ink) => ink.points.length > 20,
+    );
+    await settle(100);
+    const image = decodePng(await page.screenshot({ path: shotPath(`ink/${name}-stroke.png`) }));
+    // Across the stroke's middle: its bright core, and the glow 8 px above and below it.
+    const [x, y] = points[15];
+    const core = brightness(image.at(x, y));
+    const glow = Math.min(brightness(image.at(x, y - 8)), brightness(image.at(x, y + 8)));
+    assert.ok(core > 60 && glow > 8, `${name}: core ${core}, glow ${glow}`);
+    await page.close();
+  }
+});
 
 test("screenshots: the ink mid-stroke, then the badge of each outcome", async () => {
   const page = await openClocked(browser, {});
