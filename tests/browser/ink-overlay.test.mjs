@@ -218,6 +218,37 @@ test("the three end outcomes: badge, tone, then the dismissal after 560 / 1300 /
   await page.close();
 });
 
+test("a bound gesture whose action fails: the badge turns into the error, then lingers as a miss", async () => {
+  const page = await openClocked(browser, {});
+  const bound = { gesture: "bolt", label: "个人文件夹" };
+  await stroke(page, "begin", circlePoints(400, 300, 60));
+  await stroke(page, "end", [], bound);
+  await page.clock.runFor(300);
+  await stroke(page, "failed", [], { ...bound, error: "打不开：/root" });
+  const badge = await badgeShown(page);
+  assert.deepEqual(
+    [badge.shown, badge.state, badge.title, badge.line, badge.glyph, badge.shaking],
+    [true, "miss", "闪电", "打不开：/root", glyphOf("bolt"), true],
+  );
+  assert.equal((await inkShown(page)).dataTone, "miss");
+  // The 560 ms of a run no longer end it: 1100 ms from the failure, then the dissolve.
+  await page.clock.runFor(1099);
+  assert.deepEqual(await overlayShown(page), { mode: "ink", dissolving: false, hideSurface: 0 });
+  await page.clock.runFor(1 + 220);
+  await settle();
+  assert.equal((await overlayShown(page)).mode, "blank");
+
+  // A failure that comes after a new stroke began, or for another gesture, changes nothing.
+  await stroke(page, "begin", circlePoints(400, 300, 60));
+  await stroke(page, "failed", [], { ...bound, error: "打不开：/root" });
+  assert.equal((await badgeShown(page)).shown, false);
+  await stroke(page, "end", [], { gesture: "circle", label: "打开转盘" });
+  await stroke(page, "failed", [], { ...bound, error: "打不开：/root" });
+  const kept = await badgeShown(page);
+  assert.deepEqual([kept.state, kept.line], ["run", "打开转盘"]);
+  await page.close();
+});
+
 test("the badge sits on the ink's centroid, kept 150 px inside, and a recorded gesture is named", async () => {
   const custom = {
     id: "custom-1",

@@ -16,12 +16,12 @@ export function openClocked(browser, config = {}, query = "") {
   });
 }
 
-/** Fires "gesture-stroke" with a full `StrokePayload`. */
+/** Fires "gesture-stroke" with a full `StrokePayload` ("error" only when given, as in "failed"). */
 export const stroke = (
   page,
   phase,
   points = [],
-  { origin = [0, 0], gesture = null, label = null } = {},
+  { origin = [0, 0], gesture = null, label = null, error } = {},
 ) =>
   page.evaluate((payload) => window.__host.fire("gesture-stroke", payload), {
     phase,
@@ -29,6 +29,7 @@ export const stroke = (
     origin,
     gesture,
     label,
+    ...(error === undefined ? {} : { error }),
   });
 
 /** The ink as the page holds it and as it is drawn. */
