@@ -49,12 +49,14 @@ export {
 } from "./render/input.js";
 export {
   BADGE_MARGIN,
+  HINT_BOTTOM,
   INK_MIN_STEP,
   INK_TAIL_MS,
   INK_TIP_RADIUS,
   badgeCenter,
   clampPoint,
   dialCenterFor,
+  hintBottomFor,
   inkAppend,
   inkFrame,
   inkTail,
