@@ -10,7 +10,15 @@ import {
   itemsInTurn,
   summonReply,
 } from "../model.js";
-import { GLASS_BUD, dialCenterFor, drawRing, short2, tickHubLabel } from "../dial-render.js";
+import {
+  GLASS_BUD,
+  HINT_BOTTOM,
+  dialCenterFor,
+  drawRing,
+  hintBottomFor,
+  short2,
+  tickHubLabel,
+} from "../dial-render.js";
 import { invoke, uiLog } from "../core/bridge.js";
 import { byId } from "../core/dom.js";
 import { getDebugHints } from "../core/hints.js";
@@ -33,6 +41,14 @@ function showShortcutHint() {
   if (hint.textContent === loggedHint) return;
   loggedHint = hint.textContent;
   uiLog(`dial hint: ${loggedHint}`);
+}
+
+// The hint stays clear of a dial pushed to the bottom edge: it moves above the ring.
+function placeHint(viewport) {
+  const hint = byId("dialHint");
+  if (!hint) return;
+  const bottom = hintBottomFor(dial.center, dialRadii().outer, viewport);
+  hint.style.bottom = bottom === HINT_BOTTOM ? "" : `${bottom}px`;
 }
 
 async function summonPosition() {
@@ -86,6 +102,7 @@ export async function openDialAtCursor() {
     setDialMode("dial");
     const epoch = dial.epoch;
     dial.renderedViewport = viewport;
+    placeHint(viewport);
     showShortcutHint();
     const active = await activeAsked;
     if (dial.epoch !== epoch) return;
