@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { shotPath, todoIn } from "./driver/index.mjs";
 import { brightness, decodePng } from "./driver/png.mjs";
 import { openBrowser, openWithHost } from "./harness.mjs";
-import { TEN, summon } from "./dial-support.mjs";
+import { TEN, settled, summon } from "./dial-support.mjs";
 
 const SIX = TEN.slice(0, 6);
 const CSS_SHADOW =
@@ -69,9 +69,7 @@ test(
       hints: { at: "400,300", css: "html, body { background: #fff !important; }" },
     });
     await summon(page);
-    await page.waitForFunction(() =>
-      document.getAnimations().every((a) => a.playState !== "running"),
-    );
+    await settled(page);
     const list = await plates(page, "#stage");
     assert.equal(list.length, 7, "six beads and the hub");
     const png = await page.screenshot({ path: shotPath("dial-outline/overlay-white.png") });
@@ -95,6 +93,7 @@ test(
       replies: { list_actions: [] },
     });
     await page.waitForSelector("#dialPreview .dial-hub");
+    await settled(page);
     const list = await plates(page, "#dialPreview");
     assert.equal(list.length, 7, "six beads and the hub");
     const png = await page.screenshot({ path: shotPath("dial-outline/editor-preview.png") });
