@@ -463,12 +463,21 @@ test("with motion the dial closes through its 130 ms exit; under reduced motion 
   await moving.emulateMedia({ reducedMotion: "no-preference" });
   await summon(moving);
   await pause(moving, 700);
+  // Read by the page itself 30 ms into the exit, however slowly the test's commands travel.
+  await moving.evaluate(() =>
+    window.addEventListener("keydown", (event) => {
+      if (event.key !== "Escape") return;
+      setTimeout(() => {
+        window.__during = {
+          mode: document.body.dataset.mode,
+          closing: document.getElementById("dialSurface").classList.contains("is-closing"),
+          collapsing: document.getElementById("stage").classList.contains("is-collapsing"),
+        };
+      }, 30);
+    }),
+  );
   await moving.keyboard.press("Escape");
-  const during = await moving.evaluate(() => ({
-    mode: document.body.dataset.mode,
-    closing: document.getElementById("dialSurface").classList.contains("is-closing"),
-    collapsing: document.getElementById("stage").classList.contains("is-collapsing"),
-  }));
+  const during = await moving.waitForFunction(() => window.__during);
   assert.deepEqual(during, { mode: "dial", closing: true, collapsing: true });
   await dismissed(moving);
   const afterwards = await moving.evaluate(() => ({

@@ -4,7 +4,9 @@
 // own, the page's address in GYROLUNE_PAGE_URL.
 //   node tests/browser/run.mjs [file.test.mjs ...]
 // GYROLUNE_BROWSER picks the engine: webkit (the default, WebKitGTK as the app ships it) or
-// chromium. GYROLUNE_BROWSER_JOBS sets how many files run at once.
+// chromium. GYROLUNE_BROWSER_JOBS sets how many files run at once. WebKitGTK runs on an X server of
+// each file's own; GYROLUNE_WEBKIT_DISPLAY=:N puts its windows on display :N instead, to watch them
+// (with GYROLUNE_BROWSER_JOBS=1: windows side by side take each other's focus).
 
 import { spawn } from "node:child_process";
 import { mkdtempSync, readdirSync, rmSync } from "node:fs";

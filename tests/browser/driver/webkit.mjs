@@ -29,6 +29,14 @@ export function missingWebKit() {
   return null;
 }
 
+// The processes started here, ended with this process even when a test file dies: the X server
+// last, which also takes down a MiniBrowser whose driver went first.
+const started = [];
+process.once("exit", () => {
+  for (const child of [...started].reverse())
+    if (child.exitCode === null && child.signalCode === null) child.kill("SIGKILL");
+});
+
 const freePort = () =>
   new Promise((resolvePort, reject) => {
     const probe = createServer();
@@ -44,6 +52,7 @@ async function startXvfb() {
   const child = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", SCREEN, "-nolisten", "tcp"], {
     stdio: ["ignore", "ignore", "pipe", "pipe"],
   });
+  started.push(child);
   let log = "";
   child.stderr.on("data", (chunk) => (log += chunk));
   const number = await new Promise((resolveNumber, reject) => {
@@ -79,6 +88,7 @@ async function startDriver(env) {
       env,
       stdio: ["ignore", "ignore", "pipe"],
     });
+    started.push(child);
     let log = "";
     child.stderr.on("data", (chunk) => (log += chunk));
     const url = `http://127.0.0.1:${port}`;
