@@ -106,6 +106,7 @@ export {
   parseCustomAction,
   pathName,
   shortcutName,
+  staleActionName,
   trimCore,
 } from "./model/actions.js";
 export {
