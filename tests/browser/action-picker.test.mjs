@@ -62,7 +62,7 @@ test("the select: leading options, the catalogue by group, 更多 and an orphan 
   );
   assert.deepEqual(groups, [
     "=暂不绑定",
-    "app:/gone.desktop=app:/gone.desktop（已失效）",
+    "app:/gone.desktop=gone（已失效）",
     "GyroLune: dial.open",
     "系统: sys.mute",
     "已安装应用: app:/usr/share/applications/firefox.desktop",
@@ -240,26 +240,30 @@ test("open: a second click while the chooser is open keeps the first chooser's a
 
 // WebKitGTK blurs a <select> (and the page) as the select's popup menu takes the grab. WebDriver's
 // automation opens no popup menu, so the case blurs them the same way after the pointer's click.
-test(
-  "a fresh Shortcuts list can be used with the mouse",
-  {
-    todo: "WebKitGTK blurs the select as its popup takes the grab, and the fresh list falls back to the old action",
-  },
-  async () => {
-    const page = await mountPicker("sys.mute", { replies: { list_shortcuts: ["晨间", "专注"] } });
-    await chooseKind(page, "shortcuts");
-    const list = "#picker .action-param select";
-    await page.waitForSelector(list);
-    await page.click(list);
-    await page.evaluate(() => {
-      document.activeElement?.blur();
-      window.dispatchEvent(new FocusEvent("blur"));
-    });
-    await page.waitForTimeout(50);
-    assert.equal(await page.locator(list).count(), 1, "the list stays for the choice");
-    assert.equal(await page.inputValue("#picker select"), "kind:shortcuts");
-    await page.selectOption(list, "专注");
-    assert.deepEqual(await changes(page), ["shortcuts:专注"]);
-    await page.close();
-  },
-);
+test("a fresh Shortcuts list can be used with the mouse", async () => {
+  const page = await mountPicker("sys.mute", { replies: { list_shortcuts: ["晨间", "专注"] } });
+  await chooseKind(page, "shortcuts");
+  const list = "#picker .action-param select";
+  await page.waitForSelector(list);
+  await page.click(list);
+  await page.evaluate(() => {
+    document.activeElement?.blur();
+    window.dispatchEvent(new FocusEvent("blur"));
+  });
+  await page.waitForTimeout(50);
+  assert.equal(await page.locator(list).count(), 1, "the list stays for the choice");
+  assert.equal(await page.inputValue("#picker select"), "kind:shortcuts");
+  await page.selectOption(list, "专注");
+  assert.deepEqual(await changes(page), ["shortcuts:专注"]);
+  await page.close();
+
+  // Leaving a fresh list for another control of the page still falls back.
+  const left = await mountPicker("sys.mute", { replies: { list_shortcuts: ["晨间", "专注"] } });
+  await chooseKind(left, "shortcuts");
+  await left.waitForSelector(list);
+  await left.evaluate(() => document.querySelector("#picker .action-param select").blur());
+  await left.waitForFunction(() => !document.querySelector("#picker .action-param select"));
+  assert.equal(await left.inputValue("#picker select"), "sys.mute");
+  assert.deepEqual(await changes(left), []);
+  await left.close();
+});
