@@ -140,7 +140,13 @@ export {
   summonReply,
 } from "./model/overlay.js";
 export { GESTURE_STATE_TEXTS, gestureState, permissionStatus } from "./model/permissions.js";
-export { updateBannerView, updateCheckNote, updateInfo } from "./model/updates.js";
+export {
+  INSTALL_REPLIES,
+  installFailureView,
+  updateBannerView,
+  updateCheckNote,
+  updateInfo,
+} from "./model/updates.js";
 export { loginItemView } from "./model/login-item.js";
 export { STEP_INDEX, TUTORIAL_STEPS, tutorialCopy, tutorialStep } from "./model/tutorial-copy.js";
 export {

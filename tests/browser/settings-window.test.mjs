@@ -427,6 +427,47 @@ test("the update row: a check with no update, the idle note 6 s later, and a kno
   }
 });
 
+// Each answer of a failed install shows as what it means, at once: the tooltip never keeps the
+// offer's text, and the reason is in the sidebar to read.
+test("the update banner after a failed install: the reason beside it and the state of each answer", async () => {
+  const cases = [
+    [
+      "更新没装上：下载的文件与签名不符",
+      {
+        banner: ["更新没装上，点这里重试", "更新没装上：下载的文件与签名不符", false],
+        reason: "更新没装上：下载的文件与签名不符",
+      },
+    ],
+    ["已经是最新版", { banner: null, reason: "已经是最新版" }],
+    [
+      "更新没装上：另一个更新正在安装",
+      {
+        banner: ["正在更新…", "装好会自动重启", true],
+        reason: "另一个更新正在安装",
+      },
+    ],
+  ];
+  for (const [answer, want] of cases) {
+    const page = await openSettings(browser.context, {
+      replies: { update_supported: true, update_status: { version: "0.2.0", notes: "说明" } },
+      rejects: { install_update: answer },
+    });
+    const shown = () =>
+      page.evaluate(() => {
+        const banner = document.getElementById("updateBanner");
+        const reason = document.getElementById("updateReason");
+        return {
+          banner: banner.hidden ? null : [banner.textContent, banner.title, banner.disabled],
+          reason: reason && !reason.hidden ? reason.textContent : null,
+        };
+      });
+    await until(shown, (s) => s.banner !== null);
+    await page.click("#updateBanner");
+    assert.deepEqual(await until(shown, (s) => s.reason !== null), want, answer);
+    await page.close();
+  }
+});
+
 test("screenshots of every pane, light and dark", async () => {
   const page = await openSettings(browser.context);
   for (const scheme of ["light", "dark"]) {

@@ -13,6 +13,7 @@ import {
   permissionStatus,
   recorderKeyStep,
   sliderSetting,
+  installFailureView,
   updateBannerView,
   updateCheckNote,
 } from "../../page/model.js";
@@ -128,6 +129,35 @@ test("the recorder's key step: held modifiers, refusals, cancel and accepted com
     kind: "value",
     value: "Option+Command+K",
   });
+});
+
+test("the banner after a failed install: gone when up to date, waiting for another, else a retry", () => {
+  const table = [
+    ["已经是最新版", { state: "current", text: "", reason: "已经是最新版", title: "" }],
+    [
+      "更新没装上：另一个更新正在安装",
+      { state: "busy", text: "正在更新…", reason: "另一个更新正在安装", title: "装好会自动重启" },
+    ],
+    [
+      "更新没装上：下载的文件与签名不符",
+      {
+        state: "failed",
+        text: "更新没装上，点这里重试",
+        reason: "更新没装上：下载的文件与签名不符",
+        title: "更新没装上：下载的文件与签名不符",
+      },
+    ],
+    [
+      "",
+      {
+        state: "failed",
+        text: "更新没装上，点这里重试",
+        reason: "没有说明原因",
+        title: "没有说明原因",
+      },
+    ],
+  ];
+  for (const [error, view] of table) assert.deepEqual(installFailureView(error), view, error);
 });
 
 test("the update texts: banner, tooltip with notes, and the check's note", () => {
