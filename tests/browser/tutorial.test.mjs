@@ -130,7 +130,7 @@ test("finishing stores tutorialCompleted and hides; Escape hides and stores noth
   }
 
   const closed = await openTutorial();
-  await walkTo(closed, 2);
+  await walkTo(closed, 3);
   await closed.keyboard.press("Escape");
   await waitForLog(closed, /tutorial: closed/);
   assert.equal(await closed.evaluate(() => window.__host.hides), 1);
@@ -193,6 +193,24 @@ test("a reopen restarts at the splash with the tasks cleared; a return from the 
   assert.deepEqual([view.layout, view.number, view.done], ["steps", "01", ["summon"]]);
   assert.equal(await page.textContent('[data-task="summon"] b'), "召唤成功");
   assert.deepEqual(await commands(page, "run_action"), [], "the tutorial never runs an action");
+  await page.close();
+});
+
+test("Escape on the select step cancels its dial; a second Escape closes the window", async () => {
+  const page = await openTutorial();
+  await walkTo(page, 2);
+  const chip = () => page.textContent('.ob-scene[data-scene="select"] .ob-chip b');
+  await page.keyboard.press("Escape");
+  await waitForLog(page, /tutorial: select cancelled/);
+  assert.equal(await chip(), "已取消");
+  assert.deepEqual((await shown(page)).done, ["cancel"], "the cancel task is ticked");
+  assert.equal(await page.evaluate(() => window.__host.hides), 0, "the window stays");
+  await waitForLog(page, /tutorial: select dial back/);
+
+  await page.keyboard.press("Escape");
+  await waitForLog(page, /tutorial: closed/);
+  assert.equal(await page.evaluate(() => window.__host.hides), 1);
+  assert.deepEqual(await commands(page, "run_action"), []);
   await page.close();
 });
 
