@@ -56,3 +56,61 @@ test("the word mark's letters are whole on the splash, light and dark", async ()
     await page.close();
   }
 });
+
+/** From the splash to the gesture step, its pad settled. */
+async function toGestureStep(page) {
+  await page.click("#tutorialStart");
+  for (const [number, key] of [
+    ["01", null],
+    ["02", "ArrowRight"],
+    ["03", "ArrowRight"],
+  ]) {
+    if (key) await page.keyboard.press(key);
+    await page.waitForFunction(
+      (n) =>
+        document.querySelector("#tutorialEyebrow b")?.textContent === n &&
+        document.getElementById("tutorialSurface").dataset.layout === "steps",
+      number,
+    );
+  }
+  await page.waitForTimeout(300);
+}
+
+test("a level or near-level stroke on the pad glows and keeps its width like a curved one", async () => {
+  const strokes = [
+    ["curved", (i) => 30 * Math.sin(i / 4)],
+    ["level", () => 0],
+    ["near-level", (i) => i * 0.1],
+  ];
+  for (const [name, dyAt] of strokes) {
+    const page = await openWithHost(browser.context, TUTORIAL);
+    await waitForLog(page, /tutorial: splash/);
+    await toGestureStep(page);
+    const box = await page.locator('.ob-scene[data-scene="gesture"] svg.ob-pad').boundingBox();
+    const x0 = Math.round(box.x + box.width / 2 - 150);
+    const y0 = Math.round(box.y + box.height / 2 - 60);
+    const points = Array.from({ length: 31 }, (_, i) => [x0 + i * 10, y0 + dyAt(i)]);
+    await page.mouse.move(...points[0]);
+    await page.mouse.down();
+    await page.waitForTimeout(100);
+    const before = decodePng(await page.screenshot());
+    for (const point of points.slice(1)) await page.mouse.move(...point);
+    await page.waitForTimeout(150);
+    const drawn = decodePng(
+      await page.screenshot({ path: shotPath(`tutorial/pad-${name}-stroke.png`) }),
+    );
+    await page.mouse.up();
+    // Across the stroke's middle: its core, the rest of its width 2 px either side, and the glow
+    // 8 px above and below it, each as far as it moved from the pad before the stroke.
+    const [x, y] = points[15].map(Math.round);
+    const change = (dy) => distance(drawn.at(x, y + dy), before.at(x, y + dy));
+    const core = change(0);
+    const width = Math.min(change(-2), change(2));
+    const glow = Math.min(change(-8), change(8));
+    assert.ok(
+      core > 60 && width > 40 && glow > 6,
+      `${name}: core ${core}, width ${width}, glow ${glow}`,
+    );
+    await page.close();
+  }
+});
