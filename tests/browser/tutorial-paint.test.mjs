@@ -1,5 +1,6 @@
 // What the tutorial paints, read from screenshots: the word mark's letters whole on the splash,
-// and the practice pad's ink glowing around a straight stroke as around a curved one.
+// the practice pad's ink glowing around a straight stroke as around a curved one, and the
+// permission step's sketch of a Linux desktop.
 
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
@@ -57,20 +58,16 @@ test("the word mark's letters are whole on the splash, light and dark", async ()
   }
 });
 
-/** From the splash to the gesture step, its pad settled. */
-async function toGestureStep(page) {
+/** From the splash to step `last` (1 to 4), its scene settled. */
+async function toStep(page, last) {
   await page.click("#tutorialStart");
-  for (const [number, key] of [
-    ["01", null],
-    ["02", "ArrowRight"],
-    ["03", "ArrowRight"],
-  ]) {
-    if (key) await page.keyboard.press(key);
+  for (let n = 1; n <= last; n += 1) {
+    if (n > 1) await page.keyboard.press("ArrowRight");
     await page.waitForFunction(
-      (n) =>
-        document.querySelector("#tutorialEyebrow b")?.textContent === n &&
+      (number) =>
+        document.querySelector("#tutorialEyebrow b")?.textContent === number &&
         document.getElementById("tutorialSurface").dataset.layout === "steps",
-      number,
+      `0${n}`,
     );
   }
   await page.waitForTimeout(300);
@@ -85,7 +82,7 @@ test("a level or near-level stroke on the pad glows and keeps its width like a c
   for (const [name, dyAt] of strokes) {
     const page = await openWithHost(browser.context, TUTORIAL);
     await waitForLog(page, /tutorial: splash/);
-    await toGestureStep(page);
+    await toStep(page, 3);
     const box = await page.locator('.ob-scene[data-scene="gesture"] svg.ob-pad').boundingBox();
     const x0 = Math.round(box.x + box.width / 2 - 150);
     const y0 = Math.round(box.y + box.height / 2 - 60);
@@ -111,6 +108,35 @@ test("a level or near-level stroke on the pad glows and keeps its width like a c
       core > 60 && width > 40 && glow > 6,
       `${name}: core ${core}, width ${width}, glow ${glow}`,
     );
+    await page.close();
+  }
+});
+
+test("the permission sketch: a desktop panel with the tray icon and its callout, the X server's two extensions", async () => {
+  for (const scheme of ["light", "dark"]) {
+    const page = await openWithHost(browser.context, TUTORIAL);
+    await page.emulateMedia({ colorScheme: scheme });
+    await waitForLog(page, /tutorial: splash/);
+    await toStep(page, 4);
+    const sketch = await page.evaluate(() => {
+      const scene = document.querySelector('.ob-scene[data-scene="permission"]');
+      const stage = scene.getBoundingClientRect();
+      const panel = scene.querySelector(".ob-desk-panel").getBoundingClientRect();
+      const tray = scene.querySelector(".ob-desk-panel .ob-tray-icon").getBoundingClientRect();
+      return {
+        panelOnTop: Math.abs(panel.top - stage.top) < 1 && panel.width === stage.width,
+        trayInPanel: tray.width > 0 && tray.top >= panel.top && tray.bottom <= panel.bottom,
+        callout: scene.querySelector(".ob-tray .ob-callout").textContent,
+        heads: [...scene.querySelectorAll(".ob-panel-head")].map((n) => n.textContent),
+        text: scene.textContent,
+      };
+    });
+    await page.screenshot({ path: shotPath(`tutorial/permission-sketch-${scheme}.png`) });
+    assert.equal(sketch.panelOnTop, true, "the panel runs along the stage's top");
+    assert.equal(sketch.trayInPanel, true, "the tray icon sits in the panel");
+    assert.equal(sketch.callout, "以后在这里找我");
+    assert.deepEqual(sketch.heads, ["X 服务器›模拟按键（XTEST）", "X 服务器›全局输入（XInput 2）"]);
+    assert.doesNotMatch(sketch.text, /访达|隐私与安全性|辅助功能|输入监控/);
     await page.close();
   }
 });

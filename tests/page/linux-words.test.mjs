@@ -18,12 +18,9 @@ const MAC_WORDS = [
   ["Finder", /\bFinder\b|访达/u],
   ["System Settings", /系统设置|系统偏好/u],
   ["the menu bar", /菜单栏/u],
+  ["the Mac privacy pane", /隐私与安全性|辅助功能|输入监控/u],
   ["the Mac home folder", /\/Users\/|~\/Library\//u],
 ];
-
-// TODO: the tutorial's permission sketch still draws a Mac menu bar; take it out of this list when
-// it shows a desktop panel.
-const NOT_YET_SWEPT = new Set(["tutorial/permission.js"]);
 
 function pageFiles(folder) {
   return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
@@ -42,7 +39,6 @@ function withoutComments(path, text) {
 test("no Mac words or key glyphs anywhere in the page's texts", () => {
   const found = [];
   for (const path of pageFiles(PAGE)) {
-    if (NOT_YET_SWEPT.has(relative(PAGE, path))) continue;
     const lines = withoutComments(path, readFileSync(path, "utf8")).split("\n");
     lines.forEach((line, i) => {
       for (const [what, pattern] of MAC_WORDS)
