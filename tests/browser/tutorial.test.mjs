@@ -255,6 +255,23 @@ test("the permission poll turns a granted row within 1.2 s and stops off the ste
   const row = () => page.getAttribute("#tutorialInputRow", "data-granted");
   assert.equal(await page.getAttribute("#tutorialAccessibilityRow", "data-granted"), "true");
   assert.equal(await row(), "false");
+  // What each row shows: the check, or the extension that is missing; no button that opens nothing.
+  const rowShows = (id) =>
+    page.evaluate(
+      (selector) =>
+        [...document.querySelectorAll(`${selector} > *`)]
+          .filter((el) => el.getClientRects().length > 0 && el.textContent.trim())
+          .map((el) => `${el.localName}:${el.textContent.trim()}`),
+      id,
+    );
+  assert.deepEqual(await rowShows("#tutorialAccessibilityRow"), [
+    "span:模拟按键（XTEST）",
+    "span:✓ 已开启",
+  ]);
+  assert.deepEqual(await rowShows("#tutorialInputRow"), [
+    "span:全局输入（XInput 2）",
+    "span:没有 XInput 2 扩展",
+  ]);
   await page.clock.runFor(500);
   await page.evaluate(() => {
     window.__host.replies.permission_status = {
@@ -265,6 +282,10 @@ test("the permission poll turns a granted row within 1.2 s and stops off the ste
   });
   await page.clock.runFor(1200);
   assert.equal(await row(), "true", "granted within one poll");
+  assert.deepEqual(await rowShows("#tutorialInputRow"), [
+    "span:全局输入（XInput 2）",
+    "span:✓ 已开启",
+  ]);
   assert.equal(await page.textContent("#tutorialNext"), "开始使用");
   assert.equal(await page.textContent("#tutorialPermissionNote"), "手势已经在工作了，随时可以画。");
   assert.equal(await page.textContent(".ob-ready"), "手势已就绪");
