@@ -84,6 +84,15 @@ export const MODIFIER_CODES = Object.freeze([
 
 const SUPER_CODES = Object.freeze(["MetaLeft", "MetaRight", "OSLeft", "OSRight"]);
 
+/** The modifier a key code belongs to, by the code's prefix ("ShiftLeft" → "shift"). */
+const MODIFIER_OF_CODE = Object.freeze([
+  ["Shift", "shift"],
+  ["Control", "control"],
+  ["Alt", "option"],
+  ["Meta", "command"],
+  ["OS", "command"],
+]);
+
 /**
  * Follows the Super keys by their press and release, for hosts that never set `metaKey` for them.
  * Feed it every keydown and keyup while recording; `reset()` when the recording ends or focus leaves.
@@ -110,10 +119,17 @@ export function createSuperKeyTracker() {
  * @returns {{ pending: string[] } | { unsupported: true } | { spec: string }}
  */
 export function keysFromEvent(event, { superHeld = false } = {}) {
-  const held = KEY_MODIFIERS.filter(
-    ([name, , prop]) => event?.[prop] === true || (name === "command" && superHeld),
-  ).map(([name]) => name);
   const code = event?.code;
+  // On X a key's release carries the modifier state from before it, so a modifier's own key-up
+  // still reports that modifier as held: the key code says which one went up.
+  const released =
+    event?.type === "keyup"
+      ? MODIFIER_OF_CODE.find(([prefix]) => code?.startsWith(prefix))?.[1]
+      : undefined;
+  const held = KEY_MODIFIERS.filter(
+    ([name, , prop]) =>
+      name !== released && (event?.[prop] === true || (name === "command" && superHeld)),
+  ).map(([name]) => name);
   if (MODIFIER_CODES.includes(code)) return { pending: held };
   const row = KEYS.find(([, keyCode]) => keyCode === code);
   if (!row) return { unsupported: true };

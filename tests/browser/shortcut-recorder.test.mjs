@@ -141,32 +141,109 @@ test("while the recorder records, a permission refresh leaves its note, and leav
 // On X a key's release carries the modifier state from before it, so WebKitGTK reports a modifier
 // as still held on that modifier's own key-up (shiftKey true on the ShiftLeft key-up). WebDriver's
 // synthetic keys do not, so the case sends the events as the app receives them.
-test(
-  "the recorder's keycap clears once a modifier is up, as WebKitGTK reports it from X",
-  {
-    todo: "WebKitGTK reports a modifier as held on its own key-up, and the recorder keeps its keycap",
-  },
-  async () => {
+test("the recorder's keycap clears once a modifier is up, as WebKitGTK reports it from X", async () => {
+  const page = await openSettings(browser.context);
+  for (const [key, code, flag] of [
+    ["Shift", "ShiftLeft", "shiftKey"],
+    ["Alt", "AltLeft", "altKey"],
+  ]) {
+    await page.click(".keycap-record");
+    await page.evaluate(
+      ([k, c, f]) => {
+        const target = document.activeElement ?? document.body;
+        for (const type of ["keydown", "keyup"])
+          target.dispatchEvent(
+            new KeyboardEvent(type, { key: k, code: c, [f]: true, bubbles: true }),
+          );
+      },
+      [key, code, flag],
+    );
+    const shown = await recorderShown(page);
+    assert.deepEqual([shown.caps, shown.hint], [[], "按下新的快捷键…"], `${key} is up`);
+    await page.keyboard.press("Escape");
+  }
+  await page.close();
+});
+
+/** The pause_shortcut calls so far, as their `paused` values (the first one is the page's start). */
+const pauses = (page) =>
+  page.evaluate(() =>
+    window.__host.calls.filter((c) => c.cmd === "pause_shortcut").map((c) => c.args.paused),
+  );
+
+// A recording stops on every way out of it, and the summon shortcut's grab, let go so that its own
+// keys can be recorded, is taken back each time.
+test("a recording ends when its keycap loses the focus, the pane changes or the window hides", async () => {
+  const ends = [
+    [
+      "a click on a label of another pane",
+      async (page) => {
+        await page.click('.nav-item[data-pane="dialSection"]');
+      },
+    ],
+    [
+      "a click on another control of the pane",
+      async (page) => {
+        await page.click('.keycap-option[data-value="Control+Option+D"]');
+      },
+    ],
+    [
+      "the window hiding",
+      async (page) => {
+        await page.evaluate(() => {
+          Object.defineProperty(document, "visibilityState", {
+            value: "hidden",
+            configurable: true,
+          });
+          document.dispatchEvent(new Event("visibilitychange"));
+        });
+      },
+    ],
+  ];
+  for (const [why, end] of ends) {
     const page = await openSettings(browser.context);
-    for (const [key, code, flag] of [
-      ["Shift", "ShiftLeft", "shiftKey"],
-      ["Alt", "AltLeft", "altKey"],
-    ]) {
-      await page.click(".keycap-record");
-      await page.evaluate(
-        ([k, c, f]) => {
-          const target = document.activeElement ?? document.body;
-          for (const type of ["keydown", "keyup"])
-            target.dispatchEvent(
-              new KeyboardEvent(type, { key: k, code: c, [f]: true, bubbles: true }),
-            );
-        },
-        [key, code, flag],
-      );
-      const shown = await recorderShown(page);
-      assert.deepEqual([shown.caps, shown.hint], [[], "按下新的快捷键…"], `${key} is up`);
-      await page.keyboard.press("Escape");
-    }
+    await page.click(".keycap-record");
+    assert.equal((await recorderShown(page)).recording, true, why);
+    await end(page);
+    const stopped = await until(
+      () => recorderShown(page),
+      (s) => !s.recording,
+    );
+    assert.equal(stopped.recording, false, why);
+    assert.deepEqual(await pauses(page), [false, true, false], `${why}: the grab is taken back`);
+    await page.keyboard.press("Control+Shift+KeyX");
+    await settle();
+    assert.equal(
+      await callCount(page, "update_settings"),
+      0,
+      `${why}: later keys are not recorded`,
+    );
     await page.close();
-  },
-);
+  }
+});
+
+// Another program's grab of the combination: the modifiers reach the recorder, the last key does
+// not, and the window loses the focus while they are down.
+test("a combination held by another program ends the recording with a word", async () => {
+  const page = await openSettings(browser.context);
+  await page.click(".keycap-record");
+  await page.keyboard.down("Control");
+  await page.keyboard.down("Alt");
+  await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+  await page.keyboard.up("Alt");
+  await page.keyboard.up("Control");
+  await page.evaluate(() => window.__host.fire("surface-opened", "settings"));
+  await settle(100);
+  const shown = await recorderShown(page);
+  assert.deepEqual(
+    [shown.recording, shown.note, shown.noteError],
+    [false, "这组按键被别的程序占着，换一组", true],
+  );
+  assert.deepEqual(await pauses(page), [false, true, false]);
+  // The next recording starts with its own note.
+  await page.click(".keycap-record");
+  assert.match((await recorderShown(page)).note, /^按下想要的组合/);
+  await page.keyboard.press("Escape");
+  assert.equal((await recorderShown(page)).note, "当前快捷键已在系统中启用");
+  await page.close();
+});
