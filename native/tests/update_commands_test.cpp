@@ -108,7 +108,7 @@ TEST(UpdateCommands, ReleaseNotesReachThePageAsTextAndNeverTheLog) {
     EXPECT_EQ(u.log(), "update available: 0.2.0\n");
 }
 
-TEST(UpdateCommands, InstallWhileUpToDateAnswersSoAndLogsNothing) {
+TEST(UpdateCommands, InstallWhileUpToDateAnswersSoAndLogsOnlyAFailure) {
     UpdateShell u;
     u.transport.set_reply(kTestEndpoint, 204);
     auto reply = u.shell.call("install_update");
@@ -121,6 +121,8 @@ TEST(UpdateCommands, InstallWhileUpToDateAnswersSoAndLogsNothing) {
     ASSERT_FALSE(reply.ok());
     EXPECT_EQ(reply.error(), "暂时检查不了更新：更新服务器答复 HTTP 503");
     EXPECT_TRUE(u.image.execs().empty());
+    EXPECT_EQ(u.log(), "update install FAILED: 暂时检查不了更新：更新服务器答复 HTTP 503\n")
+        << "a failure is logged with its reason";
 }
 
 TEST(UpdateCommands, ABuildWithoutEndpointOrKeySaysSoEverywhere) {
@@ -139,7 +141,9 @@ TEST(UpdateCommands, ABuildWithoutEndpointOrKeySaysSoEverywhere) {
             EXPECT_EQ(reply.error(), "这个版本没有配置更新服务") << command;
         }
         start_startup_update_check(u.shell.handle, u.services);
-        EXPECT_EQ(u.log(), "update check: not started, updates are not configured in this build\n");
+        EXPECT_EQ(u.log(),
+                  "update install FAILED: 这个版本没有配置更新服务\n"
+                  "update check: not started, updates are not configured in this build\n");
         EXPECT_TRUE(u.transport.requests().empty());
     }
     UpdateShell configured;

@@ -152,7 +152,8 @@ TEST(UpdateInstall, RefusesEveryTamperedOrHostileArchiveAndLeavesTheProgramAsItW
         EXPECT_EQ(rig.staging_folders(), std::vector<std::string>{}) << "nothing is left behind";
         EXPECT_FALSE(fs::exists(rig.home.root() / "opt/gyrolune/evil"));
         EXPECT_TRUE(rig.image.execs().empty());
-        EXPECT_EQ(rig.log(), "installing update 0.2.0\n");
+        EXPECT_EQ(rig.log(),
+                  "installing update 0.2.0\nupdate install FAILED: 更新没装上：" + c.error + "\n");
     }
 }
 
@@ -205,7 +206,8 @@ TEST(UpdateInstall, AFailedStartPutsTheOldProgramBackAndKeepsRunning) {
     EXPECT_EQ(rig.staging_folders(), std::vector<std::string>{});
     EXPECT_EQ(rig.log(),
               "installing update 0.2.0\nupdate restart FAILED: Exec format error; the previous "
-              "program is back in place\n");
+              "program is back in place\nupdate install FAILED: 更新没装上：新版本无法启动（Exec "
+              "format error），原来的程序继续运行\n");
     EXPECT_TRUE(rig.shell.platform.shortcut().is_registered(summon.value()));
     EXPECT_TRUE(rig.shell.state.shortcut_registration.get());
     EXPECT_TRUE(rig.shell.host().is_visible("settings")) << "the window the user was in comes back";

@@ -87,8 +87,12 @@ void register_update_commands(app::CommandTable& table, UpdateServices services)
     table.add_async("check_update", [services](const app::CommandContext& ctx) {
         return check_update(ctx.app, services);
     });
+    // The page shows the refusal; the log keeps it too ("已经是最新版" is no failure).
     table.add_async("install_update", [services](const app::CommandContext& ctx) {
-        return install_update(ctx.app, services);
+        app::CommandResult reply = install_update(ctx.app, services);
+        if (!reply.ok() && reply.error() != kUpToDateReply)
+            gesture::log_line("update install FAILED: " + reply.error());
+        return reply;
     });
 }
 

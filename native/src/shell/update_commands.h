@@ -3,7 +3,9 @@
 // settings window's update row: update_supported, update_status, check_update, install_update.
 //
 // Log lines: "update available: {version}", "update check FAILED: {reason}",
-// "installing update {version}", and one line at start when the build has no update service.
+// "installing update {version}", "update install FAILED: {reply}" for every install the page asked
+// for that failed (an up-to-date answer is none), and one line at start when the build has no
+// update service.
 // Release notes come from the network: they reach the page as a JSON text, never the log.
 #pragma once
 
