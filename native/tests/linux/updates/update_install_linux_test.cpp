@@ -218,26 +218,26 @@ TEST_F(LinuxInstall, AReleaseThatPassesTheProbeIsSwappedInUnderAMarker) {
 
 TEST_F(LinuxInstall, AFullDiskLeavesTheProgramAsItWas) {
     SmallTmpfs disk("size=1m");
-    std::string error = "更新没装上：无法写入新程序：No space left on device";
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    if (disk.mounted()) {
-        install_in(disk.root());
-    } else {
-        // No tmpfs to fill here: a file size limit fails the write the same way, with EFBIG.
-        install_in(installation.root());
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 1024 * 1024;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        error = "更新没装上：无法写入新程序：File too large";
-    }
+    install_in(disk.mounted() ? disk.root() : installation.root());
     std::string release = testing::native_program();
     release.resize(3 * 1024 * 1024);
     ::randombytes_buf(release.data() + 64, release.size() - 64);  // does not compress
     offer(release);
-    expect_refused(install(), error);
+    if (disk.mounted()) {
+        expect_refused(install(), "更新没装上：无法写入新程序：No space left on device");
+        return;
+    }
+    // No tmpfs to fill here: a file size limit on this process fails the write in the same place,
+    // with EFBIG (set after the server's files are written).
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const auto reply = install();
     ::setrlimit(RLIMIT_FSIZE, &saved);
+    expect_refused(reply, "更新没装上：无法写入新程序：File too large");
 }
 
 TEST_F(LinuxInstall, AFolderOutOfInodesLeavesTheProgramAsItWas) {
