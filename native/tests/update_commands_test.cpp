@@ -169,5 +169,26 @@ TEST(UpdateCommands, TheStartupCheckWaitsTenSecondsThenChecksOnce) {
     EXPECT_EQ(update_events(found).size(), 3u);
 }
 
+TEST(UpdateCommands, ARolledBackUpdateIsToldInTheLogOnStandardErrorAndInUpdateStatus) {
+    UpdateShell u;
+    ::testing::internal::CaptureStderr();
+    tell_rolled_back_update(u.services, {"0.2.0", "启动到一半就退出了"}, "0.1.0");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string text =
+        "新版本 0.2.0 没能在这台电脑上启动（启动到一半就退出了），已经换回 0.1.0";
+    EXPECT_EQ(u.log(), "update rolled back: " + text + "\n");
+    EXPECT_EQ(err, "GyroLune: " + text + "\n");
+
+    EXPECT_EQ(u.shell.call("update_status").value(),
+              R"({"version":null,"notes":null,"rolledBack":")" + text + R"("})")
+        << "no update known yet: the page sees no version, so it shows no banner";
+    u.transport.set_reply(kTestEndpoint, 200, update_manifest("0.2.0", "sig"));
+    ASSERT_TRUE(u.shell.call("check_update").ok());
+    EXPECT_EQ(u.shell.call("update_status").value(),
+              R"({"version":"0.2.0","notes":"修复","rolledBack":")" + text + R"("})")
+        << "the note stays for the run, beside the update found again";
+    EXPECT_EQ(count(u.log(), "update rolled back: "), 1);
+}
+
 }  // namespace
 }  // namespace gyrolune::shell
