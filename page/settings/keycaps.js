@@ -233,7 +233,10 @@ export function stopRecording(notice = "") {
   if (!settingsWindow.keyRecorder.recording) return;
   settingsWindow.keyRecorder.recording = false;
   settingsWindow.keyRecorder.notice = notice;
-  if (notice) shortcutNote(notice, true);
+  if (notice) {
+    shortcutNote(notice, true);
+    uiLog(`shortcut recorder: stopped: ${notice}`);
+  }
   settingsWindow.keyRecorder.held = false;
   settingsWindow.keyRecorder.superKeys.reset();
   settingsWindow.keyRecorder.button?.removeEventListener("blur", onRecorderFocusOut);
