@@ -143,6 +143,7 @@ export { GESTURE_STATE_TEXTS, gestureState, permissionStatus } from "./model/per
 export {
   INSTALL_REPLIES,
   installFailureView,
+  rolledBackNotice,
   updateBannerView,
   updateCheckNote,
   updateInfo,

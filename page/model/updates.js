@@ -11,6 +11,17 @@ export function updateInfo(value) {
   return { version, notes: isText(notes) ? notes : "" };
 }
 
+/**
+ * What `update_status` says when this start put the previous program back after a new version
+ * could not start: the core's sentence, shown once in the update row; null otherwise.
+ * @param {unknown} value the `update_status` answer
+ * @returns {string | null}
+ */
+export function rolledBackNotice(value) {
+  const text = own(value, "rolledBack");
+  return isText(text) && text.trim() !== "" ? text : null;
+}
+
 /** The sidebar banner for an update: its text and its tooltip (the notes after a blank line). */
 export function updateBannerView(info) {
   const update = updateInfo(info);

@@ -4,6 +4,7 @@
 import {
   errorText,
   installFailureView,
+  rolledBackNotice,
   updateBannerView,
   updateCheckNote,
   updateInfo,
@@ -91,7 +92,15 @@ export async function bindUpdates() {
   const note = byId("updateNote");
   settingsWindow.updateIdle = note?.textContent ?? "";
   try {
-    showUpdate(await invoke("update_status", {}));
+    const status = await invoke("update_status", {});
+    showUpdate(status);
+    const notice = rolledBackNotice(status);
+    if (note && notice) {
+      // Told for this whole run: the row's idle note is the notice until the program starts again.
+      settingsWindow.updateIdle = notice;
+      note.textContent = notice;
+      note.classList.add("error");
+    }
   } catch {
     // No known update.
   }

@@ -427,6 +427,32 @@ test("the update row: a check with no update, the idle note 6 s later, and a kno
   }
 });
 
+test("after a rolled-back update the row says so for the whole run, also after a check", async () => {
+  const told = "新版本 0.2.0 没能在这台电脑上启动（启动到一半就退出了），已经换回 0.1.0";
+  const page = await openClockedSettings(browser, {
+    replies: {
+      update_supported: true,
+      update_status: { version: null, notes: null, rolledBack: told },
+      check_update: null,
+    },
+  });
+  try {
+    const note = () =>
+      page.evaluate(() => {
+        const el = document.getElementById("updateNote");
+        return { text: el.textContent, error: el.classList.contains("error") };
+      });
+    assert.deepEqual(await until(note, (n) => n.text === told), { text: told, error: true });
+    assert.equal(await page.evaluate(() => document.getElementById("updateBanner").hidden), true);
+    await page.click("#checkUpdateNow");
+    await until(note, (n) => n.text.startsWith("已经是"));
+    await page.clock.runFor(6001);
+    assert.equal((await note()).text, told);
+  } finally {
+    await page.close();
+  }
+});
+
 // Each answer of a failed install shows as what it means, at once: the tooltip never keeps the
 // offer's text, and the reason is in the sidebar to read.
 test("the update banner after a failed install: the reason beside it and the state of each answer", async () => {

@@ -14,6 +14,7 @@ import {
   recorderKeyStep,
   sliderSetting,
   installFailureView,
+  rolledBackNotice,
   updateBannerView,
   updateCheckNote,
 } from "../../page/model.js";
@@ -158,6 +159,20 @@ test("the banner after a failed install: gone when up to date, waiting for anoth
     ],
   ];
   for (const [error, view] of table) assert.deepEqual(installFailureView(error), view, error);
+});
+
+test("a rolled-back start is told in the update row; any other status is not", () => {
+  const told = "新版本 0.2.0 没能在这台电脑上启动（启动到一半就退出了），已经换回 0.1.0";
+  const table = [
+    [{ version: null, notes: null, rolledBack: told }, told],
+    [{ version: "0.3.0", notes: "", rolledBack: told }, told],
+    [{ version: "0.3.0", notes: "" }, null],
+    [{ rolledBack: " " }, null],
+    [{ rolledBack: 7 }, null],
+    [null, null],
+  ];
+  for (const [status, notice] of table)
+    assert.equal(rolledBackNotice(status), notice, JSON.stringify(status));
 });
 
 test("the update texts: banner, tooltip with notes, and the check's note", () => {
