@@ -21,6 +21,7 @@
 
 #include "platform/linux/brotli_stream.h"
 #include "platform/updates.h"
+#include "util/file_io.h"
 
 extern char** environ;
 
@@ -142,7 +143,7 @@ struct SpawnSetup {
 // Whether the file of this process is at least as long as its ELF headers say it is.
 Status check_own_file() {
     const int fd = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(std::string("程序文件打不开：") + std::strerror(errno));
+    if (fd < 0) return fail(std::string("程序文件打不开：") + util::os_error_text(errno));
     ElfW(Ehdr) header{};
     struct stat st {};
     const bool read_ok = ::pread(fd, &header, sizeof header, 0) == sizeof header;
@@ -173,12 +174,12 @@ Status probe_start(const std::string& program, std::chrono::milliseconds limit) 
     const auto deadline = Clock::now() + limit;
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
-        return fail(std::string("无法运行（") + std::strerror(errno) + "）");
+        return fail(std::string("无法运行（") + util::os_error_text(errno) + "）");
     if (::pipe2(err, O_CLOEXEC) != 0) {
         const int e = errno;
         ::close(out[0]);
         ::close(out[1]);
-        return fail(std::string("无法运行（") + std::strerror(e) + "）");
+        return fail(std::string("无法运行（") + util::os_error_text(e) + "）");
     }
     SpawnSetup spawn;
     posix_spawn_file_actions_addopen(&spawn.actions, 0, "/dev/null", O_RDONLY, 0);
@@ -209,7 +210,7 @@ Status probe_start(const std::string& program, std::chrono::milliseconds limit) 
     if (rc == 0) collect(out[0], err[0], deadline, said, complained);
     ::close(out[0]);
     ::close(err[0]);
-    if (rc != 0) return fail(std::string("无法运行（") + std::strerror(rc) + "）");
+    if (rc != 0) return fail(std::string("无法运行（") + util::os_error_text(rc) + "）");
 
     const std::optional<int> status = reap(pid, deadline);
     const std::string line = first_line(complained, program);

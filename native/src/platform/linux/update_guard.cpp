@@ -16,6 +16,7 @@
 #include "log/log.h"
 #include "platform/updates.h"
 #include "updates/rollback.h"
+#include "util/file_io.h"
 
 extern char** environ;
 
@@ -30,7 +31,7 @@ constexpr auto kPoll = std::chrono::milliseconds(100);
 constexpr int kKilledWaitMs = 5000;
 
 std::string errno_text(int e = errno) {
-    return std::strerror(e);
+    return util::os_error_text(e);
 }
 
 // Logs `line` and repeats it on standard error: the guard has no window to say it in.

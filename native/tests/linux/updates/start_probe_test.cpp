@@ -76,7 +76,7 @@ TEST(StartProbe, ReleasesThatCannotStartAreRefusedWithTheReason) {
         {"the answer inside another line",
          executable(dir, "mumbles", "#!/bin/sh\necho 'well, " + answer + "'\n"),
          is("没有报告启动成功")},
-        {"no file", (dir / "missing").string(), is("无法运行（No such file or directory）")},
+        {"no file", (dir / "missing").string(), is("无法运行（文件或文件夹不存在（ENOENT））")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

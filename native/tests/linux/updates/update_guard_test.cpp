@@ -144,7 +144,7 @@ TEST(UpdateGuard, AGuardThatCannotWatchIsReportedAndNothingIsTouched) {
     for (const Case& c :
          {Case{"/bin/true", "看护进程没能开始看护"},
           Case{(s.prefix / "slow").string(), "看护进程没有答复"},
-          Case{(s.prefix / "none").string(), "无法运行原来的程序：No such file or directory"}}) {
+          Case{(s.prefix / "none").string(), "无法运行原来的程序：文件或文件夹不存在（ENOENT）"}}) {
         SCOPED_TRACE(c.program);
         const Status guarded =
             start_update_guard(c.program, s.folder.string(), std::chrono::milliseconds(500));

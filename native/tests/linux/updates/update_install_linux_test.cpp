@@ -197,7 +197,7 @@ TEST_F(LinuxInstall, ReleasesThatCannotStartHereNeverReplaceTheProgram) {
         EXPECT_EQ(TempHome::read(home.log_file()),
                   "installing update 0.2.0\nupdate probe FAILED: " +
                       reply.error().substr(std::string("新版本在这台电脑上启动不了：").size()) +
-                      "\n");
+                      "\nupdate install FAILED: " + reply.error() + "\n");
     }
     EXPECT_EQ(image.probes().size(), 2u);
 }

@@ -89,7 +89,7 @@ TEST_F(UpdateTransportTest, ARedirectLoopEndsAfterFiveRedirects) {
     server.route("/loop", 302, "", server.url("/loop"));
     auto reply = build_update_transport(pki->authority())->get({server.url("/loop"), "", 1024});
     ASSERT_FALSE(reply.ok());
-    EXPECT_TRUE(contains(reply.error(), "Maximum (5) redirects followed")) << reply.error();
+    EXPECT_EQ(reply.error(), "更新服务器的跳转次数太多（curl 47）");
     std::string six;
     for (int i = 0; i < 6; ++i) six += "/loop\n";
     EXPECT_EQ(server.requests(), six);
@@ -102,7 +102,7 @@ TEST_F(UpdateTransportTest, AChunkedBodyIsCappedWhileItArrives) {
     auto transport = build_update_transport(pki->authority());
     auto reply = transport->get({server.url("/chunked"), "", 1024});
     ASSERT_FALSE(reply.ok()) << "no length to refuse up front: the cap holds as bytes arrive";
-    EXPECT_EQ(reply.error(), "the reply is larger than 1024 bytes");
+    EXPECT_EQ(reply.error(), "更新服务器的答复太大（超过 1024 字节）");
     reply = transport->get({server.url("/chunked"), "", body.size()});
     ASSERT_TRUE(reply.ok()) << reply.error();
     EXPECT_EQ(reply->body, body);
@@ -124,9 +124,9 @@ TEST_F(UpdateTransportTest, AStalledTransferAndOneOverItsOverallLimitAreGivenUp)
         std::size_t cap;
         const char* error;
     };
-    for (const Case c : {Case{"/stalls", 1024 * 1024, "Operation too slow"},
-                         Case{"/trickles", 1024 * 1024, "Operation timed out after"},
-                         Case{"/trickles", 2 * 1024 * 1024, "Operation timed out after"}}) {
+    for (const Case c : {Case{"/stalls", 1024 * 1024, "更新服务器没有及时答复（超时）"},
+                         Case{"/trickles", 1024 * 1024, "更新服务器没有及时答复（超时）"},
+                         Case{"/trickles", 2 * 1024 * 1024, "更新服务器没有及时答复（超时）"}}) {
         SCOPED_TRACE(std::string(c.path) + " capped at " + std::to_string(c.cap));
         const auto start = std::chrono::steady_clock::now();
         auto reply = transport->get({server.url(c.path), "", c.cap});
