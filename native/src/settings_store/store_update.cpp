@@ -2,13 +2,13 @@
 #include <string>
 
 #include "app/events.h"
+#include "app/shortcut_pause.h"
 #include "gesture/modifier.h"
 #include "recognizer/active.h"
 #include "recognizer/gestures.h"
 #include "settings/read.h"
 #include "settings/validate.h"
 #include "settings/write.h"
-#include "settings_store/shortcut_pause.h"
 #include "settings_store/store.h"
 #include "shortcut/parse_shortcut.h"
 
@@ -66,7 +66,7 @@ settings::Settings get_settings(app::AppHandle& app) {
 Result<settings::Settings> update_settings(app::AppHandle& app,
                                            const settings::SettingsPatch& patch) {
     // A recording's pause ends here: the registration below starts from the grab as it is.
-    resume_summon_shortcut(app);
+    app::resume_summon_shortcut(app);
     app::SettingsState& state = app.state.settings;
     app::ShortcutRegistrationState& flag = app.state.shortcut_registration;
     platform::GlobalShortcut& service = app.platform.shortcut();
