@@ -47,6 +47,10 @@ test("the word mark's letters are whole on the splash, light and dark", async ()
       style.textContent = ".ob-letter-box { overflow: visible !important; }";
       document.head.append(style);
     });
+    // Two frames for the new style to be painted, however slow the machine, then a little more.
+    await page.evaluate(
+      () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
+    );
     await page.waitForTimeout(100);
     const whole = decodePng(await page.screenshot());
     let differing = 0;
