@@ -5,10 +5,14 @@
 
 #include <mutex>
 
+#include "platform/linux/handles.h"
 #include "platform/updates.h"
 
 namespace gyrolune::platform {
 namespace {
+
+using Transfer = handle::Unique<CURL, curl_easy_cleanup>;
+using HeaderList = handle::Unique<curl_slist, curl_slist_free_all>;
 
 constexpr long kConnectSeconds = 15;
 constexpr long kMaxRedirects = 5;
@@ -45,14 +49,15 @@ class CurlTransport final : public UpdateTransport {
     }
 
     Result<HttpReply> get(const HttpRequest& request) override {
-        CURL* curl = curl_easy_init();
+        const Transfer transfer(curl_easy_init());
+        CURL* curl = transfer.get();
         if (curl == nullptr) return fail("libcurl could not start a transfer");
         Sink sink;
         sink.max = request.max_bytes;
         char error[CURL_ERROR_SIZE] = {0};
-        curl_slist* headers = nullptr;
+        HeaderList headers;
         if (!request.accept.empty())
-            headers = curl_slist_append(headers, ("Accept: " + request.accept).c_str());
+            headers.reset(curl_slist_append(nullptr, ("Accept: " + request.accept).c_str()));
 
         curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
@@ -72,7 +77,7 @@ class CurlTransport final : public UpdateTransport {
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
                          static_cast<curl_off_t>(request.max_bytes));
         curl_easy_setopt(curl, CURLOPT_USERAGENT, "GyroLune");
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
@@ -80,8 +85,6 @@ class CurlTransport final : public UpdateTransport {
         const CURLcode code = curl_easy_perform(curl);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        curl_easy_cleanup(curl);
-        curl_slist_free_all(headers);
 
         if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED)
             return fail("the reply is larger than " + std::to_string(request.max_bytes) + " bytes");
