@@ -47,7 +47,7 @@ TEST(LoginItem, APathWithAPercentSignReachesTheShellOnlyAsData) {
 TEST(LoginItem, EntryValuesAreEscapedAfterTheQuoting) {
     EXPECT_EQ(system::escape_entry_value(R"("/a\\b")"), R"("/a\\\\b")");
     EXPECT_EQ(system::escape_entry_value("a\nb\tc\rd"), R"(a\nb\tc\rd)");
-    EXPECT_EQ(system::escape_entry_value(" lead and inner "), R"(\slead and inner )");
+    EXPECT_EQ(system::escape_entry_value(" lead and inner "), R"(\slead and inner\s)");
 
     EXPECT_EQ(autostart_entry("GyroLune", R"(/home/a b/it's "x" $Y\z/gyrolune)"),
               "[Desktop Entry]\n"

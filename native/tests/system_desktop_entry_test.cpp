@@ -45,10 +45,12 @@ TEST(DesktopEntryText, OnlyKeysOfTheEntryGroupAreVisitedTrimmedAndInOrder) {
 }
 
 TEST(DesktopEntryText, StringValuesReadBackAsTheyWereWritten) {
-    for (const std::string value :
-         {"GyroLune", " lead", "back\\slash", "a\nb\tc\rd", "  two \\s lead", "trail ", ""}) {
-        EXPECT_EQ(unescape_entry_value(escape_entry_value(value)), value)
-            << testing::PrintToString(value);
+    for (const std::string value : {"GyroLune", " lead", "back\\slash", "a\nb\tc\rd",
+                                    "  two \\s lead", "trail ", "\ttabs\t", " ", ""}) {
+        // Written into an entry's line and read from there, as the desktop reads it.
+        const Keys read = keys_of("[Desktop Entry]\nName=" + escape_entry_value(value) + "\n");
+        ASSERT_EQ(read.size(), 1u) << testing::PrintToString(value);
+        EXPECT_EQ(unescape_entry_value(read[0].second), value) << testing::PrintToString(value);
     }
     EXPECT_EQ(escape_entry_value(" a\\b\n"), "\\sa\\\\b\\n");
     EXPECT_EQ(unescape_entry_value("\\sa\\x\\"), " a\\x\\") << "unknown escapes stay as written";

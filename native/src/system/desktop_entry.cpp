@@ -83,7 +83,8 @@ std::string escape_entry_value(std::string_view value) {
                 out += "\\r";
                 break;
             case ' ':
-                out += i == 0 ? "\\s" : " ";
+                // A reader trims the blanks at either end of a value.
+                out += i == 0 || i + 1 == value.size() ? "\\s" : " ";
                 break;
             default:
                 out += c;

@@ -29,8 +29,8 @@ bool entry_true(std::string_view value);
 bool entry_false(std::string_view value);
 
 // A value of type string as an entry stores it: \ as \\, line feed, tab and carriage return as
-// \n, \t, \r, and a leading blank as \s. unescape_entry_value reads those escapes back (\s
-// anywhere; an unknown escape is kept as written).
+// \n, \t, \r, and a leading or trailing space as \s. unescape_entry_value reads those escapes back
+// (\s anywhere; an unknown escape is kept as written).
 std::string escape_entry_value(std::string_view value);
 std::string unescape_entry_value(std::string_view value);
 

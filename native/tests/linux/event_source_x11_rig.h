@@ -27,6 +27,7 @@
 #include "../support/temp_dir.h"
 #include "gesture/event_tap.h"
 #include "platform/event_source.h"
+#include "platform/linux/event_source_x11_errors.h"
 
 extern char** environ;
 
@@ -115,15 +116,20 @@ class TapLog {
 };
 
 // XTest on its own connection (to $DISPLAY by default); every key pressed here is released again
-// at the end.
+// at the end. The connection outlives its server: it is a listener connection, whose loss Xlib
+// reports to it instead of ending the process, and closing it then only frees it.
 class KeyboardHands {
   public:
-    explicit KeyboardHands(const std::string& display = "")
-        : display_(XOpenDisplay(display.empty() ? nullptr : display.c_str())) {}
+    explicit KeyboardHands(const std::string& display = "") {
+        auto opened = platform::linux_host::ListenerDisplay::open(display);
+        if (opened.ok()) connection_ = std::move(opened).value();
+        display_ = connection_ ? connection_->get() : nullptr;
+    }
     ~KeyboardHands() {
         if (!display_) return;
-        release_all();
-        XCloseDisplay(display_);
+        // Reading finds a server that went away (nothing is written: every request was synced).
+        XPending(display_);
+        if (!connection_->lost()) release_all();
     }
     Display* display() const { return display_; }
     void press(unsigned code) {
@@ -153,7 +159,8 @@ class KeyboardHands {
     }
 
   private:
-    Display* display_;
+    std::unique_ptr<platform::linux_host::ListenerDisplay> connection_;
+    Display* display_ = nullptr;
     std::set<unsigned> held_;
 };
 

@@ -126,13 +126,12 @@ TEST(X11ServerLoss, AServerKilledMidStrokeIsReportedAndTheListenerComesBackWithT
     ASSERT_TRUE(log.wait_for("CGEventTap created OK", 1));
     EXPECT_TRUE(refreshed_to({true}));
 
-    // A stroke under way when the server goes. The hands' connection dies with the server and is
-    // never touched again: closing it would run Xlib's I/O error handler, which ends the process.
-    auto* hands = new KeyboardHands(display);
-    Display* x = hands->display();
+    // A stroke under way when the server goes; the hands' connection dies with it.
+    KeyboardHands hands(display);
+    Display* x = hands.display();
     XTestFakeMotionEvent(x, -1, 100, 100, 0);
     XSync(x, False);
-    ASSERT_TRUE(hands->start_stroke(log));
+    ASSERT_TRUE(hands.start_stroke(log));
     for (int i = 1; i <= 10; ++i) {
         XTestFakeMotionEvent(x, -1, 100 + 12 * i, 100, 0);
         XSync(x, False);

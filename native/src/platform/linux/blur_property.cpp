@@ -2,6 +2,8 @@
 // after x11.h
 #include "platform/linux/blur_property.h"
 
+#include "platform/linux/handles.h"
+
 namespace gyrolune::platform::linux_host {
 namespace {
 
@@ -43,12 +45,12 @@ bool blur_behind_available(GdkScreen* screen) {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
+    handle::XData<unsigned char> data;
     gdk_x11_display_error_trap_push(display);
-    const int status = XGetWindowProperty(x, gdk_x11_get_default_root_xwindow(), atom, 0, 0, False,
-                                          AnyPropertyType, &type, &format, &count, &after, &data);
+    const int status =
+        XGetWindowProperty(x, gdk_x11_get_default_root_xwindow(), atom, 0, 0, False,
+                           AnyPropertyType, &type, &format, &count, &after, data.out());
     gdk_x11_display_error_trap_pop_ignored(display);
-    if (data) XFree(data);
     return status == Success && type != 0;
 }
 

@@ -8,9 +8,7 @@
 
 namespace gyrolune::platform::linux_host {
 
-DesktopBackdrop::~DesktopBackdrop() {
-    release();
-}
+DesktopBackdrop::~DesktopBackdrop() = default;
 
 bool DesktopBackdrop::capture(GtkWidget* window) {
     release();
@@ -25,46 +23,30 @@ bool DesktopBackdrop::capture(GtkWidget* window) {
     Visual* visual = DefaultVisual(dpy, number);
 
     gdk_x11_display_error_trap_push(gdk_display);
-    Pixmap pixmap = XCreatePixmap(dpy, root, width, height, depth);
-    XGCValues values{};
-    // The root window's own contents hold only the background: the windows on it are inferiors.
-    values.subwindow_mode = IncludeInferiors;
-    GC gc = XCreateGC(dpy, pixmap, GCSubwindowMode, &values);
-    XCopyArea(dpy, root, pixmap, gc, 0, 0, width, height, 0, 0);
-    XFreeGC(dpy, gc);
-    if (gdk_x11_display_error_trap_pop(gdk_display) != 0) {
-        gdk_x11_display_error_trap_push(gdk_display);
-        XFreePixmap(dpy, pixmap);
-        gdk_x11_display_error_trap_pop_ignored(gdk_display);
-        return false;
+    handle::XPixmap pixmap(dpy, XCreatePixmap(dpy, root, width, height, depth));
+    {
+        XGCValues values{};
+        // The root window's own contents hold only the background: the windows on it are
+        // inferiors.
+        values.subwindow_mode = IncludeInferiors;
+        handle::XGraphicsContext gc(dpy, XCreateGC(dpy, pixmap.get(), GCSubwindowMode, &values));
+        XCopyArea(dpy, root, pixmap.get(), gc.get(), 0, 0, width, height, 0, 0);
     }
-    pixmap_ = pixmap;
-    display_ = dpy;
-    surface_ = cairo_xlib_surface_create(dpy, pixmap, visual, width, height);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-        release();
-        return false;
-    }
+    if (gdk_x11_display_error_trap_pop(gdk_display) != 0) return false;
+    handle::CairoSurface surface(
+        cairo_xlib_surface_create(dpy, pixmap.get(), visual, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
     // The window paints in logical pixels, the screen is in device pixels.
     const int scale = std::max(1, gtk_widget_get_scale_factor(window));
-    cairo_surface_set_device_scale(surface_, scale, scale);
+    cairo_surface_set_device_scale(surface.get(), scale, scale);
+    pixmap_ = std::move(pixmap);
+    surface_ = std::move(surface);
     return true;
 }
 
 void DesktopBackdrop::release() {
-    if (surface_) {
-        cairo_surface_destroy(surface_);
-        surface_ = nullptr;
-    }
-    if (pixmap_ && display_) {
-        Display* dpy = static_cast<Display*>(display_);
-        GdkDisplay* gdk_display = gdk_x11_lookup_xdisplay(dpy);
-        if (gdk_display) gdk_x11_display_error_trap_push(gdk_display);
-        XFreePixmap(dpy, pixmap_);
-        if (gdk_display) gdk_x11_display_error_trap_pop_ignored(gdk_display);
-    }
-    pixmap_ = 0;
-    display_ = nullptr;
+    surface_.reset();
+    pixmap_.reset();
 }
 
 unsigned long window_manager_frame(GtkWidget* window) {
@@ -73,12 +55,11 @@ unsigned long window_manager_frame(GtkWidget* window) {
     GdkDisplay* gdk_display = gdk_window_get_display(gdk);
     Display* dpy = gdk_x11_display_get_xdisplay(gdk_display);
     Window root = 0, parent = 0;
-    Window* children = nullptr;
+    handle::XData<Window> children;
     unsigned count = 0;
     gdk_x11_display_error_trap_push(gdk_display);
     const int queried =
-        XQueryTree(dpy, gdk_x11_window_get_xid(gdk), &root, &parent, &children, &count);
-    if (children) XFree(children);
+        XQueryTree(dpy, gdk_x11_window_get_xid(gdk), &root, &parent, children.out(), &count);
     if (gdk_x11_display_error_trap_pop(gdk_display) != 0 || !queried) return 0;
     return parent != root ? parent : 0;
 }
@@ -110,7 +91,7 @@ void DesktopBackdrop::paint_beneath(GtkWidget* window, cairo_t* cr) const {
     gdk_window_get_origin(gdk, &x, &y);
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
-    cairo_set_source_surface(cr, surface_, -x, -y);
+    cairo_set_source_surface(cr, surface_.get(), -x, -y);
     cairo_paint(cr);
     cairo_restore(cr);
 }

@@ -8,6 +8,8 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/linux/handles.h"
+
 namespace gyrolune::platform::linux_host {
 
 class DesktopBackdrop {
@@ -22,15 +24,15 @@ class DesktopBackdrop {
     bool capture(GtkWidget* window);
     // Lets the picture go (once the window is hidden: the screen under it will change).
     void release();
-    bool empty() const { return surface_ == nullptr; }
+    bool empty() const { return !surface_; }
     // Paints the picture beneath what `cr` already holds (the window's own drawing), placed so
     // the window shows the part of the screen it covers.
     void paint_beneath(GtkWidget* window, cairo_t* cr) const;
 
   private:
-    cairo_surface_t* surface_ = nullptr;
-    unsigned long pixmap_ = 0;
-    void* display_ = nullptr;  // the Xlib Display of the pixmap
+    // The picture's pixmap in the server, and the surface over it (which goes first).
+    handle::XPixmap pixmap_;
+    handle::CairoSurface surface_;
 };
 
 // The window manager's frame around a managed toplevel (its X parent), 0 when it has none.

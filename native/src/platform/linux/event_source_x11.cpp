@@ -23,6 +23,24 @@
 namespace gyrolune::platform::linux_host {
 namespace {
 
+// The data of a generic event, fetched from Xlib and given back once read.
+class CookieData {
+  public:
+    CookieData(Display* display, XGenericEventCookie& cookie)
+        : display_(display), cookie_(cookie), fetched_(XGetEventData(display, &cookie)) {}
+    ~CookieData() {
+        if (fetched_) XFreeEventData(display_, &cookie_);
+    }
+    CookieData(const CookieData&) = delete;
+    CookieData& operator=(const CookieData&) = delete;
+    explicit operator bool() const { return fetched_; }
+
+  private:
+    Display* display_;
+    XGenericEventCookie& cookie_;
+    bool fetched_;
+};
+
 class X11EventStream : public EventStream {
   public:
     X11EventStream(std::unique_ptr<ListenerDisplay> display, int xi_opcode, double scale,
@@ -160,7 +178,8 @@ class X11EventStream : public EventStream {
         }
         if (event.type != GenericEvent || event.xcookie.extension != xi_opcode_)
             return std::nullopt;
-        if (!XGetEventData(d_, &event.xcookie)) return std::nullopt;
+        const CookieData data(d_, event.xcookie);
+        if (!data) return std::nullopt;
         std::optional<InputEvent> input;
         switch (event.xcookie.evtype) {
             case XI_RawMotion:
@@ -176,7 +195,6 @@ class X11EventStream : public EventStream {
             default:
                 break;
         }
-        XFreeEventData(d_, &event.xcookie);
         return input;
     }
 

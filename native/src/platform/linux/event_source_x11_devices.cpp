@@ -8,9 +8,13 @@
 #include <cstring>
 
 #include "platform/event_source.h"
+#include "platform/linux/handles.h"
 
 namespace gyrolune::platform::linux_host {
 namespace {
+
+using ModifierMap = handle::Unique<XModifierKeymap, XFreeModifiermap>;
+using DeviceInfo = handle::Unique<XIDeviceInfo, XIFreeDeviceInfo>;
 
 bool is_xtest_device(Display* display, int device, const char* name) {
     const Atom property = XInternAtom(display, "XTEST Device", True);
@@ -18,14 +22,11 @@ bool is_xtest_device(Display* display, int device, const char* name) {
         Atom type = 0;
         int format = 0;
         unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
+        handle::XData<unsigned char> data;
         const int status = XIGetProperty(display, device, property, 0, 1, False, AnyPropertyType,
-                                         &type, &format, &items, &after, &data);
-        if (status == Success && data != nullptr) {
-            const bool xtest = items > 0 && format == 8 && data[0] != 0;
-            XFree(data);
-            if (xtest) return true;
-        }
+                                         &type, &format, &items, &after, data.out());
+        if (status == Success && data && items > 0 && format == 8 && data.get()[0] != 0)
+            return true;
     }
     return name != nullptr && std::strstr(name, "XTEST") != nullptr;
 }
@@ -34,8 +35,8 @@ bool is_xtest_device(Display* display, int device, const char* name) {
 
 ModifierLayout read_modifier_layout(Display* display) {
     ModifierLayout layout;
-    XModifierKeymap* map = XGetModifierMapping(display);
-    if (map == nullptr) return layout;
+    const ModifierMap map(XGetModifierMapping(display));
+    if (!map) return layout;
     for (int row = 0; row < 8; ++row) {
         for (int k = 0; k < map->max_keypermod; ++k) {
             const KeyCode code = map->modifiermap[row * map->max_keypermod + k];
@@ -56,7 +57,6 @@ ModifierLayout read_modifier_layout(Display* display) {
             }
         }
     }
-    XFreeModifiermap(map);
     if (layout.option_mask == 0) layout.option_mask = Mod1Mask;
     if (layout.command_mask == 0) layout.command_mask = Mod4Mask;
     return layout;
@@ -75,8 +75,9 @@ std::uint64_t flags_of_mask(unsigned mask, const ModifierLayout& layout) {
 
 bool device_reports_deltas(Display* display, int device) {
     int count = 0;
-    XIDeviceInfo* info = XIQueryDevice(display, device, &count);
-    if (info == nullptr) return false;
+    const DeviceInfo found(XIQueryDevice(display, device, &count));
+    if (!found) return false;
+    const XIDeviceInfo* info = found.get();
     bool relative_x = false, relative_y = false;
     const bool pointer =
         count > 0 && (info[0].use == XISlavePointer || info[0].use == XIFloatingSlave);
@@ -90,7 +91,6 @@ bool device_reports_deltas(Display* display, int device) {
     }
     const bool deltas =
         pointer && relative_x && relative_y && !is_xtest_device(display, device, info[0].name);
-    XIFreeDeviceInfo(info);
     return deltas;
 }
 

@@ -53,27 +53,29 @@ void install_listener_error_handlers() {
 
 Result<std::unique_ptr<ListenerDisplay>> ListenerDisplay::open(const std::string& name) {
     install_listener_error_handlers();
-    Display* display = XOpenDisplay(name.empty() ? nullptr : name.c_str());
-    if (display == nullptr) {
+    handle::XDisplay display(XOpenDisplay(name.empty() ? nullptr : name.c_str()));
+    if (!display) {
         const char* shown = name.empty() ? XDisplayName(nullptr) : name.c_str();
         return fail(std::string("cannot open display \"") + (shown ? shown : "") + "\"");
     }
-    return std::unique_ptr<ListenerDisplay>(new ListenerDisplay(display));
+    return std::unique_ptr<ListenerDisplay>(new ListenerDisplay(std::move(display)));
 }
 
-ListenerDisplay::ListenerDisplay(Display* display) : display_(display) {
+ListenerDisplay::ListenerDisplay(handle::XDisplay display) : display_(std::move(display)) {
     {
         std::lock_guard lock(registry_mu);
-        registry[display_] = this;
+        registry[display_.get()] = this;
     }
-    XSetIOErrorExitHandler(display_, listener_connection_exit, this);
+    XSetIOErrorExitHandler(display_.get(), listener_connection_exit, this);
 }
 
 ListenerDisplay::~ListenerDisplay() {
+    Display* closed = display_.get();
+    // Closed while still known as a listener, so that what Xlib reports meanwhile stays ours.
     // Closing a broken connection only frees it; Xlib does not write to it any more.
-    XCloseDisplay(display_);
+    display_.reset();
     std::lock_guard lock(registry_mu);
-    registry.erase(display_);
+    registry.erase(closed);
 }
 
 int ListenerDisplay::take_error() {

@@ -4,7 +4,7 @@
 // process, which is what both GDK's and Xlib's default I/O error handlers do.
 #pragma once
 
-#include "platform/linux/x11_types.h"
+#include "platform/linux/handles.h"
 
 #include <atomic>
 #include <memory>
@@ -28,7 +28,7 @@ class ListenerDisplay {
     ListenerDisplay(const ListenerDisplay&) = delete;
     ListenerDisplay& operator=(const ListenerDisplay&) = delete;
 
-    Display* get() const { return display_; }
+    Display* get() const { return display_.get(); }
     // True once Xlib has reported the connection broken; nothing should be asked of it afterwards.
     bool lost() const { return lost_.load(); }
     // The code of the first protocol error since the last call, 0 for none.
@@ -42,9 +42,9 @@ class ListenerDisplay {
     }
 
   private:
-    explicit ListenerDisplay(Display* display);
+    explicit ListenerDisplay(handle::XDisplay display);
 
-    Display* display_;
+    handle::XDisplay display_;
     std::atomic<bool> lost_{false};
     std::atomic<int> error_{0};
 };

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/linux/handles.h"
+
 namespace gyrolune::platform::linux_host {
 namespace {
 
@@ -123,26 +125,27 @@ std::vector<BlurRect> blur_rectangles(const GlassScene& scene, double width, dou
     const int bottom = static_cast<int>(std::ceil(std::min(y1, height) * scale));
     if (pieces.empty() || right <= left || bottom <= top) return {};
 
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top);
-    cairo_t* cr = cairo_create(mask);
-    cairo_translate(cr, -left, -top);
-    cairo_scale(cr, scale, scale);
-    cairo_set_source_rgba(cr, 0, 0, 0, 1);
-    for (const GlassPiece& p : pieces) draw_piece(cr, p);
-    cairo_destroy(cr);
-    cairo_surface_flush(mask);
+    const handle::CairoSurface mask(
+        cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top));
+    {
+        const handle::CairoContext context(cairo_create(mask.get()));
+        cairo_t* cr = context.get();
+        cairo_translate(cr, -left, -top);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        for (const GlassPiece& p : pieces) draw_piece(cr, p);
+    }
+    cairo_surface_flush(mask.get());
 
     std::vector<BlurRect> out;
-    cairo_region_t* region = gdk_cairo_region_create_from_surface(mask);
-    const int n = cairo_region_num_rectangles(region);
+    const handle::CairoRegion region(gdk_cairo_region_create_from_surface(mask.get()));
+    const int n = cairo_region_num_rectangles(region.get());
     out.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(region, i, &r);
+        cairo_region_get_rectangle(region.get(), i, &r);
         out.push_back({r.x + left, r.y + top, r.width, r.height});
     }
-    cairo_region_destroy(region);
-    cairo_surface_destroy(mask);
     return out;
 }
 

@@ -58,15 +58,15 @@ Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest
 
     std::unique_ptr<LinuxApplication> app(new LinuxApplication());
     if (options.single_instance && g_application_id_is_valid(manifest.bundle_id.c_str())) {
-        app->gapp_ = g_application_new(manifest.bundle_id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
-        GError* error = nullptr;
-        if (!g_application_register(app->gapp_, nullptr, &error)) {
+        app->gapp_.reset(
+            g_application_new(manifest.bundle_id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+        handle::Error error;
+        if (!g_application_register(app->gapp_.get(), nullptr, error.out())) {
             // Without a session bus there is no single instance; the application still runs.
             gesture::log_line(std::string("single instance unavailable: ") +
-                              (error ? error->message : "?"));
-            if (error) g_error_free(error);
-            g_clear_object(&app->gapp_);
-        } else if (g_application_get_is_remote(app->gapp_)) {
+                              handle::message_of(error, "?"));
+            app->gapp_.reset();
+        } else if (g_application_get_is_remote(app->gapp_.get())) {
             app->secondary_ = true;
         }
     }
@@ -79,7 +79,8 @@ Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest
     app->shortcut_ = std::move(shortcut).value();
 
     if (app->gapp_ && !app->secondary_) {
-        g_signal_connect(app->gapp_, "activate", G_CALLBACK(+[](GApplication*, gpointer data) {
+        g_signal_connect(app->gapp_.get(), "activate",
+                         G_CALLBACK(+[](GApplication*, gpointer data) {
                              static_cast<LinuxApplication*>(data)->host_->reopen();
                          }),
                          self);
@@ -87,13 +88,7 @@ Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest
     return app;
 }
 
-LinuxApplication::~LinuxApplication() {
-    shortcut_.reset();
-    glass_.reset();
-    host_.reset();
-    if (loop_) g_main_loop_unref(loop_);
-    if (gapp_) g_object_unref(gapp_);
-}
+LinuxApplication::~LinuxApplication() = default;
 
 Clock& LinuxApplication::clock() {
     return system_clock();
@@ -106,19 +101,19 @@ Executor& LinuxApplication::executor() {
 
 void LinuxApplication::quit(int code) {
     if (!exit_code_) exit_code_ = code;
-    if (loop_) g_main_loop_quit(loop_);
+    if (loop_) g_main_loop_quit(loop_.get());
 }
 
 int LinuxApplication::run(std::function<void()> setup) {
     if (secondary_) {
         // The running instance shows itself; this one has nothing more to do.
-        g_application_activate(gapp_);
-        if (GDBusConnection* bus = g_application_get_dbus_connection(gapp_))
+        g_application_activate(gapp_.get());
+        if (GDBusConnection* bus = g_application_get_dbus_connection(gapp_.get()))
             g_dbus_connection_flush_sync(bus, nullptr, nullptr);
         return 0;
     }
     host_->create_windows();
-    loop_ = g_main_loop_new(nullptr, FALSE);
+    loop_.reset(g_main_loop_new(nullptr, FALSE));
     // Setup runs once the loop is running, before anything else the loop would do.
     auto* task = new std::function<void()>(std::move(setup));
     g_idle_add_full(
@@ -129,7 +124,7 @@ int LinuxApplication::run(std::function<void()> setup) {
             return G_SOURCE_REMOVE;
         },
         task, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-    if (!exit_code_) g_main_loop_run(loop_);
+    if (!exit_code_) g_main_loop_run(loop_.get());
     // Work handed over before the exit still runs; then the windows go.
     host_->queue().run_pending();
     for (const auto& w : host_->windows()) w->hide();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/application.h"
+#include "platform/linux/handles.h"
 #include "platform/linux/linux_glass.h"
 #include "platform/linux/linux_host.h"
 #include "platform/linux/x11_global_shortcut.h"
@@ -44,11 +45,12 @@ class LinuxApplication final : public Application {
     LinuxApplication() = default;
     void quit(int code);
 
+    // The last ones go first: the shortcut, the glass (it draws on the host's windows), the host.
+    handle::Object<GApplication> gapp_;
+    handle::MainLoop loop_;
     std::unique_ptr<LinuxHost> host_;
-    std::unique_ptr<LinuxGlass> glass_;  // draws on the host's windows: goes before the host
+    std::unique_ptr<LinuxGlass> glass_;
     std::unique_ptr<X11GlobalShortcut> shortcut_;
-    GApplication* gapp_ = nullptr;
-    GMainLoop* loop_ = nullptr;
     std::optional<int> exit_code_;
     bool secondary_ = false;
 };

@@ -7,6 +7,7 @@
 #include "platform/linux/blur_property.h"
 #include "platform/linux/glass_material.h"
 #include "platform/linux/glass_shapes.h"
+#include "platform/linux/handles.h"
 #include "platform/linux/linux_host.h"
 
 namespace gyrolune::platform::linux_host {
@@ -18,15 +19,14 @@ bool dark_appearance(GtkWidget* widget) {
     GtkSettings* settings = gtk_widget_get_settings(widget);
     if (!settings) return false;
     gboolean prefer_dark = FALSE;
-    gchar* theme = nullptr;
+    handle::Chars theme;
     g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name",
-                 &theme, nullptr);
+                 theme.out(), nullptr);
     bool dark = prefer_dark;
     if (theme) {
-        std::string name(theme);
+        std::string name(theme.get());
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         dark = dark || name.ends_with("-dark") || name.ends_with(":dark");
-        g_free(theme);
     }
     return dark;
 }

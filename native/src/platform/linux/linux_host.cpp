@@ -12,6 +12,9 @@ namespace gyrolune::platform::linux_host {
 
 namespace {
 
+using MemoryPressure =
+    handle::Unique<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free>;
+
 // The web process drops its caches and collects its garbage once it holds more than a third of
 // the limit, and harder past half of it; with WebKit's own limit (3 GB) that never happens here.
 // The pages idle at some 40 MB of their own and about double that over 50 summons and strokes; the
@@ -20,19 +23,19 @@ namespace {
 constexpr guint kPageMemoryLimitMB = 200;
 constexpr double kPageMemoryPollSeconds = 5;
 
-WebKitMemoryPressureSettings* page_memory_pressure() {
-    WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
-    webkit_memory_pressure_settings_set_memory_limit(settings, kPageMemoryLimitMB);
-    webkit_memory_pressure_settings_set_poll_interval(settings, kPageMemoryPollSeconds);
+MemoryPressure page_memory_pressure() {
+    MemoryPressure settings(webkit_memory_pressure_settings_new());
+    webkit_memory_pressure_settings_set_memory_limit(settings.get(), kPageMemoryLimitMB);
+    webkit_memory_pressure_settings_set_poll_interval(settings.get(), kPageMemoryPollSeconds);
     return settings;
 }
 
-WebKitSettings* page_settings(WebKitHardwareAccelerationPolicy policy) {
-    WebKitSettings* settings = webkit_settings_new();
-    webkit_settings_set_hardware_acceleration_policy(settings, policy);
-    webkit_settings_set_enable_developer_extras(settings, FALSE);
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-    webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+handle::Object<WebKitSettings> page_settings(WebKitHardwareAccelerationPolicy policy) {
+    handle::Object<WebKitSettings> settings(webkit_settings_new());
+    webkit_settings_set_hardware_acceleration_policy(settings.get(), policy);
+    webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
     return settings;
 }
 
@@ -42,15 +45,14 @@ LinuxHost::LinuxHost(const Manifest& manifest, std::function<void(int)> quit)
     : manifest_(manifest), quit_(std::move(quit)), scheme_(manifest.assets, manifest.asset_count) {
     // The pages come from memory and never from the network: nothing to keep on disk, no cache
     // beyond the one document.
-    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
-    WebKitMemoryPressureSettings* pressure = page_memory_pressure();
-    context_ =
-        WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
-                                        "memory-pressure-settings", pressure, nullptr));
-    webkit_memory_pressure_settings_free(pressure);
-    g_object_unref(data);
-    webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-    scheme_.register_on(context_);
+    const handle::Object<WebKitWebsiteDataManager> data(
+        webkit_website_data_manager_new_ephemeral());
+    const MemoryPressure pressure = page_memory_pressure();
+    context_.reset(
+        WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data.get(),
+                                        "memory-pressure-settings", pressure.get(), nullptr)));
+    webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    scheme_.register_on(context_.get());
     // The normal windows paint without GL compositing: it costs the web process some 200 MB more
     // where GL is software (llvmpipe), and their opaque fills paint well without it.
     settings_ = page_settings(WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
@@ -69,9 +71,6 @@ LinuxHost::~LinuxHost() {
         g_signal_handler_disconnect(windows_.front()->view(), first_page_handler_);
     key_presses_.clear();
     windows_.clear();
-    g_object_unref(settings_);
-    g_object_unref(overlay_settings_);
-    g_object_unref(context_);
 }
 
 void LinuxHost::create_windows() {
@@ -103,9 +102,10 @@ void LinuxHost::create_windows() {
             if (close_handler_) close_handler_(l);
         };
         WebKitWebView* related = windows_.empty() ? nullptr : windows_.front()->view();
-        WebKitSettings* settings = label == kMainWindow ? overlay_settings_ : settings_;
-        auto window = std::make_unique<WebWindow>(made_as(definition), context_, related, settings,
-                                                  std::move(bridge), std::move(window_hooks));
+        WebKitSettings* settings = (label == kMainWindow ? overlay_settings_ : settings_).get();
+        auto window =
+            std::make_unique<WebWindow>(made_as(definition), context_.get(), related, settings,
+                                        std::move(bridge), std::move(window_hooks));
         window->apply_backdrop(composited_);
         accelerators_.attach(window->gtk_window());
         key_presses_.push_back(std::make_unique<ViewKeyPresses>(GTK_WIDGET(window->view())));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/linux/handles.h"
 #include "platform/linux/main_queue.h"
 #include "platform/linux/menus.h"
 #include "platform/linux/page_scheme.h"
@@ -33,7 +34,7 @@ class LinuxHost final : public Host {
     WebWindow* find(std::string_view label) const;
     const std::vector<std::unique_ptr<WebWindow>>& windows() const { return windows_; }
     MainQueue& queue() { return queue_; }
-    WebKitWebContext* web_context() const { return context_; }
+    WebKitWebContext* web_context() const { return context_.get(); }
     // Called on the main thread for a relaunch of the application.
     void reopen();
 
@@ -90,9 +91,9 @@ class LinuxHost final : public Host {
     std::function<void(int)> quit_;
     MainQueue queue_;
     PageScheme scheme_;
-    WebKitWebContext* context_ = nullptr;
-    WebKitSettings* settings_ = nullptr;          // settings and tutorial
-    WebKitSettings* overlay_settings_ = nullptr;  // the overlay, GL-composited
+    handle::Object<WebKitWebContext> context_;
+    handle::Object<WebKitSettings> settings_;          // settings and tutorial
+    handle::Object<WebKitSettings> overlay_settings_;  // the overlay, GL-composited
     std::vector<std::unique_ptr<WebWindow>> windows_;
     // One per window's view: presses WebKit lets through unsent still reach the page.
     std::vector<std::unique_ptr<ViewKeyPresses>> key_presses_;

@@ -3,8 +3,7 @@
 namespace gyrolune::platform::linux_host {
 
 MainQueue::MainQueue(GMainContext* context)
-    : context_(context ? g_main_context_ref(context)
-                       : g_main_context_ref(g_main_context_default())),
+    : context_(g_main_context_ref(context ? context : g_main_context_default())),
       main_thread_(std::this_thread::get_id()) {}
 
 MainQueue::~MainQueue() {
@@ -15,11 +14,8 @@ MainQueue::~MainQueue() {
     }
     // A dispatch already scheduled finds the queue closed; its source holds no pointer to us once
     // removed below.
-    while (g_main_context_find_source_by_user_data(context_, this)) {
-        GSource* s = g_main_context_find_source_by_user_data(context_, this);
+    while (GSource* s = g_main_context_find_source_by_user_data(context_.get(), this))
         g_source_destroy(s);
-    }
-    g_main_context_unref(context_);
 }
 
 void MainQueue::post(std::function<void()> task) {
@@ -30,11 +26,11 @@ void MainQueue::post(std::function<void()> task) {
     scheduled_ = true;
     // One idle source drains the whole queue; tasks handed over while it runs wait for the next
     // one, so the loop's other work is not starved.
-    GSource* source = g_idle_source_new();
-    g_source_set_priority(source, G_PRIORITY_DEFAULT);
-    g_source_set_callback(source, &MainQueue::dispatch, this, nullptr);
-    g_source_attach(source, context_);
-    g_source_unref(source);
+    const handle::Source source(g_idle_source_new());
+    g_source_set_priority(source.get(), G_PRIORITY_DEFAULT);
+    g_source_set_callback(source.get(), &MainQueue::dispatch, this, nullptr);
+    // The context holds the source from here; ours goes at the end of the scope.
+    g_source_attach(source.get(), context_.get());
 }
 
 gboolean MainQueue::dispatch(gpointer self) {

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/linux/handles.h"
+
 namespace gyrolune::platform::linux_host {
 
 class MainQueue {
@@ -27,7 +29,7 @@ class MainQueue {
   private:
     static gboolean dispatch(gpointer self);
 
-    GMainContext* context_;
+    handle::MainContext context_;
     std::thread::id main_thread_;
     std::mutex mu_;
     std::deque<std::function<void()>> tasks_;

@@ -58,29 +58,24 @@ struct AppMenuAccelerators::Binding {
     bool item_enabled = true;
 };
 
+AppMenuAccelerators::AppMenuAccelerators(MenuHandler* handler) : handler_(handler) {}
+
 AppMenuAccelerators::~AppMenuAccelerators() {
-    if (group_) {
-        for (GtkWindow* w : windows_) gtk_window_remove_accel_group(w, group_);
-        g_object_unref(group_);
-    }
-    for (Binding* b : bindings_) delete b;
+    if (group_)
+        for (GtkWindow* w : windows_) gtk_window_remove_accel_group(w, group_.get());
 }
 
 Status AppMenuAccelerators::set_items(const std::vector<MenuItem>& items) {
-    GtkAccelGroup* group = gtk_accel_group_new();
-    std::vector<Binding*> bindings;
+    handle::Object<GtkAccelGroup> group(gtk_accel_group_new());
+    std::vector<std::unique_ptr<Binding>> bindings;
     for (const auto& item : items) {
         if (item.id.empty() || item.accelerator.empty()) continue;
         guint key = 0;
         GdkModifierType mods{};
-        if (!parse_menu_accelerator(item.accelerator, &key, &mods)) {
-            g_object_unref(group);
-            for (Binding* b : bindings) delete b;
+        if (!parse_menu_accelerator(item.accelerator, &key, &mods))
             return fail("unknown accelerator \"" + item.accelerator + "\" for the menu item " +
                         item.id);
-        }
-        auto* binding = new Binding{this, item.id};
-        bindings.push_back(binding);
+        Binding* binding = bindings.emplace_back(new Binding{this, item.id}).get();
         GClosure* closure =
             g_cclosure_new(G_CALLBACK(+[](GtkAccelGroup*, GObject*, guint, GdkModifierType,
                                           gpointer data) -> gboolean {
@@ -90,29 +85,27 @@ Status AppMenuAccelerators::set_items(const std::vector<MenuItem>& items) {
                                return TRUE;
                            }),
                            binding, nullptr);
-        gtk_accel_group_connect(group, key, mods, GTK_ACCEL_VISIBLE, closure);
+        gtk_accel_group_connect(group.get(), key, mods, GTK_ACCEL_VISIBLE, closure);
         binding->item_enabled = item.enabled;
     }
-    if (group_) {
-        for (GtkWindow* w : windows_) gtk_window_remove_accel_group(w, group_);
-        g_object_unref(group_);
-    }
-    for (Binding* b : bindings_) delete b;
-    group_ = group;
+    if (group_)
+        for (GtkWindow* w : windows_) gtk_window_remove_accel_group(w, group_.get());
+    // The old group goes before its bindings, which its closures point to.
+    group_ = std::move(group);
     bindings_ = std::move(bindings);
-    for (GtkWindow* w : windows_) gtk_window_add_accel_group(w, group_);
+    for (GtkWindow* w : windows_) gtk_window_add_accel_group(w, group_.get());
     return ok_status();
 }
 
 void AppMenuAccelerators::detach_all() {
     if (group_)
-        for (GtkWindow* w : windows_) gtk_window_remove_accel_group(w, group_);
+        for (GtkWindow* w : windows_) gtk_window_remove_accel_group(w, group_.get());
     windows_.clear();
 }
 
 void AppMenuAccelerators::attach(GtkWindow* window) {
     windows_.push_back(window);
-    if (group_) gtk_window_add_accel_group(window, group_);
+    if (group_) gtk_window_add_accel_group(window, group_.get());
 }
 
 // ---- menu-bar item
@@ -123,15 +116,16 @@ struct TrayIndicator::Item {
     GtkWidget* widget;
 };
 
+TrayIndicator::TrayIndicator(MenuHandler* handler) : handler_(handler) {}
+
 TrayIndicator::~TrayIndicator() {
-    if (indicator_) g_object_unref(indicator_);
-    if (menu_) g_object_unref(menu_);
-    for (Item* i : items_) delete i;
+    // The indicator lets go of the menu; the menu, a toplevel of GTK's own, goes when destroyed.
+    indicator_.reset();
+    if (menu_) gtk_widget_destroy(menu_.get());
     if (!icon_dir_.empty()) {
-        if (GDir* dir = g_dir_open(icon_dir_.c_str(), 0, nullptr)) {
-            while (const char* name = g_dir_read_name(dir))
+        if (handle::Dir dir{g_dir_open(icon_dir_.c_str(), 0, nullptr)}) {
+            while (const char* name = g_dir_read_name(dir.get()))
                 g_remove((icon_dir_ + "/" + name).c_str());
-            g_dir_close(dir);
         }
         g_rmdir(icon_dir_.c_str());
     }
@@ -141,13 +135,13 @@ Status TrayIndicator::create(const std::string& id, const std::string& title,
                              const std::vector<MenuItem>& items) {
     if (indicator_) return fail("the menu-bar item already exists");
     if (id.empty()) return fail("the menu-bar item needs an id");
-    GtkWidget* menu = gtk_menu_new();
-    g_object_ref_sink(menu);
-    GtkAccelGroup* accel = gtk_accel_group_new();
-    gtk_menu_set_accel_group(GTK_MENU(menu), accel);
+    handle::Object<GtkWidget> menu = handle::sink(gtk_menu_new());
+    handle::Object<GtkAccelGroup> accel(gtk_accel_group_new());
+    gtk_menu_set_accel_group(GTK_MENU(menu.get()), accel.get());
+    std::vector<std::unique_ptr<Item>> entries;
     for (const auto& item : items) {
         if (item.id.empty()) {
-            gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
+            gtk_menu_shell_append(GTK_MENU_SHELL(menu.get()), gtk_separator_menu_item_new());
             continue;
         }
         GtkWidget* widget = gtk_menu_item_new_with_label(item.text.c_str());
@@ -160,39 +154,36 @@ Status TrayIndicator::create(const std::string& id, const std::string& title,
             if (GTK_IS_ACCEL_LABEL(label))
                 gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), key, mods);
             // Carried over D-Bus as the item's shortcut, so a desktop panel shows it too.
-            gtk_widget_add_accelerator(widget, "activate", accel, key, mods, GTK_ACCEL_VISIBLE);
+            gtk_widget_add_accelerator(widget, "activate", accel.get(), key, mods,
+                                       GTK_ACCEL_VISIBLE);
         }
-        auto* entry = new Item{this, item.id, widget};
-        items_.push_back(entry);
+        Item* entry = entries.emplace_back(new Item{this, item.id, widget}).get();
         g_signal_connect(widget, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer data) {
                              auto* e = static_cast<Item*>(data);
                              if (*e->owner->handler_) (*e->owner->handler_)(e->id);
                          }),
                          entry);
-        gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu.get()), widget);
     }
-    g_object_unref(accel);
-    gtk_widget_show_all(menu);
+    gtk_widget_show_all(menu.get());
 
-    indicator_ = app_indicator_new(id.c_str(), "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
-    if (!indicator_) {
-        g_object_unref(menu);
-        return fail("the menu-bar item could not be created");
-    }
-    menu_ = menu;
-    app_indicator_set_menu(indicator_, GTK_MENU(menu_));
-    app_indicator_set_title(indicator_, title.c_str());
-    app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
+    indicator_.reset(app_indicator_new(id.c_str(), "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS));
+    if (!indicator_) return fail("the menu-bar item could not be created");
+    menu_ = std::move(menu);
+    items_ = std::move(entries);
+    app_indicator_set_menu(indicator_.get(), GTK_MENU(menu_.get()));
+    app_indicator_set_title(indicator_.get(), title.c_str());
+    app_indicator_set_status(indicator_.get(), APP_INDICATOR_STATUS_ACTIVE);
     return ok_status();
 }
 
 void TrayIndicator::set_item_text(const std::string& item_id, const std::string& text) {
-    for (Item* i : items_)
+    for (const auto& i : items_)
         if (i->id == item_id) gtk_menu_item_set_label(GTK_MENU_ITEM(i->widget), text.c_str());
 }
 
 void TrayIndicator::set_tooltip(const std::string& text) {
-    if (indicator_) app_indicator_set_title(indicator_, text.c_str());
+    if (indicator_) app_indicator_set_title(indicator_.get(), text.c_str());
 }
 
 Status TrayIndicator::set_icon(std::string_view png, bool template_image) {
@@ -204,25 +195,21 @@ Status TrayIndicator::set_icon(std::string_view png, bool template_image) {
     // The indicator takes images by file name: each image gets a new name, so the desktop reloads
     // it.
     if (icon_dir_.empty()) {
-        GError* error = nullptr;
-        gchar* dir = g_dir_make_tmp("gyrolune-tray-XXXXXX", &error);
-        if (!dir) {
-            std::string why = error ? error->message : "unknown error";
-            if (error) g_error_free(error);
-            return fail("no folder for the menu-bar image: " + why);
-        }
-        icon_dir_ = dir;
-        g_free(dir);
+        handle::Error error;
+        handle::Chars dir(g_dir_make_tmp("gyrolune-tray-XXXXXX", error.out()));
+        if (!dir)
+            return fail(std::string("no folder for the menu-bar image: ") +
+                        handle::message_of(error));
+        icon_dir_ = dir.get();
     }
     const std::string path = icon_dir_ + "/icon-" + std::to_string(++icon_serial_) + ".png";
-    GError* error = nullptr;
-    if (!g_file_set_contents(path.c_str(), png.data(), static_cast<gssize>(png.size()), &error)) {
-        std::string why = error ? error->message : "unknown error";
-        if (error) g_error_free(error);
-        return fail("the menu-bar image could not be written: " + why);
-    }
+    handle::Error error;
+    if (!g_file_set_contents(path.c_str(), png.data(), static_cast<gssize>(png.size()),
+                             error.out()))
+        return fail(std::string("the menu-bar image could not be written: ") +
+                    handle::message_of(error));
     const std::string previous = icon_dir_ + "/icon-" + std::to_string(icon_serial_ - 1) + ".png";
-    app_indicator_set_icon_full(indicator_, path.c_str(),
+    app_indicator_set_icon_full(indicator_.get(), path.c_str(),
                                 template_image ? "GyroLune" : "GyroLune icon");
     g_remove(previous.c_str());
     return ok_status();

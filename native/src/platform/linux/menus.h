@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/linux/handles.h"
 
 typedef struct _AppIndicator AppIndicator;
 
@@ -23,7 +25,7 @@ bool parse_menu_accelerator(std::string_view text, guint* key, GdkModifierType* 
 
 class AppMenuAccelerators {
   public:
-    explicit AppMenuAccelerators(MenuHandler* handler) : handler_(handler) {}
+    explicit AppMenuAccelerators(MenuHandler* handler);
     ~AppMenuAccelerators();
 
     // Replaces the accelerators with those of `items`; fails on an accelerator that cannot be read.
@@ -35,19 +37,20 @@ class AppMenuAccelerators {
   private:
     struct Binding;
     MenuHandler* handler_;
-    GtkAccelGroup* group_ = nullptr;
+    // The group's closures point to the bindings: it goes first.
+    std::vector<std::unique_ptr<Binding>> bindings_;
+    handle::Object<GtkAccelGroup> group_;
     std::vector<GtkWindow*> windows_;
-    std::vector<Binding*> bindings_;
 };
 
 class TrayIndicator {
   public:
-    explicit TrayIndicator(MenuHandler* handler) : handler_(handler) {}
+    explicit TrayIndicator(MenuHandler* handler);
     ~TrayIndicator();
 
     Status create(const std::string& id, const std::string& title,
                   const std::vector<MenuItem>& items);
-    bool exists() const { return indicator_ != nullptr; }
+    bool exists() const { return static_cast<bool>(indicator_); }
     void set_item_text(const std::string& item_id, const std::string& text);
     void set_tooltip(const std::string& text);
     Status set_icon(std::string_view png, bool template_image);
@@ -55,9 +58,10 @@ class TrayIndicator {
   private:
     struct Item;
     MenuHandler* handler_;
-    AppIndicator* indicator_ = nullptr;
-    GtkWidget* menu_ = nullptr;
-    std::vector<Item*> items_;
+    // The menu's items point to ours: the indicator and the menu go first.
+    std::vector<std::unique_ptr<Item>> items_;
+    handle::Object<GtkWidget> menu_;
+    handle::Object<AppIndicator> indicator_;
     std::string icon_dir_;
     int icon_serial_ = 0;
 };

@@ -16,27 +16,28 @@ namespace {
 // holds the next one back.
 constexpr guint kPatienceMs = 500;
 
-Display* xdisplay(void* display) {
-    return static_cast<Display*>(display);
-}
-
 }  // namespace
 
+// An image in shared memory that the server reads too. Its parts go in the reverse order of their
+// making: the surface, the server's attachment (the server handles requests in order, so a picture
+// still being put is done before the detach), the mapping, the image. The XImage points to
+// `segment`, so an Image stays where it was made.
 struct OverlayPainter::Image {
     XShmSegmentInfo segment{};
-    XImage* ximage = nullptr;
-    cairo_surface_t* surface = nullptr;
+    handle::XImageShell ximage;
+    handle::ShmMapping pixels;
+    handle::XShmAttachment attachment;
+    handle::CairoSurface surface;
     int width = 0, height = 0;
 };
+
+OverlayPainter::OverlayPainter() = default;
 
 OverlayPainter::~OverlayPainter() {
     if (!window_) return;
     if (patience_) g_source_remove(patience_);
     g_signal_handlers_disconnect_by_data(window_, this);
     gdk_window_remove_filter(nullptr, &OverlayPainter::on_event, this);
-    free_image(frame_);
-    free_image(beneath_);
-    XFreeGC(xdisplay(display_), static_cast<GC>(gc_));
 }
 
 bool OverlayPainter::attach(GtkWidget* window) {
@@ -59,7 +60,7 @@ bool OverlayPainter::attach(GtkWidget* window) {
     xid_ = GDK_WINDOW_XID(gdk);
     visual_ = gdk_x11_visual_get_xvisual(visual);
     depth_ = depth;
-    gc_ = XCreateGC(dpy, xid_, 0, nullptr);
+    gc_ = handle::XGraphicsContext(dpy, XCreateGC(dpy, xid_, 0, nullptr));
     completion_type_ = XShmGetEventBase(dpy) + ShmCompletion;
     window_ = window;
     // The window is painted straight from the image; GTK's own buffer would only be copied over.
@@ -80,84 +81,64 @@ bool OverlayPainter::attach(GtkWidget* window) {
     return true;
 }
 
-OverlayPainter::Image* OverlayPainter::make_image(int width, int height, int depth, void* visual) {
-    Display* dpy = xdisplay(display_);
-    auto* image = new Image;
+std::unique_ptr<OverlayPainter::Image> OverlayPainter::make_image(int width, int height, int depth,
+                                                                  void* visual) {
+    Display* dpy = display_;
+    auto image = std::make_unique<Image>();
     image->width = width;
     image->height = height;
-    image->ximage = XShmCreateImage(dpy, static_cast<Visual*>(visual), depth, ZPixmap, nullptr,
-                                    &image->segment, width, height);
-    if (!image->ximage) {
-        delete image;
-        return nullptr;
-    }
+    image->ximage.reset(XShmCreateImage(dpy, static_cast<Visual*>(visual), depth, ZPixmap, nullptr,
+                                        &image->segment, width, height));
+    if (!image->ximage) return nullptr;
     const size_t bytes = static_cast<size_t>(image->ximage->bytes_per_line) * height;
     image->segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (image->segment.shmid >= 0) {
-        void* at = shmat(image->segment.shmid, nullptr, 0);
-        image->segment.shmaddr =
-            at == reinterpret_cast<void*>(-1) ? nullptr : static_cast<char*>(at);
-    }
-    bool attached = false;
-    if (image->segment.shmaddr) {
-        image->ximage->data = image->segment.shmaddr;
+    if (image->segment.shmid < 0) return nullptr;
+    void* at = shmat(image->segment.shmid, nullptr, 0);
+    if (at != reinterpret_cast<void*>(-1)) image->pixels.reset(static_cast<char*>(at));
+    if (image->pixels) {
+        image->segment.shmaddr = image->pixels.get();
+        image->ximage->data = image->pixels.get();
         image->segment.readOnly = 0;
         GdkDisplay* gdk_display = gtk_widget_get_display(window_);
         gdk_x11_display_error_trap_push(gdk_display);
         XShmAttach(dpy, &image->segment);
         XSync(dpy, 0);
-        attached = gdk_x11_display_error_trap_pop(gdk_display) == 0;
+        if (gdk_x11_display_error_trap_pop(gdk_display) == 0)
+            image->attachment = handle::XShmAttachment(dpy, image->segment.shmseg);
     }
     // Marked for removal at once, the segment goes when both sides have let go of it, also if
     // this process dies.
-    if (image->segment.shmid >= 0) shmctl(image->segment.shmid, IPC_RMID, nullptr);
-    if (!attached) {
-        if (image->segment.shmaddr) shmdt(image->segment.shmaddr);
-        image->ximage->data = nullptr;
-        XDestroyImage(image->ximage);
-        delete image;
-        return nullptr;
-    }
-    image->surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(image->segment.shmaddr),
-        depth == 32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height,
-        image->ximage->bytes_per_line);
+    shmctl(image->segment.shmid, IPC_RMID, nullptr);
+    if (!image->attachment) return nullptr;
+    image->surface.reset(
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image->pixels.get()),
+                                            depth == 32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+                                            width, height, image->ximage->bytes_per_line));
     return image;
-}
-
-void OverlayPainter::free_image(Image*& image) {
-    if (!image) return;
-    cairo_surface_destroy(image->surface);
-    // The server handles requests in order: a picture still being put is done before the detach.
-    XShmDetach(xdisplay(display_), &image->segment);
-    shmdt(image->segment.shmaddr);
-    image->ximage->data = nullptr;
-    XDestroyImage(image->ximage);
-    delete image;
-    image = nullptr;
 }
 
 bool OverlayPainter::capture_beneath() {
     beneath_shown_ = false;
     if (!window_) return false;
-    Display* dpy = xdisplay(display_);
+    Display* dpy = display_;
     const int number = gdk_x11_screen_get_screen_number(gtk_widget_get_screen(window_));
     const int width = DisplayWidth(dpy, number), height = DisplayHeight(dpy, number);
-    if (beneath_ && (beneath_->width != width || beneath_->height != height)) free_image(beneath_);
+    if (beneath_ && (beneath_->width != width || beneath_->height != height)) beneath_.reset();
     if (!beneath_)
         beneath_ = make_image(width, height, DefaultDepth(dpy, number), DefaultVisual(dpy, number));
     if (!beneath_ || beneath_->ximage->bits_per_pixel != 32) {
-        free_image(beneath_);
+        beneath_.reset();
         return false;
     }
     GdkDisplay* gdk_display = gtk_widget_get_display(window_);
     gdk_x11_display_error_trap_push(gdk_display);
-    const int got = XShmGetImage(dpy, RootWindow(dpy, number), beneath_->ximage, 0, 0, AllPlanes);
+    const int got =
+        XShmGetImage(dpy, RootWindow(dpy, number), beneath_->ximage.get(), 0, 0, AllPlanes);
     if (gdk_x11_display_error_trap_pop(gdk_display) != 0 || !got) return false;
-    cairo_surface_mark_dirty(beneath_->surface);
+    cairo_surface_mark_dirty(beneath_->surface.get());
     // The window paints in logical pixels, the screen is in device pixels.
     const int scale = std::max(1, gtk_widget_get_scale_factor(window_));
-    cairo_surface_set_device_scale(beneath_->surface, scale, scale);
+    cairo_surface_set_device_scale(beneath_->surface.get(), scale, scale);
     beneath_shown_ = true;
     return true;
 }
@@ -178,17 +159,18 @@ void OverlayPainter::paint() {
     const int width = gtk_widget_get_allocated_width(window_) * scale;
     const int height = gtk_widget_get_allocated_height(window_) * scale;
     if (width <= 0 || height <= 0) return;
-    if (frame_ && (frame_->width != width || frame_->height != height)) free_image(frame_);
+    if (frame_ && (frame_->width != width || frame_->height != height)) frame_.reset();
     if (!frame_) frame_ = make_image(width, height, depth_, visual_);
     if (!frame_) return;
-    cairo_surface_set_device_scale(frame_->surface, scale, scale);
-    cairo_t* cr = cairo_create(frame_->surface);
+    cairo_surface_set_device_scale(frame_->surface.get(), scale, scale);
+    handle::CairoContext context(cairo_create(frame_->surface.get()));
+    cairo_t* cr = context.get();
     if (beneath_shown_) {
         // The part of the screen the window covers, at its place as GDK last heard it (asking
         // the server would wait for everything queued there).
         int x = 0, y = 0;
         gdk_window_get_position(gtk_widget_get_window(window_), &x, &y);
-        cairo_set_source_surface(cr, beneath_->surface, -x, -y);
+        cairo_set_source_surface(cr, beneath_->surface.get(), -x, -y);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     } else {
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -198,10 +180,10 @@ void OverlayPainter::paint() {
     painting_ = true;
     gtk_widget_draw(window_, cr);
     painting_ = false;
-    cairo_destroy(cr);
-    cairo_surface_flush(frame_->surface);
-    Display* dpy = xdisplay(display_);
-    XShmPutImage(dpy, xid_, static_cast<GC>(gc_), frame_->ximage, 0, 0, 0, 0, width, height, 1);
+    context.reset();
+    cairo_surface_flush(frame_->surface.get());
+    Display* dpy = display_;
+    XShmPutImage(dpy, xid_, gc_.get(), frame_->ximage.get(), 0, 0, 0, 0, width, height, 1);
     XFlush(dpy);
     in_flight_ = true;
     wanted_ = false;

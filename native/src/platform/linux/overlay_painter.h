@@ -15,11 +15,15 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
+
+#include "platform/linux/handles.h"
+
 namespace gyrolune::platform::linux_host {
 
 class OverlayPainter {
   public:
-    OverlayPainter() = default;
+    OverlayPainter();
     ~OverlayPainter();
     OverlayPainter(const OverlayPainter&) = delete;
     OverlayPainter& operator=(const OverlayPainter&) = delete;
@@ -43,20 +47,19 @@ class OverlayPainter {
     static gboolean on_draw(GtkWidget*, cairo_t*, gpointer self);
     static GdkFilterReturn on_event(GdkXEvent*, GdkEvent*, gpointer self);
     static gboolean on_patience_over(gpointer self);
-    Image* make_image(int width, int height, int depth, void* visual);
-    void free_image(Image*& image);
+    std::unique_ptr<Image> make_image(int width, int height, int depth, void* visual);
     void paint();
     void answered();
 
     GtkWidget* window_ = nullptr;
-    void* display_ = nullptr;  // the Xlib Display
+    Display* display_ = nullptr;
     unsigned long xid_ = 0;
     void* visual_ = nullptr;  // the window's Xlib Visual
     int depth_ = 0;
-    void* gc_ = nullptr;  // an Xlib GC
+    handle::XGraphicsContext gc_;
     int completion_type_ = 0;
-    Image* frame_ = nullptr;
-    Image* beneath_ = nullptr;
+    std::unique_ptr<Image> frame_;
+    std::unique_ptr<Image> beneath_;
     bool beneath_shown_ = false;
     // Inside our own pass through the window's draw handlers.
     bool painting_ = false;

@@ -2,100 +2,96 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
+#include "platform/linux/bridge_message.h"
 #include "platform/linux/bridge_script.h"
+#include "platform/linux/handles.h"
 #include "platform/linux/page_scheme.h"
 
 namespace gyrolune::platform::linux_host {
 
 namespace {
 
+using MessageReply = handle::Unique<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
+using UserScript = handle::Unique<WebKitUserScript, webkit_user_script_unref>;
+
 // One pending answer to the page. The first answer wins; later ones are dropped.
 class PendingAnswer {
   public:
     PendingAnswer(WebKitScriptMessageReply* reply, JSCContext* context)
-        : reply_(webkit_script_message_reply_ref(reply)),
-          context_(JSC_CONTEXT(g_object_ref(context))) {}
+        : reply_(webkit_script_message_reply_ref(reply)), context_(handle::retain(context)) {}
     ~PendingAnswer() {
         // A call nobody answered (the application exits first) is rejected rather than left
         // hanging.
-        if (reply_) send('0', "the application did not answer");
-        g_object_unref(context_);
+        if (reply_) send(false, "the application did not answer");
     }
 
     void answer(const Result<std::string>& r) {
         if (!reply_) return;
         if (r.ok())
-            send('1', r.value());
+            send(true, r.value());
         else
-            send('0', r.error());
+            send(false, r.error());
     }
 
   private:
-    void send(char tag, const std::string& text) {
-        std::string wire(1, tag);
-        wire += text;
-        // A JS string cannot carry invalid UTF-8; the core's writers never produce any.
-        if (!g_utf8_validate(wire.data(), static_cast<gssize>(wire.size()), nullptr)) {
-            gchar* valid = g_utf8_make_valid(wire.data(), static_cast<gssize>(wire.size()));
-            wire = valid;
-            g_free(valid);
-        }
-        JSCValue* value = jsc_value_new_string_from_bytes(
-            context_, g_bytes_new_take(g_memdup2(wire.data(), wire.size()), wire.size()));
-        webkit_script_message_reply_return_value(reply_, value);
-        g_object_unref(value);
-        webkit_script_message_reply_unref(reply_);
-        reply_ = nullptr;
+    void send(bool ok, const std::string& text) {
+        const std::string wire = reply_wire(ok, text);
+        handle::Object<JSCValue> value(jsc_value_new_string_from_bytes(
+            context_.get(), handle::Bytes(g_bytes_new(wire.data(), wire.size())).get()));
+        webkit_script_message_reply_return_value(reply_.get(), value.get());
+        reply_.reset();
     }
 
-    WebKitScriptMessageReply* reply_;
-    JSCContext* context_;
+    MessageReply reply_;
+    handle::Object<JSCContext> context_;
 };
 
-std::string string_property(JSCValue* object, const char* name, bool* present) {
-    JSCValue* v = jsc_value_object_get_property(object, name);
-    std::string out;
-    *present = v && jsc_value_is_string(v);
-    if (*present) {
-        GBytes* bytes = jsc_value_to_string_as_bytes(v);
-        gsize size = 0;
-        const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-        out.assign(data ? data : "", size);
-        g_bytes_unref(bytes);
-    }
-    if (v) g_object_unref(v);
-    return out;
+// A property of the message where it is a string.
+std::optional<std::string> string_property(JSCValue* object, const char* name) {
+    handle::Object<JSCValue> v(jsc_value_object_get_property(object, name));
+    if (!v || !jsc_value_is_string(v.get())) return std::nullopt;
+    handle::Bytes bytes(jsc_value_to_string_as_bytes(v.get()));
+    gsize size = 0;
+    const char* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+    return std::string(data ? data : "", size);
+}
+
+BridgeMessage read_message(JSCValue* value) {
+    BridgeMessage message;
+    message.object = jsc_value_is_object(value);
+    if (!message.object) return message;
+    message.kind = string_property(value, "kind");
+    message.cmd = string_property(value, "cmd");
+    message.args = string_property(value, "args");
+    return message;
 }
 
 }  // namespace
 
 PageBridge::PageBridge(std::string label, std::vector<std::string> grant, BridgeHooks hooks)
-    : label_(std::move(label)), grant_(std::move(grant)), hooks_(std::move(hooks)) {
-    manager_ = webkit_user_content_manager_new();
+    : label_(std::move(label)),
+      grant_(std::move(grant)),
+      hooks_(std::move(hooks)),
+      manager_(webkit_user_content_manager_new()) {
     const std::string channel(kBridgeChannel);
-    g_signal_connect(manager_, ("script-message-with-reply-received::" + channel).c_str(),
+    g_signal_connect(manager_.get(), ("script-message-with-reply-received::" + channel).c_str(),
                      G_CALLBACK(&PageBridge::on_message), this);
     webkit_user_content_manager_register_script_message_handler_with_reply(
-        manager_, channel.c_str(), nullptr);
+        manager_.get(), channel.c_str(), nullptr);
 
     const std::string source = bridge_script(label_);
     const std::string allow = std::string(kPageOrigin) + "/*";
     const char* allow_list[] = {allow.c_str(), nullptr};
-    WebKitUserScript* script =
-        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
-    webkit_user_content_manager_add_script(manager_, script);
-    webkit_user_script_unref(script);
+    UserScript script(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                             allow_list, nullptr));
+    webkit_user_content_manager_add_script(manager_.get(), script.get());
 }
 
 PageBridge::~PageBridge() {
-    g_signal_handlers_disconnect_by_data(manager_, this);
-    g_object_unref(manager_);
-}
-
-bool PageBridge::granted(std::string_view operation) const {
-    return std::find(grant_.begin(), grant_.end(), operation) != grant_.end();
+    g_signal_handlers_disconnect_by_data(manager_.get(), this);
 }
 
 gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* message,
@@ -119,65 +115,41 @@ void PageBridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
 
     // The sender: only a document of our own scheme in this window may use the bridge.
     const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
-    if (!uri || !is_page_uri(uri)) {
-        pending->answer(fail(std::string(kForeignDocumentRefusal)));
-        return;
+    BridgeRequest request = read_bridge_message(uri ? uri : "", read_message(message), grant_);
+    switch (request.action) {
+        case BridgeRequest::Action::refuse:
+            pending->answer(fail(request.refusal));
+            return;
+        case BridgeRequest::Action::hide:
+            if (hooks_.hide) hooks_.hide();
+            pending->answer(std::string("null"));
+            return;
+        case BridgeRequest::Action::drag:
+            if (hooks_.drag) hooks_.drag();
+            pending->answer(std::string("null"));
+            return;
+        case BridgeRequest::Action::invoke:
+            break;
     }
-    if (!jsc_value_is_object(message)) {
-        pending->answer(fail("malformed bridge message"));
-        return;
-    }
-    bool has_kind = false;
-    const std::string kind = string_property(message, "kind", &has_kind);
-
-    if (kind == "invoke") {
-        bool has_cmd = false, has_args = false;
-        CommandCall call;
-        call.window = label_;
-        call.name = string_property(message, "cmd", &has_cmd);
-        call.arguments = string_property(message, "args", &has_args);
-        if (!has_cmd || !has_args) {
-            pending->answer(fail("malformed bridge message"));
+    CommandCall call;
+    call.window = label_;
+    call.name = std::move(request.command);
+    call.arguments = std::move(request.arguments);
+    call.reply = [pending, to_main, on_main](Result<std::string> r) {
+        if (on_main && !on_main() && to_main) {
+            to_main([pending, r = std::move(r)] { pending->answer(r); });
             return;
         }
-        if (call.arguments.empty() || call.arguments.front() != '{') {
-            pending->answer(fail("invalid args for command `" + call.name +
-                                 "`: the arguments must be an object"));
-            return;
-        }
-        call.reply = [pending, to_main, on_main](Result<std::string> r) {
-            if (on_main && !on_main() && to_main) {
-                to_main([pending, r = std::move(r)] { pending->answer(r); });
-                return;
-            }
-            pending->answer(r);
-        };
-        const std::string name = call.name;
-        bool handled = hooks_.command && hooks_.command(call);
-        if (!handled) pending->answer(fail("Command " + name + " not found"));
-        return;
-    }
-    if (kind == "hide" && granted("window:hide")) {
-        if (hooks_.hide) hooks_.hide();
-        pending->answer(std::string("null"));
-        return;
-    }
-    if (kind == "drag" && granted("window:start-dragging")) {
-        if (hooks_.drag) hooks_.drag();
-        pending->answer(std::string("null"));
-        return;
-    }
-    pending->answer(fail("the page may not call `" + (has_kind ? kind : std::string("?")) + "`"));
+        pending->answer(r);
+    };
+    const std::string name = call.name;
+    bool handled = hooks_.command && hooks_.command(call);
+    if (!handled) pending->answer(fail("Command " + name + " not found"));
 }
 
 void PageBridge::emit(std::string_view event, const std::string& payload_json) {
     if (!view_) return;
-    std::string payload = payload_json;
-    if (!g_utf8_validate(payload.data(), static_cast<gssize>(payload.size()), nullptr)) {
-        gchar* valid = g_utf8_make_valid(payload.data(), static_cast<gssize>(payload.size()));
-        payload = valid;
-        g_free(valid);
-    }
+    const std::string payload = valid_utf8(payload_json);
     std::string name(event);
     if (!g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) return;
 
@@ -185,16 +157,16 @@ void PageBridge::emit(std::string_view event, const std::string& payload_json) {
     g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&args, "{sv}", "event", g_variant_new_string(name.c_str()));
     g_variant_builder_add(&args, "{sv}", "payload", g_variant_new_string(payload.c_str()));
+    // WebKit takes a reference of its own and leaves the floating one: ours, sunk, goes here.
+    const handle::Variant arguments(g_variant_ref_sink(g_variant_builder_end(&args)));
     const std::string_view body = deliver_event_body();
     webkit_web_view_call_async_javascript_function(
-        view_, body.data(), static_cast<gssize>(body.size()), g_variant_builder_end(&args), nullptr,
-        nullptr, nullptr,
+        view_, body.data(), static_cast<gssize>(body.size()), arguments.get(), nullptr, nullptr,
+        nullptr,
         [](GObject* view, GAsyncResult* result, gpointer) {
-            GError* error = nullptr;
-            JSCValue* v = webkit_web_view_call_async_javascript_function_finish(
-                WEBKIT_WEB_VIEW(view), result, &error);
-            if (v) g_object_unref(v);
-            if (error) g_error_free(error);
+            handle::Error error;
+            handle::Object<JSCValue> v(webkit_web_view_call_async_javascript_function_finish(
+                WEBKIT_WEB_VIEW(view), result, error.out()));
         },
         nullptr);
 }

@@ -13,12 +13,10 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/linux/bridge_message.h"
+#include "platform/linux/handles.h"
 
 namespace gyrolune::platform::linux_host {
-
-// The answer the page gets for a call from a document that is not the page's own.
-inline constexpr std::string_view kForeignDocumentRefusal =
-    "the host bridge answers only the application's own page";
 
 struct BridgeHooks {
     // A command; false when the name is not one of the application's.
@@ -39,7 +37,7 @@ class PageBridge {
     PageBridge& operator=(const PageBridge&) = delete;
 
     // The manager to build the view with; the bridge keeps its own reference.
-    WebKitUserContentManager* manager() const { return manager_; }
+    WebKitUserContentManager* manager() const { return manager_.get(); }
     // The view whose documents this bridge answers.
     void attach(WebKitWebView* view) { view_ = view; }
     const std::string& label() const { return label_; }
@@ -51,12 +49,11 @@ class PageBridge {
     static gboolean on_message(WebKitUserContentManager*, JSCValue* message,
                                WebKitScriptMessageReply* reply, gpointer self);
     void handle(JSCValue* message, WebKitScriptMessageReply* reply);
-    bool granted(std::string_view operation) const;
 
     std::string label_;
     std::vector<std::string> grant_;
     BridgeHooks hooks_;
-    WebKitUserContentManager* manager_ = nullptr;
+    handle::Object<WebKitUserContentManager> manager_;
     WebKitWebView* view_ = nullptr;
 };
 

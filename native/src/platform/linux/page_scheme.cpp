@@ -2,6 +2,7 @@
 
 #include "log/log.h"
 #include "platform/linux/brotli_stream.h"
+#include "platform/linux/handles.h"
 
 namespace gyrolune::platform::linux_host {
 
@@ -76,29 +77,26 @@ void PageScheme::serve(WebKitURISchemeRequest* request) {
     const std::string* body = nullptr;
     if (uri && path && is_page_uri(uri)) body = lookup(path);
     if (!body) {
-        GError* error =
-            g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", path ? path : "");
-        webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
+        const handle::Error error(
+            g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", path ? path : ""));
+        webkit_uri_scheme_request_finish_error(request, error.get());
         return;
     }
-    GBytes* bytes = g_bytes_new(body->data(), body->size());
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* response =
-        webkit_uri_scheme_response_new(stream, static_cast<gint64>(body->size()));
+    const handle::Bytes bytes(g_bytes_new(body->data(), body->size()));
+    const handle::Object<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+    const handle::Object<WebKitURISchemeResponse> response(
+        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(body->size())));
     std::string type(mime_type_for(path));
     if (type.starts_with("text/") || type == "application/json" || type == "image/svg+xml")
         type += "; charset=utf-8";
-    webkit_uri_scheme_response_set_content_type(response, type.c_str());
-    // Also as a header, so the page sees the type its fetches got.
+    webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
+    // Also as a header, so the page sees the type its fetches got. The response takes the
+    // headers over.
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_append(headers, "Content-Type", type.c_str());
-    webkit_uri_scheme_response_set_http_headers(response, headers);
-    webkit_uri_scheme_response_set_status(response, 200, "OK");
-    webkit_uri_scheme_request_finish_with_response(request, response);
-    g_object_unref(response);
-    g_object_unref(stream);
-    g_bytes_unref(bytes);
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+    webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
+    webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 }  // namespace gyrolune::platform::linux_host

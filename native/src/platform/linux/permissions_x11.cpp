@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/linux/handles.h"
 #include "platform/permissions.h"
 
 namespace gyrolune::platform {
@@ -23,40 +24,28 @@ bool wayland_session() {
 }
 
 // A connection to the display the application runs on, closed when it goes.
-class ShortConnection {
-  public:
-    ShortConnection() {
-        const char* name = nullptr;
-        if (GdkDisplay* display = gdk_display_get_default();
-            display != nullptr && GDK_IS_X11_DISPLAY(display))
-            name = gdk_display_get_name(display);
-        display_ = XOpenDisplay(name);
-    }
-    ~ShortConnection() {
-        if (display_ != nullptr) XCloseDisplay(display_);
-    }
-    ShortConnection(const ShortConnection&) = delete;
-    ShortConnection& operator=(const ShortConnection&) = delete;
-    Display* get() const { return display_; }
-
-  private:
-    Display* display_ = nullptr;
-};
+handle::XDisplay short_connection() {
+    const char* name = nullptr;
+    if (GdkDisplay* display = gdk_display_get_default();
+        display != nullptr && GDK_IS_X11_DISPLAY(display))
+        name = gdk_display_get_name(display);
+    return handle::XDisplay(XOpenDisplay(name));
+}
 
 class X11Permissions final : public Permissions {
   public:
     bool accessibility() override {
         if (wayland_session()) return false;
-        ShortConnection x;
-        if (x.get() == nullptr) return false;
+        const handle::XDisplay x = short_connection();
+        if (!x) return false;
         int event_base = 0, error_base = 0, major = 0, minor = 0;
         return XTestQueryExtension(x.get(), &event_base, &error_base, &major, &minor) != 0;
     }
 
     bool input_monitoring() override {
         if (wayland_session()) return false;
-        ShortConnection x;
-        if (x.get() == nullptr) return false;
+        const handle::XDisplay x = short_connection();
+        if (!x) return false;
         int opcode = 0, event_base = 0, error_base = 0;
         if (!XQueryExtension(x.get(), "XInputExtension", &opcode, &event_base, &error_base))
             return false;

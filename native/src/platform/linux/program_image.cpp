@@ -18,6 +18,7 @@
 
 #include "platform/linux/start_probe.h"
 #include "platform/linux/update_guard.h"
+#include "platform/linux/handles.h"
 #include "platform/updates.h"
 
 namespace gyrolune::platform {
@@ -42,13 +43,10 @@ InstanceName instance_name() {
 }
 
 bool call_bus(const InstanceName& instance, const char* method, GVariant* args) {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
+    const handle::Variant reply(g_dbus_connection_call_sync(
         instance.bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        method, args, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
-    if (reply) g_variant_unref(reply);
-    if (error) g_error_free(error);
-    return reply != nullptr;
+        method, args, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr));
+    return static_cast<bool>(reply);
 }
 
 std::vector<std::string> own_arguments() {

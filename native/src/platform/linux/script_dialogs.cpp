@@ -8,12 +8,17 @@ namespace {
 constexpr int kCancel = 0;
 constexpr int kConfirm = 1;
 
+// The dialog's handler holds a reference to the page's dialog, let go with the handler (also when
+// the dialog is destroyed without an answer).
+void forget_script_dialog(gpointer data, GClosure*) {
+    webkit_script_dialog_unref(static_cast<WebKitScriptDialog*>(data));
+}
+
 void on_response(GtkDialog* dialog, gint response, gpointer data) {
     auto* script_dialog = static_cast<WebKitScriptDialog*>(data);
     if (webkit_script_dialog_get_dialog_type(script_dialog) == WEBKIT_SCRIPT_DIALOG_CONFIRM)
         webkit_script_dialog_confirm_set_confirmed(script_dialog, response == kConfirm);
     webkit_script_dialog_close(script_dialog);
-    webkit_script_dialog_unref(script_dialog);
     gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
@@ -35,8 +40,9 @@ gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* script_dialog
     // The settings window stays above other windows; its question must not open behind it.
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     // Answered from the response signal: the page waits, the main loop does not.
-    g_signal_connect(dialog, "response", G_CALLBACK(on_response),
-                     webkit_script_dialog_ref(script_dialog));
+    g_signal_connect_data(dialog, "response", G_CALLBACK(on_response),
+                          webkit_script_dialog_ref(script_dialog), forget_script_dialog,
+                          static_cast<GConnectFlags>(0));
     gtk_window_present(GTK_WINDOW(dialog));
     return TRUE;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/linux/handles.h"
 #include "platform/linux/session_parts.h"
 #include "text/utf8.h"
 
@@ -16,12 +17,6 @@ namespace {
 
 constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
 constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
-
-std::string take_error(GError* error) {
-    std::string text = error && error->message ? error->message : "unknown error";
-    if (error) g_error_free(error);
-    return text;
-}
 
 // Errors that say the portal (or its screenshot part) is not there, rather than that it failed.
 bool means_absent(const GError* error) {
@@ -56,11 +51,10 @@ struct Waiter {
 void on_response(GDBusConnection*, const char*, const char*, const char*, const char*,
                  GVariant* parameters, gpointer data) {
     auto* w = static_cast<Waiter*>(data);
-    GVariant* results = nullptr;
-    g_variant_get(parameters, "(u@a{sv})", &w->response, &results);
+    handle::Variant results;
+    g_variant_get(parameters, "(u@a{sv})", &w->response, results.out());
     const char* uri = nullptr;
-    if (results && g_variant_lookup(results, "uri", "&s", &uri) && uri) w->uri = uri;
-    if (results) g_variant_unref(results);
+    if (results && g_variant_lookup(results.get(), "uri", "&s", &uri) && uri) w->uri = uri;
     w->answered = true;
     g_main_context_wakeup(w->context);
 }
@@ -93,11 +87,35 @@ guint subscribe(GDBusConnection* bus, const std::string& path, Waiter& w) {
                                               G_DBUS_SIGNAL_FLAGS_NONE, on_response, &w, nullptr);
 }
 
+// Listening for the portal's answer on one request path, until it goes.
+class Subscription {
+  public:
+    Subscription(GDBusConnection* bus, Waiter& w) : bus_(bus), waiter_(w) {}
+    ~Subscription() { end(); }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+
+    void listen(const std::string& path) {
+        end();
+        id_ = subscribe(bus_, path, waiter_);
+    }
+    void end() {
+        if (id_) g_dbus_connection_signal_unsubscribe(bus_, id_);
+        id_ = 0;
+    }
+
+  private:
+    GDBusConnection* bus_;
+    Waiter& waiter_;
+    guint id_ = 0;
+};
+
 // Asks the portal on a bus whose signals are dispatched to the calling thread's own context.
 PortalCapture ask_portal(GDBusConnection* bus, Waiter& w) {
     const std::string token = next_token();
     std::string path = request_path(bus, token);
-    guint subscription = subscribe(bus, path, w);
+    Subscription subscription(bus, w);
+    subscription.listen(path);
 
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
@@ -105,35 +123,33 @@ PortalCapture ask_portal(GDBusConnection* bus, Waiter& w) {
     g_variant_builder_add(&options, "{sv}", "interactive", g_variant_new_boolean(TRUE));
     g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
 
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
+    handle::Error error;
+    handle::Variant reply(g_dbus_connection_call_sync(
         bus, kPortalName, kPortalPath, "org.freedesktop.portal.Screenshot", "Screenshot",
         g_variant_new("(sa{sv})", "", &options), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE,
-        static_cast<int>(kBusCallLimit.count()), nullptr, &error);
+        static_cast<int>(kBusCallLimit.count()), nullptr, error.out()));
     if (!reply) {
-        g_dbus_connection_signal_unsubscribe(bus, subscription);
-        const bool absent = means_absent(error);
-        std::string why = take_error(error);
+        const bool absent = means_absent(error.get());
         return {absent ? PortalCapture::State::unavailable : PortalCapture::State::failed,
-                "portal: " + why};
+                std::string("portal: ") + handle::message_of(error)};
     }
-    const char* handle = nullptr;
-    g_variant_get(reply, "(&o)", &handle);
-    if (handle && path != handle) {
+    const char* request = nullptr;
+    g_variant_get(reply.get(), "(&o)", &request);
+    if (request && path != request) {
         // An older portal that does not honour the token answers on a path of its own.
-        g_dbus_connection_signal_unsubscribe(bus, subscription);
-        path = handle;
-        subscription = subscribe(bus, path, w);
+        path = request;
+        subscription.listen(path);
     }
-    g_variant_unref(reply);
+    reply.reset();
 
-    GSource* timer = g_timeout_source_new(static_cast<guint>(kCaptureLimit.count()));
-    g_source_set_callback(timer, on_timeout, &w, nullptr);
-    g_source_attach(timer, w.context);
-    while (!w.answered && !w.timed_out) g_main_context_iteration(w.context, TRUE);
-    g_source_destroy(timer);
-    g_source_unref(timer);
-    g_dbus_connection_signal_unsubscribe(bus, subscription);
+    {
+        handle::AttachedSource timer(
+            g_timeout_source_new(static_cast<guint>(kCaptureLimit.count())));
+        g_source_set_callback(timer.get(), on_timeout, &w, nullptr);
+        g_source_attach(timer.get(), w.context);
+        while (!w.answered && !w.timed_out) g_main_context_iteration(w.context, TRUE);
+    }
+    subscription.end();
 
     if (!w.answered) return {PortalCapture::State::failed, "portal: no answer in time"};
     if (w.response == 0 && !w.uri.empty()) return {PortalCapture::State::saved, w.uri};
@@ -167,39 +183,31 @@ std::vector<std::string> import_tool(const std::string& file) {
 }  // namespace
 
 bool bus_name_available(GBusType type, const char* wanted) {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(type, nullptr, &error);
-    if (!bus) {
-        g_clear_error(&error);
-        return false;
-    }
+    handle::Object<GDBusConnection> bus(g_bus_get_sync(type, nullptr, nullptr));
+    if (!bus) return false;
     bool found = false;
     for (const char* method : {"NameHasOwner", "ListActivatableNames"}) {
         const bool owner = std::string_view(method) == "NameHasOwner";
-        GVariant* reply = g_dbus_connection_call_sync(
-            bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-            owner ? g_variant_new("(s)", wanted) : nullptr,
+        handle::Variant reply(g_dbus_connection_call_sync(
+            bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            method, owner ? g_variant_new("(s)", wanted) : nullptr,
             owner ? G_VARIANT_TYPE("(b)") : G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE,
-            static_cast<int>(kBusCallLimit.count()), nullptr, &error);
-        g_clear_error(&error);
+            static_cast<int>(kBusCallLimit.count()), nullptr, nullptr));
         if (!reply) continue;
         if (owner) {
             gboolean has = FALSE;
-            g_variant_get(reply, "(b)", &has);
+            g_variant_get(reply.get(), "(b)", &has);
             found = has;
         } else {
-            GVariantIter* names = nullptr;
-            g_variant_get(reply, "(as)", &names);
+            handle::VariantIter names;
+            g_variant_get(reply.get(), "(as)", names.out());
             const char* name = nullptr;
-            while (g_variant_iter_loop(names, "&s", &name)) {
+            while (g_variant_iter_loop(names.get(), "&s", &name)) {
                 if (std::string_view(name) == wanted) found = true;
             }
-            g_variant_iter_free(names);
         }
-        g_variant_unref(reply);
         if (found) break;
     }
-    g_object_unref(bus);
     return found;
 }
 
@@ -209,30 +217,31 @@ bool portal_available() {
 
 PortalCapture capture_with_portal() {
     Waiter w;
-    w.context = g_main_context_new();
+    handle::MainContext context(g_main_context_new());
+    w.context = context.get();
     g_main_context_push_thread_default(w.context);
     PortalCapture out;
-    GError* error = nullptr;
+    handle::Error error;
     // A connection of our own, so its signals come to this thread's context and nobody else's.
-    char* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    GDBusConnection* bus =
+    handle::Chars address(
+        g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
+    handle::Object<GDBusConnection> bus(
         address
             ? g_dbus_connection_new_for_address_sync(
-                  address,
+                  address.get(),
                   static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                     G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                  nullptr, nullptr, &error)
-            : nullptr;
-    g_free(address);
+                  nullptr, nullptr, error.out())
+            : nullptr);
     if (!bus) {
-        out = {PortalCapture::State::unavailable, "portal: " + take_error(error)};
+        out = {PortalCapture::State::unavailable,
+               std::string("portal: ") + handle::message_of(error)};
     } else {
-        out = ask_portal(bus, w);
-        g_dbus_connection_close_sync(bus, nullptr, nullptr);
-        g_object_unref(bus);
+        out = ask_portal(bus.get(), w);
+        g_dbus_connection_close_sync(bus.get(), nullptr, nullptr);
     }
+    bus.reset();
     g_main_context_pop_thread_default(w.context);
-    g_main_context_unref(w.context);
     return out;
 }
 
@@ -252,10 +261,7 @@ const std::vector<CaptureTool>& capture_tools() {
 std::vector<const CaptureTool*> installed_capture_tools() {
     std::vector<const CaptureTool*> found;
     for (const auto& tool : capture_tools()) {
-        if (gchar* path = g_find_program_in_path(tool.name.c_str())) {
-            found.push_back(&tool);
-            g_free(path);
-        }
+        if (handle::Chars(g_find_program_in_path(tool.name.c_str()))) found.push_back(&tool);
     }
     return found;
 }

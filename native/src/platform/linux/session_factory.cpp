@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/linux/handles.h"
 #include "platform/linux/session_parts.h"
 
 namespace gyrolune::platform {
@@ -44,10 +45,7 @@ class LinuxSession final : public Session {
         if (bus_name_available(G_BUS_TYPE_SYSTEM, "org.freedesktop.login1") ||
             bus_name_available(G_BUS_TYPE_SESSION, "org.freedesktop.ScreenSaver"))
             return true;
-        gchar* tool = g_find_program_in_path("xdg-screensaver");
-        const bool found = tool != nullptr;
-        g_free(tool);
-        return found;
+        return static_cast<bool>(handle::Chars(g_find_program_in_path("xdg-screensaver")));
     }
 
     bool can_capture_selection() override {

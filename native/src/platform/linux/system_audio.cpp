@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/linux/handles.h"
 #include "platform/linux/system_parts.h"
 
 namespace gyrolune::platform::linux_system {
@@ -16,37 +17,37 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kConnectLimit = std::chrono::milliseconds(1500);
 constexpr auto kRequestLimit = std::chrono::milliseconds(1000);
 
+void end_context(pa_context* context) {
+    pa_context_disconnect(context);
+    pa_context_unref(context);
+}
+using Mainloop = handle::Unique<pa_mainloop, pa_mainloop_free>;
+using Context = handle::Unique<pa_context, end_context>;
+using Proplist = handle::Unique<pa_proplist, pa_proplist_free>;
+using Operation = handle::Unique<pa_operation, pa_operation_unref>;
+
 class PulseSession {
   public:
-    PulseSession() {
-        loop_ = pa_mainloop_new();
+    PulseSession() : loop_(pa_mainloop_new()) {
         if (!loop_) return;
-        pa_proplist* props = pa_proplist_new();
-        pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "GyroLune");
-        context_ = pa_context_new_with_proplist(pa_mainloop_get_api(loop_), "GyroLune", props);
-        pa_proplist_free(props);
+        const Proplist props(pa_proplist_new());
+        pa_proplist_sets(props.get(), PA_PROP_APPLICATION_NAME, "GyroLune");
+        context_.reset(pa_context_new_with_proplist(pa_mainloop_get_api(loop_.get()), "GyroLune",
+                                                    props.get()));
         if (!context_) return;
-        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return;
+        if (pa_context_connect(context_.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            return;
         bool settled = run_until(
             [&] {
-                auto s = pa_context_get_state(context_);
+                auto s = pa_context_get_state(context_.get());
                 return s == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(s);
             },
             kConnectLimit);
-        ready_ = settled && pa_context_get_state(context_) == PA_CONTEXT_READY;
+        ready_ = settled && pa_context_get_state(context_.get()) == PA_CONTEXT_READY;
     }
-    ~PulseSession() {
-        if (context_) {
-            pa_context_disconnect(context_);
-            pa_context_unref(context_);
-        }
-        if (loop_) pa_mainloop_free(loop_);
-    }
-    PulseSession(const PulseSession&) = delete;
-    PulseSession& operator=(const PulseSession&) = delete;
 
     bool ready() const { return ready_; }
-    pa_context* context() { return context_; }
+    pa_context* context() { return context_.get(); }
 
     // Iterates the loop until `done` holds or `limit` has passed; false on timeout or a lost
     // server.
@@ -57,28 +58,31 @@ class PulseSession {
                 std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
             if (left.count() <= 0) return false;
             if (pa_mainloop_prepare(
-                    loop_, static_cast<int>(std::min<long long>(left.count(), 100'000))) < 0)
+                    loop_.get(), static_cast<int>(std::min<long long>(left.count(), 100'000))) < 0)
                 return false;
-            if (pa_mainloop_poll(loop_) < 0) return false;
-            if (pa_mainloop_dispatch(loop_) < 0) return false;
-            if (context_ && !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) return done();
+            if (pa_mainloop_poll(loop_.get()) < 0) return false;
+            if (pa_mainloop_dispatch(loop_.get()) < 0) return false;
+            if (context_ && !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_.get())))
+                return done();
         }
         return true;
     }
 
     // Waits for an operation; true when it completed in time.
-    bool wait(pa_operation* op) {
+    bool wait(pa_operation* started) {
+        const Operation op(started);
         if (!op) return false;
-        bool finished = run_until(
-            [&] { return pa_operation_get_state(op) != PA_OPERATION_RUNNING; }, kRequestLimit);
-        if (!finished) pa_operation_cancel(op);
-        pa_operation_unref(op);
+        bool finished =
+            run_until([&] { return pa_operation_get_state(op.get()) != PA_OPERATION_RUNNING; },
+                      kRequestLimit);
+        if (!finished) pa_operation_cancel(op.get());
         return finished;
     }
 
   private:
-    pa_mainloop* loop_ = nullptr;
-    pa_context* context_ = nullptr;
+    // The context goes before the loop it runs on.
+    Mainloop loop_;
+    Context context_;
     bool ready_ = false;
 };
 

@@ -11,33 +11,30 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/linux/handles.h"
 #include "platform/linux/system_parts.h"
+#include "platform/linux/window_properties.h"
 #include "system/front.h"
 #include "system/installed_apps.h"
 
 namespace gyrolune::platform::linux_system {
 namespace {
 
+using linux_host::cardinals_of;
+using XcbConnection = handle::Unique<xcb_connection_t, xcb_disconnect>;
+
 class ThreadXcb {
   public:
-    ~ThreadXcb() {
-        if (conn_) xcb_disconnect(conn_);
-    }
     // The connection, reopened when the server went away; null without a display.
     xcb_connection_t* get() {
-        if (conn_ && xcb_connection_has_error(conn_)) {
-            xcb_disconnect(conn_);
-            conn_ = nullptr;
-        }
+        if (conn_ && xcb_connection_has_error(conn_.get())) conn_.reset();
         if (!conn_) {
             int screen_number = 0;
-            conn_ = xcb_connect(nullptr, &screen_number);
-            if (xcb_connection_has_error(conn_)) {
-                xcb_disconnect(conn_);
-                conn_ = nullptr;
-                return nullptr;
-            }
-            auto it = xcb_setup_roots_iterator(xcb_get_setup(conn_));
+            // Made even when it fails: a connection in its error state, to be disconnected too.
+            XcbConnection conn(xcb_connect(nullptr, &screen_number));
+            if (xcb_connection_has_error(conn.get())) return nullptr;
+            conn_ = std::move(conn);
+            auto it = xcb_setup_roots_iterator(xcb_get_setup(conn_.get()));
             for (int i = 0; i < screen_number && it.rem; ++i) xcb_screen_next(&it);
             root_ = it.data ? it.data->root : 0;
             const char* names[] = {
@@ -46,17 +43,17 @@ class ThreadXcb {
                 "UTF8_STRING"};
             xcb_intern_atom_cookie_t cookies[7];
             for (int i = 0; i < 7; ++i)
-                cookies[i] = xcb_intern_atom(conn_, 0, static_cast<uint16_t>(std::strlen(names[i])),
-                                             names[i]);
+                cookies[i] = xcb_intern_atom(
+                    conn_.get(), 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
             xcb_atom_t* slots[] = {&active_, &client_list_, &stacking_, &pid_,
                                    &gtk_id_, &kde_file_,    &utf8_};
             for (int i = 0; i < 7; ++i) {
-                auto* reply = xcb_intern_atom_reply(conn_, cookies[i], nullptr);
+                const handle::Malloced<xcb_intern_atom_reply_t> reply(
+                    xcb_intern_atom_reply(conn_.get(), cookies[i], nullptr));
                 *slots[i] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-                std::free(reply);
             }
         }
-        return conn_;
+        return conn_.get();
     }
 
     xcb_window_t root_ = 0;
@@ -64,7 +61,7 @@ class ThreadXcb {
                utf8_ = 0;
 
   private:
-    xcb_connection_t* conn_ = nullptr;
+    XcbConnection conn_;
 };
 
 thread_local ThreadXcb t_xcb;
@@ -73,26 +70,16 @@ thread_local ThreadXcb t_xcb;
 std::string property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type) {
     if (!name) return {};
     auto cookie = xcb_get_property(c, 0, w, name, type, 0, 4096);
-    auto* reply = xcb_get_property_reply(c, cookie, nullptr);
+    const handle::Malloced<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, cookie, nullptr));
     if (!reply) return {};
-    std::string value(static_cast<const char*>(xcb_get_property_value(reply)),
-                      static_cast<std::size_t>(xcb_get_property_value_length(reply)));
-    std::free(reply);
-    return value;
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
 }
 
 std::vector<uint32_t> cardinals(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name,
                                 xcb_atom_t type) {
-    std::string raw = property(c, w, name, type);
-    std::vector<uint32_t> values(raw.size() / 4);
-    if (!values.empty()) std::memcpy(values.data(), raw.data(), values.size() * 4);
-    return values;
-}
-
-std::string until_nul(const std::string& s, std::size_t from = 0) {
-    if (from >= s.size()) return {};
-    std::size_t end = s.find('\0', from);
-    return s.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    return cardinals_of(property(c, w, name, type));
 }
 
 class EwmhFrontApp : public FrontApp {
@@ -127,12 +114,10 @@ class EwmhFrontApp : public FrontApp {
     std::optional<std::string> window_app(xcb_connection_t* c, xcb_window_t w) {
         auto pid = cardinals(c, w, t_xcb.pid_, XCB_ATOM_CARDINAL);
         if (!pid.empty() && pid[0] == static_cast<uint32_t>(::getpid())) return std::nullopt;
-        system::WindowHints hints;
-        hints.gtk_application_id = until_nul(property(c, w, t_xcb.gtk_id_, t_xcb.utf8_));
-        hints.kde_desktop_file = until_nul(property(c, w, t_xcb.kde_file_, t_xcb.utf8_));
-        std::string wm_class = property(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-        hints.wm_instance = until_nul(wm_class);
-        hints.wm_class = until_nul(wm_class, hints.wm_instance.size() + 1);
+        const system::WindowHints hints =
+            linux_host::window_hints_of(property(c, w, t_xcb.gtk_id_, t_xcb.utf8_),
+                                        property(c, w, t_xcb.kde_file_, t_xcb.utf8_),
+                                        property(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING));
         return system::resolve_desktop_id(hints, index());
     }
 
@@ -150,12 +135,8 @@ class EwmhFrontApp : public FrontApp {
             c, 0, t_xcb.root_,
             XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
             reinterpret_cast<const char*>(&event));
-        auto* error = xcb_request_check(c, cookie);
-        if (error) {
-            std::free(error);
-            return false;
-        }
-        return true;
+        const handle::Malloced<xcb_generic_error_t> error(xcb_request_check(c, cookie));
+        return !error;
     }
 
     // The installed entries, rescanned at most every few seconds (the wait loop looks every 15 ms).

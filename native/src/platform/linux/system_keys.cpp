@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/linux/handles.h"
 #include "platform/linux/system_parts.h"
 #include "system/key_sequence.h"
 #include "system/texts.h"
@@ -21,44 +22,44 @@ namespace {
 namespace text = system::text;
 using custom_action::Modifier;
 
+using ModifierMap = handle::Unique<XModifierKeymap, XFreeModifiermap>;
+
+void free_keyboard(XkbDescRec* keyboard) {
+    XkbFreeKeyboard(keyboard, 0, True);
+}
+using Keyboard = handle::Unique<XkbDescRec, free_keyboard>;
+
 // The display connection of the calling thread, opened on first use and closed when the thread
 // ends.
 class ThreadDisplay {
   public:
-    ~ThreadDisplay() {
-        if (display_) XCloseDisplay(display_);
-    }
     Display* get() {
         if (!tried_) {
             tried_ = true;
-            display_ = XOpenDisplay(nullptr);
+            display_.reset(XOpenDisplay(nullptr));
             if (display_) {
                 int event, error, major, minor;
-                xtest_ = XTestQueryExtension(display_, &event, &error, &major, &minor);
-                evdev_ = keycodes_are_evdev(display_);
+                xtest_ = XTestQueryExtension(display_.get(), &event, &error, &major, &minor);
+                evdev_ = keycodes_are_evdev(display_.get());
             }
         }
-        return display_;
+        return display_.get();
     }
     bool xtest() { return get() && xtest_; }
     bool evdev() { return get() && evdev_; }
 
   private:
     static bool keycodes_are_evdev(Display* d) {
-        XkbDescPtr desc = XkbAllocKeyboard();
+        const Keyboard desc(XkbAllocKeyboard());
         if (!desc) return false;
-        bool evdev = false;
-        if (XkbGetNames(d, XkbKeycodesNameMask, desc) == Success && desc->names &&
-            desc->names->keycodes) {
-            char* name = XGetAtomName(d, desc->names->keycodes);
-            evdev = name && std::string_view(name).starts_with("evdev");
-            if (name) XFree(name);
-        }
-        XkbFreeKeyboard(desc, 0, True);
-        return evdev;
+        if (XkbGetNames(d, XkbKeycodesNameMask, desc.get()) != Success || !desc->names ||
+            !desc->names->keycodes)
+            return false;
+        const handle::XData<char> name(XGetAtomName(d, desc->names->keycodes));
+        return name && std::string_view(name.get()).starts_with("evdev");
     }
 
-    Display* display_ = nullptr;
+    handle::XDisplay display_;
     bool tried_ = false;
     bool xtest_ = false;
     bool evdev_ = false;
@@ -81,15 +82,15 @@ KeyCode map_spare_keycode(Display* d, std::string_view keysym_name) {
     int min = 0, max = 0;
     XDisplayKeycodes(d, &min, &max);
     int per = 0;
-    KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(min), max - min + 1, &per);
+    const handle::XData<KeySym> map(
+        XGetKeyboardMapping(d, static_cast<KeyCode>(min), max - min + 1, &per));
     if (!map) return 0;
     KeyCode spare = 0;
     for (int code = max; code >= min && !spare; --code) {  // from the top: the rarely used codes
-        const KeySym* row = map + static_cast<std::ptrdiff_t>(code - min) * per;
+        const KeySym* row = map.get() + static_cast<std::ptrdiff_t>(code - min) * per;
         if (std::all_of(row, row + per, [](KeySym s) { return s == NoSymbol; }))
             spare = static_cast<KeyCode>(code);
     }
-    XFree(map);
     if (!spare) return 0;
     KeySym syms[2] = {sym, sym};
     XChangeKeyboardMapping(d, spare, 2, syms, 1);
@@ -144,7 +145,7 @@ class XTestKeys : public Keys {
         if (!d) return held;
         char keys[32];
         XQueryKeymap(d, keys);
-        XModifierKeymap* map = XGetModifierMapping(d);
+        const ModifierMap map(XGetModifierMapping(d));
         if (!map) return held;
         auto is_down = [&](KeyCode c) { return c && (keys[c / 8] & (1 << (c % 8))); };
         for (int row = 0; row < 8; ++row) {
@@ -169,7 +170,6 @@ class XTestKeys : public Keys {
             else if (super)
                 held.command = true;  // Num Lock's and the other rows do not count
         }
-        XFreeModifiermap(map);
         return held;
     }
 

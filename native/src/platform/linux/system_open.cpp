@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "platform/linux/handles.h"
 #include "platform/linux/system_parts.h"
 #include "system/installed_apps.h"
 #include "system/texts.h"
@@ -15,23 +16,8 @@ namespace {
 
 namespace text = system::text;
 
-template <class T>
-struct GPtr {
-    T* p = nullptr;
-    explicit GPtr(T* v = nullptr) : p(v) {}
-    ~GPtr() {
-        if (p) g_object_unref(p);
-    }
-    GPtr(const GPtr&) = delete;
-    GPtr& operator=(const GPtr&) = delete;
-    T* get() const { return p; }
-    explicit operator bool() const { return p != nullptr; }
-};
-
-struct GText {
-    gchar* p = nullptr;
-    ~GText() { g_free(p); }
-};
+using handle::Chars;
+using handle::Object;
 
 // Where each well-known application identifier is found on this desktop.
 struct BuiltinApp {
@@ -52,38 +38,32 @@ class GioOpener : public Opener {
         if (!g_uri_is_valid(url.c_str(), G_URI_FLAGS_NONE, nullptr) ||
             !g_uri_peek_scheme(url.c_str()))
             return fail(text::bad_url(url));
-        GPtr<GAppLaunchContext> context(launch_context());
-        GError* error = nullptr;
-        if (!g_app_info_launch_default_for_uri(url.c_str(), context.get(), &error)) {
-            g_clear_error(&error);
+        const Object<GAppLaunchContext> context = launch_context();
+        if (!g_app_info_launch_default_for_uri(url.c_str(), context.get(), nullptr))
             return fail(text::cannot_open(url));
-        }
         return std::string(text::kOk);
     }
 
     Result<std::string> open_path(const std::string& path) override {
         if (std::string_view(path).ends_with(kAppEntrySuffix)) return launch_entry(path);
-        GPtr<GFile> file(g_file_new_for_path(path.c_str()));
-        GText uri{g_file_get_uri(file.get())};
-        GPtr<GAppLaunchContext> context(launch_context());
-        GError* error = nullptr;
-        if (!uri.p || !g_app_info_launch_default_for_uri(uri.p, context.get(), &error)) {
-            g_clear_error(&error);
+        const Object<GFile> file(g_file_new_for_path(path.c_str()));
+        const Chars uri(g_file_get_uri(file.get()));
+        const Object<GAppLaunchContext> context = launch_context();
+        if (!uri || !g_app_info_launch_default_for_uri(uri.get(), context.get(), nullptr))
             return fail(text::cannot_open(path));
-        }
         return std::string(text::kOk);
     }
 
     Result<std::string> open_bundle(const std::string& bundle_id,
                                     const std::string& display_name) override {
-        GPtr<GAppInfo> app(find_app(bundle_id, display_name));
+        const Object<GAppInfo> app = find_app(bundle_id, display_name);
         if (!app) return fail(text::no_such_app(display_name));
         if (!launch(app.get())) return fail(text::cannot_open(display_name));
         return std::string(text::kOk);
     }
 
     std::optional<std::string> default_browser_path() override {
-        GPtr<GAppInfo> app(g_app_info_get_default_for_uri_scheme("https"));
+        const Object<GAppInfo> app(g_app_info_get_default_for_uri_scheme("https"));
         if (!app || !G_IS_DESKTOP_APP_INFO(app.get())) return std::nullopt;
         const char* file = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app.get()));
         if (!file || !std::string_view(file).ends_with(kAppEntrySuffix)) return std::nullopt;
@@ -92,19 +72,17 @@ class GioOpener : public Opener {
 
   private:
     // A launch context for startup notification, when GDK is in use on this (main) thread.
-    GAppLaunchContext* launch_context() {
-        if (std::this_thread::get_id() != main_thread_) return nullptr;
+    Object<GAppLaunchContext> launch_context() {
+        if (std::this_thread::get_id() != main_thread_) return {};
         GdkDisplay* display = gdk_display_get_default();
-        if (!display) return nullptr;
-        return G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display));
+        if (!display) return {};
+        return Object<GAppLaunchContext>(
+            G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)));
     }
 
     bool launch(GAppInfo* app) {
-        GPtr<GAppLaunchContext> context(launch_context());
-        GError* error = nullptr;
-        bool ok = g_app_info_launch(app, nullptr, context.get(), &error);
-        g_clear_error(&error);
-        return ok;
+        const Object<GAppLaunchContext> context = launch_context();
+        return g_app_info_launch(app, nullptr, context.get(), nullptr);
     }
 
     // An entry is launched only from inside the application folders: an entry file anywhere else
@@ -114,35 +92,36 @@ class GioOpener : public Opener {
         if (!system::locate_entry(env, path)) return fail(text::cannot_open(path));
         auto data = system::read_entry_file(path);
         if (!data) return fail(text::cannot_open(path));
-        GKeyFile* keys = g_key_file_new();
-        GPtr<GAppInfo> app;
-        if (g_key_file_load_from_data(keys, data->data(), data->size(), G_KEY_FILE_NONE, nullptr))
-            app.p = G_APP_INFO(g_desktop_app_info_new_from_keyfile(keys));
-        g_key_file_unref(keys);
+        const handle::KeyFile keys(g_key_file_new());
+        Object<GAppInfo> app;
+        if (g_key_file_load_from_data(keys.get(), data->data(), data->size(), G_KEY_FILE_NONE,
+                                      nullptr))
+            app.reset(G_APP_INFO(g_desktop_app_info_new_from_keyfile(keys.get())));
         if (!app || !launch(app.get())) return fail(text::cannot_open(path));
         return std::string(text::kOk);
     }
 
-    static GAppInfo* find_app(const std::string& bundle_id, const std::string& display_name) {
+    static Object<GAppInfo> find_app(const std::string& bundle_id,
+                                     const std::string& display_name) {
         for (const auto& builtin : kBuiltins) {
             if (builtin.bundle_id != bundle_id) continue;
             if (!builtin.content_type.empty())
-                return g_app_info_get_default_for_type(std::string(builtin.content_type).c_str(),
-                                                       FALSE);
+                return Object<GAppInfo>(g_app_info_get_default_for_type(
+                    std::string(builtin.content_type).c_str(), FALSE));
             return terminal(display_name);
         }
         std::string id = bundle_id;
         if (!std::string_view(id).ends_with(kAppEntrySuffix)) id += kAppEntrySuffix;
-        return G_APP_INFO(g_desktop_app_info_new(id.c_str()));
+        return Object<GAppInfo>(G_APP_INFO(g_desktop_app_info_new(id.c_str())));
     }
 
     // The system's terminal: the x-terminal-emulator alternative.
-    static GAppInfo* terminal(const std::string& display_name) {
-        GText program{g_find_program_in_path("x-terminal-emulator")};
-        if (!program.p) return nullptr;
-        GText quoted{g_shell_quote(program.p)};  // parsed as one word, never run by a shell
-        return g_app_info_create_from_commandline(quoted.p, display_name.c_str(),
-                                                  G_APP_INFO_CREATE_NONE, nullptr);
+    static Object<GAppInfo> terminal(const std::string& display_name) {
+        const Chars program(g_find_program_in_path("x-terminal-emulator"));
+        if (!program) return {};
+        const Chars quoted(g_shell_quote(program.get()));  // parsed as one word, never by a shell
+        return Object<GAppInfo>(g_app_info_create_from_commandline(
+            quoted.get(), display_name.c_str(), G_APP_INFO_CREATE_NONE, nullptr));
     }
 
     Apps& apps_;

@@ -2,6 +2,7 @@
 // dialog's response signal, so the caller's handler returns at once and no nested main loop runs.
 #include <gtk/gtk.h>
 
+#include "platform/linux/handles.h"
 #include "platform/linux/system_parts.h"
 #include "system/texts.h"
 
@@ -21,10 +22,15 @@ struct Pending {
 };
 
 std::optional<std::string> take_filename(gchar* name) {
-    if (!name) return std::nullopt;
-    std::string path(name);
-    g_free(name);
-    return path;
+    const handle::Chars owned(name);
+    if (!owned) return std::nullopt;
+    return std::string(owned.get());
+}
+
+// The dialog's handler owns its Pending: it goes with the handler, also when the dialog is
+// destroyed without an answer.
+void forget_pending(gpointer data, GClosure*) {
+    delete static_cast<Pending*>(data);
 }
 
 void on_response(GtkDialog* dialog, gint response, gpointer data) {
@@ -40,9 +46,9 @@ void on_response(GtkDialog* dialog, gint response, gpointer data) {
     }
     PickDone done = std::move(pending->done);
     *pending->open = nullptr;
-    // Disconnect before destroying: destroying emits no further response, but be certain.
+    // Disconnected before the destruction (which emits no further response, but be certain);
+    // that also lets the Pending go.
     g_signal_handlers_disconnect_by_data(dialog, data);
-    delete pending;
     gtk_widget_destroy(GTK_WIDGET(dialog));
     done(std::move(chosen));
 }
@@ -67,8 +73,9 @@ class GtkPicker : public Picker {
         // The settings window stays above other windows; the panel must not open behind it.
         gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
         gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
-        auto* pending = new Pending{std::move(done), &open_};
-        g_signal_connect(dialog, "response", G_CALLBACK(on_response), pending);
+        g_signal_connect_data(dialog, "response", G_CALLBACK(on_response),
+                              new Pending{std::move(done), &open_}, forget_pending,
+                              static_cast<GConnectFlags>(0));
         open_ = dialog;
         gtk_window_present(GTK_WINDOW(dialog));
     }

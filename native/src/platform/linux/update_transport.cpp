@@ -6,10 +6,14 @@
 #include <mutex>
 #include <string>
 
+#include "platform/linux/handles.h"
 #include "platform/updates.h"
 
 namespace gyrolune::platform {
 namespace {
+
+using Transfer = handle::Unique<CURL, curl_easy_cleanup>;
+using HeaderList = handle::Unique<curl_slist, curl_slist_free_all>;
 
 constexpr long kMaxRedirects = 5;
 // Small replies (the manifest) must come quickly; a download may take a while on a slow line.
@@ -88,13 +92,14 @@ class CurlTransport final : public UpdateTransport {
     }
 
     Result<HttpReply> get(const HttpRequest& request) override {
-        CURL* curl = curl_easy_init();
+        const Transfer transfer(curl_easy_init());
+        CURL* curl = transfer.get();
         if (curl == nullptr) return fail("没能开始下载更新（curl 起不来）");
         Sink sink;
         sink.max = request.max_bytes;
-        curl_slist* headers = nullptr;
+        HeaderList headers;
         if (!request.accept.empty())
-            headers = curl_slist_append(headers, ("Accept: " + request.accept).c_str());
+            headers.reset(curl_slist_append(nullptr, ("Accept: " + request.accept).c_str()));
 
         curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
@@ -115,15 +120,13 @@ class CurlTransport final : public UpdateTransport {
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
                          static_cast<curl_off_t>(request.max_bytes));
         curl_easy_setopt(curl, CURLOPT_USERAGENT, "GyroLune");
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
 
         const CURLcode code = curl_easy_perform(curl);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        curl_easy_cleanup(curl);
-        curl_slist_free_all(headers);
 
         if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED)
             return fail("更新服务器的答复太大（超过 " + std::to_string(request.max_bytes) +

@@ -28,28 +28,27 @@ WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* conte
       bridge_(std::move(bridge)),
       hooks_(std::move(hooks)),
       overlay_(definition.label == kMainWindow) {
-    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    g_object_ref_sink(window_);
-    gtk_window_set_title(window_, definition_.title.c_str());
-    gtk_window_set_default_size(window_, definition_.width, definition_.height);
+    window_ = handle::sink(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
+    gtk_window_set_title(window_.get(), definition_.title.c_str());
+    gtk_window_set_default_size(window_.get(), definition_.width, definition_.height);
     if (definition_.min_width || definition_.min_height) {
         GdkGeometry hints{};
         hints.min_width = definition_.min_width.value_or(1);
         hints.min_height = definition_.min_height.value_or(1);
-        gtk_window_set_geometry_hints(window_, nullptr, &hints, GDK_HINT_MIN_SIZE);
+        gtk_window_set_geometry_hints(window_.get(), nullptr, &hints, GDK_HINT_MIN_SIZE);
     }
-    gtk_window_set_resizable(window_, definition_.resizable);
-    gtk_window_set_decorated(window_, definition_.decorations);
+    gtk_window_set_resizable(window_.get(), definition_.resizable);
+    gtk_window_set_decorated(window_.get(), definition_.decorations);
     always_on_top_ = definition_.always_on_top;
-    gtk_window_set_keep_above(window_, always_on_top_);
-    gtk_window_set_skip_taskbar_hint(window_, definition_.skip_taskbar);
-    gtk_window_set_skip_pager_hint(window_, definition_.skip_taskbar);
-    gtk_window_set_focus_on_map(window_, definition_.focus);
+    gtk_window_set_keep_above(window_.get(), always_on_top_);
+    gtk_window_set_skip_taskbar_hint(window_.get(), definition_.skip_taskbar);
+    gtk_window_set_skip_pager_hint(window_.get(), definition_.skip_taskbar);
+    gtk_window_set_focus_on_map(window_.get(), definition_.focus);
     if (definition_.transparent) {
-        GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
+        GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_.get()));
         if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen))
-            gtk_widget_set_visual(GTK_WIDGET(window_), rgba);
-        gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
+            gtk_widget_set_visual(GTK_WIDGET(window_.get()), rgba);
+        gtk_widget_set_app_paintable(GTK_WIDGET(window_.get()), TRUE);
     }
 
     // Every view has its own content manager (it names the calling window); the first view's web
@@ -68,17 +67,17 @@ WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* conte
     install_script_dialogs(view_);
     g_signal_connect(view_, "web-process-terminated",
                      G_CALLBACK(&WebWindow::on_web_process_terminated), this);
-    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    gtk_container_add(GTK_CONTAINER(window_.get()), GTK_WIDGET(view_));
     gtk_widget_show(GTK_WIDGET(view_));
 
-    g_signal_connect(window_, "delete-event", G_CALLBACK(&WebWindow::on_delete), this);
-    g_signal_connect(window_, "configure-event", G_CALLBACK(&WebWindow::on_configure), this);
-    g_signal_connect_after(window_, "draw", G_CALLBACK(&WebWindow::on_draw_after), this);
+    g_signal_connect(window_.get(), "delete-event", G_CALLBACK(&WebWindow::on_delete), this);
+    g_signal_connect(window_.get(), "configure-event", G_CALLBACK(&WebWindow::on_configure), this);
+    g_signal_connect_after(window_.get(), "draw", G_CALLBACK(&WebWindow::on_draw_after), this);
 
-    gtk_widget_realize(GTK_WIDGET(window_));
+    gtk_widget_realize(GTK_WIDGET(window_.get()));
     if (overlay_ && definition_.transparent) {
         painter_ = std::make_unique<OverlayPainter>();
-        if (!painter_->attach(GTK_WIDGET(window_))) painter_.reset();
+        if (!painter_->attach(GTK_WIDGET(window_.get()))) painter_.reset();
     }
 }
 
@@ -88,14 +87,13 @@ void WebWindow::load_page() {
 
 WebWindow::~WebWindow() {
     painter_.reset();
-    g_signal_handlers_disconnect_by_data(window_, this);
+    g_signal_handlers_disconnect_by_data(window_.get(), this);
     g_signal_handlers_disconnect_by_data(view_, this);
-    gtk_widget_destroy(GTK_WIDGET(window_));
-    g_object_unref(window_);
+    gtk_widget_destroy(GTK_WIDGET(window_.get()));
 }
 
 int WebWindow::scale() const {
-    int s = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
+    int s = gtk_widget_get_scale_factor(GTK_WIDGET(window_.get()));
     return s > 0 ? s : 1;
 }
 
@@ -116,7 +114,7 @@ void WebWindow::before_map() {
     if (painter_)
         painter_->capture_beneath();
     else
-        desktop_.capture(GTK_WIDGET(window_));
+        desktop_.capture(GTK_WIDGET(window_.get()));
 }
 
 void WebWindow::release_desktop() {
@@ -132,7 +130,7 @@ gboolean WebWindow::on_draw_after(GtkWidget* widget, cairo_t* cr, gpointer self)
 }
 
 bool WebWindow::is_visible() const {
-    return gtk_widget_get_visible(GTK_WIDGET(window_));
+    return gtk_widget_get_visible(GTK_WIDGET(window_.get()));
 }
 
 void WebWindow::expect_position() {
@@ -142,11 +140,11 @@ void WebWindow::expect_position() {
 }
 
 void WebWindow::remember_position() {
-    if (!gtk_widget_get_visible(GTK_WIDGET(window_))) return;
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    if (!gtk_widget_get_visible(GTK_WIDGET(window_.get()))) return;
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
     if (!gdk || !gdk_window_is_viewable(gdk)) return;
     GdkPoint p;
-    gtk_window_get_position(window_, &p.x, &p.y);
+    gtk_window_get_position(window_.get(), &p.x, &p.y);
     if (move_pending_ && position_) {
         // The window manager may place the window elsewhere; after a second its word counts.
         constexpr gint64 kPatience = G_USEC_PER_SEC;
@@ -161,7 +159,7 @@ void WebWindow::remember_position() {
         GdkRectangle frame;
         gdk_window_get_frame_extents(gdk, &frame);
         int w = 0, h = 0;
-        gtk_window_get_size(window_, &w, &h);
+        gtk_window_get_size(window_.get(), &w, &h);
         if (frame.width >= w && frame.height >= h) {
             frame_width_ = frame.width - w;
             frame_height_ = frame.height - h;
@@ -177,14 +175,14 @@ void WebWindow::show() {
     // and back as for any window.
     if (overlay_) set_override_redirect(!focusable_);
     if (position_) {
-        gtk_window_move(window_, position_->x, position_->y);
+        gtk_window_move(window_.get(), position_->x, position_->y);
         expect_position();
     }
     before_map();
-    gtk_widget_show(GTK_WIDGET(window_));
+    gtk_widget_show(GTK_WIDGET(window_.get()));
     // A window manager still letting go of the window from its last hiding can put it back where
     // it was then, over the position given before the map; asking again once mapped wins.
-    if (position_) gtk_window_move(window_, position_->x, position_->y);
+    if (position_) gtk_window_move(window_.get(), position_->x, position_->y);
     // The input shape belongs to the X window and survives unmapping; set it again to be sure.
     set_click_through(click_through_);
 }
@@ -192,25 +190,25 @@ void WebWindow::show() {
 void WebWindow::hide() {
     if (!is_visible()) return;
     remember_position();
-    if (!overlay_) leaving_frame_ = window_manager_frame(GTK_WIDGET(window_));
-    gtk_widget_hide(GTK_WIDGET(window_));
+    if (!overlay_) leaving_frame_ = window_manager_frame(GTK_WIDGET(window_.get()));
+    gtk_widget_hide(GTK_WIDGET(window_.get()));
     release_desktop();
 }
 
 void WebWindow::wait_until_withdrawn(gint64 deadline) {
     if (leaving_frame_ == 0) return;
-    if (!is_visible()) wait_until_frame_gone(GTK_WIDGET(window_), leaving_frame_, deadline);
+    if (!is_visible()) wait_until_frame_gone(GTK_WIDGET(window_.get()), leaving_frame_, deadline);
     leaving_frame_ = 0;
 }
 
 void WebWindow::present(unsigned long event_time) {
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
     guint32 time = static_cast<guint32>(event_time);
     // Without the time of a user event, a fresh server time keeps focus-stealing prevention from
     // taking the request for a stale one.
     if (time == 0 && gdk && GDK_IS_X11_WINDOW(gdk)) time = gdk_x11_get_server_time(gdk);
     if (!is_visible() && position_) {
-        gtk_window_move(window_, position_->x, position_->y);
+        gtk_window_move(window_.get(), position_->x, position_->y);
         expect_position();
     }
     if (!is_visible()) before_map();
@@ -219,18 +217,18 @@ void WebWindow::present(unsigned long event_time) {
         take_focus(time);
         return;
     }
-    gtk_window_present_with_time(window_, time);
+    gtk_window_present_with_time(window_.get(), time);
 }
 
 void WebWindow::set_override_redirect(bool on) {
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
     if (!gdk || on == override_redirect_) return;
     gdk_window_set_override_redirect(gdk, on);
     override_redirect_ = on;
 }
 
 void WebWindow::take_focus(unsigned int time) {
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
     if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return;
     gdk_window_raise(gdk);
     if (!focusable_) return;
@@ -244,18 +242,17 @@ void WebWindow::take_focus(unsigned int time) {
 
 void WebWindow::set_focusable(bool focusable) {
     focusable_ = focusable;
-    gtk_window_set_accept_focus(window_, focusable);
-    gtk_window_set_focus_on_map(window_, focusable && definition_.focus);
+    gtk_window_set_accept_focus(window_.get(), focusable);
+    gtk_window_set_focus_on_map(window_.get(), focusable && definition_.focus);
 }
 
 void WebWindow::set_click_through(bool click_through) {
     click_through_ = click_through;
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
     if (!gdk) return;
     if (click_through) {
-        cairo_region_t* empty = cairo_region_create();
-        gdk_window_input_shape_combine_region(gdk, empty, 0, 0);
-        cairo_region_destroy(empty);
+        const handle::CairoRegion empty(cairo_region_create());
+        gdk_window_input_shape_combine_region(gdk, empty.get(), 0, 0);
     } else {
         gdk_window_input_shape_combine_region(gdk, nullptr, 0, 0);
     }
@@ -263,7 +260,7 @@ void WebWindow::set_click_through(bool click_through) {
 
 void WebWindow::set_always_on_top(bool on_top) {
     always_on_top_ = on_top;
-    gtk_window_set_keep_above(window_, on_top);
+    gtk_window_set_keep_above(window_.get(), on_top);
 }
 
 void WebWindow::set_position(PhysicalPoint p) {
@@ -271,7 +268,7 @@ void WebWindow::set_position(PhysicalPoint p) {
     GdkPoint logical{p.x / s, p.y / s};
     position_ = logical;
     expect_position();
-    gtk_window_move(window_, logical.x, logical.y);
+    gtk_window_move(window_.get(), logical.x, logical.y);
 }
 
 void WebWindow::set_size(PhysicalSize size) {
@@ -284,11 +281,11 @@ void WebWindow::set_size(PhysicalSize size) {
         hints.min_width = hints.max_width = w;
         hints.min_height = hints.max_height = h;
         gtk_window_set_geometry_hints(
-            window_, nullptr, &hints,
+            window_.get(), nullptr, &hints,
             static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
     }
-    gtk_window_set_default_size(window_, w, h);
-    gtk_window_resize(window_, w, h);
+    gtk_window_set_default_size(window_.get(), w, h);
+    gtk_window_resize(window_.get(), w, h);
 }
 
 PhysicalPoint WebWindow::outer_position() const {
@@ -297,20 +294,20 @@ PhysicalPoint WebWindow::outer_position() const {
     if (position_)
         p = *position_;
     else
-        gtk_window_get_position(window_, &p.x, &p.y);
+        gtk_window_get_position(window_.get(), &p.x, &p.y);
     return {p.x * s, p.y * s};
 }
 
 PhysicalSize WebWindow::inner_size() const {
     const int s = scale();
     int w = 0, h = 0;
-    gtk_window_get_size(window_, &w, &h);
+    gtk_window_get_size(window_.get(), &w, &h);
     return {w * s, h * s};
 }
 
 PhysicalSize WebWindow::outer_size() const {
     const int s = scale();
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
     if (gdk && is_visible() && gdk_window_is_viewable(gdk)) {
         GdkRectangle frame;
         gdk_window_get_frame_extents(gdk, &frame);
@@ -323,20 +320,20 @@ PhysicalSize WebWindow::outer_size() const {
 void WebWindow::learn_frame_before_map(gint64 deadline) {
     if (frame_known_ || frame_asked_ || is_visible()) return;
     frame_asked_ = true;
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
     if (!gdk) return;
-    if (!gtk_window_get_resizable(window_)) {
+    if (!gtk_window_get_resizable(window_.get())) {
         // The manager draws no resize handle on a window of fixed size, but it learns that from
         // the size hints, which GTK sets only as it maps the window: they go ahead of the question.
         int w = 0, h = 0;
-        gtk_window_get_size(window_, &w, &h);
+        gtk_window_get_size(window_.get(), &w, &h);
         GdkGeometry fixed{};
         fixed.min_width = fixed.max_width = w;
         fixed.min_height = fixed.max_height = h;
         gdk_window_set_geometry_hints(
             gdk, &fixed, static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
     }
-    const auto extents = frame_extents(GTK_WIDGET(window_), deadline);
+    const auto extents = frame_extents(GTK_WIDGET(window_.get()), deadline);
     if (!extents) return;
     const int s = scale();
     frame_width_ = (extents->left + extents->right) / s;
@@ -345,13 +342,13 @@ void WebWindow::learn_frame_before_map(gint64 deadline) {
 }
 
 void WebWindow::begin_move_drag() {
-    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_.get()));
     GdkSeat* seat = gdk_display_get_default_seat(display);
     GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
     if (!pointer) return;
     int x = 0, y = 0;
     gdk_device_get_position(pointer, nullptr, &x, &y);
-    gtk_window_begin_move_drag(window_, 1, x, y, GDK_CURRENT_TIME);
+    gtk_window_begin_move_drag(window_.get(), 1, x, y, GDK_CURRENT_TIME);
 }
 
 gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {

@@ -12,6 +12,7 @@
 
 #include "platform/host.h"
 #include "platform/linux/desktop_backdrop.h"
+#include "platform/linux/handles.h"
 #include "platform/linux/overlay_painter.h"
 #include "platform/linux/page_bridge.h"
 #include "platform/manifest.h"
@@ -36,7 +37,7 @@ class WebWindow {
 
     const std::string& label() const { return definition_.label; }
     const WindowDefinition& definition() const { return definition_; }
-    GtkWindow* gtk_window() const { return window_; }
+    GtkWindow* gtk_window() const { return window_.get(); }
     WebKitWebView* view() const { return view_; }
     PageBridge& bridge() { return *bridge_; }
     // Starts loading the window's page.
@@ -114,7 +115,7 @@ class WebWindow {
     std::unique_ptr<OverlayPainter> painter_;
     // The window manager's frame at the last hiding, until it is known to be off the screen.
     unsigned long leaving_frame_ = 0;
-    GtkWindow* window_ = nullptr;
+    handle::Object<GtkWindow> window_;
     WebKitWebView* view_ = nullptr;
     bool focusable_ = true;
     bool click_through_ = false;

@@ -2,6 +2,8 @@
 // after x11.h
 #include "platform/linux/x11_frame_extents.h"
 
+#include "platform/linux/handles.h"
+
 namespace gyrolune::platform::linux_host {
 
 namespace {
@@ -11,20 +13,13 @@ std::optional<FrameExtents> read_extents(GdkDisplay* gdk_display, Window window,
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
+    handle::XData<unsigned char> data;
     gdk_x11_display_error_trap_push(gdk_display);
     const int read = XGetWindowProperty(dpy, window, property, 0, 4, False, XA_CARDINAL, &type,
-                                        &format, &count, &after, &data);
-    const bool failed = gdk_x11_display_error_trap_pop(gdk_display) != 0 || read != Success;
-    std::optional<FrameExtents> out;
-    if (!failed && data && type == XA_CARDINAL && format == 32 && count == 4) {
-        // Xlib hands 32-bit items over as longs.
-        const long* v = reinterpret_cast<const long*>(data);
-        out = FrameExtents{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
-                           static_cast<int>(v[3])};
-    }
-    if (data) XFree(data);
-    return out;
+                                        &format, &count, &after, data.out());
+    if (gdk_x11_display_error_trap_pop(gdk_display) != 0 || read != Success) return std::nullopt;
+    return frame_extents_of(
+        {type == XA_CARDINAL, format, count, reinterpret_cast<const long*>(data.get())});
 }
 
 }  // namespace

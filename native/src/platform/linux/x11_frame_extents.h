@@ -6,12 +6,9 @@
 
 #include <optional>
 
-namespace gyrolune::platform::linux_host {
+#include "platform/linux/window_properties.h"
 
-// The frame's borders in X pixels.
-struct FrameExtents {
-    int left = 0, right = 0, top = 0, bottom = 0;
-};
+namespace gyrolune::platform::linux_host {
 
 // The extents the window manager has put on the realized `window`; when it has put none yet and
 // it answers requests for them, asks and waits until `deadline` (monotonic microseconds) at most.

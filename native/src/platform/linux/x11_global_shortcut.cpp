@@ -11,6 +11,8 @@ namespace gyrolune::platform::linux_host {
 
 namespace {
 
+using ModifierMap = handle::Unique<XModifierKeymap, XFreeModifiermap>;
+
 // ---- errors of one connection, caught while a grab is synced
 
 struct ErrorTrap {
@@ -101,18 +103,20 @@ std::string describe_accelerator(const Accelerator& a) {
 
 Result<std::unique_ptr<X11GlobalShortcut>> X11GlobalShortcut::open(const char* display_name) {
     int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
-    Display* display =
-        XkbOpenDisplay(const_cast<char*>(display_name), nullptr, nullptr, &major, &minor, &reason);
+    handle::XDisplay display(
+        XkbOpenDisplay(const_cast<char*>(display_name), nullptr, nullptr, &major, &minor, &reason));
     if (!display) {
         const char* name = display_name ? display_name : g_getenv("DISPLAY");
         return fail(std::string("打不开 X 显示 ") +
                     (name && *name ? name : "（没有设置 DISPLAY）") + "，全局快捷键用不了");
     }
-    return std::unique_ptr<X11GlobalShortcut>(new X11GlobalShortcut(display));
+    return std::unique_ptr<X11GlobalShortcut>(new X11GlobalShortcut(std::move(display)));
 }
 
-X11GlobalShortcut::X11GlobalShortcut(Display* display)
-    : display_(display), root_(DefaultRootWindow(display)) {
+X11GlobalShortcut::X11GlobalShortcut(handle::XDisplay display)
+    : connection_(std::move(display)),
+      display_(connection_.get()),
+      root_(DefaultRootWindow(display_)) {
     int supported = False;
     XkbSetDetectableAutoRepeat(display_, True, &supported);
     detectable_repeat_ = supported;
@@ -123,18 +127,14 @@ X11GlobalShortcut::X11GlobalShortcut(Display* display)
     s->fd.events = G_IO_IN | G_IO_HUP | G_IO_ERR;
     g_source_add_poll(&s->base, &s->fd);
     g_source_set_priority(&s->base, G_PRIORITY_DEFAULT);
-    source_ = &s->base;
-    g_source_attach(source_, nullptr);
+    source_.reset(&s->base);
+    g_source_attach(source_.get(), nullptr);
 }
 
 X11GlobalShortcut::~X11GlobalShortcut() {
-    g_source_destroy(source_);
-    g_source_unref(source_);
-    {
-        ScopedTrap trap(display_);
-        for (const Grab& g : grabs_) ungrab(g.keycode, g.modifiers, g.variants);
-    }
-    XCloseDisplay(display_);
+    source_.reset();
+    ScopedTrap trap(display_);
+    for (const Grab& g : grabs_) ungrab(g.keycode, g.modifiers, g.variants);
 }
 
 void X11GlobalShortcut::set_handler(ShortcutHandler handler) {
@@ -143,7 +143,7 @@ void X11GlobalShortcut::set_handler(ShortcutHandler handler) {
 
 X11GlobalShortcut::Masks X11GlobalShortcut::read_masks() const {
     Masks m;
-    XModifierKeymap* map = XGetModifierMapping(display_);
+    const ModifierMap map(XGetModifierMapping(display_));
     if (!map) return m;
     // Mod1 ... Mod5 are the modifier map's rows 3 to 7.
     for (int row = Mod1MapIndex; row <= Mod5MapIndex; ++row) {
@@ -157,7 +157,6 @@ X11GlobalShortcut::Masks X11GlobalShortcut::read_masks() const {
             if (sym == XK_Num_Lock && !m.num_lock) m.num_lock = bit;
         }
     }
-    XFreeModifiermap(map);
     return m;
 }
 

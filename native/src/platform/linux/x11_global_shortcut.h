@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/global_shortcut.h"
-#include "platform/linux/x11_types.h"
+#include "platform/linux/handles.h"
 #include "util/result.h"
 
 namespace gyrolune::platform::linux_host {
@@ -52,15 +52,17 @@ class X11GlobalShortcut final : public GlobalShortcut {
         unsigned alt = 0, super = 0, num_lock = 0;
     };
 
-    explicit X11GlobalShortcut(Display* display);
+    explicit X11GlobalShortcut(handle::XDisplay display);
     Masks read_masks() const;
     void ungrab(unsigned char keycode, unsigned modifiers, const std::vector<unsigned>& variants);
     void handle(XEvent& event);
     unsigned relevant_mask() const;
 
+    // The connection is closed last: the source reads it, and the grabs are given back on it.
+    handle::XDisplay connection_;
     Display* display_;
     unsigned long root_;  // the root window
-    GSource* source_ = nullptr;
+    handle::AttachedSource source_;
     bool detectable_repeat_ = false;
     ShortcutHandler handler_;
     std::vector<Grab> grabs_;

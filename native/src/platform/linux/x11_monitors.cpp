@@ -4,7 +4,15 @@
 
 #include <algorithm>
 
+#include "platform/linux/handles.h"
+
 namespace gyrolune::platform::linux_host {
+
+namespace {
+
+using MonitorInfo = handle::Unique<XRRMonitorInfo, XRRFreeMonitors>;
+
+}  // namespace
 
 MonitorList list_monitors(Display* display, double scale) {
     MonitorList out;
@@ -13,12 +21,13 @@ MonitorList list_monitors(Display* display, double scale) {
     Window root = DefaultRootWindow(display);
     if (XRRQueryExtension(display, &event_base, &error_base)) {
         int count = 0;
-        XRRMonitorInfo* info = XRRGetMonitors(display, root, True, &count);
+        const MonitorInfo monitors(XRRGetMonitors(display, root, True, &count));
+        const XRRMonitorInfo* info = monitors.get();
         for (int i = 0; info && i < count; ++i) {
             Monitor m;
-            if (char* name = info[i].name ? XGetAtomName(display, info[i].name) : nullptr) {
-                m.name = name;
-                XFree(name);
+            if (info[i].name) {
+                const handle::XData<char> name(XGetAtomName(display, info[i].name));
+                if (name) m.name = name.get();
             }
             m.position = {info[i].x, info[i].y};
             m.size = {info[i].width, info[i].height};
@@ -27,7 +36,6 @@ MonitorList list_monitors(Display* display, double scale) {
                 out.primary = static_cast<int>(out.monitors.size());
             out.monitors.push_back(std::move(m));
         }
-        if (info) XRRFreeMonitors(info);
     }
     if (out.monitors.empty()) {
         // No RandR: the whole screen is one monitor.

@@ -5,9 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/linux/handles.h"
+
 namespace gyrolune::platform::linux_host {
 
 namespace {
+
+void free_keyboard(XkbDescRec* keyboard) {
+    XkbFreeKeyboard(keyboard, 0, True);
+}
+using Keyboard = handle::Unique<XkbDescRec, free_keyboard>;
 
 struct Named {
     std::string_view code, name;
@@ -57,11 +64,11 @@ std::optional<std::string> xkb_key_name(std::string_view code) {
 
 std::optional<unsigned char> keycode_for_key_name(Display* display, std::string_view key_name) {
     if (!display || key_name.empty() || key_name.size() > XkbKeyNameLength) return std::nullopt;
-    XkbDescPtr desc = XkbGetMap(display, 0, XkbUseCoreKbd);
+    const Keyboard desc(XkbGetMap(display, 0, XkbUseCoreKbd));
     if (!desc) return std::nullopt;
     std::optional<unsigned char> found;
-    if (XkbGetNames(display, XkbKeyNamesMask | XkbKeyAliasesMask, desc) == Success && desc->names &&
-        desc->names->keys) {
+    if (XkbGetNames(display, XkbKeyNamesMask | XkbKeyAliasesMask, desc.get()) == Success &&
+        desc->names && desc->names->keys) {
         char wanted[XkbKeyNameLength] = {};
         std::memcpy(wanted, key_name.data(), key_name.size());
         for (int kc = desc->min_key_code; kc <= desc->max_key_code && !found; ++kc)
@@ -79,7 +86,6 @@ std::optional<unsigned char> keycode_for_key_name(Display* display, std::string_
                 }
         }
     }
-    XkbFreeKeyboard(desc, 0, True);
     return found;
 }
 
