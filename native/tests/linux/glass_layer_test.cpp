@@ -1,6 +1,8 @@
 // The Linux glass layer: a scene turned into the rectangles of KWin's blur region (a ring keeps
-// its hole, nothing lies outside the window, absurd values are cut down), and the region written
-// onto the window's X property and deleted again, never left empty.
+// its hole, nothing lies outside the window, absurd values are cut down, a container's pieces
+// melt across its spacing and other containers' never), the region written onto the window's X
+// property and deleted again, never left empty, and glass withdrawn and the change reported when
+// the desktop stops blurring.
 #include "platform/linux/x11.h"
 // after x11.h
 #include <gtest/gtest.h>
@@ -105,6 +107,43 @@ TEST(GlassBlurRegion, AnEmptySceneOrOneOutsideTheWindowHasNoRectangles) {
     EXPECT_TRUE(blur_rectangles(scene_of({zero}), 800, 600, 1).empty());
 }
 
+GlassLayer container(std::string name, double spacing, std::vector<GlassPiece> pieces) {
+    return GlassLayer{GlassLayerKind::container, std::move(name), spacing, std::move(pieces)};
+}
+
+TEST(GlassBlurRegion, AContainersPiecesMeltAcrossItsSpacingAndOtherContainersNever) {
+    // Two discs of radius 40 on y = 300, their edges `gap` apart; (mid, 300) lies halfway.
+    const struct {
+        const char* name;
+        double gap;
+        bool one_container;
+        bool joined;
+    } cases[] = {
+        {"apart", 30, true, false},
+        {"just within the spacing", 18, true, true},
+        {"overlapping", -10, true, true},
+        {"within the spacing, different containers", 10, false, false},
+        {"overlapping, different containers: the union", -10, false, true},
+    };
+    for (const auto& c : cases) {
+        const GlassPiece left = disc(200, 300, 40), right = disc(280 + c.gap, 300, 40);
+        GlassScene scene;
+        if (c.one_container)
+            scene.layers = {container("dial", 20, {left, right})};
+        else
+            scene.layers = {container("a", 20, {left}), container("b", 20, {right})};
+        for (int scale : {1, 2}) {
+            const auto rects = blur_rectangles(scene, 800, 600, scale);
+            const int mid = static_cast<int>(240 + c.gap / 2);
+            EXPECT_EQ(covered(rects, mid * scale, 300 * scale), c.joined)
+                << c.name << " x" << scale;
+            EXPECT_TRUE(covered(rects, 200 * scale, 300 * scale)) << c.name;
+            EXPECT_FALSE(covered(rects, mid * scale, 250 * scale)) << c.name << ": above the gap";
+            EXPECT_TRUE(inside(rects, 800 * scale, 600 * scale)) << c.name;
+        }
+    }
+}
+
 // The window's blur region as the X server holds it: nullopt when there is no property.
 std::optional<std::vector<long>> blur_region(platform::linux_host::WebWindow* w) {
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w->gtk_window()));
@@ -156,6 +195,38 @@ TEST_F(PageHostTest, GlassBecomesTheWindowsBlurRegionAndGoesWithTheProperty) {
     EXPECT_FALSE(glass.supported("main"));
     glass.show("main", scene_of({disc(100, 100, 38)}));
     EXPECT_FALSE(blur_region(main)) << "without blur behind windows no window carries any";
+}
+
+TEST_F(PageHostTest, GlassThatCanNoLongerBeDrawnGoesAndEveryChangeIsReported) {
+    bool available = true;
+    int changes = 0;
+    platform::linux_host::LinuxGlass glass(*host_, [&] { return available; });
+    glass.on_change([&] { ++changes; });
+    platform::linux_host::WebWindow* main = host_->find("main");
+    ASSERT_TRUE(glass.supported("main"));
+    glass.show("main", scene_of({disc(100, 100, 38)}));
+    ASSERT_TRUE(blur_region(main));
+
+    // The compositing manager stops.
+    available = false;
+    g_signal_emit_by_name(gdk_screen_get_default(), "composited-changed");
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(blur_region(main)) << "withdrawn at once";
+    g_signal_emit_by_name(gdk_screen_get_default(), "composited-changed");
+    EXPECT_EQ(changes, 1) << "no change, no report";
+
+    // KWin's announcement on the root window comes back.
+    available = true;
+    GdkDisplay* display = gdk_display_get_default();
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    const Atom atom = XInternAtom(x, "_KDE_NET_WM_BLUR_BEHIND_REGION", False);
+    const long none = 0;
+    XChangeProperty(x, DefaultRootWindow(x), atom, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&none), 0);
+    XFlush(x);
+    EXPECT_TRUE(spin_until([&] { return changes == 2; })) << "the announcement is followed";
+    XDeleteProperty(x, DefaultRootWindow(x), atom);
+    XFlush(x);
 }
 
 }  // namespace
