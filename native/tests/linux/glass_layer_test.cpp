@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "page_host_fixture.h"
@@ -142,6 +143,47 @@ TEST(GlassBlurRegion, AContainersPiecesMeltAcrossItsSpacingAndOtherContainersNev
             EXPECT_TRUE(inside(rects, 800 * scale, 600 * scale)) << c.name;
         }
     }
+}
+
+// The alpha (0-255) that draw_piece leaves at the pixel (x, y) of a piece drawn alone.
+int drawn_alpha(const GlassPiece& piece, int x, int y) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_A8, 500, 300);
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    platform::linux_host::draw_piece(cr, piece);
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+    const int alpha =
+        cairo_image_surface_get_data(image)[y * cairo_image_surface_get_stride(image) + x];
+    cairo_surface_destroy(image);
+    return alpha;
+}
+
+TEST(GlassShapes, ContinuousCornersBendFartherAlongTheSideAndCapsulesStayRound) {
+    GlassPiece card;
+    card.x = 50;
+    card.y = 50;
+    card.width = 400;
+    card.height = 200;
+    card.corner_radius = 60;
+    GlassPiece smooth = card;
+    smooth.continuous_corners = true;
+    // 47-48 px before the top-right corner, 1-2 px below the top: the circular corner has just
+    // begun to bend there (1.2 px), the continuous one has bent by 2 px.
+    EXPECT_GT(drawn_alpha(card, 450 - 48, 51), 150);
+    EXPECT_LT(drawn_alpha(smooth, 450 - 48, 51), 60);
+    // Both are whole along the sides and empty at the very corner.
+    EXPECT_EQ(drawn_alpha(smooth, 250, 51), 255);
+    EXPECT_EQ(drawn_alpha(smooth, 449, 150), 255);
+    EXPECT_EQ(drawn_alpha(smooth, 449, 51), 0);
+    // A capsule has no straight side to bend along: its ends stay half circles.
+    GlassPiece pill = smooth;
+    pill.height = 60;
+    pill.corner_radius = 30;
+    GlassPiece round = pill;
+    round.continuous_corners = false;
+    for (const auto& [x, y] : {std::pair{52, 80}, std::pair{60, 62}, std::pair{448, 80}})
+        EXPECT_EQ(drawn_alpha(pill, x, y), drawn_alpha(round, x, y)) << x << "," << y;
 }
 
 // The window's blur region as the X server holds it: nullopt when there is no property.
