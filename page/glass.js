@@ -1,6 +1,7 @@
 // The page's glass registry: collects the regions where native glass must be drawn beneath the page,
 // batches every change of one event-loop turn into a single `set_glass`, and sets the document's
-// glass mode ("native", "solid" in the app without native glass, "css" in the browser preview).
+// glass mode ("native", "solid" in the app without native glass, "css" in the browser preview),
+// asked again whenever the core says native glass came or went.
 
 const round2 = (v) => Math.round(Number(v) * 100) / 100;
 
@@ -75,6 +76,11 @@ export function createGlass(invoke, { preview = false } = {}) {
   }
 
   const registry = {
+    /**
+     * Asks `glass_support` and sets the document's glass mode; returns native support. Asked again
+     * with native support, the whole registry is sent once more: the core drops the glass it can no
+     * longer draw, and what was recorded meanwhile has not been sent.
+     */
     async init() {
       try {
         native = (await invoke("glass_support", {})) === true;
@@ -84,6 +90,7 @@ export function createGlass(invoke, { preview = false } = {}) {
       if (typeof document !== "undefined") {
         document.documentElement.dataset.glass = native ? "native" : preview ? "css" : "solid";
       }
+      if (native && regions.size > 0) schedule();
       return native;
     },
     isNative: () => native,

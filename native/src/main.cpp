@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "actions/action_id.h"
+#include "app/events.h"
 #include "app/services.h"
 #include "gesture/event_tap.h"
 #include "gesture/stroke_dispatch_events.h"
@@ -163,6 +164,8 @@ int main(int argc, char** argv) {
         surface_services.system = system.get();
         surface_services.session = session.get();
         native_glass.emplace(app.platform.glass());
+        // The pages switch between native glass and their opaque look when the desktop does.
+        app.platform.glass().on_change([&app] { app::emit_glass_changed(app.host()); });
         commands.glass = &*native_glass;
         surface_services.clear_glass = [&](std::string_view window) {
             native_glass->clear(window);

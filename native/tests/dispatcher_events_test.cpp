@@ -59,6 +59,7 @@ TEST(DispatcherEvents, BroadcastEventsReachAllThreeWindowsWithCompactPayloads) {
         {"gesture-stroke", [](FakeHost& h) { emit_gesture_stroke(h, "{\"phase\":\"end\"}"); },
          "{\"phase\":\"end\"}"},
         {"debug-hud", [](FakeHost& h) { emit_debug_hud(h); }, "null"},
+        {"glass-changed", [](FakeHost& h) { emit_glass_changed(h); }, "null"},
         {"update-available",
          [](FakeHost& h) {
              emit_update_available(h, UpdateInfo{"0.2.0", std::nullopt});

@@ -86,6 +86,7 @@ TEST(ShapedPiece, ABandOfThreeNumbersIsARoundedRectangleAndAbsentKeysTakeTheirDe
     EXPECT_FALSE(a.clear);
     EXPECT_FALSE(a.tint) << "fewer than four tint values leave it untinted";
     EXPECT_EQ(a.corner_radius, 10);
+    EXPECT_TRUE(a.continuous_corners) << "the shaped layer's rounded rectangles are continuous";
     const platform::GlassPiece b = shaped_piece(regions[1]);
     ASSERT_TRUE(b.band);
     EXPECT_EQ(b.band->cx, 150);

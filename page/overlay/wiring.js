@@ -1,10 +1,11 @@
 // Wiring of the overlay window: its handlers, the core's events and the preview's clicks.
 
 import { isPreview, listen, uiLog } from "../core/bridge.js";
-import { glass } from "../core/glass-state.js";
+import { followGlassSupport, glass } from "../core/glass-state.js";
 import { getSettings } from "../core/settings-store.js";
 import { showOnly } from "../core/surface.js";
 import { bindDial, superKeys } from "./dial-input.js";
+import { syncDialGlass } from "./dial-glass.js";
 import { openDialAtCursor } from "./dial-open.js";
 import { startFrameLoop } from "./frame-loop.js";
 import { cancelInkDismissal, handleStroke } from "./ink.js";
@@ -34,6 +35,11 @@ export async function wireOverlay() {
   });
   await listen("gesture-stroke", ({ payload }) => handleStroke(payload));
   await listen("debug-hud", () => playLaunchHud());
+  // The desktop stopped or started blurring behind windows: an open dial takes its plates or its
+  // glass at once (the look follows the document's glass mode; the pieces are laid out again).
+  await followGlassSupport(() => {
+    if (overlayMode() === "dial") syncDialGlass();
+  });
   // Only a window moved to another monitor redraws the dial; the fitting at summon time does not.
   window.addEventListener("resize", () => {
     const laidOut = dial.renderedViewport;

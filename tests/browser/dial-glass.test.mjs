@@ -199,3 +199,32 @@ test("without native glass nothing is sent: solid in the app, css in the preview
   assert.deepEqual(state, { glass: "css", native: false, hub: 76 });
   await preview.close();
 });
+
+test('"glass-changed" while the dial shows: plates at once, then glass with the full list again', async () => {
+  const page = await openWithHost(browser.context, NATIVE);
+  await summon(page);
+  await settle();
+  const mode = () => page.evaluate(() => document.documentElement.dataset.glass);
+  const shown = (await glassLists(page)).at(-1);
+  assert.ok(byId(shown).has("dial-hub"));
+
+  await page.evaluate(() => {
+    window.__host.replies.glass_support = false;
+    window.__host.fire("glass-changed", null);
+  });
+  await until(mode, (glass) => glass === "solid");
+  await settle();
+  const whileOpaque = (await glassLists(page)).length;
+
+  await page.evaluate(() => {
+    window.__host.replies.glass_support = true;
+    window.__host.fire("glass-changed", null);
+  });
+  await until(mode, (glass) => glass === "native");
+  await settle();
+  const lists = await glassLists(page);
+  assert.equal(lists.length, whileOpaque + 1, "one list once glass is back");
+  assert.deepEqual(lists.at(-1), shown, "the open dial's glass as it was");
+  assert.equal(await page.evaluate(() => document.body.dataset.mode), "dial");
+  await page.close();
+});

@@ -89,6 +89,37 @@ test("changes of one turn reach the core as one list; equal regions are not sent
   assert.deepEqual(sent.slice(-2), [[], []], "clear always sends, even when already empty");
 });
 
+test("asked again with native glass, the whole registry is sent once more, as one list", async () => {
+  let support = true;
+  const sent = [];
+  const glass = createGlass(async (command, args) => {
+    if (command === "glass_support") return support;
+    sent.push(args.regions.map((r) => r.id));
+    return true;
+  });
+  await glass.init();
+  glass.set("dial-hub", { x: 0, y: 0, width: 76, height: 76 });
+  await turn();
+  support = false;
+  assert.equal(await glass.init(), false);
+  glass.set("dial-0", { x: 0, y: 0, width: 94, height: 94 });
+  glass.set("hint", { x: 0, y: 0, width: 90, height: 30 });
+  await turn();
+  assert.deepEqual(sent, [["dial-hub"]], "nothing is sent while glass is away");
+  support = true;
+  assert.equal(await glass.init(), true);
+  await turn();
+  assert.deepEqual(sent.at(-1), ["dial-hub", "dial-0", "hint"]);
+  // Glass went and came back between two questions: the page saw no change, the core did.
+  assert.equal(await glass.init(), true);
+  await turn();
+  assert.deepEqual(sent, [
+    ["dial-hub"],
+    ["dial-hub", "dial-0", "hint"],
+    ["dial-hub", "dial-0", "hint"],
+  ]);
+});
+
 test("a computed corner radius resolves against the box: percentages of its sides, the smaller wins", () => {
   const box = { width: 200, height: 40 };
   const table = [

@@ -48,4 +48,8 @@ void emit_update_available(platform::Host& host, const UpdateInfo& info) {
     host.emit_all(kUpdateAvailable, serialize_update_info(info));
 }
 
+void emit_glass_changed(platform::Host& host) {
+    host.emit_all(kGlassChanged, "null");
+}
+
 }  // namespace gyrolune::app

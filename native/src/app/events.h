@@ -1,5 +1,5 @@
-// The six events the core sends to the page, each with its compact JSON payload and its receivers.
-// Callable from any thread: the host delivers them on the main thread in call order.
+// The seven events the core sends to the page, each with its compact JSON payload and its
+// receivers. Callable from any thread: the host delivers them on the main thread in call order.
 #pragma once
 
 #include <string>
@@ -18,6 +18,7 @@ inline constexpr std::string_view kSurfaceRestoring = "surface-restoring";
 inline constexpr std::string_view kGestureStroke = "gesture-stroke";
 inline constexpr std::string_view kDebugHud = "debug-hud";
 inline constexpr std::string_view kUpdateAvailable = "update-available";
+inline constexpr std::string_view kGlassChanged = "glass-changed";
 
 // "settings-updated" with the full settings, to every window.
 void emit_settings_updated(platform::Host& host, const settings::Settings& settings);
@@ -40,5 +41,9 @@ void emit_debug_hud(platform::Host& host);
 
 // "update-available" with the update, to every window.
 void emit_update_available(platform::Host& host, const UpdateInfo& info);
+
+// "glass-changed" with null, to every window: native glass came or went, and each page asks
+// glass_support again.
+void emit_glass_changed(platform::Host& host);
 
 }  // namespace gyrolune::app

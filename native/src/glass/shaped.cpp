@@ -125,6 +125,8 @@ platform::GlassPiece shaped_piece(const ShapedRegion& r) {
     // A rounded rectangle's corners never reach past the middle of its shorter side.
     const double half = at_least_zero(std::min(r.width, r.height)) * 0.5;
     piece.corner_radius = std::min(at_least_zero(r.radius.value_or(0)), half);
+    // The shaped layer's rounded rectangles have continuous (smooth) corners.
+    piece.continuous_corners = !(r.band && r.band->size() == 4);
     // The core always writes four values; a shorter list leaves the glass untinted.
     if (r.tint && r.tint->size() >= 4) {
         const auto& t = *r.tint;

@@ -46,7 +46,7 @@ platform::GlassArc band_path(const BandShape& band, double x, double y, double w
                              double height);
 
 // How one shaped region is drawn: its box, a band when `band` holds exactly four numbers, else a
-// rounded rectangle of `radius`; tinted when `tint` holds four numbers.
+// rounded rectangle of `radius` with continuous corners; tinted when `tint` holds four numbers.
 platform::GlassPiece shaped_piece(const ShapedRegion& region);
 
 // The shaped layers of the windows, by window label. Main thread only.

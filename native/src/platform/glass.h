@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ struct GlassPiece {
     std::string id;
     double x = 0, y = 0, width = 0, height = 0;
     double corner_radius = 0;
+    // Continuous corners: the curvature grows smoothly out of the straight sides instead of
+    // starting at once, as far as the sides are long enough for it (else circular ones).
+    bool continuous_corners = false;
     bool clear = false;  // the clear style instead of the regular one
     std::optional<GlassTint> tint;
     std::optional<GlassArc> band;
@@ -87,6 +91,10 @@ class Glass {
     virtual std::optional<GlassSurface> surface(std::string_view window) = 0;
     // Replaces every glass of `window` by `scene`; an empty scene removes it.
     virtual void show(std::string_view window, const GlassScene& scene) = 0;
+    // `changed` runs on the main thread whenever what supported() answers may have changed (the
+    // desktop started or stopped blurring behind windows); glass that can no longer be drawn has
+    // already gone then. Replaces an earlier one.
+    virtual void on_change(std::function<void()> changed) = 0;
 };
 
 }  // namespace gyrolune::platform

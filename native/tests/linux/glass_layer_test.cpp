@@ -1,11 +1,14 @@
 // The Linux glass layer: a scene turned into the rectangles of KWin's blur region (a ring keeps
-// its hole, nothing lies outside the window, absurd values are cut down), and the region written
-// onto the window's X property and deleted again, never left empty.
+// its hole, nothing lies outside the window, absurd values are cut down, a container's pieces
+// melt across its spacing and other containers' never), the region written onto the window's X
+// property and deleted again, never left empty, and glass withdrawn and the change reported when
+// the desktop stops blurring.
 #include "platform/linux/x11.h"
 // after x11.h
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "page_host_fixture.h"
@@ -105,6 +108,84 @@ TEST(GlassBlurRegion, AnEmptySceneOrOneOutsideTheWindowHasNoRectangles) {
     EXPECT_TRUE(blur_rectangles(scene_of({zero}), 800, 600, 1).empty());
 }
 
+GlassLayer container(std::string name, double spacing, std::vector<GlassPiece> pieces) {
+    return GlassLayer{GlassLayerKind::container, std::move(name), spacing, std::move(pieces)};
+}
+
+TEST(GlassBlurRegion, AContainersPiecesMeltAcrossItsSpacingAndOtherContainersNever) {
+    // Two discs of radius 40 on y = 300, their edges `gap` apart; (mid, 300) lies halfway.
+    const struct {
+        const char* name;
+        double gap;
+        bool one_container;
+        bool joined;
+    } cases[] = {
+        {"apart", 30, true, false},
+        {"just within the spacing", 18, true, true},
+        {"overlapping", -10, true, true},
+        {"within the spacing, different containers", 10, false, false},
+        {"overlapping, different containers: the union", -10, false, true},
+    };
+    for (const auto& c : cases) {
+        const GlassPiece left = disc(200, 300, 40), right = disc(280 + c.gap, 300, 40);
+        GlassScene scene;
+        if (c.one_container)
+            scene.layers = {container("dial", 20, {left, right})};
+        else
+            scene.layers = {container("a", 20, {left}), container("b", 20, {right})};
+        for (int scale : {1, 2}) {
+            const auto rects = blur_rectangles(scene, 800, 600, scale);
+            const int mid = static_cast<int>(240 + c.gap / 2);
+            EXPECT_EQ(covered(rects, mid * scale, 300 * scale), c.joined)
+                << c.name << " x" << scale;
+            EXPECT_TRUE(covered(rects, 200 * scale, 300 * scale)) << c.name;
+            EXPECT_FALSE(covered(rects, mid * scale, 250 * scale)) << c.name << ": above the gap";
+            EXPECT_TRUE(inside(rects, 800 * scale, 600 * scale)) << c.name;
+        }
+    }
+}
+
+// The alpha (0-255) that draw_piece leaves at the pixel (x, y) of a piece drawn alone.
+int drawn_alpha(const GlassPiece& piece, int x, int y) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_A8, 500, 300);
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    platform::linux_host::draw_piece(cr, piece);
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+    const int alpha =
+        cairo_image_surface_get_data(image)[y * cairo_image_surface_get_stride(image) + x];
+    cairo_surface_destroy(image);
+    return alpha;
+}
+
+TEST(GlassShapes, ContinuousCornersBendFartherAlongTheSideAndCapsulesStayRound) {
+    GlassPiece card;
+    card.x = 50;
+    card.y = 50;
+    card.width = 400;
+    card.height = 200;
+    card.corner_radius = 60;
+    GlassPiece smooth = card;
+    smooth.continuous_corners = true;
+    // 47-48 px before the top-right corner, 1-2 px below the top: the circular corner has just
+    // begun to bend there (1.2 px), the continuous one has bent by 2 px.
+    EXPECT_GT(drawn_alpha(card, 450 - 48, 51), 150);
+    EXPECT_LT(drawn_alpha(smooth, 450 - 48, 51), 60);
+    // Both are whole along the sides and empty at the very corner.
+    EXPECT_EQ(drawn_alpha(smooth, 250, 51), 255);
+    EXPECT_EQ(drawn_alpha(smooth, 449, 150), 255);
+    EXPECT_EQ(drawn_alpha(smooth, 449, 51), 0);
+    // A capsule has no straight side to bend along: its ends stay half circles.
+    GlassPiece pill = smooth;
+    pill.height = 60;
+    pill.corner_radius = 30;
+    GlassPiece round = pill;
+    round.continuous_corners = false;
+    for (const auto& [x, y] : {std::pair{52, 80}, std::pair{60, 62}, std::pair{448, 80}})
+        EXPECT_EQ(drawn_alpha(pill, x, y), drawn_alpha(round, x, y)) << x << "," << y;
+}
+
 // The window's blur region as the X server holds it: nullopt when there is no property.
 std::optional<std::vector<long>> blur_region(platform::linux_host::WebWindow* w) {
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w->gtk_window()));
@@ -156,6 +237,38 @@ TEST_F(PageHostTest, GlassBecomesTheWindowsBlurRegionAndGoesWithTheProperty) {
     EXPECT_FALSE(glass.supported("main"));
     glass.show("main", scene_of({disc(100, 100, 38)}));
     EXPECT_FALSE(blur_region(main)) << "without blur behind windows no window carries any";
+}
+
+TEST_F(PageHostTest, GlassThatCanNoLongerBeDrawnGoesAndEveryChangeIsReported) {
+    bool available = true;
+    int changes = 0;
+    platform::linux_host::LinuxGlass glass(*host_, [&] { return available; });
+    glass.on_change([&] { ++changes; });
+    platform::linux_host::WebWindow* main = host_->find("main");
+    ASSERT_TRUE(glass.supported("main"));
+    glass.show("main", scene_of({disc(100, 100, 38)}));
+    ASSERT_TRUE(blur_region(main));
+
+    // The compositing manager stops.
+    available = false;
+    g_signal_emit_by_name(gdk_screen_get_default(), "composited-changed");
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(blur_region(main)) << "withdrawn at once";
+    g_signal_emit_by_name(gdk_screen_get_default(), "composited-changed");
+    EXPECT_EQ(changes, 1) << "no change, no report";
+
+    // KWin's announcement on the root window comes back.
+    available = true;
+    GdkDisplay* display = gdk_display_get_default();
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    const Atom atom = XInternAtom(x, "_KDE_NET_WM_BLUR_BEHIND_REGION", False);
+    const long none = 0;
+    XChangeProperty(x, DefaultRootWindow(x), atom, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&none), 0);
+    XFlush(x);
+    EXPECT_TRUE(spin_until([&] { return changes == 2; })) << "the announcement is followed";
+    XDeleteProperty(x, DefaultRootWindow(x), atom);
+    XFlush(x);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ class FakeGlass : public Glass {
     }
     std::optional<GlassSurface> surface(std::string_view window) override;
     void show(std::string_view window, const GlassScene& scene) override;
+    void on_change(std::function<void()> f) override { changed = std::move(f); }
 
     // The scene the window shows now (empty before any).
     GlassScene scene(std::string_view window) const;
@@ -31,6 +32,8 @@ class FakeGlass : public Glass {
     // unset.
     std::map<std::string, std::optional<GlassSurface>, std::less<>> surfaces;
     std::optional<GlassSurface> default_surface = GlassSurface{800, 600, true, true};
+    // What the core asked to be told of a change of support; a test calls it.
+    std::function<void()> changed;
     // Every show, in call order, with its window.
     std::vector<std::pair<std::string, GlassScene>> shown;
 };

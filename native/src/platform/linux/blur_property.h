@@ -6,6 +6,7 @@
 
 #include <gdk/gdk.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/linux/glass_shapes.h"
@@ -18,5 +19,21 @@ void write_blur_region(GdkWindow* window, const std::vector<BlurRect>& rects);
 // Whether the screen's compositing manager blurs behind windows now: a compositing manager runs
 // and the root window carries KWin's announcement.
 bool blur_behind_available(GdkScreen* screen);
+
+// Follows KWin's announcement on the screen's root window: `changed` runs on the main loop
+// whenever the property is set, changed or deleted, for as long as the watch lives.
+class BlurAnnouncementWatch {
+  public:
+    BlurAnnouncementWatch(GdkScreen* screen, std::function<void()> changed);
+    ~BlurAnnouncementWatch();
+    BlurAnnouncementWatch(const BlurAnnouncementWatch&) = delete;
+    BlurAnnouncementWatch& operator=(const BlurAnnouncementWatch&) = delete;
+
+  private:
+    static GdkFilterReturn filter(GdkXEvent* event, GdkEvent*, gpointer self);
+    GdkWindow* root_ = nullptr;  // not owned: the screen's
+    unsigned long atom_ = 0;
+    std::function<void()> changed_;
+};
 
 }  // namespace gyrolune::platform::linux_host

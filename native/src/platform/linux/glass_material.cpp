@@ -1,9 +1,9 @@
 #include "platform/linux/glass_material.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
-#include <vector>
-
-#include "platform/linux/glass_shapes.h"
 
 namespace gyrolune::platform::linux_host {
 namespace {
@@ -20,6 +20,8 @@ struct Material {
 
 // The rim is the outermost pixel of the shape, the fill everything inside it.
 constexpr double kRimWidth = 1;
+// The least slope a melted field is taken to have (a neck's middle, where it is flattest).
+constexpr double kLeastSlope = 0.2;
 // Tinted glass stays glass: the tint covers this much of it at the tint's own alpha.
 constexpr double kTintStrength = 0.78;
 
@@ -28,6 +30,16 @@ constexpr Material kDark{{1, 1, 1, 0.22}, {0.16, 0.16, 0.18, 0.5}, {0.16, 0.16, 
 
 void set_source(cairo_t* cr, const Colour& c) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
+
+void paint_tints(cairo_t* cr, const std::vector<GlassPiece>& pieces) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (const GlassPiece& p : pieces) {
+        if (!p.tint) continue;
+        cairo_set_source_rgba(cr, p.tint->r / 255.0, p.tint->g / 255.0, p.tint->b / 255.0,
+                              p.tint->a / 255.0 * kTintStrength);
+        draw_piece(cr, p, kRimWidth);
+    }
 }
 
 // One outline of glass: the rim over the union of the pieces, the fill inside it, then the tints.
@@ -41,35 +53,98 @@ void paint_outline(cairo_t* cr, const std::vector<GlassPiece>& pieces, const Mat
         set_source(cr, p.clear ? m.clear : m.regular);
         draw_piece(cr, p, kRimWidth);
     }
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    for (const GlassPiece& p : pieces) {
-        if (!p.tint) continue;
-        cairo_set_source_rgba(cr, p.tint->r / 255.0, p.tint->g / 255.0, p.tint->b / 255.0,
-                              p.tint->a / 255.0 * kTintStrength);
-        draw_piece(cr, p, kRimWidth);
-    }
+    paint_tints(cr, pieces);
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
 }
 
+// Two colours side by side in one pixel, each covering its share of it, premultiplied.
+std::uint32_t mixed(const Colour& c, double share, const Colour& d, double other) {
+    const double ca = c.a * share, da = d.a * other;
+    auto byte = [](double v) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    };
+    return byte(ca + da) << 24 | byte(c.r * ca + d.r * da) << 16 | byte(c.g * ca + d.g * da) << 8 |
+           byte(c.b * ca + d.b * da);
+}
+
+// The rim and fill of a melted outline as an image in device pixels: the rim where the outline's
+// outermost logical pixel lies, the fill of the nearest piece's style inside it, both smoothed
+// over one device pixel.
+cairo_surface_t* outline_image(const FusedField& f, const std::vector<GlassPiece>& pieces,
+                               const Material& m) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, f.width, f.height);
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const double s = f.scale;
+    // Beyond half a device pixel outside the outline nothing shows; deeper inside than the rim
+    // and half a device pixel, the fill alone.
+    const double edge = 0.5 / s, deep = -(kRimWidth + 0.5 / s);
+    const std::uint32_t full_regular = mixed(m.rim, 0, m.regular, 1);
+    const std::uint32_t full_clear = mixed(m.rim, 0, m.clear, 1);
+    for (int y = 0; y < f.height; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < f.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * f.width + x;
+            const double d = f.distance[at];
+            if (d >= edge) {
+                row[x] = 0;
+                continue;
+            }
+            const bool clear = pieces[f.nearest[at]].clear;
+            if (d <= deep) {
+                row[x] = clear ? full_clear : full_regular;
+                continue;
+            }
+            // Where pieces melt the field falls slower than the distance to the outline; divided
+            // by its slope it is that distance again, so the rim keeps its width along a neck.
+            const int wx = f.left + x, wy = f.top + y;
+            const double gx = (f.at(wx + 1, wy) - f.at(wx - 1, wy)) * 0.5 * s;
+            const double gy = (f.at(wx, wy + 1) - f.at(wx, wy - 1)) * 0.5 * s;
+            const double true_d = d / std::clamp(std::sqrt(gx * gx + gy * gy), kLeastSlope, 1.0);
+            const double outer = std::clamp(0.5 - true_d * s, 0.0, 1.0);
+            const double inner = std::clamp(0.5 - (true_d + kRimWidth) * s, 0.0, 1.0);
+            row[x] = mixed(m.rim, outer - inner, clear ? m.clear : m.regular, inner);
+        }
+    }
+    cairo_surface_mark_dirty(image);
+    cairo_surface_set_device_scale(image, s, s);
+    return image;
+}
+
 }  // namespace
 
-void paint_glass_beneath(cairo_t* cr, const GlassScene& scene, double width, double height,
-                         bool dark) {
-    if (scene.empty()) return;
+void GlassMaterial::paint(cairo_t* cr, const SceneShapes& shapes, bool dark) {
+    if (shapes.layers.empty()) return;
     const Material& m = dark ? kDark : kLight;
+    if (dark != dark_ || images_.size() != shapes.layers.size()) {
+        images_.clear();
+        images_.resize(shapes.layers.size());
+        dark_ = dark;
+    }
     cairo_save(cr);
     // The material is composed on its own, bottom layer first, and then put beneath the page.
     cairo_push_group(cr);
-    for (const GlassLayer& layer : scene.layers) {
-        std::vector<GlassPiece> pieces;
-        for (const GlassPiece& piece : layer.pieces)
-            if (auto p = bounded_piece(piece, width, height)) pieces.push_back(std::move(*p));
-        if (layer.kind == GlassLayerKind::shaped) {
+    for (std::size_t i = 0; i < shapes.layers.size(); ++i) {
+        const SceneShapes::Layer& layer = shapes.layers[i];
+        if (layer.fused) {
+            const FusedField& f = *layer.fused;
+            if (f.empty()) continue;
+            if (!images_[i]) images_[i].reset(outline_image(f, layer.pieces, m));
+            cairo_push_group(cr);
+            cairo_set_source_surface(cr, images_[i].get(), f.left / static_cast<double>(f.scale),
+                                     f.top / static_cast<double>(f.scale));
+            cairo_paint(cr);
+            paint_tints(cr, layer.pieces);
+            cairo_pop_group_to_source(cr);
+            cairo_paint(cr);
+        } else if (layer.kind == GlassLayerKind::shaped) {
             // The shaped layer's pieces are glass each on its own.
-            for (const GlassPiece& p : pieces) paint_outline(cr, {p}, m);
+            for (const GlassPiece& p : layer.pieces) paint_outline(cr, {p}, m);
         } else {
-            paint_outline(cr, pieces, m);
+            paint_outline(cr, layer.pieces, m);
         }
     }
     cairo_pop_group_to_source(cr);

@@ -4,14 +4,35 @@
 
 #include <cairo.h>
 
+#include <memory>
+#include <vector>
+
 #include "platform/glass.h"
+#include "platform/linux/glass_shapes.h"
 
 namespace gyrolune::platform::linux_host {
 
-// Paints the scene's material beneath what `cr` already holds (the window's own drawing), in the
-// window's logical pixels (`width` x `height`). Pieces of one container share one outline, so
-// pieces that overlap melt into one; `dark` gives the dark appearance's material.
-void paint_glass_beneath(cairo_t* cr, const GlassScene& scene, double width, double height,
-                         bool dark);
+// The material of one window's glass shapes, kept between frames: a container's melted outline
+// is turned into its image once and painted again for every frame the page draws, until the
+// shapes or the appearance change.
+class GlassMaterial {
+  public:
+    // Paints the material of `shapes` beneath what `cr` already holds (the window's own drawing),
+    // in the window's logical pixels: each container is one outline (its melted outline, or the
+    // union of its pieces), the shaped layer's pieces are glass each on their own; `dark` gives
+    // the dark appearance's material.
+    void paint(cairo_t* cr, const SceneShapes& shapes, bool dark);
+    // Forgets the prepared images: the shapes they were made from have changed.
+    void reset() { images_.clear(); }
+
+  private:
+    struct SurfaceFree {
+        void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+    };
+    using Image = std::unique_ptr<cairo_surface_t, SurfaceFree>;
+    // One per layer of the shapes (empty for a layer without a melted outline).
+    std::vector<Image> images_;
+    bool dark_ = false;
+};
 
 }  // namespace gyrolune::platform::linux_host

@@ -34,13 +34,27 @@ bool dark_appearance(GtkWidget* widget) {
 }  // namespace
 
 LinuxGlass::LinuxGlass(LinuxHost& host, Probe probe) : host_(host), probe_(std::move(probe)) {
-    if (!probe_) probe_ = [] { return blur_behind_available(gdk_screen_get_default()); };
-    if (GdkScreen* screen = gdk_screen_get_default())
+    if (!probe_)
+        probe_ = [this] {
+            // Where KWin can tell, its word on the blur effect counts too: an announcement may
+            // outlive the effect.
+            return blur_behind_available(gdk_screen_get_default()) && kwin_ &&
+                   kwin_->loaded() != false;
+        };
+    GdkScreen* screen = gdk_screen_get_default();
+    if (screen)
         g_signal_connect(screen, "composited-changed",
                          G_CALLBACK(&LinuxGlass::on_composited_changed), this);
+    announcement_ = std::make_unique<BlurAnnouncementWatch>(screen, [this] {
+        if (kwin_) kwin_->refresh();
+        recheck();
+    });
+    kwin_ = std::make_unique<KWinBlur>([this] { recheck(); });
 }
 
 LinuxGlass::~LinuxGlass() {
+    kwin_.reset();
+    announcement_.reset();
     if (GdkScreen* screen = gdk_screen_get_default())
         g_signal_handlers_disconnect_by_data(screen, this);
     for (auto& [label, shown] : windows_) {
@@ -61,7 +75,8 @@ bool LinuxGlass::check() {
 }
 
 bool LinuxGlass::supported(std::string_view window) {
-    if (!check()) return false;
+    recheck();
+    if (!available_) return false;
     WebWindow* w = host_.find(window);
     return w && webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(
                     w->view())) == WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
@@ -100,6 +115,9 @@ void LinuxGlass::show(std::string_view window, const GlassScene& given) {
     }
     // An unchanged scene keeps its region and material (a resize cuts the region anew itself).
     if (shown.scene == scene) return;
+    // Glass appearing: KWin announces no unloading of its blur, so it is asked again now, and
+    // glass it no longer blurs goes when it answers.
+    if (shown.scene.empty() && kwin_) kwin_->refresh();
     shown.scene = scene;
     write_region(shown);
     gtk_widget_queue_draw(widget);
@@ -108,10 +126,10 @@ void LinuxGlass::show(std::string_view window, const GlassScene& given) {
 void LinuxGlass::write_region(Shown& shown) {
     shown.width = gtk_widget_get_allocated_width(shown.widget);
     shown.height = gtk_widget_get_allocated_height(shown.widget);
-    std::vector<BlurRect> rects;
-    if (!shown.scene.empty())
-        rects = blur_rectangles(shown.scene, shown.width, shown.height,
+    shown.shapes = scene_shapes(shown.scene, shown.width, shown.height,
                                 gtk_widget_get_scale_factor(shown.widget));
+    shown.material.reset();
+    const std::vector<BlurRect> rects = blur_rectangles(shown.shapes);
     if (!rects.empty() || shown.region)
         write_blur_region(gtk_widget_get_window(shown.widget), rects);
     shown.region = !rects.empty();
@@ -133,16 +151,23 @@ gboolean LinuxGlass::on_draw(GtkWidget* widget, cairo_t* cr, gpointer self) {
 }
 
 void LinuxGlass::paint(GtkWidget* widget, cairo_t* cr) {
-    for (const auto& [label, shown] : windows_) {
+    for (auto& [label, shown] : windows_) {
         if (shown.widget != widget || shown.scene.empty()) continue;
-        paint_glass_beneath(cr, shown.scene, gtk_widget_get_allocated_width(widget),
-                            gtk_widget_get_allocated_height(widget), dark_appearance(widget));
+        shown.material.paint(cr, shown.shapes, dark_appearance(widget));
     }
 }
 
 void LinuxGlass::on_composited_changed(GdkScreen*, gpointer self) {
     auto* glass = static_cast<LinuxGlass*>(self);
-    if (!glass->check()) glass->withdraw_all();
+    if (glass->kwin_) glass->kwin_->refresh();
+    glass->recheck();
+}
+
+void LinuxGlass::recheck() {
+    // The first answer is no change: nobody was told anything before it.
+    const bool known = logged_, was = available_;
+    if (!check()) withdraw_all();
+    if (known && was != available_ && changed_) changed_();
 }
 
 void LinuxGlass::withdraw_all() {
@@ -152,6 +177,8 @@ void LinuxGlass::withdraw_all() {
         shown.region = false;
         if (!shown.scene.empty()) gtk_widget_queue_draw(shown.widget);
         shown.scene = {};
+        shown.shapes = {};
+        shown.material.reset();
     }
 }
 
