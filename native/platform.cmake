@@ -65,6 +65,12 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp)
   set_target_properties(gyrolune_update_test_app PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 endif()
 
+# ---- the frame rig of the end-to-end tests (tests/e2e/frames_*.test.sh), beside the program
+pkg_check_modules(GYROLUNE_RIG REQUIRED IMPORTED_TARGET x11 xtst xext)
+add_executable(frame_rig ${gyrolune_tools}/frame_rig.cpp)
+target_link_libraries(frame_rig PRIVATE PkgConfig::GYROLUNE_RIG)
+set_target_properties(frame_rig PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
 # ---- the update transport and install on Linux, against a local HTTPS server (no display)
 file(GLOB update_linux_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/linux/updates/*.cpp)
 if(update_linux_tests)

@@ -15,6 +15,8 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/linux/fresh_frames.h"
+
 namespace gyrolune::platform::linux_host {
 
 class OverlayPainter {
@@ -37,6 +39,13 @@ class OverlayPainter {
     bool capture_beneath();
     // Stops painting the picture (once the window is hidden: the screen under it will change).
     void release_beneath() { beneath_shown_ = false; }
+    // While `frames` says the page's frame is not current (not drawn since the window was last
+    // shown), each frame holds only what lies beneath the page (the picture of the screen, or
+    // nothing).
+    void follow(FreshFrames* frames) { frames_ = frames; }
+    // Puts a frame holding only what lies beneath the page on the window now (call it just
+    // before the window is hidden, for whatever stays on the screen a moment longer).
+    void show_beneath_only();
 
   private:
     struct Image;
@@ -45,7 +54,8 @@ class OverlayPainter {
     static gboolean on_patience_over(gpointer self);
     Image* make_image(int width, int height, int depth, void* visual);
     void free_image(Image*& image);
-    void paint();
+    void paint(bool page = true);
+    void cover_mark(cairo_t* cr);
     void answered();
 
     GtkWidget* window_ = nullptr;
@@ -58,6 +68,7 @@ class OverlayPainter {
     Image* frame_ = nullptr;
     Image* beneath_ = nullptr;
     bool beneath_shown_ = false;
+    FreshFrames* frames_ = nullptr;
     // Inside our own pass through the window's draw handlers.
     bool painting_ = false;
     // A picture is with the server, unanswered; `wanted_`: a frame came meanwhile.

@@ -3,6 +3,7 @@
 #include "platform/linux/web_window.h"
 
 #include "log/log.h"
+#include "platform/linux/appearance.h"
 #include "platform/linux/page_scheme.h"
 #include "platform/linux/script_dialogs.h"
 #include "platform/linux/x11_frame_extents.h"
@@ -76,10 +77,36 @@ WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* conte
     g_signal_connect_after(window_, "draw", G_CALLBACK(&WebWindow::on_draw_after), this);
 
     gtk_widget_realize(GTK_WIDGET(window_));
+    gtk_widget_realize(GTK_WIDGET(view_));
+    frames_.attach(GTK_WIDGET(window_), view_, definition_.label,
+                   [this] { gtk_widget_queue_draw(GTK_WIDGET(window_)); });
     if (overlay_ && definition_.transparent) {
         painter_ = std::make_unique<OverlayPainter>();
-        if (!painter_->attach(GTK_WIDGET(window_))) painter_.reset();
+        if (painter_->attach(GTK_WIDGET(window_)))
+            painter_->follow(&frames_);
+        else
+            painter_.reset();
     }
+    if (overlay_) skip_close_animation();
+    // The painter holds the page back itself; where GTK paints, this handler does.
+    if (!painter_) g_signal_connect(window_, "draw", G_CALLBACK(&WebWindow::on_draw_before), this);
+    GtkSettings* gtk_settings = gtk_widget_get_settings(GTK_WIDGET(window_));
+    g_signal_connect(gtk_settings, "notify::gtk-theme-name",
+                     G_CALLBACK(&WebWindow::on_appearance_changed), this);
+    g_signal_connect(gtk_settings, "notify::gtk-application-prefer-dark-theme",
+                     G_CALLBACK(&WebWindow::on_appearance_changed), this);
+}
+
+void WebWindow::skip_close_animation() {
+    // KWin plays a closing window's last picture out as it goes: an overlay dismissed would
+    // fade out again as it was before its page cleared it.
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return;
+    Display* dpy = GDK_WINDOW_XDISPLAY(gdk);
+    const long on = 1;
+    XChangeProperty(dpy, GDK_WINDOW_XID(gdk),
+                    XInternAtom(dpy, "_KDE_NET_WM_SKIP_CLOSE_ANIMATION", 0), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&on), 1);
 }
 
 void WebWindow::load_page() {
@@ -88,6 +115,7 @@ void WebWindow::load_page() {
 
 WebWindow::~WebWindow() {
     painter_.reset();
+    g_signal_handlers_disconnect_by_data(gtk_widget_get_settings(GTK_WIDGET(window_)), this);
     g_signal_handlers_disconnect_by_data(window_, this);
     g_signal_handlers_disconnect_by_data(view_, this);
     gtk_widget_destroy(GTK_WIDGET(window_));
@@ -100,14 +128,23 @@ int WebWindow::scale() const {
 }
 
 void WebWindow::apply_backdrop(bool composited) {
-    GdkRGBA colour;
+    composited_ = composited;
     desktop_beneath_ = definition_.transparent && overlay_ && !composited;
     if (!desktop_beneath_) release_desktop();
-    if (definition_.transparent && (composited || desktop_beneath_))
-        colour = {0, 0, 0, 0};
-    else
-        colour = {0.11, 0.11, 0.12, 1};
+    GdkRGBA colour = page_background(GTK_WIDGET(window_));
+    if (overlay_) {
+        if (definition_.transparent)
+            colour = {0, 0, 0, 0};
+        else
+            colour = {0.11, 0.11, 0.12, 1};
+    }
     webkit_web_view_set_background_color(view_, &colour);
+}
+
+void WebWindow::on_appearance_changed(GObject*, GParamSpec*, gpointer self) {
+    auto* w = static_cast<WebWindow*>(self);
+    w->apply_backdrop(w->composited_);
+    gtk_widget_queue_draw(GTK_WIDGET(w->window_));
 }
 
 void WebWindow::before_map() {
@@ -124,9 +161,34 @@ void WebWindow::release_desktop() {
     if (painter_) painter_->release_beneath();
 }
 
+gboolean WebWindow::on_draw_before(GtkWidget* widget, cairo_t* cr, gpointer self) {
+    auto* w = static_cast<WebWindow*>(self);
+    if (w->frames_.current()) return FALSE;
+    // No current frame of the page yet: the backdrop alone, and not the view's old frame.
+    GdkRGBA colour = w->overlay_ ? GdkRGBA{0, 0, 0, 0} : page_background(widget);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    gdk_cairo_set_source_rgba(cr, &colour);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    if (w->desktop_beneath_) w->desktop_.paint_beneath(widget, cr);
+    return TRUE;
+}
+
 gboolean WebWindow::on_draw_after(GtkWidget* widget, cairo_t* cr, gpointer self) {
     // Where GTK paints the overlay itself (no MIT-SHM), the picture goes beneath afterwards.
     auto* w = static_cast<WebWindow*>(self);
+    if (!w->painter_ && w->frames_.mark_showing()) {
+        // The page's top-left pixel may hold the mark of a current frame (see FreshFrames).
+        GdkRGBA colour = w->overlay_ ? GdkRGBA{0, 0, 0, 0} : page_background(widget);
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, 0, 1, 1);
+        cairo_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        gdk_cairo_set_source_rgba(cr, &colour);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
     if (w->desktop_beneath_) w->desktop_.paint_beneath(widget, cr);
     return FALSE;
 }
@@ -193,7 +255,14 @@ void WebWindow::hide() {
     if (!is_visible()) return;
     remember_position();
     if (!overlay_) leaving_frame_ = window_manager_frame(GTK_WIDGET(window_));
+    // What stays on the screen a moment after the overlay has gone (a compositing manager's
+    // last picture of it, the managed overlay's frame without one) shows no page.
+    if (painter_) painter_->show_beneath_only();
+    // Without a compositing manager the frame would show its own black: it keeps the picture
+    // of the desktop just put instead.
+    if (desktop_beneath_ && !override_redirect_) keep_frame_contents(GTK_WIDGET(window_));
     gtk_widget_hide(GTK_WIDGET(window_));
+    frames_.hidden();
     release_desktop();
 }
 

@@ -1,0 +1,520 @@
+// The frame rig of the end-to-end tests: posts input through XTEST and reads a box of the screen
+// every few milliseconds meanwhile, reporting every frame that is not what it must be.
+//
+// It reads a script, one step a line, from standard input:
+//   box W H X Y            the box of the screen that later steps read (screen pixels)
+//   tolerance N            channels within N levels count as equal (default 6)
+//   capture NAME           keeps what the box shows now as the picture NAME
+//   load NAME FILE         a picture from a binary PPM of the box's size (as --keep writes them)
+//   must NAME [P]          rule: every frame equals NAME, but for at most P pixels (default 0)
+//   never NAME BASE [P]    rule: no frame is nearer to NAME than to BASE, nor equals NAME but for
+//                          P pixels or fewer (default 0)
+//   no-colour RRGGBB [P]   rule: no frame holds more than P pixels (default 0) of that colour
+//   clear                  drops the rules
+//   arm [EVERY]            from now on every wait below reads the box every EVERY ms (3) and
+//                          checks each frame against the rules; times count from here
+//   disarm                 stops reading and says how many frames were read and how many broke a
+//                          rule
+//   watch MS [EVERY]       arm, wait MS, disarm
+//   keys COMBO             presses a chord (super+shift+d: the last key pressed and released
+//                          while the others are held)
+//   down KEY / up KEY      holds or lets go of one key
+//   move X Y               moves the pointer there (absolute XTEST motion)
+//   trace X,Y X,Y ...      moves the pointer through the points, one relative XTEST motion each,
+//                          10 ms apart (the way a mouse moves it: a warp is no motion)
+//   sleep MS               waits
+//   mapped ID MS           waits, at most MS, until window ID is viewable
+//   unmapped ID MS         the same for not viewable
+//   named TITLE... MS      waits, at most MS, until a viewable window of that title is on the
+//                          screen (a child of the root, or the client in a window manager's frame)
+//   until NAME MS [P]      waits, at most MS, until the box shows picture NAME, but for at most P
+//                          pixels (a window gone, once a compositing manager has drawn the screen
+//                          without it)
+// Lines on standard output:
+//   bad T RULE: DETAIL     a frame that broke a rule, T its time in ms since the arm
+//   read N frames in MS ms, B bad (armed at T ...)   at each disarm
+//   waiting for TITLE      as `named` begins to wait
+//   timeout ...            a wait ran out
+// With --keep DIR the first 12 bad frames are written there as PPM pictures (bad-1.ppm, ...), and
+// each capture as NAME.ppm. Exit status: 0 when every frame read was as it must be, 1 when some
+// were not or a wait ran out, 2 on a broken script or no display.
+//
+//   frame_rig [--keep DIR] < SCRIPT
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/XTest.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Box {
+    int width = 0, height = 0, x = 0, y = 0;
+};
+
+// RGB, three bytes a pixel, row after row.
+using Picture = std::vector<unsigned char>;
+
+double now_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+int ignore_errors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Reads boxes of the root window, through shared memory when the server offers it.
+class Reader {
+  public:
+    explicit Reader(Display* d) : d_(d), shm_(XShmQueryExtension(d)) {}
+    ~Reader() { drop(); }
+
+    bool read(const Box& box, Picture& out) {
+        XImage* image = nullptr;
+        if (shm_ && ensure(box)) {
+            if (XShmGetImage(d_, DefaultRootWindow(d_), shm_image_, box.x, box.y, AllPlanes))
+                image = shm_image_;
+        }
+        XImage* own = nullptr;
+        if (!image) {
+            own = XGetImage(d_, DefaultRootWindow(d_), box.x, box.y, box.width, box.height,
+                            AllPlanes, ZPixmap);
+            image = own;
+        }
+        if (!image) return false;
+        out.resize(static_cast<size_t>(box.width) * box.height * 3);
+        size_t at = 0;
+        for (int row = 0; row < box.height; ++row)
+            for (int col = 0; col < box.width; ++col) {
+                const unsigned long p = XGetPixel(image, col, row);
+                out[at++] = (p >> 16) & 0xff;
+                out[at++] = (p >> 8) & 0xff;
+                out[at++] = p & 0xff;
+            }
+        if (own) XDestroyImage(own);
+        return true;
+    }
+
+  private:
+    bool ensure(const Box& box) {
+        if (shm_image_ && shm_image_->width == box.width && shm_image_->height == box.height)
+            return true;
+        drop();
+        const int screen = DefaultScreen(d_);
+        shm_image_ = XShmCreateImage(d_, DefaultVisual(d_, screen), DefaultDepth(d_, screen),
+                                     ZPixmap, nullptr, &segment_, box.width, box.height);
+        if (!shm_image_) return shm_ = false;
+        segment_.shmid =
+            shmget(IPC_PRIVATE, shm_image_->bytes_per_line * box.height, IPC_CREAT | 0600);
+        segment_.shmaddr = shm_image_->data = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
+        segment_.readOnly = False;
+        const bool attached = XShmAttach(d_, &segment_);
+        XSync(d_, False);
+        shmctl(segment_.shmid, IPC_RMID, nullptr);
+        if (!attached) drop();
+        return shm_ = attached;
+    }
+
+    void drop() {
+        if (!shm_image_) return;
+        XShmDetach(d_, &segment_);
+        shmdt(segment_.shmaddr);
+        shm_image_->data = nullptr;
+        XDestroyImage(shm_image_);
+        shm_image_ = nullptr;
+    }
+
+    Display* d_;
+    bool shm_;
+    XImage* shm_image_ = nullptr;
+    XShmSegmentInfo segment_{};
+};
+
+bool near(const unsigned char* a, const unsigned char* b, int tolerance) {
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(a[c] - b[c]) > tolerance) return false;
+    return true;
+}
+
+// The number of pixels of `a` that differ from `b` (pictures of one size).
+long differing(const Picture& a, const Picture& b, int tolerance) {
+    long n = 0;
+    for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3)
+        n += !near(&a[i], &b[i], tolerance);
+    return n;
+}
+
+bool write_ppm(const std::string& path, const Box& box, const Picture& picture) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", box.width, box.height);
+    std::fwrite(picture.data(), 1, picture.size(), f);
+    return std::fclose(f) == 0;
+}
+
+KeyCode code_for(Display* d, const std::string& key) {
+    static const std::map<std::string, std::string> aliases = {
+        {"super", "Super_L"}, {"shift", "Shift_L"}, {"ctrl", "Control_L"},
+        {"alt", "Alt_L"},     {"escape", "Escape"}, {"enter", "Return"},
+        {"space", "space"},   {"comma", "comma"},   {"tab", "Tab"}};
+    auto alias = aliases.find(key);
+    const KeySym sym = XStringToKeysym((alias == aliases.end() ? key : alias->second).c_str());
+    return sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+}
+
+// The window of that title among the children of the root and their children, viewable; 0 when
+// there is none.
+Window viewable_named(Display* d, Window parent, const std::string& title, int depth) {
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, parent, &root, &up, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+        char* name = nullptr;
+        if (XFetchName(d, children[i], &name) && name) {
+            if (title == name) found = children[i];
+            XFree(name);
+        }
+        if (!found && depth > 0) found = viewable_named(d, children[i], title, depth - 1);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+class Rig {
+  public:
+    Rig(Display* d, std::string keep) : d_(d), reader_(d), keep_(std::move(keep)) {}
+
+    // Runs one step; false on a broken line.
+    bool step(const std::string& text) {
+        std::istringstream in(text);
+        std::string verb;
+        if (!(in >> verb) || verb[0] == '#') return true;
+        if (verb == "box")
+            return static_cast<bool>(in >> box_.width >> box_.height >> box_.x >> box_.y);
+        if (verb == "tolerance") return static_cast<bool>(in >> tolerance_);
+        if (verb == "capture") return capture(in);
+        if (verb == "load") return load(in);
+        if (verb == "must" || verb == "never") return rule(in, verb == "must");
+        if (verb == "no-colour") {
+            Rule r;
+            r.kind = Rule::kNoColour;
+            std::string hex;
+            if (!(in >> hex)) return false;
+            r.colour = std::strtoul(hex.c_str(), nullptr, 16);
+            in >> r.pixels;
+            rules_.push_back(r);
+            return true;
+        }
+        if (verb == "clear") return rules_.clear(), true;
+        if (verb == "arm") {
+            int every = 3;
+            in >> every;
+            return arm(every);
+        }
+        if (verb == "disarm") return disarm(), true;
+        if (verb == "watch") {
+            int ms = 0, every = 3;
+            if (!(in >> ms)) return false;
+            in >> every;
+            if (!arm(every)) return false;
+            pause(ms);
+            disarm();
+            return true;
+        }
+        if (verb == "sleep") {
+            int ms = 0;
+            if (!(in >> ms)) return false;
+            pause(ms);
+            return true;
+        }
+        if (verb == "mapped" || verb == "unmapped") return wait_map(in, verb == "mapped");
+        if (verb == "named") return wait_named(in);
+        if (verb == "until") return wait_until_shown(in);
+        return input(verb, in);
+    }
+
+    bool failed() const { return failed_; }
+    // A script that ends armed still says what it read.
+    void disarm_at_end() { disarm(); }
+
+  private:
+    struct Rule {
+        enum Kind { kMust, kNever, kNoColour } kind = kMust;
+        std::string name, base;
+        unsigned long colour = 0;
+        long pixels = 0;
+    };
+
+    bool capture(std::istream& in) {
+        std::string name;
+        if (!(in >> name) || !box_.width || !reader_.read(box_, pictures_[name])) return false;
+        if (!keep_.empty()) write_ppm(keep_ + "/" + name + ".ppm", box_, pictures_[name]);
+        return true;
+    }
+
+    bool load(std::istream& in) {
+        std::string name, path, magic;
+        if (!(in >> name >> path)) return false;
+        std::ifstream file(path, std::ios::binary);
+        int width = 0, height = 0, depth = 0;
+        if (!(file >> magic >> width >> height >> depth) || magic != "P6" || depth != 255 ||
+            width != box_.width || height != box_.height)
+            return false;
+        file.get();
+        Picture& picture = pictures_[name];
+        picture.resize(static_cast<size_t>(width) * height * 3);
+        return static_cast<bool>(
+            file.read(reinterpret_cast<char*>(picture.data()), static_cast<long>(picture.size())));
+    }
+
+    bool rule(std::istream& in, bool must) {
+        Rule r;
+        r.kind = must ? Rule::kMust : Rule::kNever;
+        if (!(in >> r.name) || !pictures_.count(r.name)) return false;
+        if (!must && (!(in >> r.base) || !pictures_.count(r.base))) return false;
+        in >> r.pixels;
+        rules_.push_back(r);
+        return true;
+    }
+
+    bool arm(int every) {
+        if (!box_.width || every <= 0) return false;
+        armed_ = true;
+        every_ = every;
+        armed_at_ = now_ms();
+        frames_ = bad_ = 0;
+        return true;
+    }
+
+    void disarm() {
+        if (!armed_) return;
+        armed_ = false;
+        std::printf(
+            "read %ld frames in %.0f ms, %ld bad (armed at %.0f ms of the monotonic clock)\n",
+            frames_, now_ms() - armed_at_, bad_, armed_at_);
+    }
+
+    // Waits `ms`; armed, reads and checks frames meanwhile.
+    void pause(double ms) {
+        const double until = now_ms() + ms;
+        for (double left; (left = until - now_ms()) > 0;) {
+            if (!armed_) {
+                usleep(static_cast<useconds_t>(left * 1000));
+                return;
+            }
+            const double next = now_ms() + every_;
+            check_frame();
+            const double rest = std::min(next, until) - now_ms();
+            if (rest > 0) usleep(static_cast<useconds_t>(rest * 1000));
+        }
+    }
+
+    void check_frame() {
+        if (!reader_.read(box_, frame_)) return;
+        ++frames_;
+        const std::string why = broken_rule(frame_);
+        if (why.empty()) return;
+        ++bad_;
+        failed_ = true;
+        std::printf("bad %.1f %s\n", now_ms() - armed_at_, why.c_str());
+        if (!keep_.empty() && kept_ < 12)
+            write_ppm(keep_ + "/bad-" + std::to_string(++kept_) + ".ppm", box_, frame_);
+    }
+
+    bool input(const std::string& verb, std::istream& in) {
+        if (verb == "keys") {
+            std::string combo, part;
+            if (!(in >> combo)) return false;
+            std::vector<KeyCode> codes;
+            std::istringstream parts(combo);
+            while (std::getline(parts, part, '+')) codes.push_back(code_for(d_, part));
+            for (KeyCode c : codes)
+                if (!c) return false;
+            for (size_t i = 0; i + 1 < codes.size(); ++i) XTestFakeKeyEvent(d_, codes[i], True, 0);
+            XTestFakeKeyEvent(d_, codes.back(), True, 0);
+            XTestFakeKeyEvent(d_, codes.back(), False, 0);
+            for (size_t i = codes.size() - 1; i-- > 0;) XTestFakeKeyEvent(d_, codes[i], False, 0);
+        } else if (verb == "down" || verb == "up") {
+            std::string key;
+            if (!(in >> key) || !code_for(d_, key)) return false;
+            XTestFakeKeyEvent(d_, code_for(d_, key), verb == "down", 0);
+        } else if (verb == "move") {
+            int x = 0, y = 0;
+            if (!(in >> x >> y)) return false;
+            XTestFakeMotionEvent(d_, -1, x, y, 0);
+        } else if (verb == "trace") {
+            Window root = 0, child = 0;
+            int px = 0, py = 0, wx = 0, wy = 0;
+            unsigned int mask = 0;
+            XQueryPointer(d_, DefaultRootWindow(d_), &root, &child, &px, &py, &wx, &wy, &mask);
+            for (std::string point; in >> point;) {
+                int x = 0, y = 0;
+                if (std::sscanf(point.c_str(), "%d,%d", &x, &y) != 2) return false;
+                XTestFakeRelativeMotionEvent(d_, x - px, y - py, 0);
+                XSync(d_, False);
+                px = x, py = y;
+                pause(10);
+            }
+        } else {
+            return false;
+        }
+        XSync(d_, False);
+        return true;
+    }
+
+    bool wait_map(std::istream& in, bool mapped) {
+        std::string id;
+        int ms = 0;
+        if (!(in >> id >> ms)) return false;
+        const Window w = std::strtoul(id.c_str(), nullptr, 0);
+        const double until = now_ms() + ms;
+        for (;;) {
+            XWindowAttributes a{};
+            const bool viewable = XGetWindowAttributes(d_, w, &a) && a.map_state == IsViewable;
+            if (viewable == mapped) return true;
+            if (now_ms() >= until) break;
+            pause(1);
+        }
+        std::printf("timeout %s %s\n", mapped ? "mapped" : "unmapped", id.c_str());
+        failed_ = true;
+        return true;
+    }
+
+    bool wait_until_shown(std::istream& in) {
+        std::string name;
+        int ms = 0;
+        long pixels = 0;
+        if (!(in >> name >> ms) || !pictures_.count(name) || !box_.width) return false;
+        in >> pixels;
+        const double until = now_ms() + ms;
+        Picture seen;
+        for (;;) {
+            if (reader_.read(box_, seen) && differing(seen, pictures_[name], tolerance_) <= pixels)
+                return true;
+            if (now_ms() >= until) break;
+            pause(1);
+        }
+        std::printf("timeout until %s\n", name.c_str());
+        failed_ = true;
+        return true;
+    }
+
+    bool wait_named(std::istream& in) {
+        std::vector<std::string> words;
+        for (std::string w; in >> w;) words.push_back(w);
+        if (words.size() < 2) return false;
+        const int ms = std::atoi(words.back().c_str());
+        words.pop_back();
+        std::string title = words[0];
+        for (size_t i = 1; i < words.size(); ++i) title += " " + words[i];
+        std::printf("waiting for %s\n", title.c_str());
+        const double until = now_ms() + ms;
+        while (!viewable_named(d_, DefaultRootWindow(d_), title, 1)) {
+            if (now_ms() >= until) {
+                std::printf("timeout named %s\n", title.c_str());
+                failed_ = true;
+                return true;
+            }
+            pause(1);
+        }
+        return true;
+    }
+
+    // The first rule `frame` breaks, said in words; empty when it breaks none.
+    std::string broken_rule(const Picture& frame) const {
+        char text[240];
+        for (const Rule& r : rules_) {
+            if (r.kind == Rule::kMust) {
+                const long n = differing(frame, pictures_.at(r.name), tolerance_);
+                if (n <= r.pixels) continue;
+                std::snprintf(text, sizeof text, "must %s: %ld pixels differ", r.name.c_str(), n);
+                return text;
+            }
+            if (r.kind == Rule::kNever) {
+                const long to_it = differing(frame, pictures_.at(r.name), tolerance_);
+                const long to_base = differing(frame, pictures_.at(r.base), tolerance_);
+                if (to_it > r.pixels && to_it >= to_base) continue;
+                std::snprintf(text, sizeof text, "never %s: %ld pixels differ from it, %ld from %s",
+                              r.name.c_str(), to_it, to_base, r.base.c_str());
+                return text;
+            }
+            const unsigned char c[3] = {static_cast<unsigned char>(r.colour >> 16),
+                                        static_cast<unsigned char>(r.colour >> 8),
+                                        static_cast<unsigned char>(r.colour)};
+            long n = 0;
+            for (size_t i = 0; i + 2 < frame.size(); i += 3) n += near(&frame[i], c, tolerance_);
+            if (n <= r.pixels) continue;
+            std::snprintf(text, sizeof text, "no-colour %06lx: %ld pixels of it", r.colour, n);
+            return text;
+        }
+        return {};
+    }
+
+    Display* d_;
+    Reader reader_;
+    std::string keep_;
+    Box box_;
+    int tolerance_ = 6;
+    std::map<std::string, Picture> pictures_;
+    std::vector<Rule> rules_;
+    Picture frame_;
+    bool armed_ = false;
+    int every_ = 3;
+    double armed_at_ = 0;
+    long frames_ = 0, bad_ = 0;
+    int kept_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string keep;
+    if (argc == 3 && std::string(argv[1]) == "--keep") {
+        keep = argv[2];
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: frame_rig [--keep DIR] < SCRIPT\n");
+        return 2;
+    }
+    Display* d = XOpenDisplay(nullptr);
+    int event_base = 0, error_base = 0, major = 0, minor = 0;
+    if (!d || !XTestQueryExtension(d, &event_base, &error_base, &major, &minor)) {
+        std::fprintf(stderr, "frame_rig: no display with XTEST\n");
+        return 2;
+    }
+    XSetErrorHandler(ignore_errors);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    int status = 0;
+    {
+        Rig rig(d, keep);
+        int number = 0;
+        for (std::string line; status == 0 && std::getline(std::cin, line);) {
+            ++number;
+            if (rig.step(line)) continue;
+            std::fprintf(stderr, "frame_rig: line %d cannot be done: %s\n", number, line.c_str());
+            status = 2;
+        }
+        rig.disarm_at_end();
+        if (status == 0 && rig.failed()) status = 1;
+    }
+    XCloseDisplay(d);
+    return status;
+}
