@@ -13,29 +13,35 @@ file(MAKE_DIRECTORY ${gyrolune_generated})
 add_executable(embed_page ${gyrolune_tools}/embed_page.cpp)
 target_link_libraries(embed_page PRIVATE PkgConfig::GYROLUNE_EMBED)
 
-set(GYROLUNE_PAGE_DIR ${PROJECT_SOURCE_DIR}/src)
 # The page files in their stored order.
 set(GYROLUNE_PAGE_FILES
   index.html glass.js onboarding.js app.js skins.css dial.css
   motion.js model.js dial-render.js brand-mark.js styles.css onboarding.css)
-# Globbed so that a page file appearing later makes CMake look again.
-file(GLOB gyrolune_page_present CONFIGURE_DEPENDS ${GYROLUNE_PAGE_DIR}/*)
-set(page_files "")
-set(page_paths "")
-set(page_missing "")
-foreach(f ${GYROLUNE_PAGE_FILES})
-  if(EXISTS ${GYROLUNE_PAGE_DIR}/${f})
-    list(APPEND page_files ${f})
-    list(APPEND page_paths ${GYROLUNE_PAGE_DIR}/${f})
-  else()
-    list(APPEND page_missing ${f})
-  endif()
-endforeach()
-if(page_missing)
-  string(REPLACE ";" ", " page_missing_text "${page_missing}")
-  message(WARNING "The page folder src/ lacks ${page_missing_text}: the embedded page holds only the "
-    "other files, and the page table test fails until they exist.")
+
+# The embedded page is built from the tree page/ into the build folder (tools/build-page.mjs,
+# esbuild), so the program always embeds what the tree holds now.
+find_program(GYROLUNE_NODE node)
+if(NOT GYROLUNE_NODE)
+  message(FATAL_ERROR "Node.js (node) was not found; it builds the page from page/. "
+    "Install it (scripts/setup does) or put it on PATH.")
 endif()
+set(gyrolune_esbuild ${PROJECT_SOURCE_DIR}/node_modules/esbuild/package.json)
+if(NOT EXISTS ${gyrolune_esbuild})
+  message(FATAL_ERROR "esbuild is not installed in node_modules/; it builds the page from page/. "
+    "Run scripts/setup (npm ci) first.")
+endif()
+set(GYROLUNE_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
+# Every file of the tree, globbed so that a module added or removed makes CMake look again.
+file(GLOB_RECURSE gyrolune_page_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/page/*)
+list(TRANSFORM GYROLUNE_PAGE_FILES PREPEND ${GYROLUNE_PAGE_DIR}/ OUTPUT_VARIABLE page_paths)
+set(page_files ${GYROLUNE_PAGE_FILES})
+add_custom_command(
+  OUTPUT ${page_paths}
+  COMMAND ${GYROLUNE_NODE} ${PROJECT_SOURCE_DIR}/tools/build-page.mjs ${GYROLUNE_PAGE_DIR}
+  DEPENDS ${gyrolune_page_sources} ${PROJECT_SOURCE_DIR}/tools/build-page.mjs ${gyrolune_esbuild}
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  COMMENT "Building the page from page/"
+  VERBATIM)
 
 add_custom_command(
   OUTPUT ${gyrolune_generated}/embedded_page.cpp

@@ -55,8 +55,8 @@ TEST_F(EditorCommands, AppIdentityAnswersTheDesktopIdAndNameOrTheUsersText) {
          R"({"bundleId":"org.example.Notes.desktop","name":"便笺"})", false},
         {dir + "/kde/konsole.desktop", R"({"bundleId":"kde-konsole.desktop","name":"Konsole"})",
          false},
-        {dir, "只能选择 .app 应用", true},
-        {"/usr/bin/notes", "只能选择 .app 应用", true},
+        {dir, "只能选择应用的 .desktop 文件", true},
+        {"/usr/bin/notes", "只能选择应用的 .desktop 文件", true},
         {dir + "/Missing.desktop", "读不出 Missing 的应用标识", true},
         {dir + "/link.desktop", "读不出 A link 的应用标识", true},  // not an application
         {"/tmp/outside.desktop", "读不出 outside 的应用标识", true},

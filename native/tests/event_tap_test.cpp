@@ -29,7 +29,7 @@ using platform::PointerState;
 constexpr unsigned kControlKey = 37;
 constexpr unsigned kAltKey = 64;
 constexpr const char* kFailed = "CGEventTap FAILED (no accessibility?); retrying until granted";
-constexpr const char* kFailedError = "GyroLune: 无法创建全局事件监听（缺少辅助功能权限？）";
+constexpr const char* kFailedError = "GyroLune: 无法创建全局事件监听（X 服务器缺少 XInput 2？）";
 constexpr const char* kCreated = "CGEventTap created OK";
 constexpr const char* kEnded = "CGEventTap runloop ended; rebuilding";
 

@@ -168,9 +168,10 @@ TEST_F(LoginItemCommands, FailuresAnswerTheirTextUnlessTheStateIsAlreadyAsAsked)
     TempHome::write(config() / "autostart", "in the way");
     const auto r = call("set_login_item", R"({"enabled":true})");
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error(), "无法创建自启动文件夹：Not a directory (os error 20)");
-    EXPECT_EQ(log(),
-              "login item -> true: Err(\"无法创建自启动文件夹：Not a directory (os error 20)\")\n");
+    EXPECT_EQ(r.error(), "无法创建自启动文件夹：路径中有一段不是文件夹（ENOTDIR）");
+    EXPECT_EQ(
+        log(),
+        "login item -> true: Err(\"无法创建自启动文件夹：路径中有一段不是文件夹（ENOTDIR）\")\n");
 
     // A folder in the entry's place cannot be removed, but it starts nothing: already off.
     std::filesystem::remove(config() / "autostart");

@@ -55,7 +55,7 @@ struct Row {
 std::vector<Row> rows() {
     return {
         {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
-         "无法写入设置文件：Is a directory (os error 21)"},
+         "无法写入设置文件：这是一个文件夹（EISDIR）"},
         {"a named pipe nobody writes to",
          [](const fs::path& p) {
              fs::create_directories(p.parent_path());
@@ -69,10 +69,10 @@ std::vector<Row> rows() {
          },
          ""},
         {"a file of 1 GB", [](const fs::path& p) { make_sparse(p, off_t{1} << 30); },
-         "无法备份原设置文件：File too large (os error 27)"},
+         "无法备份原设置文件：文件太大（EFBIG）"},
         {"a file one byte over the reader's limit",
          [](const fs::path& p) { make_sparse(p, static_cast<off_t>(util::kMaxFileBytes) + 1); },
-         "无法备份原设置文件：File too large (os error 27)"},
+         "无法备份原设置文件：文件太大（EFBIG）"},
     };
 }
 

@@ -170,7 +170,7 @@ TEST_F(UnwritableSettingsFolder, AFolderThatCannotBeWrittenRefusesEveryUpdateAnd
     {
         NoWriteAccess locked(folder());
         if (!locked.holds()) GTEST_SKIP() << "write access to a folder cannot be taken away here";
-        expect_every_update_refused("无法写入设置文件：Permission denied (os error 13)", folder());
+        expect_every_update_refused("无法写入设置文件：没有权限（EACCES）", folder());
     }
     expect_an_update_to_go_through();
 }
@@ -182,8 +182,7 @@ TEST_F(UnwritableSettingsFolder, AFolderThatCannotBeMadeRefusesEveryUpdateAndKee
     {
         NoWriteAccess locked(config_home());
         if (!locked.holds()) GTEST_SKIP() << "write access to a folder cannot be taken away here";
-        expect_every_update_refused("无法创建设置文件夹：Permission denied (os error 13)",
-                                    config_home());
+        expect_every_update_refused("无法创建设置文件夹：没有权限（EACCES）", config_home());
     }
     expect_an_update_to_go_through();
 }

@@ -125,7 +125,8 @@ TEST(RunKeys, WithoutPostAccessEveryCombinationFailsAndNothingIsTouched) {
 
         Outcome outcome = run_action(t.handle, t.services, id);
         ASSERT_FALSE(outcome.ok());
-        EXPECT_EQ(outcome.error(), "发送快捷键需要「辅助功能」权限，去设置 → 权限里打开");
+        EXPECT_EQ(outcome.error(),
+                  "发送不了快捷键：需要 X 服务器的模拟按键扩展（XTEST），Wayland 会话下用不了");
         EXPECT_EQ(t.platform.fake_executor().pending(), 0u);
         t.platform.settle();
         EXPECT_TRUE(t.system.keys_fake.posted.empty());

@@ -43,7 +43,7 @@ TEST(RunAction, BuiltInsAndOpeningForms) {
         {"app.browser", std::string("ok"), {{"path", "/usr/share/applications/chromium.desktop"}}},
         {"app.music", std::string("ok"), {{"bundle", "com.apple.Music"}}},
         {"app.notes", std::string("ok"), {{"bundle", "com.apple.Notes"}}},
-        {"app.terminal", fail("这台 Mac 上没有「终端」"), {{"bundle", "com.apple.Terminal"}}},
+        {"app.terminal", fail("这台电脑上没有「终端」"), {{"bundle", "com.apple.Terminal"}}},
         {"folder.home", std::string("ok"), {{"path", "/home/tester"}}},
         {"folder.desktop", std::string("ok"), {{"path", "/home/tester/Desktop"}}},
         {"folder.downloads", std::string("ok"), {{"path", "/home/tester/Downloads"}}},
@@ -89,6 +89,17 @@ TEST(RunAction, TheBrowserFallsBackToTheStockOneOfThePlatformForm) {
         ASSERT_TRUE(execute_action(t.handle, t.services, "app.browser").ok());
         EXPECT_EQ(t.system.opener_fake.calls, (std::vector<FakeOpener::Call>{{"path", stock}}));
     }
+}
+
+TEST(RunAction, FoldersAreTheDesktopsNamedFolders) {
+    SurfacesApp t;
+    t.system.user_dirs = "XDG_DESKTOP_DIR=\"$HOME/桌面\"\nXDG_DOWNLOAD_DIR=\"$HOME/下载\"\n";
+    for (const char* id : {"folder.desktop", "folder.downloads", "folder.documents"})
+        ASSERT_TRUE(execute_action(t.handle, t.services, id).ok()) << id;
+    EXPECT_EQ(t.system.opener_fake.calls,
+              (std::vector<FakeOpener::Call>{{"path", "/home/tester/桌面"},
+                                             {"path", "/home/tester/下载"},
+                                             {"path", "/home/tester/Documents"}}));
 }
 
 TEST(RunAction, FoldersNeedAHome) {
@@ -229,6 +240,16 @@ TEST(RunAction, LockAndScreenshotFailures) {
     EXPECT_EQ(locked.error(), "锁不了屏幕");
     EXPECT_NE(t.log().find("lock FAILED: org.freedesktop.DBus.Error.ServiceUnknown: no\\nlocker\n"),
               std::string::npos);
+
+    // No way to lock: refused before the overlay is touched, so its toast can say so.
+    SurfacesApp no_locker;
+    ASSERT_TRUE(surfaces::show_named_surface(no_locker.handle, no_locker.services, "dial").ok());
+    no_locker.session.lock_available = false;
+    Outcome unlocked = execute_action(no_locker.handle, no_locker.services, "sys.lock");
+    ASSERT_FALSE(unlocked.ok());
+    EXPECT_EQ(unlocked.error(), "锁不了屏幕：找不到锁屏服务");
+    EXPECT_TRUE(no_locker.window("main").visible);
+    EXPECT_EQ(no_locker.session.locks(), 0);
 
     // No way to capture: refused before the overlay is touched.
     SurfacesApp none;

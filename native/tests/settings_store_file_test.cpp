@@ -195,7 +195,7 @@ TEST_F(SettingsStoreTest, AFailedWriteIsReportedAndNeverTakenAsSaved) {
     block_folder();
     Status blocked = persist_settings(shell.handle, settings::default_settings());
     ASSERT_FALSE(blocked.ok());
-    EXPECT_EQ(blocked.error(), "无法创建设置文件夹：Not a directory (os error 20)");
+    EXPECT_EQ(blocked.error(), "无法创建设置文件夹：路径中有一段不是文件夹（ENOTDIR）");
     Result<settings::Settings> r = update(R"({"skin":"paper"})");
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), blocked.error());
@@ -208,7 +208,7 @@ TEST_F(SettingsStoreTest, AFailedWriteIsReportedAndNeverTakenAsSaved) {
     std::filesystem::create_directories(file() / "inside");
     Status onto_folder = persist_settings(shell.handle, settings::default_settings());
     ASSERT_FALSE(onto_folder.ok());
-    EXPECT_EQ(onto_folder.error(), "无法写入设置文件：Is a directory (os error 21)");
+    EXPECT_EQ(onto_folder.error(), "无法写入设置文件：这是一个文件夹（EISDIR）");
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"settings.json"});
     EXPECT_TRUE(std::filesystem::is_directory(file() / "inside"));
 }

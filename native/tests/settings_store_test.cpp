@@ -18,7 +18,7 @@ using testing::SettingsStoreTest;
 
 constexpr const char* kOld = "CommandOrControl+Shift+D";
 constexpr const char* kNew = "Control+Option+K";
-constexpr const char* kWriteError = "无法创建设置文件夹：Not a directory (os error 20)";
+constexpr const char* kWriteError = "无法创建设置文件夹：路径中有一段不是文件夹（ENOTDIR）";
 
 ShortcutCall reg(const char* text, bool ok) {
     return {"register", testing::accelerator(text), ok};

@@ -65,12 +65,10 @@ TEST(Start, EachStartFailureExitsWith101AndOneLineOnStandardError) {
         {"start-up thread cannot be created",
          [](Startup& s) {
              s.run_on_startup_thread = [](std::size_t, std::function<void()>) -> Status {
-                 return fail("Resource temporarily unavailable (os error 11)");
+                 return fail("资源暂时不可用（EAGAIN）");
              };
          },
-         "GyroLune: unable to create thread with 8MiB stack: Resource temporarily unavailable (os "
-         "error 11)\n",
-         0},
+         "GyroLune: unable to create thread with 8MiB stack: 资源暂时不可用（EAGAIN）\n", 0},
         {"context fails to build",
          [](Startup& s) {
              s.build_context = [] {
@@ -135,7 +133,7 @@ TEST(Start, SizedThreadReportsTheSystemErrorWhenItCannotStart) {
     const Status s = run_on_sized_thread(~std::size_t(0) / 2, [&] { ran = true; });
     ASSERT_FALSE(s.ok());
     EXPECT_FALSE(ran);
-    EXPECT_NE(s.error().find("(os error "), std::string::npos) << s.error();
+    EXPECT_NE(s.error().find("（E"), std::string::npos) << s.error();
 }
 
 TEST(Start, RecordsHoldTheirInitialValuesWhenSetupBegins) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "system/home.h"
+#include "system/user_dirs.h"
 
 namespace gyrolune::system {
 namespace {
@@ -34,6 +38,40 @@ TEST(SystemHome, ExpandsALeadingTildeAgainstTheHome) {
             EXPECT_EQ(result.error(), "找不到个人文件夹");
         }
     }
+}
+
+TEST(SystemUserDirs, ReadsTheNamedFolderFromUserDirsDirs) {
+    const std::string chinese =
+        "# This file is written by xdg-user-dirs-update\n"
+        "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n"
+        "XDG_DOWNLOAD_DIR=\"$HOME/下载\"\r\n"
+        "  XDG_DOCUMENTS_DIR = \"/data/文档/\"\n"
+        "XDG_MUSIC_DIR=\"$HOME\"\n"
+        "XDG_VIDEOS_DIR=\"$HOME/a \\\"b\\\"\"\n"
+        "XDG_PICTURES_DIR=\"$HOME/../other\"\n"
+        "XDG_TEMPLATES_DIR=relative\n"
+        "XDG_PUBLICSHARE_DIR=\"$HOME/one\"\nXDG_PUBLICSHARE_DIR=\"$HOME/two\"\n";
+    struct Case {
+        const char* key;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {"DESKTOP", "~/桌面"},
+        {"DOWNLOAD", "~/下载"},       // a CRLF line
+        {"DOCUMENTS", "/data/文档"},  // absolute, spaces round '=', trailing slash dropped
+        {"MUSIC", "~"},
+        {"VIDEOS", "~/a \"b\""},      // escaped quotes
+        {"PICTURES", std::nullopt},   // climbs out of the home
+        {"TEMPLATES", std::nullopt},  // unquoted
+        {"PUBLICSHARE", "~/two"},     // the last assignment wins
+        {"NOSUCH", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(user_dir_from(chinese, c.key), c.folder);
+    }
+    EXPECT_EQ(user_dir_or("", "DESKTOP", "~/Desktop"), "~/Desktop");
+    EXPECT_EQ(user_dir_or(chinese, "PICTURES", "~/Pictures"), "~/Pictures");
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(UpdateCommands, WithoutAServerOneFailureLineAndTheFixedReply) {
     auto reply = u.shell.call("check_update");
     ASSERT_FALSE(reply.ok());
     EXPECT_EQ(reply.error(), "暂时检查不了更新，稍后再试");
-    EXPECT_EQ(u.log(), "update check FAILED: 连不上更新服务器：Could not resolve host\n");
+    EXPECT_EQ(u.log(), "update check FAILED: 连不上更新服务器：找不到服务器的地址（curl 6）\n");
     EXPECT_EQ(u.shell.call("update_status").value(), "null");
 
     const auto requests = u.transport.requests();
@@ -153,7 +153,7 @@ TEST(UpdateCommands, TheStartupCheckWaitsTenSecondsThenChecksOnce) {
               std::vector<platform::Clock::Duration>{std::chrono::seconds(10)});
     EXPECT_EQ(u.transport.requests().size(), 1u);
     EXPECT_EQ(count(u.log(), "update check FAILED: "), 1);
-    EXPECT_EQ(u.log(), "update check FAILED: 连不上更新服务器：Could not resolve host\n");
+    EXPECT_EQ(u.log(), "update check FAILED: 连不上更新服务器：找不到服务器的地址（curl 6）\n");
 
     UpdateShell found;
     found.transport.set_reply(kTestEndpoint, 200, update_manifest("0.2.0", "sig", "null"));

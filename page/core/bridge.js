@@ -14,10 +14,10 @@ const host =
 /** True in an ordinary browser, where the preview substitute answers every command. */
 export const isPreview = host === null;
 
+// Written as `&&`/`||` rather than `?:`, which the build folds away where PREVIEW_BUILD is false.
 const previewHost =
-  PREVIEW_BUILD && isPreview
-    ? createPreviewHost(() => (hasDom ? window.localStorage : null))
-    : null;
+  (PREVIEW_BUILD && isPreview && createPreviewHost(() => (hasDom ? window.localStorage : null))) ||
+  null;
 
 function previewLabel() {
   try {

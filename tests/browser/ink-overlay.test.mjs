@@ -20,7 +20,7 @@ import {
   stroke,
   until,
 } from "./ink-support.mjs";
-import { GESTURE_LIBRARY } from "../../src/model.js";
+import { GESTURE_LIBRARY } from "../../page/model.js";
 
 const SHOTS = resolve(dirname(fileURLToPath(import.meta.url)), "../../test-results/ink");
 const CROSS = "M14 14 34 34M34 14 14 34";

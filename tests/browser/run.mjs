@@ -1,12 +1,15 @@
-// Runs the browser tests: serves src/ on a loopback port and starts node's test runner over the
-// *.test.mjs files here (or only the files named) with the page's address in GYROLUNE_PAGE_URL.
+// Runs the browser tests: builds the page from page/ as the preview build (the fake host kept),
+// serves that build on a loopback port and starts node's test runner over the *.test.mjs files here
+// (or only the files named) with the page's address in GYROLUNE_PAGE_URL.
 //   node tests/browser/run.mjs [file.test.mjs ...]
 
 import { spawn } from "node:child_process";
-import { existsSync, readdirSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { serveStatic } from "./server.mjs";
+import { buildPage } from "../../tools/build-page.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const chromiumPath = process.env.GYROLUNE_CHROMIUM || "/usr/bin/chromium";
@@ -15,7 +18,9 @@ if (!existsSync(chromiumPath)) {
   process.exit(1);
 }
 
-const server = await serveStatic(resolve(here, "../../src"));
+const built = mkdtempSync(join(tmpdir(), "gyrolune-page-"));
+await buildPage({ outDir: built, preview: true });
+const server = await serveStatic(built);
 const named = process.argv.slice(2).map((file) => resolve(file));
 const files =
   named.length > 0
@@ -33,4 +38,5 @@ const code = await new Promise((done) => {
   child.on("exit", (status, signal) => done(status ?? (signal ? 1 : 0)));
 });
 await server.close();
+rmSync(built, { recursive: true, force: true });
 process.exit(code);

@@ -3,7 +3,7 @@
 // window shows and sends.
 
 import { openBrowser, openWithHost } from "./harness.mjs";
-import { DEFAULT_SETTINGS } from "../../src/model.js";
+import { DEFAULT_SETTINGS } from "../../page/model.js";
 
 const START = new Date("2026-03-01T08:00:00Z");
 

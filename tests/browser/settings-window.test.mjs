@@ -22,8 +22,8 @@ import {
   toastShown,
   until,
 } from "./settings-support.mjs";
-import { FALLBACK_DIAL_MENU, SKINS } from "../../src/model.js";
-import { SAVE_TEXTS } from "../../src/app.js";
+import { FALLBACK_DIAL_MENU, SKINS } from "../../page/model.js";
+import { SAVE_TEXTS } from "../../page/app.js";
 
 const SHOTS = join(dirname(fileURLToPath(import.meta.url)), "../../test-results/settings");
 

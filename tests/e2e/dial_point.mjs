@@ -9,7 +9,7 @@ import {
   sectorAngles,
   shapeLayout,
   skinById,
-} from "../../src/dial-render.js";
+} from "../../page/dial-render.js";
 
 const [skinId, count, index, deadZone] = process.argv.slice(2);
 const n = Number(count);

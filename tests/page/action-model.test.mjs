@@ -7,7 +7,7 @@ import {
   parseCustomAction,
   pathName,
   shortcutName,
-} from "../../src/model.js";
+} from "../../page/model.js";
 
 test("normalizeUrl: what the user types against what is stored", () => {
   const cases = [

@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { LOGO, logoMarkup, logoWedges } from "../../src/brand-mark.js";
+import { LOGO, logoMarkup, logoWedges } from "../../page/brand-mark.js";
 
 test("the mark's wedges: paths in place, the flicked wedge's shift and popped path", () => {
   const wedges = logoWedges();

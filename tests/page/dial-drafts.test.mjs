@@ -27,7 +27,7 @@ import {
   ringWithItem,
   ringWithout,
   switchDialTarget,
-} from "../../src/model.js";
+} from "../../page/model.js";
 
 const item = (label, action = "", items = []) => ({ icon: "note", label, action, items });
 const ring = (...labels) => labels.map((l) => item(l, `act.${l}`));

@@ -22,7 +22,7 @@ import {
   shapeLayout,
   shortestAngleDelta,
   smoothPath,
-} from "../../src/dial-render.js";
+} from "../../page/dial-render.js";
 
 const PI = Math.PI;
 const ORIGIN = { x: 0, y: 0 };

@@ -15,8 +15,8 @@ import {
   hasGlassShape,
   shapeLayout,
   skinById,
-} from "../../src/dial-render.js";
-import { createGlass } from "../../src/glass.js";
+} from "../../page/dial-render.js";
+import { createGlass } from "../../page/glass.js";
 
 const RADII = { inner: 38, outer: 156 };
 const CENTER = { x: 500, y: 400 };

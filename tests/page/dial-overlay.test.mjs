@@ -4,8 +4,8 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { activeDialReply, atHint, itemsHint, itemsInTurn, summonReply } from "../../src/model.js";
-import { dialCenterFor } from "../../src/dial-render.js";
+import { activeDialReply, atHint, itemsHint, itemsInTurn, summonReply } from "../../page/model.js";
+import { dialCenterFor } from "../../page/dial-render.js";
 
 test("a summon_pos reply counts only when it is exactly two numbers", () => {
   const table = [

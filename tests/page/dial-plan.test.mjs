@@ -17,8 +17,8 @@ import {
   skinAccent,
   skinById,
   skinsInCategory,
-} from "../../src/dial-render.js";
-import { DIAL_ICONS } from "../../src/model.js";
+} from "../../page/dial-render.js";
+import { DIAL_ICONS } from "../../page/model.js";
 
 const RADII = { inner: 38, outer: 156 };
 const items = (n, extra = {}) =>

@@ -19,7 +19,7 @@ import {
   strokeLength,
   suggestBindings,
   suggestionLine,
-} from "../../src/model.js";
+} from "../../page/model.js";
 
 const GATES = { scoreGate: 0.78, marginGate: 0.012, lengthGate: 60, straightGate: 1.18 };
 const verdict = (fields) => ({

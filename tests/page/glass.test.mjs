@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { cornerRadius, createGlass } from "../../src/glass.js";
+import { cornerRadius, createGlass } from "../../page/glass.js";
 
 function recordingInvoke(support) {
   const sent = [];

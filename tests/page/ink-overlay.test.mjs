@@ -12,14 +12,14 @@ import {
   smoothPath,
   strokeOrigin,
   strokeViewportPoints,
-} from "../../src/dial-render.js";
+} from "../../page/dial-render.js";
 import {
   GESTURE_LIBRARY,
   badgeContent,
   gestureLibrary,
   samplePath,
   strokeOutcome,
-} from "../../src/model.js";
+} from "../../page/model.js";
 
 const xs = (points) => points.map((p) => p.x);
 

@@ -14,7 +14,7 @@ import {
   keysFromEvent,
   shortcutFromKeys,
   shortcutKeys,
-} from "../../src/model.js";
+} from "../../page/model.js";
 
 const key = (code, mods = {}, type = "keydown") => ({
   type,

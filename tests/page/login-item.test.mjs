@@ -2,7 +2,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { loginItemView } from "../../src/model.js";
+import { loginItemView } from "../../page/model.js";
 
 const OFF = {
   checked: false,

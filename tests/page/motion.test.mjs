@@ -11,7 +11,7 @@ import {
   springTo,
   tweenTo,
   riseIn,
-} from "../../src/motion.js";
+} from "../../page/motion.js";
 
 /** An element stand-in that records its animations and reports a settable box. */
 function fakeElement(box = { left: 0, top: 0 }, key = "") {

@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { createPerfMarks, inkLines, perfHintOn } from "../../src/app.js";
+import { createPerfMarks, inkLines, perfHintOn } from "../../page/app.js";
 
 /** Marks over a clock that reads the given times in turn, with the lines they logged. */
 function marksAt(times, enabled = true) {

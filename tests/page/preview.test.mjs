@@ -11,8 +11,8 @@ import {
   previewRecognize,
   rejectionLine,
   uiLog,
-} from "../../src/app.js";
-import { DEFAULT_SETTINGS } from "../../src/model.js";
+} from "../../page/app.js";
+import { DEFAULT_SETTINGS } from "../../page/model.js";
 
 function memoryStorage(initial = {}) {
   const data = new Map(Object.entries(initial));

@@ -14,7 +14,7 @@ import {
   moveInRing,
   normalizeSettings,
   withRing,
-} from "../../src/model.js";
+} from "../../page/model.js";
 
 const KEY_ORDER = [
   "shortcut",

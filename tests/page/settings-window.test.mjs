@@ -15,8 +15,8 @@ import {
   sliderSetting,
   updateBannerView,
   updateCheckNote,
-} from "../../src/model.js";
-import { feelPreviewPlan, sectorPath } from "../../src/dial-render.js";
+} from "../../page/model.js";
+import { feelPreviewPlan, sectorPath } from "../../page/dial-render.js";
 
 test("the gesture state follows the listener first, then the switch", () => {
   const table = [

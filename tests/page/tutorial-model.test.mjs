@@ -18,7 +18,7 @@ import {
   stageDialPlan,
   tutorialCopy,
   tutorialStep,
-} from "../../src/model.js";
+} from "../../page/model.js";
 
 const body = (id) => TUTORIAL_STEPS[STEP_INDEX[id]].body;
 

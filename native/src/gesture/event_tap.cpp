@@ -80,7 +80,7 @@ void event_tap_loop(platform::EventSource& source, std::shared_ptr<StrokeDispatc
             LISTENING.store(false);
             if (!previous_failed) {
                 services.log("CGEventTap FAILED (no accessibility?); retrying until granted");
-                services.print_error("GyroLune: 无法创建全局事件监听（缺少辅助功能权限？）");
+                services.print_error("GyroLune: 无法创建全局事件监听（X 服务器缺少 XInput 2？）");
             }
             previous_failed = true;
             clock.sleep_for(kTapRetryInterval);

@@ -26,14 +26,15 @@ class Keys {
     // Presses the combination's modifier keys (the left-hand ones) in canonical order, presses and
     // releases the key, then releases the modifiers in reverse order. Whatever was pressed is
     // released, even when a later step fails.
-    // Errors: "建不了键盘事件源" (no event source), "建不了键盘事件" (the key cannot be produced).
+    // Errors: "X 服务器不支持模拟按键（缺少 XTEST）" (no event source), "建不了键盘事件" (the key
+    // cannot be produced).
     virtual Status post_keys(const custom_action::KeyCombo& combo) = 0;
 
     virtual HeldModifiers held_modifiers() = 0;
 
-    // Presses and releases the brightness key. Answers "brightness"; fails with "NSEvent 不可用"
-    // when no key events can be posted at all, "建不了亮度键事件" when the brightness key cannot be
-    // produced.
+    // Presses and releases the brightness key. Answers "brightness"; fails with "X
+    // 服务器不支持模拟按键（缺少 XTEST）" when no key events can be posted at all,
+    // "建不了亮度键事件" when the brightness key cannot be produced.
     virtual Result<std::string> press_brightness(bool up) = 0;
 };
 

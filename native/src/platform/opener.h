@@ -24,7 +24,7 @@ class Opener {
 
     // Starts one of the built-in applications by its well-known identifier ("com.apple.Music",
     // "com.apple.Notes", "com.apple.Terminal"; any other text is taken as a desktop id).
-    // "这台 Mac 上没有「{display_name}」" when there is no such application,
+    // "这台电脑上没有「{display_name}」" when there is no such application,
     // "打不开：{display_name}" when it would not start.
     virtual Result<std::string> open_bundle(const std::string& bundle_id,
                                             const std::string& display_name) = 0;

@@ -25,6 +25,10 @@ class Session {
     // limit); the error is the reason the last one gave. Main thread.
     virtual Status lock_screen() = 0;
 
+    // Whether some way of locking exists (the session manager or the screen saver service on
+    // its bus, or the desktop's locking tool on the search path). Quick; main thread.
+    virtual bool can_lock_screen() = 0;
+
     // Whether some way of capturing a selection exists (the screenshot portal, or one of the known
     // tools on the search path). Quick; main thread.
     virtual bool can_capture_selection() = 0;

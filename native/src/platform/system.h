@@ -30,6 +30,9 @@ class System {
     // The user's home folder from the user database, else HOME; the empty text when neither gives a
     // valid UTF-8 text. Any thread.
     virtual std::string real_home() = 0;
+    // The text of the user's user-dirs.dirs (in XDG_CONFIG_HOME, else ~/.config), which names the
+    // desktop, downloads and documents folders; the empty text when there is none. Any thread.
+    virtual std::string user_dirs_text() = 0;
 };
 
 // The real services (Linux: GIO, libpulse, XTest, EWMH, GTK). Build it on the main thread, after

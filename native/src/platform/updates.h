@@ -24,7 +24,8 @@ struct HttpReply {
 
 // Fetches over HTTPS only (the address and every redirect), with the peer and its host name
 // verified and time limits. Any HTTP status is an answer; the error is a transport failure (no
-// connection, refused certificate, a body over the cap, time out). Any thread.
+// connection, refused certificate, a body over the cap, time out), as a whole sentence in Chinese
+// that says which of them it was: the user reads it as it is. Any thread.
 class UpdateTransport {
   public:
     virtual ~UpdateTransport() = default;

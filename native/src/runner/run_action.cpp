@@ -10,6 +10,7 @@
 #include "runner/run_texts.h"
 #include "surfaces/surfaces.h"
 #include "system/home.h"
+#include "system/user_dirs.h"
 #include "system/volume.h"
 
 namespace gyrolune::runner {
@@ -43,9 +44,15 @@ std::optional<Outcome> run_builtin(app::AppHandle& app, const app::Services& ser
     if (id == "app.notes") return opener.open_bundle("com.apple.Notes", "备忘录");
     if (id == "app.terminal") return opener.open_bundle("com.apple.Terminal", "终端");
     if (id == "folder.home") return open_folder(system, "~");
-    if (id == "folder.desktop") return open_folder(system, "~/Desktop");
-    if (id == "folder.downloads") return open_folder(system, "~/Downloads");
-    if (id == "folder.documents") return open_folder(system, "~/Documents");
+    if (id == "folder.desktop")
+        return open_folder(system,
+                           system::user_dir_or(system.user_dirs_text(), "DESKTOP", "~/Desktop"));
+    if (id == "folder.downloads")
+        return open_folder(system,
+                           system::user_dir_or(system.user_dirs_text(), "DOWNLOAD", "~/Downloads"));
+    if (id == "folder.documents")
+        return open_folder(
+            system, system::user_dir_or(system.user_dirs_text(), "DOCUMENTS", "~/Documents"));
     if (id == "sys.screenshot") return run_screenshot(app, services);
     if (id == "sys.lock") return run_lock_screen(app, services);
     if (id == "sys.volume.up") return system::step_volume(system.audio(), system::Direction::up);

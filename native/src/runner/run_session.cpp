@@ -20,6 +20,8 @@ void clear_overlay_for_session(app::AppHandle& app, const app::Services& service
 
 Outcome run_lock_screen(app::AppHandle& app, const app::Services& services) {
     platform::Session& session = services.desktop_session();
+    // Refused while the dial is still up, so that the user reads why in its toast.
+    if (!session.can_lock_screen()) return fail(std::string(run_text::kNoLockService));
     clear_overlay_for_session(app, services);
     const Status locked = session.lock_screen();
     if (!locked.ok()) {

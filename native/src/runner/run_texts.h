@@ -29,8 +29,9 @@ inline std::string missing_shortcut(std::string_view name) {
     return "找不到快捷指令「" + std::string(name) + "」（是不是改名或删掉了？）";
 }
 inline constexpr std::string_view kNoPostAccess =
-    "发送快捷键需要「辅助功能」权限，去设置 → 权限里打开";
+    "发送不了快捷键：需要 X 服务器的模拟按键扩展（XTEST），Wayland 会话下用不了";
 inline constexpr std::string_view kCannotLock = "锁不了屏幕";
+inline constexpr std::string_view kNoLockService = "锁不了屏幕：找不到锁屏服务";
 inline constexpr std::string_view kNoScreenshotTool = "截不了图：找不到截图工具";
 
 }  // namespace gyrolune::runner::run_text

@@ -10,6 +10,7 @@
 
 #include "app/dispatcher.h"
 #include "app/state.h"
+#include "util/file_io.h"
 
 namespace gyrolune::shell {
 namespace {
@@ -41,11 +42,6 @@ void* thread_main(void* arg) {
     return nullptr;
 }
 
-std::string os_error_text(int code) {
-    return std::error_code(code, std::generic_category()).message() + " (os error " +
-           std::to_string(code) + ")";
-}
-
 // Puts every handler on the freshly built application. The platform builds the application in one
 // step from the context, so this is the first moment they can be installed; the loop has not run
 // yet, so no event can come before them.
@@ -70,12 +66,12 @@ void install_handlers(app::AppHandle& app, const Startup& startup, const app::Co
 Status run_on_sized_thread(std::size_t stack_bytes, std::function<void()> body) {
     pthread_attr_t attr;
     int rc = pthread_attr_init(&attr);
-    if (rc != 0) return fail(os_error_text(rc));
+    if (rc != 0) return fail(util::os_error_text(rc));
     rc = pthread_attr_setstacksize(&attr, stack_bytes);
     pthread_t thread{};
     if (rc == 0) rc = pthread_create(&thread, &attr, thread_main, &body);
     pthread_attr_destroy(&attr);
-    if (rc != 0) return fail(os_error_text(rc));
+    if (rc != 0) return fail(util::os_error_text(rc));
     pthread_join(thread, nullptr);
     return ok_status();
 }

@@ -74,7 +74,7 @@ struct Startup {
 int run_gyrolune(Startup startup);
 
 // A joinable POSIX thread with the given stack size; the error reads like
-// "Resource temporarily unavailable (os error 11)".
+// "资源暂时不可用（EAGAIN）".
 Status run_on_sized_thread(std::size_t stack_bytes, std::function<void()> body);
 
 }  // namespace gyrolune::shell

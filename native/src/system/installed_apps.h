@@ -60,9 +60,9 @@ std::string file_stem_name(std::string_view path);
 // file stem.
 std::string app_display_name(const platform::AppEnvironment& env, std::string_view path);
 
-// {desktop id, display name}. Errors: "只能选择 .app 应用" when the path is not in the application
-// path form; "读不出 {name} 的应用标识" when it is no readable application entry inside the
-// application folders.
+// {desktop id, display name}. Errors: "只能选择应用的 .desktop 文件" when the path is not in the
+// application path form; "读不出 {name} 的应用标识" when it is no readable application entry inside
+// the application folders.
 Result<AppIdentity> app_identity(const platform::AppEnvironment& env, std::string_view path);
 
 // Reads and parses an application entry inside the folders (regular file under the size cap).

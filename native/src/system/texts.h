@@ -17,7 +17,7 @@ inline std::string bad_url(std::string_view url) {
     return "网址不对：" + std::string(url);
 }
 inline std::string no_such_app(std::string_view name) {
-    return "这台 Mac 上没有「" + std::string(name) + "」";
+    return "这台电脑上没有「" + std::string(name) + "」";
 }
 
 // Volume and mute
@@ -28,9 +28,9 @@ inline constexpr std::string_view kNoMuteControl = "这个输出设备不能静�
 inline constexpr std::string_view kCannotToggleMute = "切换不了静音";
 
 // Brightness and keys
-inline constexpr std::string_view kNoKeyEvents = "NSEvent 不可用";
+inline constexpr std::string_view kNoKeyEvents = "X 服务器不支持模拟按键（缺少 XTEST）";
 inline constexpr std::string_view kNoBrightnessKey = "建不了亮度键事件";
-inline constexpr std::string_view kNoEventSource = "建不了键盘事件源";
+inline constexpr std::string_view kNoEventSource = "X 服务器不支持模拟按键（缺少 XTEST）";
 inline constexpr std::string_view kNoKeyEvent = "建不了键盘事件";
 
 // Shortcuts tool
@@ -42,7 +42,7 @@ inline std::string cannot_list_shortcuts(std::string_view reason) {
 inline constexpr std::string_view kNoHome = "找不到个人文件夹";
 
 // Installed applications and the picker
-inline constexpr std::string_view kOnlyApps = "只能选择 .app 应用";
+inline constexpr std::string_view kOnlyApps = "只能选择应用的 .desktop 文件";
 inline std::string no_app_identity(std::string_view name) {
     return "读不出 " + std::string(name) + " 的应用标识";
 }

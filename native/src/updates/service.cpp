@@ -64,7 +64,7 @@ Result<std::optional<UpdateManifest>> check_for_update(platform::UpdateTransport
     for (const std::string& endpoint : config.endpoints) {
         auto reply = transport.get({endpoint, "application/json", kManifestMaxBytes});
         if (!reply.ok()) {
-            last_error = "连不上更新服务器：" + reply.error();
+            last_error = reply.error();
             continue;
         }
         const long status = reply->status;

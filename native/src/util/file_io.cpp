@@ -85,8 +85,42 @@ std::atomic<unsigned> temp_counter{0};
 }  // namespace
 
 std::string os_error_text(int error_number) {
-    return std::error_code(error_number, std::generic_category()).message() + " (os error " +
-           std::to_string(error_number) + ")";
+    struct Known {
+        int number;
+        std::string_view name;
+        std::string_view text;
+    };
+    static constexpr Known kKnown[] = {
+        {EPERM, "EPERM", "不允许这样操作"},
+        {ENOENT, "ENOENT", "文件或文件夹不存在"},
+        {EIO, "EIO", "读写磁盘出错"},
+        {EBADF, "EBADF", "文件已经关闭"},
+        {EAGAIN, "EAGAIN", "资源暂时不可用"},
+        {ENOMEM, "ENOMEM", "内存不够"},
+        {EACCES, "EACCES", "没有权限"},
+        {EBUSY, "EBUSY", "正被占用"},
+        {EEXIST, "EEXIST", "已经存在"},
+        {EXDEV, "EXDEV", "不能跨文件系统移动"},
+        {ENOTDIR, "ENOTDIR", "路径中有一段不是文件夹"},
+        {EISDIR, "EISDIR", "这是一个文件夹"},
+        {EINVAL, "EINVAL", "参数不对"},
+        {ENFILE, "ENFILE", "系统打开的文件太多"},
+        {EMFILE, "EMFILE", "打开的文件太多"},
+        {ETXTBSY, "ETXTBSY", "文件正在运行"},
+        {EFBIG, "EFBIG", "文件太大"},
+        {ENOSPC, "ENOSPC", "磁盘空间不足"},
+        {EROFS, "EROFS", "文件系统是只读的"},
+        {EMLINK, "EMLINK", "链接太多"},
+        {ENAMETOOLONG, "ENAMETOOLONG", "名字太长"},
+        {ENOTEMPTY, "ENOTEMPTY", "文件夹不是空的"},
+        {ELOOP, "ELOOP", "符号链接绕了太多层"},
+        {EDQUOT, "EDQUOT", "超出了磁盘配额"},
+    };
+    for (const Known& known : kKnown) {
+        if (known.number == error_number)
+            return std::string(known.text) + "（" + std::string(known.name) + "）";
+    }
+    return "系统错误 " + std::to_string(error_number);
 }
 
 FileRead read_file(const std::string& path) {

@@ -9,7 +9,8 @@
 
 namespace gyrolune::util {
 
-// The system's description of an errno value: "Not a directory (os error 20)".
+// An errno value as the user reads it, in Chinese with the errno name after it:
+// "路径中有一段不是文件夹（ENOTDIR）". Values without a text of their own read "系统错误 N".
 std::string os_error_text(int error_number);
 
 // What reading a file found.

@@ -332,8 +332,8 @@ TEST_F(X11Listener, TheListenerRebuildsAfterTheServerCameBack) {
                   "CGEventTap runloop ended; rebuilding",
                   "CGEventTap FAILED (no accessibility?); retrying until granted",
                   "CGEventTap created OK"}));
-    EXPECT_EQ(log.errors(),
-              std::vector<std::string>{"GyroLune: 无法创建全局事件监听（缺少辅助功能权限？）"});
+    EXPECT_EQ(log.errors(), std::vector<std::string>{
+                                "GyroLune: 无法创建全局事件监听（X 服务器缺少 XInput 2？）"});
 }
 
 // Control+Alt held with XTest and a circle traced with XTest motion: the listener logs the stroke

@@ -101,7 +101,7 @@ TEST(LinuxPermissions, TheVirtualDisplayOffersBothExtensions) {
     for (const char* kind : {"accessibility", "input-monitoring", "login-items"}) {
         const Status s = permissions->open_settings(kind);
         ASSERT_FALSE(s.ok()) << kind;
-        EXPECT_NE(s.error().find("Linux"), std::string::npos) << s.error();
+        EXPECT_NE(s.error().find("没有"), std::string::npos) << s.error();
     }
 }
 

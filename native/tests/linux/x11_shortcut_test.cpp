@@ -172,7 +172,7 @@ TEST_F(X11ShortcutTest, ACombinationHeldByAnotherClientIsRefusedAndRolledBack) {
     ASSERT_TRUE(other_.grab(d_key_, ShiftMask | super | num_lock));
     auto refused = service_->register_shortcut(super_shift_d_);
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(), "Shift+Super+KeyD is held by another application");
+    EXPECT_EQ(refused.error(), "Shift+Super+D 已被别的程序占用");
     EXPECT_FALSE(service_->is_registered(super_shift_d_));
     EXPECT_TRUE(other_.grab(d_key_, ShiftMask | super))
         << "the variants taken before the refusal were given back";
@@ -236,7 +236,7 @@ TEST(XkbKeyNames, NameEveryKeyOfTheGrammar) {
 
 TEST_F(X11ShortcutTest, UnknownKeysAndMissingModifiersAreRefused) {
     EXPECT_EQ(service_->register_shortcut({.control = true, .code = "Escape"}).error(),
-              "unknown key Escape");
+              "不认识的按键：Escape");
     EXPECT_FALSE(service_->register_shortcut({.code = "KeyD"}).ok());
     EXPECT_FALSE(service_->unregister_shortcut(super_shift_d_).ok());
 }

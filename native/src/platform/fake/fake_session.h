@@ -14,11 +14,13 @@ class FakeSession : public Session {
   public:
     bool post_access = true;
     std::optional<std::string> lock_error;  // set: lock_screen fails with it
+    bool lock_available = true;
     bool capture_available = true;
     Result<std::string> capture_answer = std::string("file:///home/tester/Pictures/shot.png");
 
     bool can_post_keys() override;
     Status lock_screen() override;
+    bool can_lock_screen() override { return lock_available; }
     bool can_capture_selection() override;
     Result<std::string> capture_selection() override;
 

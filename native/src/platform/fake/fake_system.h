@@ -127,6 +127,8 @@ class FakeSystem : public System {
     Apps& apps() override { return apps_fake; }
     Picker& picker() override { return picker_fake; }
     std::string real_home() override { return home; }
+    std::string user_dirs;  // what user_dirs_text() answers
+    std::string user_dirs_text() override { return user_dirs; }
 };
 
 }  // namespace gyrolune::platform::fake

@@ -21,7 +21,7 @@ Result<HttpReply> FakeUpdateTransport::get(const HttpRequest& request) {
     std::lock_guard<std::mutex> lock(mu_);
     requests_.push_back(request);
     const auto it = replies_.find(request.url);
-    if (it == replies_.end()) return fail("Could not resolve host");
+    if (it == replies_.end()) return fail("连不上更新服务器：找不到服务器的地址（curl 6）");
     if (it->second.ok() && it->second->body.size() > request.max_bytes)
         return fail("the reply is larger than " + std::to_string(request.max_bytes) + " bytes");
     return it->second;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/login_item.h"
+#include "util/file_io.h"
 
 namespace gyrolune::platform {
 namespace {
@@ -17,9 +18,7 @@ class LinuxLoginItemHost final : public LoginItemHost {
         std::vector<char> buf(4096);
         for (;;) {
             const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
-            if (n < 0)
-                return fail(std::string(std::strerror(errno)) + " (os error " +
-                            std::to_string(errno) + ")");
+            if (n < 0) return fail("找不到本程序的文件：" + util::os_error_text(errno));
             if (static_cast<std::size_t>(n) < buf.size()) {
                 std::string path(buf.data(), static_cast<std::size_t>(n));
                 // A program file replaced while it runs (an installed update) reads "<path>
@@ -31,7 +30,7 @@ class LinuxLoginItemHost final : public LoginItemHost {
                 }
                 return path;
             }
-            if (buf.size() >= 65536) return fail("the program path is too long");
+            if (buf.size() >= 65536) return fail("本程序的路径太长");
             buf.resize(buf.size() * 2);
         }
     }

@@ -71,12 +71,12 @@ class X11Permissions final : public Permissions {
     Status open_settings(std::string_view kind) override {
         if (kind == "accessibility")
             return fail(
-                "Linux 上没有可以打开的「辅助功能」授权页：模拟按键需要 X 服务器的 XTEST "
-                "扩展，Wayland 会话下用不了");
+                "X11 没有授权页可以打开：模拟按键（XTEST）由 X 服务器提供，Wayland "
+                "会话下用不了");
         if (kind == "input-monitoring")
             return fail(
-                "Linux 上没有可以打开的「输入监控」授权页：手势监听需要 X 服务器的 XInput 2 "
-                "扩展，Wayland 会话下用不了");
+                "X11 没有授权页可以打开：全局输入（XInput 2）由 X 服务器提供，Wayland "
+                "会话下用不了");
         if (kind == "login-items")
             return fail(
                 "Linux 上没有可以打开的登录项设置页：登录时启动由自启动文件夹里的 GyroLune "

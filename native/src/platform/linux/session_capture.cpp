@@ -166,9 +166,9 @@ std::vector<std::string> import_tool(const std::string& file) {
 
 }  // namespace
 
-bool portal_available() {
+bool bus_name_available(GBusType type, const char* wanted) {
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GDBusConnection* bus = g_bus_get_sync(type, nullptr, &error);
     if (!bus) {
         g_clear_error(&error);
         return false;
@@ -178,7 +178,7 @@ bool portal_available() {
         const bool owner = std::string_view(method) == "NameHasOwner";
         GVariant* reply = g_dbus_connection_call_sync(
             bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-            owner ? g_variant_new("(s)", kPortalName) : nullptr,
+            owner ? g_variant_new("(s)", wanted) : nullptr,
             owner ? G_VARIANT_TYPE("(b)") : G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE,
             static_cast<int>(kBusCallLimit.count()), nullptr, &error);
         g_clear_error(&error);
@@ -192,7 +192,7 @@ bool portal_available() {
             g_variant_get(reply, "(as)", &names);
             const char* name = nullptr;
             while (g_variant_iter_loop(names, "&s", &name)) {
-                if (std::string_view(name) == kPortalName) found = true;
+                if (std::string_view(name) == wanted) found = true;
             }
             g_variant_iter_free(names);
         }
@@ -201,6 +201,10 @@ bool portal_available() {
     }
     g_object_unref(bus);
     return found;
+}
+
+bool portal_available() {
+    return bus_name_available(G_BUS_TYPE_SESSION, kPortalName);
 }
 
 PortalCapture capture_with_portal() {

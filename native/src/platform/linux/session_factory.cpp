@@ -40,6 +40,16 @@ class LinuxSession final : public Session {
         return fail(logind.error() + "; " + saver.error() + "; " + tool.error());
     }
 
+    bool can_lock_screen() override {
+        if (bus_name_available(G_BUS_TYPE_SYSTEM, "org.freedesktop.login1") ||
+            bus_name_available(G_BUS_TYPE_SESSION, "org.freedesktop.ScreenSaver"))
+            return true;
+        gchar* tool = g_find_program_in_path("xdg-screensaver");
+        const bool found = tool != nullptr;
+        g_free(tool);
+        return found;
+    }
+
     bool can_capture_selection() override {
         return portal_available() || !installed_capture_tools().empty();
     }

@@ -2,6 +2,8 @@
 // selection, and the session object that puts them together.
 #pragma once
 
+#include <gio/gio.h>
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -31,6 +33,8 @@ struct PortalCapture {
     std::string text;  // the picture's URI, or why the portal could not be used
 };
 PortalCapture capture_with_portal();
+// Whether `name` has an owner on the bus, or can be started there.
+bool bus_name_available(GBusType type, const char* name);
 // Whether the screenshot portal runs or can be started on the session bus.
 bool portal_available();
 

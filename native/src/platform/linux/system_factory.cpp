@@ -24,6 +24,7 @@ class LinuxSystem : public System {
     Apps& apps() override { return *apps_; }
     Picker& picker() override { return *picker_; }
     std::string real_home() override { return linux_system::real_home(); }
+    std::string user_dirs_text() override { return linux_system::user_dirs_text(); }
 
   private:
     std::thread::id main_thread_;

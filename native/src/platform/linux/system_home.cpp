@@ -10,6 +10,7 @@
 
 #include "platform/linux/system_parts.h"
 #include "text/utf8.h"
+#include "util/file_io.h"
 
 namespace gyrolune::platform::linux_system {
 namespace {
@@ -82,6 +83,17 @@ std::string real_home() {
     std::string home = env_text("HOME");
     if (!home.empty() && utf8::is_valid(home)) return home;
     return {};
+}
+
+std::string user_dirs_text() {
+    std::string config = env_text("XDG_CONFIG_HOME");
+    if (config.empty() || config.front() != '/') {
+        const std::string home = real_home();
+        if (home.empty()) return {};
+        config = home + "/.config";
+    }
+    util::FileRead read = util::read_file(config + "/user-dirs.dirs");
+    return read.outcome == util::FileRead::Outcome::read ? std::move(read.bytes) : std::string();
 }
 
 std::unique_ptr<Apps> make_apps() {

@@ -12,6 +12,9 @@ namespace gyrolune::platform::linux_system {
 // getpwuid_r of the real user, else HOME; "" when neither is a non-empty UTF-8 text.
 std::string real_home();
 
+// The text of XDG_CONFIG_HOME's (or the real home's .config) user-dirs.dirs; "" when unreadable.
+std::string user_dirs_text();
+
 // XDG_DATA_HOME (or the home's .local/share) and XDG_DATA_DIRS, each with "/applications".
 std::unique_ptr<Apps> make_apps();
 

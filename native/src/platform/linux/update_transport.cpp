@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <string>
 
 #include "platform/updates.h"
 
@@ -37,6 +38,53 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     return n;
 }
 
+// What went wrong with a transfer, for the user: one sentence per kind of failure, with curl's
+// code in parentheses for the log reader; curl's own English stays out of it.
+std::string transfer_failure(CURLcode code) {
+    std::string what;
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            what = "连不上更新服务器：找不到服务器的地址";
+            break;
+        case CURLE_COULDNT_CONNECT:
+            what = "连不上更新服务器：连接被拒绝或网络不通";
+            break;
+        case CURLE_OPERATION_TIMEDOUT:
+            what = "更新服务器没有及时答复（超时）";
+            break;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            what = "更新服务器的证书不被信任";
+            break;
+        case CURLE_SSL_CONNECT_ERROR:
+            what = "和更新服务器建立加密连接失败";
+            break;
+        case CURLE_TOO_MANY_REDIRECTS:
+            what = "更新服务器的跳转次数太多";
+            break;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            what = "更新服务器要求跳转到不安全的地址（只接受 https）";
+            break;
+        case CURLE_URL_MALFORMAT:
+            what = "更新地址的格式不对";
+            break;
+        case CURLE_OUT_OF_MEMORY:
+            what = "内存不够，没能下载更新";
+            break;
+        case CURLE_WRITE_ERROR:
+            what = "没能收下更新服务器的答复";
+            break;
+        default:
+            what = "和更新服务器的连接中断了";
+            break;
+    }
+    return what + "（curl " + std::to_string(static_cast<int>(code)) + "）";
+}
+
 class CurlTransport final : public UpdateTransport {
   public:
     explicit CurlTransport(std::string authority) : authority_(std::move(authority)) {
@@ -46,10 +94,9 @@ class CurlTransport final : public UpdateTransport {
 
     Result<HttpReply> get(const HttpRequest& request) override {
         CURL* curl = curl_easy_init();
-        if (curl == nullptr) return fail("libcurl could not start a transfer");
+        if (curl == nullptr) return fail("没能开始下载更新（curl 起不来）");
         Sink sink;
         sink.max = request.max_bytes;
-        char error[CURL_ERROR_SIZE] = {0};
         curl_slist* headers = nullptr;
         if (!request.accept.empty())
             headers = curl_slist_append(headers, ("Accept: " + request.accept).c_str());
@@ -73,7 +120,6 @@ class CurlTransport final : public UpdateTransport {
                          static_cast<curl_off_t>(request.max_bytes));
         curl_easy_setopt(curl, CURLOPT_USERAGENT, "GyroLune");
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
 
@@ -84,8 +130,9 @@ class CurlTransport final : public UpdateTransport {
         curl_slist_free_all(headers);
 
         if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED)
-            return fail("the reply is larger than " + std::to_string(request.max_bytes) + " bytes");
-        if (code != CURLE_OK) return fail(error[0] != '\0' ? error : curl_easy_strerror(code));
+            return fail("更新服务器的答复太大（超过 " + std::to_string(request.max_bytes) +
+                        " 字节）");
+        if (code != CURLE_OK) return fail(transfer_failure(code));
         return HttpReply{status, std::move(sink.body)};
     }
 

@@ -3,6 +3,7 @@
 #include "platform/linux/x11_global_shortcut.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/linux/xkb_key_names.h"
 
@@ -84,11 +85,18 @@ GSourceFuncs source_funcs = {source_prepare, source_check, source_dispatch,
 
 std::string describe_accelerator(const Accelerator& a) {
     std::string out;
-    if (a.control) out += "Control+";
+    if (a.control) out += "Ctrl+";
     if (a.alt) out += "Alt+";
     if (a.shift) out += "Shift+";
     if (a.super) out += "Super+";
-    return out + a.code;
+    std::string_view key = a.code;
+    for (std::string_view prefix : {"Key", "Digit"}) {
+        if (key.size() > prefix.size() && key.substr(0, prefix.size()) == prefix) {
+            key.remove_prefix(prefix.size());
+            break;
+        }
+    }
+    return out + std::string(key);
 }
 
 Result<std::unique_ptr<X11GlobalShortcut>> X11GlobalShortcut::open(const char* display_name) {
@@ -97,8 +105,8 @@ Result<std::unique_ptr<X11GlobalShortcut>> X11GlobalShortcut::open(const char* d
         XkbOpenDisplay(const_cast<char*>(display_name), nullptr, nullptr, &major, &minor, &reason);
     if (!display) {
         const char* name = display_name ? display_name : g_getenv("DISPLAY");
-        return fail(std::string("cannot open the X display ") +
-                    (name && *name ? name : "(DISPLAY is not set)") + " for the global shortcut");
+        return fail(std::string("打不开 X 显示 ") +
+                    (name && *name ? name : "（没有设置 DISPLAY）") + "，全局快捷键用不了");
     }
     return std::unique_ptr<X11GlobalShortcut>(new X11GlobalShortcut(display));
 }
@@ -170,17 +178,15 @@ void X11GlobalShortcut::ungrab(unsigned char keycode, unsigned modifiers,
 Status X11GlobalShortcut::register_shortcut(const Accelerator& a) {
     if (is_registered(a)) return ok_status();
     const std::string text = describe_accelerator(a);
-    if (!a.control && !a.alt && !a.shift && !a.super) return fail(text + " has no modifier");
+    if (!a.control && !a.alt && !a.shift && !a.super) return fail(text + " 没有修饰键");
     auto name = xkb_key_name(a.code);
-    if (!name) return fail("unknown key " + a.code);
+    if (!name) return fail("不认识的按键：" + a.code);
     auto keycode = keycode_for_key_name(display_, *name);
-    if (!keycode) return fail("the keyboard has no key <" + *name + "> for " + text);
+    if (!keycode) return fail("键盘上没有 " + text + " 要用的键（<" + *name + ">）");
 
     const Masks masks = read_masks();
-    if (a.super && !masks.super)
-        return fail("no modifier carries the Super key, so " + text + " cannot be grabbed");
-    if (a.alt && !masks.alt)
-        return fail("no modifier carries the Alt key, so " + text + " cannot be grabbed");
+    if (a.super && !masks.super) return fail("这个键盘布局里没有 Super 修饰键，注册不了 " + text);
+    if (a.alt && !masks.alt) return fail("这个键盘布局里没有 Alt 修饰键，注册不了 " + text);
     unsigned modifiers = (a.shift ? ShiftMask : 0) | (a.control ? ControlMask : 0) |
                          (a.alt ? masks.alt : 0) | (a.super ? masks.super : 0);
 
@@ -208,11 +214,11 @@ Status X11GlobalShortcut::register_shortcut(const Accelerator& a) {
             trap.sync();
         }
     }
-    if (failure == BadAccess) return fail(text + " is held by another application");
+    if (failure == BadAccess) return fail(text + " 已被别的程序占用");
     if (failure) {
         char message[128] = {};
         XGetErrorText(display_, failure, message, sizeof message - 1);
-        return fail(text + " cannot be grabbed: " + message);
+        return fail("X 服务器不让注册 " + text + "（" + message + "）");
     }
     masks_ = masks;
     grabs_.push_back(Grab{a, *keycode, modifiers, variants});
@@ -222,7 +228,7 @@ Status X11GlobalShortcut::register_shortcut(const Accelerator& a) {
 Status X11GlobalShortcut::unregister_shortcut(const Accelerator& a) {
     auto it = std::find_if(grabs_.begin(), grabs_.end(),
                            [&](const Grab& g) { return g.accelerator == a; });
-    if (it == grabs_.end()) return fail(describe_accelerator(a) + " is not registered");
+    if (it == grabs_.end()) return fail(describe_accelerator(a) + " 没有注册过");
     {
         ScopedTrap trap(display_);
         ungrab(it->keycode, it->modifiers, it->variants);

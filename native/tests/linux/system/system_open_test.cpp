@@ -99,7 +99,7 @@ TEST_F(SystemOpen, BuiltInApplicationsUseTheDefaultHandlers) {
         EXPECT_EQ(runs_after(1), Runs{c.run});
     }
     EXPECT_EQ(opener().open_bundle("org.example.Missing", "缺少").error(),
-              "这台 Mac 上没有「缺少」");
+              "这台电脑上没有「缺少」");
 }
 
 TEST_F(SystemOpen, DefaultBrowserIsTheHttpsHandler) {

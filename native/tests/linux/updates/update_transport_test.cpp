@@ -72,7 +72,7 @@ TEST_F(UpdateTransportTest, RefusesAnotherHostsCertificateAnUnknownAuthorityAndT
 
     reply = trusting->get({server.url("/big"), "", 1024});
     ASSERT_FALSE(reply.ok());
-    EXPECT_EQ(reply.error(), "the reply is larger than 1024 bytes");
+    EXPECT_EQ(reply.error(), "更新服务器的答复太大（超过 1024 字节）");
     EXPECT_TRUE(trusting->get({server.url("/big"), "", 4096}).ok()) << "exactly the cap is fine";
 }
 

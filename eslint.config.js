@@ -1,0 +1,28 @@
+// ESLint over the page tree, its build and its tests: the recommended rules, and no unused names.
+// Not checked: src/ (the page before the tree), the build folders, and native/ (its test page's
+// scripts are pinned by hash).
+
+import js from "@eslint/js";
+import globals from "globals";
+
+export default [
+  { ignores: ["src/**", "build*/**", "node_modules/**", "native/**"] },
+  js.configs.recommended,
+  {
+    rules: { "no-unused-vars": "error" },
+  },
+  {
+    // The page runs in WebKitGTK as ES modules (ES2022 is what the build targets).
+    files: ["page/**/*.js"],
+    languageOptions: { ecmaVersion: 2022, sourceType: "module", globals: globals.browser },
+  },
+  {
+    files: ["tools/**/*.mjs", "tests/**/*.mjs", "eslint.config.js"],
+    languageOptions: { sourceType: "module", globals: globals.node },
+  },
+  {
+    // Browser tests hand functions to the page, where they run with the page's globals.
+    files: ["tests/browser/**/*.mjs", "tests/e2e/**/*.mjs"],
+    languageOptions: { globals: { ...globals.node, ...globals.browser } },
+  },
+];

@@ -1,0 +1,246 @@
+// The dial editor's rows: one row per item of the ring on screen (icon, name, action, tools), the
+// target select above them, and committing an edit, which saves with the rest of the form.
+
+import {
+  DIAL_ICONS,
+  DIAL_ICON_NAMES,
+  DIAL_MAX_ITEMS,
+  DIAL_MIN_ITEMS,
+  SUBMENU_VALUE,
+  carryRowKeys,
+  commitRing,
+  dialBreadcrumb,
+  dialDraftsFrom,
+  dialIconDrawing,
+  dialLabel,
+  dialMenuNote,
+  dialTargetOptions,
+  editorRing,
+  enterSubmenu,
+  isDialIcon,
+  isSubmenu,
+  itemWithAction,
+  moveInRing,
+  ringWithItem,
+  ringWithout,
+} from "../model.js";
+import { svgElement } from "../dial-render.js";
+import { flip } from "../motion.js";
+import { byId } from "../core/dom.js";
+import { getSettings } from "../core/settings-store.js";
+import { createActionPicker } from "../picker/action-picker.js";
+import { applySettings, refuseUnreadSettings } from "../settings/save.js";
+import { dialDrafts, renderDialPreview, rowKey } from "./drafts.js";
+
+const TOOL_ICONS = Object.freeze({
+  enter: "M6 3.5 10.5 8 6 12.5",
+  up: "M8 12.5v-9M4 7l4-3.5L12 7",
+  down: "M8 3.5v9M4 9l4 3.5L12 9",
+  remove: "M4 4l8 8M12 4l-8 8",
+});
+
+/**
+ * Saves the dials with the rest of the form. A refused save puts the drafts back to the stored
+ * settings and redraws the rows, so one bad value is not sent again by every later save. Answers
+ * whether it went through.
+ */
+export async function saveDialDrafts() {
+  const ok = (await refuseUnreadSettings()) === null && (await applySettings());
+  if (!ok) {
+    dialDrafts.drafts = dialDraftsFrom(getSettings(), dialDrafts.drafts);
+    renderDialEditor();
+  }
+  return ok;
+}
+
+/** Puts `ring` in place of the ring on screen, draws the rows again (animated) and saves. */
+export function commitDialDraft(ring) {
+  carryRowKeys(editorRing(dialDrafts.drafts), ring, dialDrafts.rowKeys);
+  dialDrafts.drafts = commitRing(dialDrafts.drafts, ring);
+  const list = byId("dialItemList");
+  if (list) flip(list, ".dial-row", (el) => el.dataset.key, renderDialEditor);
+  else renderDialEditor();
+  return saveDialDrafts();
+}
+
+function toolButton(icon, title, { danger = false, disabled = false } = {}) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.dataset.control = icon;
+  button.className = danger ? "icon-button danger" : "icon-button";
+  button.title = title;
+  button.setAttribute("aria-label", title);
+  button.disabled = disabled;
+  const svg = svgElement("svg", { viewBox: "0 0 16 16", "aria-hidden": "true" });
+  svg.append(svgElement("path", { d: TOOL_ICONS[icon] }));
+  button.append(svg);
+  return button;
+}
+
+function rowGlyph(icon) {
+  const svg = svgElement("svg", { class: "dial-row-glyph", viewBox: "0 0 24 24" });
+  svg.setAttribute("aria-hidden", "true");
+  for (const [tag, attributes] of dialIconDrawing(icon)) svg.append(svgElement(tag, attributes));
+  return svg;
+}
+
+function renderDialRow(item, index, ring) {
+  const atTop = dialDrafts.drafts.path.length === 0;
+  const row = document.createElement("div");
+  row.className = "dial-row";
+  row.dataset.key = rowKey(item);
+  row.addEventListener("pointerenter", () => {
+    dialDrafts.focusedRow = index;
+    renderDialPreview();
+  });
+  const commitItem = (next) => commitDialDraft(ringWithItem(ring, index, next));
+
+  const icon = document.createElement("select");
+  icon.className = "dial-row-icon";
+  icon.dataset.control = "icon";
+  icon.setAttribute("aria-label", "图标");
+  for (const name of Object.keys(DIAL_ICONS)) icon.append(new Option(DIAL_ICON_NAMES[name], name));
+  icon.value = isDialIcon(item.icon) ? item.icon : "note";
+  icon.addEventListener("change", (event) => {
+    event.stopPropagation();
+    commitItem({ ...item, icon: icon.value });
+  });
+
+  const label = document.createElement("input");
+  label.type = "text";
+  label.className = "dial-row-label";
+  label.dataset.control = "label";
+  label.maxLength = 12; // cut to six characters on commit, which counts emoji as one
+  label.placeholder = "名称";
+  label.value = item.label;
+  label.setAttribute("aria-label", "名称");
+  label.addEventListener("change", (event) => {
+    event.stopPropagation();
+    commitItem({ ...item, label: dialLabel(label.value) });
+  });
+
+  const picker = createActionPicker({
+    value: isSubmenu(item) ? SUBMENU_VALUE : item.action,
+    emptyLabel: "暂不绑定",
+    leading: atTop ? [["▸ 子菜单", SUBMENU_VALUE]] : [],
+  });
+  picker.dataset.control = "param";
+  picker.querySelector(".action-select").dataset.control = "action";
+  picker.addEventListener("change", (event) => {
+    event.stopPropagation();
+    const next = itemWithAction(item, picker.value, (text) => window.confirm(text));
+    if (next === null) renderDialEditor();
+    else commitItem(next);
+  });
+
+  const tools = document.createElement("div");
+  tools.className = "dial-row-tools";
+  if (atTop && isSubmenu(item)) {
+    const enter = toolButton("enter", "编辑子菜单");
+    enter.addEventListener("click", () => {
+      dialDrafts.drafts = enterSubmenu(dialDrafts.drafts, index);
+      renderDialEditor();
+    });
+    tools.append(enter);
+  }
+  const up = toolButton("up", "上移", { disabled: index === 0 });
+  up.addEventListener("click", () => commitDialDraft(moveInRing(ring, index, index - 1)));
+  const down = toolButton("down", "下移", { disabled: index === ring.length - 1 });
+  down.addEventListener("click", () => commitDialDraft(moveInRing(ring, index, index + 1)));
+  const remove = toolButton("remove", "删除", {
+    danger: true,
+    disabled: ring.length <= DIAL_MIN_ITEMS,
+  });
+  remove.addEventListener("click", () => {
+    const next = ringWithout(ring, index);
+    if (!next) return;
+    dialDrafts.focusAfter = { index, control: "remove" };
+    commitDialDraft(next);
+  });
+  tools.append(up, down, remove);
+
+  row.append(rowGlyph(item.icon), icon, label, picker, tools);
+  return row;
+}
+
+function renderDialTarget() {
+  const select = byId("dialTarget");
+  if (!select) return;
+  const { appDials, editingApp } = dialDrafts.drafts;
+  select.replaceChildren(
+    ...dialTargetOptions(appDials).map(({ value, label: text }) => new Option(text, value)),
+  );
+  select.value = editingApp;
+  const remove = byId("removeAppDial");
+  if (remove) remove.hidden = editingApp === "";
+}
+
+/**
+ * Where the keyboard focus goes once the rows are rebuilt: the same control of the same row (a
+ * parameter editor's focus goes to its row's action select), or the control asked for.
+ */
+function rowFocusTarget(list) {
+  const asked = dialDrafts.focusAfter;
+  dialDrafts.focusAfter = null;
+  if (asked) return asked;
+  const active = document.activeElement;
+  // A field that just let go of the focus (Enter in the URL field) leaves it on the body.
+  if (active === null || active === document.body) return dialDrafts.lastFocus;
+  return list.contains(active) ? rowControlOf(active) : null;
+}
+
+/** {key, control} of a control in a row; a parameter editor counts as its row's action select. */
+export function rowControlOf(element) {
+  const row = element.closest(".dial-row");
+  const control = element.closest("[data-control]")?.dataset.control;
+  if (!row || !control) return null;
+  return { key: row.dataset.key, control: control === "param" ? "action" : control };
+}
+
+function focusRowControl(list, target) {
+  if (!target) return;
+  const rows = [...list.querySelectorAll(".dial-row")];
+  const row =
+    target.key !== undefined
+      ? rows.find((r) => r.dataset.key === target.key)
+      : rows[Math.min(target.index, rows.length - 1)];
+  const wanted = row?.querySelector(`[data-control="${target.control}"]`);
+  const control =
+    wanted && !wanted.disabled ? wanted : row?.querySelector('[data-control="action"]');
+  // On the next turn: while a field is still letting go of the focus (Enter leaves the URL field
+  // and its change rebuilt the rows), WebKitGTK would drop a focus given now.
+  if (control) setTimeout(() => control.isConnected && control.focus(), 0);
+}
+
+/**
+ * The index of the row under the pointer, -1 when it is over none. New rows hear no pointerenter
+ * until the pointer moves, and the old rows' index may now name another row or none.
+ */
+function rowUnderPointer(list) {
+  const at = dialDrafts.pointer;
+  if (at === null) return -1;
+  const row = document.elementFromPoint(at.x, at.y)?.closest(".dial-row");
+  return row && row.parentElement === list ? [...list.children].indexOf(row) : -1;
+}
+
+/** Draws the rows, the preview, the breadcrumb, the target select and the pane's buttons anew. */
+export function renderDialEditor() {
+  const list = byId("dialItemList");
+  if (!list) return;
+  const drafts = dialDrafts.drafts;
+  const ring = editorRing(drafts);
+  const focus = rowFocusTarget(list);
+  list.replaceChildren(...ring.map((item, index) => renderDialRow(item, index, ring)));
+  focusRowControl(list, focus);
+  dialDrafts.focusedRow = rowUnderPointer(list);
+  renderDialPreview(ring);
+  const crumb = byId("dialBreadcrumb");
+  if (crumb) crumb.textContent = dialBreadcrumb(drafts);
+  renderDialTarget();
+  const back = byId("backToRoot");
+  if (back) back.hidden = drafts.path.length === 0;
+  const add = byId("addDialItem");
+  if (add) add.disabled = ring.length >= DIAL_MAX_ITEMS;
+  const note = byId("dialMenuNote");
+  if (note) note.textContent = dialMenuNote(ring.length);
+}

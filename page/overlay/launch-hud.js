@@ -1,0 +1,78 @@
+// The launch notice: the pill with the summon shortcut and the brand mark, shown once at start.
+
+import { shortcutKeys } from "../model.js";
+import { LAUNCH_HUD_MS, launchHudHold, reducedMotion, tweenTo, wait } from "../motion.js";
+import { mountMark, playMark } from "../brand-mark.js";
+import { invoke, uiLog } from "../core/bridge.js";
+import { byId } from "../core/dom.js";
+import { glass } from "../core/glass-state.js";
+import { getSettings } from "../core/settings-store.js";
+import { dismiss } from "./dial-pick.js";
+import { dial, overlayMode, setDialMode, stopLaunchHudFollow } from "./state.js";
+
+/** Scales the brand mark's timings inside the launch notice (below 1: a quicker drawing). */
+export const LAUNCH_MARK_PACE = 0.55;
+
+/** Plays the launch notice when the settings allow it and the core agrees (once, at boot). */
+export async function maybeShowLaunchHud() {
+  if (!getSettings().launchHud) return;
+  let allowed;
+  try {
+    allowed = (await invoke("show_launch_hud", {})) === true;
+  } catch {
+    allowed = false;
+  }
+  if (!allowed || overlayMode() !== "blank") return;
+  await playLaunchHud();
+}
+
+function fillLaunchHudKeys() {
+  const keys = byId("launchHudKeys");
+  if (!keys) return;
+  const caps = shortcutKeys(getSettings().shortcut).map((key) => {
+    const kbd = document.createElement("kbd");
+    kbd.textContent = key;
+    return kbd;
+  });
+  const word = document.createElement("span");
+  word.textContent = "召唤";
+  keys.replaceChildren(...caps, word);
+}
+
+/** The launch notice: the pill fades in with the brand mark, holds, fades out and the overlay closes. */
+export async function playLaunchHud() {
+  fillLaunchHudKeys();
+  setDialMode("hud");
+  uiLog("launch hud: playing");
+  const epoch = dial.epoch;
+  const pill = document.querySelector("#launchHud .launch-hud-pill");
+  for (const animation of pill?.getAnimations?.() ?? []) animation.cancel();
+  stopLaunchHudFollow();
+  // Followed, not measured once: the window was fitted to the screen just now.
+  const following = pill ? glass.follow("hud", pill, { radius: 999 }) : null;
+  dial.hudFollow = following;
+  try {
+    tweenTo(pill, { opacity: 0 }, { opacity: 1 }, { duration: LAUNCH_HUD_MS.fadeIn });
+    const markSvg = pill?.querySelector(".launch-hud-mark .mark");
+    if (markSvg)
+      playMark(mountMark(markSvg), { delay: LAUNCH_HUD_MS.markDelay, pace: LAUNCH_MARK_PACE });
+    await wait(launchHudHold(reducedMotion()));
+    // A summoned dial or a stroke owns the overlay now.
+    if (dial.epoch !== epoch) return;
+    const fadeOut = tweenTo(
+      pill,
+      { opacity: 1 },
+      { opacity: 0 },
+      { duration: LAUNCH_HUD_MS.fadeOut },
+    );
+    try {
+      await fadeOut?.finished;
+    } catch {
+      // An interrupted fade ends the notice all the same.
+    }
+    if (dial.epoch !== epoch) return;
+    dismiss();
+  } finally {
+    if (following && dial.hudFollow === following) stopLaunchHudFollow();
+  }
+}

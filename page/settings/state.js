@@ -1,0 +1,26 @@
+// The settings window's shared state and its scrolling main column.
+
+import { createSuperKeyTracker } from "../model.js";
+import { byId } from "../core/dom.js";
+
+/**
+ * The settings window's state: the pane shown, the permission poll's timer, the toast's timer,
+ * the last permission answer, the form as it was last filled (what the user has changed since),
+ * the sliders' stored values, the update note's idle text and timer, the skin category shown, and
+ * the summon-shortcut recorder (its keycap, whether it records, the Super keys held meanwhile).
+ */
+export const settingsWindow = {
+  pane: "shortcutSection",
+  permissionWatch: 0,
+  toastTimer: 0,
+  status: null,
+  shownForm: null,
+  sliders: {},
+  updateIdle: "",
+  updateTimer: 0,
+  skinCategory: "all",
+  keyRecorder: { button: null, recording: false, superKeys: createSuperKeyTracker() },
+};
+
+/** The window's scrolling main column (the panes' container). */
+export const settingsMain = () => byId("settingsMain");

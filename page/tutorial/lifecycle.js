@@ -1,0 +1,101 @@
+// The tutorial window's life: restarting at the splash, resuming the step a hidden window was on,
+// finishing (the settings remember it) and closing, and the surface events that lead to each.
+
+import { STEP_INDEX, TUTORIAL_STEPS, errorText, tutorialStep } from "../model.js";
+import { freshProgress, later } from "./state.js";
+
+/**
+ * `restart()`, `resume()`, `finish()` (saves `tutorialCompleted`, then closes), `close()`,
+ * `markLive()` and `handleSurfaceEvent(name, payload)` for "surface-opened" and
+ * "surface-restoring".
+ */
+export function createLifecycle(ctx, { tasks, summon, permission, steps, splash }) {
+  const { currentWindow, log, run, state, store, ui } = ctx;
+  const { markDone, nudge } = tasks;
+  const { stopPoll } = permission;
+  const { syncSettings, setActiveScene, startStepScene } = steps;
+  const { stopSplash, playSplash } = splash;
+
+  // Animations run only while the page is shown: a window that boots hidden (every start after
+  // the first) keeps its splash and sketch still until it is shown.
+  const markLive = () => ui.surface.classList.toggle("is-live", !document.hidden);
+
+  async function finish() {
+    try {
+      await store.save({ tutorialCompleted: true });
+    } catch (error) {
+      ui.body.textContent = `无法保存教程进度：${errorText(error)}`;
+      log("tutorial: finish failed");
+      return;
+    }
+    log("tutorial: finished");
+    close();
+  }
+
+  function close() {
+    stopPoll();
+    run.stop();
+    ctx.epoch += 1;
+    ctx.sceneGen += 1;
+    ui.surface.classList.remove("is-live");
+    log("tutorial: closed");
+    try {
+      later(currentWindow?.hide?.());
+    } catch {
+      // the window is gone already
+    }
+  }
+
+  function restart() {
+    stopPoll();
+    run.stop();
+    ctx.epoch += 1;
+    ctx.sceneGen += 1;
+    state.scene = "splash";
+    state.leavingSplash = false;
+    state.progress = freshProgress();
+    ui.select.touched = false;
+    ui.gesture.touched = false;
+    syncSettings();
+    ui.surface.dataset.layout = "splash";
+    // The splash can be skipped, whichever step the last showing ended on (the last has no skip).
+    ui.skip.hidden = false;
+    markLive();
+    stopSplash();
+    setActiveScene("splash");
+    playSplash();
+    log("tutorial: splash");
+  }
+
+  function resume() {
+    markLive();
+    if (state.scene === "splash") {
+      restart();
+      return;
+    }
+    if (state.scene === STEP_INDEX.summon && !state.progress.summonTried) {
+      state.progress.summonTried = true;
+      const card = ui.extra.querySelector('[data-task="summon"]');
+      if (card) {
+        summon.summonCopy(card);
+        markDone(card);
+      }
+      nudge();
+    }
+    startStepScene(tutorialStep(state.scene));
+    log(`tutorial: resumed ${TUTORIAL_STEPS[state.scene].id}`);
+  }
+
+  function handleSurfaceEvent(name, payload) {
+    if (!ctx.mounted || payload !== "tutorial") return;
+    if (name === "surface-restoring") state.restoring = true;
+    else if (name === "surface-opened") {
+      if (state.restoring) {
+        state.restoring = false;
+        resume();
+      } else restart();
+    }
+  }
+
+  return { markLive, finish, close, restart, handleSurfaceEvent };
+}

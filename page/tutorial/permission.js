@@ -1,0 +1,149 @@
+// The permission step: the stage's sketch of the desktop with the two permission panels, and the
+// poll that paints the core's permission answer into the sketch, the text column's rows and the
+// next button.
+
+import { TUTORIAL_STEPS, permissionView } from "../model.js";
+import { svgElement } from "../dial-render.js";
+import { SPRING, springTo } from "../motion.js";
+import { logoMarkup } from "../brand-mark.js";
+import { h } from "./dom.js";
+import { later } from "./state.js";
+
+/** How often the shown permission step asks for the permission status. */
+export const POLL_MS = 1200;
+
+/** The permission step's stage scene: the sketch, its two switches and the ready line. */
+export function permissionScene() {
+  const root = h("div", { class: "ob-scene ob-perm-scene", "data-scene": "permission" });
+  const icon = (className) => {
+    const svg = svgElement("svg", {
+      class: className,
+      viewBox: "0 0 1024 1024",
+      "aria-hidden": "true",
+    });
+    svg.innerHTML = logoMarkup({ restOpacity: 0.42, popFill: "currentColor" });
+    return svg;
+  };
+  const time = new Date().toLocaleTimeString("zh-CN", {
+    hour: "2-digit",
+    minute: "2-digit",
+    hour12: false,
+  });
+  const menuBar = h(
+    "div",
+    { class: "ob-menubar" },
+    h("i", { class: "ob-apple" }),
+    ...["访达", "文件", "编辑", "显示"].map((text, i) =>
+      h("span", { class: i === 0 ? "is-app" : "", text }),
+    ),
+    h("span", { class: "ob-spacer" }),
+    h(
+      "span",
+      { class: "ob-tray" },
+      icon("ob-tray-icon"),
+      h("span", { class: "ob-callout glass-capsule", text: "以后在这里找我" }),
+    ),
+    h("span", { class: "ob-clock", text: time }),
+  );
+  const panel = (title, delay) => {
+    const sw = h("span", { class: "ob-sw" });
+    sw.style.setProperty("--delay", `${delay}s`);
+    return {
+      sw,
+      node: h(
+        "div",
+        { class: "ob-panel" },
+        h(
+          "div",
+          { class: "ob-panel-head" },
+          h("span", { text: "隐私与安全性" }),
+          h("span", { text: "›" }),
+          h("b", { text: title }),
+        ),
+        h(
+          "div",
+          { class: "ob-panel-row" },
+          h(
+            "span",
+            { class: "ob-app-icon" },
+            svgElement("svg", {
+              viewBox: "0 0 1024 1024",
+              "data-brand-mark": "",
+              "aria-hidden": "true",
+            }),
+          ),
+          h("span", { text: "GyroLune" }),
+          sw,
+        ),
+      ),
+    };
+  };
+  const first = panel("辅助功能", 0);
+  const second = panel("输入监控", 0.5);
+  const ready = h("div", { class: "ob-ready", text: "等待授权…" });
+  root.append(menuBar, h("div", { class: "ob-panels" }, first.node, second.node), ready);
+  return { id: "permission", root, switches: [first.sw, second.sw], ready, lastReady: null };
+}
+
+/** The permission poll: `refreshPermissions()` asks once, `stopPoll()` ends the interval. */
+export function createPermission(ctx, { tasks }) {
+  const { call, refreshLoginItem, state, ui, stepShown } = ctx;
+  const { nudge } = tasks;
+
+  function stopPoll() {
+    clearInterval(state.permissionPoll);
+    state.permissionPoll = null;
+  }
+
+  // The scene whose permission answer is awaited: a poll never overlaps one of its own scene.
+  let pollInFlight = -1;
+  async function refreshPermissions() {
+    const gen = ctx.sceneGen;
+    if (document.hidden || pollInFlight === gen) return;
+    pollInFlight = gen;
+    try {
+      later(typeof refreshLoginItem === "function" ? refreshLoginItem() : null);
+      let status;
+      try {
+        status = await call("permission_status", {});
+      } catch {
+        return;
+      }
+      if (gen !== ctx.sceneGen || !stepShown("permission")) return;
+      paintPermissions(permissionView(status));
+    } finally {
+      if (pollInFlight === gen) pollInFlight = -1;
+    }
+  }
+
+  function paintPermissions(view) {
+    const rows = [
+      [ui.accessibilityRow, view.accessibility],
+      [ui.inputRow, view.inputMonitoring],
+    ];
+    rows.forEach(([row, granted], i) => {
+      if (!row) return;
+      const was = row.dataset.granted === "true";
+      row.dataset.granted = String(granted);
+      if (granted && !was)
+        springTo(
+          row.querySelector(".ob-perm-state"),
+          { scale: 0.7, opacity: 0 },
+          { scale: 1, opacity: 1 },
+          { spring: SPRING.pop, fill: "none" },
+        );
+      ui.permission.switches[i].classList.toggle("is-on", granted);
+    });
+    if (ui.permissionNote) {
+      ui.permissionNote.textContent = view.note;
+      ui.permissionNote.classList.toggle("is-ready", view.ready);
+    }
+    ui.permission.ready.textContent = view.readyLine;
+    ui.permission.ready.classList.toggle("is-ready", view.ready);
+    if (view.ready && ui.permission.lastReady === false) nudge();
+    ui.permission.lastReady = view.ready;
+    if (state.scene === TUTORIAL_STEPS.length - 1) ui.next.textContent = view.next;
+  }
+
+  return { stopPoll, refreshPermissions };
+}

@@ -1,0 +1,110 @@
+// The steps: the text column's copy of a step, the stage scene a step starts (its demo, its dial
+// or its poll), and the fade from one step to the next.
+
+import { formatModifier, shortcutKeys, tutorialCopy, tutorialStep } from "../model.js";
+import { skinById } from "../dial-render.js";
+import { EASE, reducedMotion, riseIn, tweenTo } from "../motion.js";
+import { renderKeyCaps } from "./dom.js";
+import { POLL_MS } from "./permission.js";
+import { later, noop } from "./state.js";
+
+/**
+ * `showStep(index, direction, first)` shows a step (the text fades unless `first`);
+ * `startStepScene(step)` (re)starts its stage scene; `syncSettings()` repaints the key caps and
+ * skins from the settings; `setActiveScene(id)` shows one stage scene.
+ */
+export function createSteps(ctx, { stage, summon, select, gesture, permission }) {
+  const { log, run, settings, state, ui } = ctx;
+  const { openDial, removeDial, hidePointer, hideChip, releaseKeys } = stage;
+  const { stopPoll, refreshPermissions } = permission;
+
+  const EXTRAS = {
+    summon: summon.summonExtra,
+    select: select.selectExtra,
+    gesture: gesture.gestureExtra,
+  };
+
+  function syncSettings() {
+    const current = settings();
+    renderKeyCaps(ui.summon.keys, shortcutKeys(current.shortcut));
+    renderKeyCaps(ui.gesture.keys, formatModifier(current.gestureModifier).split(/\s+/), "按住");
+    for (const sc of [ui.summon, ui.select, ui.gesture])
+      sc.root.dataset.skin = skinById(current.skin).id;
+  }
+
+  function setActiveScene(id) {
+    for (const root of ui.stage.querySelectorAll(".ob-scene"))
+      root.classList.toggle("is-active", root.dataset.scene === id);
+    ui.stage.dataset.scene = id;
+  }
+
+  function startStepScene(step) {
+    const token = run.start();
+    stopPoll();
+    ctx.sceneGen += 1;
+    for (const sc of [ui.summon, ui.select, ui.gesture]) {
+      removeDial(sc);
+      hidePointer(sc);
+      hideChip(sc);
+      releaseKeys(sc);
+    }
+    gesture.resetPad(ui.gesture);
+    ui.gesture.root.classList.remove("has-ink");
+    if (step.id === "summon") later(summon.summonDemo(token));
+    else if (step.id === "select") {
+      ui.select.busy = false;
+      openDial(ui.select, { x: 0, y: -8 });
+      later(select.selectAttraction(token));
+    } else if (step.id === "gesture") later(gesture.gestureAttraction(token));
+    else {
+      ui.permission.lastReady = null;
+      later(refreshPermissions());
+      state.permissionPoll = setInterval(() => later(refreshPermissions()), POLL_MS);
+    }
+  }
+
+  function paintCopy(step) {
+    ui.eyebrow.querySelector("b").textContent = String(step.index + 1).padStart(2, "0");
+    ui.eyebrow.querySelector("span").textContent = step.eyebrow;
+    ui.title.textContent = step.title;
+    ui.body.textContent = tutorialCopy(step.body, settings());
+    const extra = EXTRAS[step.id]?.() ?? [];
+    ui.extra.replaceChildren(...extra);
+    ui.extra.hidden = extra.length === 0;
+    if (ui.permissions) ui.permissions.hidden = step.kind !== "permission";
+    ui.back.disabled = step.isFirst;
+    ui.next.textContent = step.isLast ? "暂时跳过" : "下一步";
+    ui.skip.hidden = step.isLast;
+    ui.dots.forEach((dot, i) => {
+      dot.classList.toggle("is-done", i < step.index);
+      dot.classList.toggle("is-active", i === step.index);
+    });
+    ui.progress?.setAttribute("aria-valuenow", String(step.index + 1));
+  }
+
+  async function showStep(index, direction = 1, first = false) {
+    const step = tutorialStep(index);
+    state.scene = step.index;
+    const mine = (ctx.epoch += 1);
+    if (!first && !reducedMotion()) {
+      const fade = tweenTo(
+        ui.text,
+        { x: 0, opacity: 1 },
+        { x: -10 * direction, opacity: 0 },
+        { duration: 110, easing: EASE.in, fill: "forwards" },
+      );
+      await fade?.finished.catch(noop);
+      if (mine !== ctx.epoch) return;
+    }
+    paintCopy(step);
+    for (const animation of ui.text.getAnimations?.() ?? []) animation.cancel();
+    const children = [...ui.text.children].filter((child) => !child.hidden);
+    riseIn(children, { stagger: 50, delay: first ? 300 : 0 });
+    if (first) riseIn([ui.footer], { distance: 8, delay: 460 });
+    setActiveScene(step.id);
+    startStepScene(step);
+    log(`tutorial: step ${step.id}`);
+  }
+
+  return { syncSettings, setActiveScene, startStepScene, showStep };
+}
