@@ -4,6 +4,7 @@
 // It reads a script, one step a line, from standard input:
 //   box W H X Y            the box of the screen that later steps read (screen pixels)
 //   tolerance N            channels within N levels count as equal (default 6)
+//   keep N                 with --keep, writes the first N bad frames (default 12)
 //   capture NAME           keeps what the box shows now as the picture NAME
 //   load NAME FILE         a picture from a binary PPM of the box's size (as --keep writes them)
 //   must NAME [P]          rule: every frame equals NAME, but for at most P pixels (default 0)
@@ -35,7 +36,7 @@
 //   read N frames in MS ms, B bad (armed at T ...)   at each disarm
 //   waiting for TITLE      as `named` begins to wait
 //   timeout ...            a wait ran out
-// With --keep DIR the first 12 bad frames are written there as PPM pictures (bad-1.ppm, ...), and
+// With --keep DIR the first bad frames are written there as PPM pictures (bad-1.ppm, ...), and
 // each capture as NAME.ppm. Exit status: 0 when every frame read was as it must be, 1 when some
 // were not or a wait ran out, 2 on a broken script or no display.
 //
@@ -177,8 +178,34 @@ KeyCode code_for(Display* d, const std::string& key) {
     return sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
 }
 
-// The window of that title among the children of the root and their children, viewable; 0 when
-// there is none.
+// A window's title: _NET_WM_NAME, else WM_NAME, as UTF-8.
+std::string title_of(Display* d, Window w) {
+    static const Atom net_name = XInternAtom(d, "_NET_WM_NAME", False);
+    static const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(d, w, net_name, 0, 1024, False, utf8, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (type == utf8) out.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    if (!out.empty()) return out;
+    XTextProperty text{};
+    if (!XGetWMName(d, w, &text)) return out;
+    char** list = nullptr;
+    int n = 0;
+    if (Xutf8TextPropertyToTextList(d, &text, &list, &n) == Success && n > 0 && list) out = list[0];
+    if (list) XFreeStringList(list);
+    if (text.value) XFree(text.value);
+    return out;
+}
+
+// The window of that title among the children of `parent`, `depth` levels down, viewable; 0
+// when there is none.
 Window viewable_named(Display* d, Window parent, const std::string& title, int depth) {
     Window root = 0, up = 0, *children = nullptr;
     unsigned int count = 0;
@@ -187,11 +214,7 @@ Window viewable_named(Display* d, Window parent, const std::string& title, int d
     for (unsigned int i = 0; i < count && !found; ++i) {
         XWindowAttributes a{};
         if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
-        char* name = nullptr;
-        if (XFetchName(d, children[i], &name) && name) {
-            if (title == name) found = children[i];
-            XFree(name);
-        }
+        if (title_of(d, children[i]) == title) found = children[i];
         if (!found && depth > 0) found = viewable_named(d, children[i], title, depth - 1);
     }
     if (children) XFree(children);
@@ -210,6 +233,7 @@ class Rig {
         if (verb == "box")
             return static_cast<bool>(in >> box_.width >> box_.height >> box_.x >> box_.y);
         if (verb == "tolerance") return static_cast<bool>(in >> tolerance_);
+        if (verb == "keep") return static_cast<bool>(in >> keep_limit_);
         if (verb == "capture") return capture(in);
         if (verb == "load") return load(in);
         if (verb == "must" || verb == "never") return rule(in, verb == "must");
@@ -335,7 +359,7 @@ class Rig {
         ++bad_;
         failed_ = true;
         std::printf("bad %.1f %s\n", now_ms() - armed_at_, why.c_str());
-        if (!keep_.empty() && kept_ < 12)
+        if (!keep_.empty() && kept_ < keep_limit_)
             write_ppm(keep_ + "/bad-" + std::to_string(++kept_) + ".ppm", box_, frame_);
     }
 
@@ -480,7 +504,7 @@ class Rig {
     int every_ = 3;
     double armed_at_ = 0;
     long frames_ = 0, bad_ = 0;
-    int kept_ = 0;
+    int kept_ = 0, keep_limit_ = 12;
     bool failed_ = false;
 };
 

@@ -24,7 +24,9 @@ frames_start() {
     local name=$1
     FRAMES_RUN=$((FRAMES_RUN + 1))
     mkdir -p "$E2E_WORK/$name"
-    "$FRAME_RIG" --keep "$E2E_WORK/$name" >"$E2E_WORK/$name.frames" &
+    # A job in the background reads /dev/null unless told otherwise.
+    cat >"$E2E_WORK/$name.script"
+    "$FRAME_RIG" --keep "$E2E_WORK/$name" <"$E2E_WORK/$name.script" >"$E2E_WORK/$name.frames" &
     FRAMES_PID=$!
     E2E_PIDS+=("$FRAMES_PID")
     wait_until "the frame rig to watch ($name)" grep -q '^waiting for' "$E2E_WORK/$name.frames"

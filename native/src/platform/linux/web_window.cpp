@@ -162,9 +162,10 @@ void WebWindow::release_desktop() {
 }
 
 gboolean WebWindow::on_draw_before(GtkWidget* widget, cairo_t* cr, gpointer self) {
+    // Where GTK paints the window: the backdrop first (the page's colour; for the overlay nothing,
+    // and the picture of the screen without a compositing manager). It shows until the page has a
+    // current frame, and wherever the page leaves pixels unpainted.
     auto* w = static_cast<WebWindow*>(self);
-    if (w->frames_.current()) return FALSE;
-    // No current frame of the page yet: the backdrop alone, and not the view's old frame.
     GdkRGBA colour = w->overlay_ ? GdkRGBA{0, 0, 0, 0} : page_background(widget);
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -172,13 +173,14 @@ gboolean WebWindow::on_draw_before(GtkWidget* widget, cairo_t* cr, gpointer self
     cairo_paint(cr);
     cairo_restore(cr);
     if (w->desktop_beneath_) w->desktop_.paint_beneath(widget, cr);
-    return TRUE;
+    // No current frame of the page yet: the backdrop alone, and not the view's old frame.
+    return w->frames_.current() ? FALSE : TRUE;
 }
 
 gboolean WebWindow::on_draw_after(GtkWidget* widget, cairo_t* cr, gpointer self) {
-    // Where GTK paints the overlay itself (no MIT-SHM), the picture goes beneath afterwards.
     auto* w = static_cast<WebWindow*>(self);
-    if (!w->painter_ && w->frames_.mark_showing()) {
+    if (w->painter_) return FALSE;
+    if (w->frames_.mark_showing()) {
         // The page's top-left pixel may hold the mark of a current frame (see FreshFrames).
         GdkRGBA colour = w->overlay_ ? GdkRGBA{0, 0, 0, 0} : page_background(widget);
         cairo_save(cr);
@@ -189,6 +191,7 @@ gboolean WebWindow::on_draw_after(GtkWidget* widget, cairo_t* cr, gpointer self)
         cairo_paint(cr);
         cairo_restore(cr);
     }
+    // The view may have put its transparent pixels over the picture: it goes beneath once more.
     if (w->desktop_beneath_) w->desktop_.paint_beneath(widget, cr);
     return FALSE;
 }

@@ -70,8 +70,8 @@ class WebWindow {
     // Without one the overlay paints a picture of the screen, taken as it maps, beneath the page.
     // The other windows are backed by their page's own background colour, light or dark as the
     // page is. The overlay is painted by an OverlayPainter where the server allows it, else by
-    // GTK with the picture painted beneath afterwards. Until the page has drawn a frame since the
-    // window was shown, a window shows only that backdrop (see FreshFrames).
+    // GTK over the picture. Until the page has drawn a frame since the window was shown, a window
+    // shows only that backdrop (see FreshFrames).
     void apply_backdrop(bool composited);
     // True while the overlay paints the picture of the screen beneath its page.
     bool paints_desktop_beneath() const { return desktop_beneath_; }
