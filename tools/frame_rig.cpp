@@ -11,6 +11,9 @@
 //   never NAME BASE [P]    rule: no frame is nearer to NAME than to BASE, nor equals NAME but for
 //                          P pixels or fewer (default 0)
 //   no-colour RRGGBB [P]   rule: no frame holds more than P pixels (default 0) of that colour
+//   stays-gone NAME [P]    rule: once a frame has differed from NAME in more than P pixels
+//                          (default 0), no later frame equals it (something shown that vanishes
+//                          again: a part that appears, goes and comes back)
 //   clear                  drops the rules
 //   arm [EVERY]            from now on every wait below reads the box every EVERY ms (3) and
 //                          checks each frame against the rules; times count from here
@@ -27,14 +30,18 @@
 //   mapped ID MS           waits, at most MS, until window ID is viewable
 //   unmapped ID MS         the same for not viewable
 //   named TITLE... MS      waits, at most MS, until a viewable window of that title is on the
-//                          screen (a child of the root, or the client in a window manager's frame)
+//                          screen (a child of the root, or a client inside a window manager's
+//                          frame)
+//   within X Y W H         the box at (X, Y) inside the window the last `named` found, W x H,
+//                          following the window wherever it goes
 //   until NAME MS [P]      waits, at most MS, until the box shows picture NAME, but for at most P
 //                          pixels (a window gone, once a compositing manager has drawn the screen
 //                          without it)
 // Lines on standard output:
-//   bad T RULE: DETAIL     a frame that broke a rule, T its time in ms since the arm
+//   bad T RULE: DETAIL (box at X,Y)   a frame that broke a rule, T its time in ms since the arm
 //   read N frames in MS ms, B bad (armed at T ...)   at each disarm
 //   waiting for TITLE      as `named` begins to wait
+//   box W H X Y            the box `within` chose
 //   timeout ...            a wait ran out
 // With --keep DIR the first bad frames are written there as PPM pictures (bad-1.ppm, ...), and
 // each capture as NAME.ppm. Exit status: 0 when every frame read was as it must be, 1 when some
@@ -230,13 +237,23 @@ class Rig {
         std::istringstream in(text);
         std::string verb;
         if (!(in >> verb) || verb[0] == '#') return true;
-        if (verb == "box")
+        if (verb == "box") {
+            within_ = {};
             return static_cast<bool>(in >> box_.width >> box_.height >> box_.x >> box_.y);
+        }
         if (verb == "tolerance") return static_cast<bool>(in >> tolerance_);
         if (verb == "keep") return static_cast<bool>(in >> keep_limit_);
         if (verb == "capture") return capture(in);
         if (verb == "load") return load(in);
         if (verb == "must" || verb == "never") return rule(in, verb == "must");
+        if (verb == "stays-gone") {
+            Rule r;
+            r.kind = Rule::kStaysGone;
+            if (!(in >> r.name) || !pictures_.count(r.name)) return false;
+            in >> r.pixels;
+            rules_.push_back(r);
+            return true;
+        }
         if (verb == "no-colour") {
             Rule r;
             r.kind = Rule::kNoColour;
@@ -272,6 +289,7 @@ class Rig {
         if (verb == "mapped" || verb == "unmapped") return wait_map(in, verb == "mapped");
         if (verb == "named") return wait_named(in);
         if (verb == "until") return wait_until_shown(in);
+        if (verb == "within") return within(in);
         return input(verb, in);
     }
 
@@ -281,10 +299,11 @@ class Rig {
 
   private:
     struct Rule {
-        enum Kind { kMust, kNever, kNoColour } kind = kMust;
+        enum Kind { kMust, kNever, kNoColour, kStaysGone } kind = kMust;
         std::string name, base;
         unsigned long colour = 0;
         long pixels = 0;
+        bool gone = false;  // stays-gone: a frame has differed
     };
 
     bool capture(std::istream& in) {
@@ -323,6 +342,7 @@ class Rig {
         if (!box_.width || every <= 0) return false;
         armed_ = true;
         every_ = every;
+        for (Rule& r : rules_) r.gone = false;
         armed_at_ = now_ms();
         frames_ = bad_ = 0;
         return true;
@@ -352,13 +372,15 @@ class Rig {
     }
 
     void check_frame() {
+        if (within_.width) follow_window();
         if (!reader_.read(box_, frame_)) return;
         ++frames_;
         const std::string why = broken_rule(frame_);
         if (why.empty()) return;
         ++bad_;
         failed_ = true;
-        std::printf("bad %.1f %s\n", now_ms() - armed_at_, why.c_str());
+        std::printf("bad %.1f %s (box at %d,%d)\n", now_ms() - armed_at_, why.c_str(), box_.x,
+                    box_.y);
         if (!keep_.empty() && kept_ < keep_limit_)
             write_ppm(keep_ + "/bad-" + std::to_string(++kept_) + ".ppm", box_, frame_);
     }
@@ -422,6 +444,26 @@ class Rig {
         return true;
     }
 
+    bool within(std::istream& in) {
+        Box b;
+        if (!named_ || !(in >> b.x >> b.y >> b.width >> b.height)) return false;
+        within_ = b;
+        if (!follow_window()) return false;
+        std::printf("box %d %d %d %d\n", box_.width, box_.height, box_.x, box_.y);
+        return true;
+    }
+
+    // The box of `within` where the window is now (a window manager may still be placing it).
+    bool follow_window() {
+        Window child = 0;
+        int x = 0, y = 0;
+        if (!XTranslateCoordinates(d_, named_, DefaultRootWindow(d_), within_.x, within_.y, &x, &y,
+                                   &child))
+            return false;
+        box_ = {within_.width, within_.height, x, y};
+        return true;
+    }
+
     bool wait_until_shown(std::istream& in) {
         std::string name;
         int ms = 0;
@@ -451,7 +493,7 @@ class Rig {
         for (size_t i = 1; i < words.size(); ++i) title += " " + words[i];
         std::printf("waiting for %s\n", title.c_str());
         const double until = now_ms() + ms;
-        while (!viewable_named(d_, DefaultRootWindow(d_), title, 1)) {
+        while (!(named_ = viewable_named(d_, DefaultRootWindow(d_), title, 3))) {
             if (now_ms() >= until) {
                 std::printf("timeout named %s\n", title.c_str());
                 failed_ = true;
@@ -465,11 +507,22 @@ class Rig {
     // The first rule `frame` breaks, said in words; empty when it breaks none.
     std::string broken_rule(const Picture& frame) const {
         char text[240];
-        for (const Rule& r : rules_) {
+        for (Rule& r : rules_) {
             if (r.kind == Rule::kMust) {
                 const long n = differing(frame, pictures_.at(r.name), tolerance_);
                 if (n <= r.pixels) continue;
                 std::snprintf(text, sizeof text, "must %s: %ld pixels differ", r.name.c_str(), n);
+                return text;
+            }
+            if (r.kind == Rule::kStaysGone) {
+                const long n = differing(frame, pictures_.at(r.name), tolerance_);
+                if (n > r.pixels) {
+                    r.gone = true;
+                    continue;
+                }
+                if (!r.gone) continue;
+                std::snprintf(text, sizeof text, "stays-gone %s: back after it had gone",
+                              r.name.c_str());
                 return text;
             }
             if (r.kind == Rule::kNever) {
@@ -498,13 +551,15 @@ class Rig {
     Box box_;
     int tolerance_ = 6;
     std::map<std::string, Picture> pictures_;
-    std::vector<Rule> rules_;
+    mutable std::vector<Rule> rules_;  // a stays-gone rule remembers what it has seen
     Picture frame_;
     bool armed_ = false;
     int every_ = 3;
     double armed_at_ = 0;
     long frames_ = 0, bad_ = 0;
     int kept_ = 0, keep_limit_ = 12;
+    Window named_ = 0;  // the window the last `named` found
+    Box within_;        // the box inside it that `within` follows
     bool failed_ = false;
 };
 

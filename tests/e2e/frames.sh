@@ -54,3 +54,10 @@ frames_keep() {
 
 # The X window of our window titled TITLE (the client, not the window manager's frame).
 window_id() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
+
+# The screen position and size "X Y W H" of our window titled TITLE (its client area, without the
+# window manager's frame).
+client_box() {
+    xwininfo -id "$(window_id "$1")" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
+}

@@ -139,6 +139,15 @@ void WebWindow::apply_backdrop(bool composited) {
             colour = {0.11, 0.11, 0.12, 1};
     }
     webkit_web_view_set_background_color(view_, &colour);
+    if (!overlay_) {
+        // The server fills the window with the page's colour itself as it maps, before any frame
+        // of ours: without it the window shows what was on the screen there (or, redirected by a
+        // compositing manager, nothing) until then.
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_)))
+            gdk_window_set_background_rgba(gdk, &colour);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
 }
 
 void WebWindow::on_appearance_changed(GObject*, GParamSpec*, gpointer self) {
@@ -161,38 +170,44 @@ void WebWindow::release_desktop() {
     if (painter_) painter_->release_beneath();
 }
 
-gboolean WebWindow::on_draw_before(GtkWidget* widget, cairo_t* cr, gpointer self) {
-    // Where GTK paints the window: the backdrop first (the page's colour; for the overlay nothing,
-    // and the picture of the screen without a compositing manager). It shows until the page has a
-    // current frame, and wherever the page leaves pixels unpainted.
-    auto* w = static_cast<WebWindow*>(self);
-    GdkRGBA colour = w->overlay_ ? GdkRGBA{0, 0, 0, 0} : page_background(widget);
+void WebWindow::paint_backdrop(cairo_t* cr, bool pixel) {
+    GtkWidget* widget = GTK_WIDGET(window_);
+    GdkRGBA colour = overlay_ ? GdkRGBA{0, 0, 0, 0} : page_background(widget);
     cairo_save(cr);
+    if (pixel) {
+        cairo_rectangle(cr, 0, 0, 1, 1);
+        cairo_clip(cr);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     gdk_cairo_set_source_rgba(cr, &colour);
     cairo_paint(cr);
+    if (desktop_beneath_) desktop_.paint_beneath(widget, cr);
     cairo_restore(cr);
-    if (w->desktop_beneath_) w->desktop_.paint_beneath(widget, cr);
-    // No current frame of the page yet: the backdrop alone, and not the view's old frame.
-    return w->frames_.current() ? FALSE : TRUE;
 }
 
-gboolean WebWindow::on_draw_after(GtkWidget* widget, cairo_t* cr, gpointer self) {
+gboolean WebWindow::on_draw_before(GtkWidget*, cairo_t* cr, gpointer self) {
+    // Where GTK paints the window: the backdrop first (the page's colour; for the overlay nothing,
+    // and the picture of the screen without a compositing manager), which shows wherever the page
+    // leaves pixels unpainted.
+    auto* w = static_cast<WebWindow*>(self);
+    w->paint_backdrop(cr, false);
+    w->page_current_ = w->frames_.current();
+    return FALSE;
+}
+
+gboolean WebWindow::on_draw_after(GtkWidget*, cairo_t* cr, gpointer self) {
     auto* w = static_cast<WebWindow*>(self);
     if (w->painter_) return FALSE;
-    if (w->frames_.mark_showing()) {
-        // The page's top-left pixel may hold the mark of a current frame (see FreshFrames).
-        GdkRGBA colour = w->overlay_ ? GdkRGBA{0, 0, 0, 0} : page_background(widget);
-        cairo_save(cr);
-        cairo_rectangle(cr, 0, 0, 1, 1);
-        cairo_clip(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        gdk_cairo_set_source_rgba(cr, &colour);
-        cairo_paint(cr);
-        cairo_restore(cr);
-    }
-    // The view may have put its transparent pixels over the picture: it goes beneath once more.
-    if (w->desktop_beneath_) w->desktop_.paint_beneath(widget, cr);
+    // No current frame of the page yet: the backdrop over the view's old frame. (The view is still
+    // drawn: a compositing manager such as KWin shows a new window only once it has been.) A
+    // current frame may hold the mark in its top-left pixel (see FreshFrames).
+    if (!w->page_current_)
+        w->paint_backdrop(cr, false);
+    else if (w->frames_.mark_showing())
+        w->paint_backdrop(cr, true);
+    else if (w->desktop_beneath_)
+        // The view may have put its transparent pixels over the picture: it goes beneath again.
+        w->desktop_.paint_beneath(GTK_WIDGET(w->window_), cr);
     return FALSE;
 }
 

@@ -91,6 +91,9 @@ class WebWindow {
     // What has to happen while the window is still unmapped, just before it maps.
     void before_map();
     void release_desktop();
+    // Paints the window's backdrop (see apply_backdrop) over all of `cr`, or over its top-left
+    // pixel alone.
+    void paint_backdrop(cairo_t* cr, bool pixel);
     // Asks a compositing manager not to play the window's closing (KWin's property).
     void skip_close_animation();
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*,
@@ -123,6 +126,7 @@ class WebWindow {
     bool composited_ = false;
     DesktopBackdrop desktop_;
     FreshFrames frames_;
+    bool page_current_ = false;  // in a pass of GTK's drawing: the view's frame may show
     std::unique_ptr<OverlayPainter> painter_;
     // The window manager's frame at the last hiding, until it is known to be off the screen.
     unsigned long leaving_frame_ = 0;
