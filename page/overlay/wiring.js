@@ -6,6 +6,7 @@ import { getSettings } from "../core/settings-store.js";
 import { showOnly } from "../core/surface.js";
 import { bindDial, superKeys } from "./dial-input.js";
 import { openDialAtCursor } from "./dial-open.js";
+import { blankWhileHidden } from "./dial-pick.js";
 import { startFrameLoop } from "./frame-loop.js";
 import { cancelInkDismissal, handleStroke } from "./ink.js";
 import { maybeShowLaunchHud, playLaunchHud } from "./launch-hud.js";
@@ -31,6 +32,9 @@ export async function wireOverlay() {
     cancelInkDismissal();
     setDialMode("dial");
     openDialAtCursor();
+  });
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) blankWhileHidden();
   });
   await listen("gesture-stroke", ({ payload }) => handleStroke(payload));
   await listen("debug-hud", () => playLaunchHud());
