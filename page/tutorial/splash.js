@@ -1,6 +1,7 @@
 // The splash: the brand mark, the word mark's letters, the tagline and the start button, played in
 // on every restart and faded out into the first step.
 
+import { tutorialStep } from "../model.js";
 import { svgElement } from "../dial-render.js";
 import { EASE, reducedMotion, tweenTo, wait } from "../motion.js";
 import { mountMark, playMark } from "../brand-mark.js";
@@ -44,19 +45,20 @@ export function splashScene() {
 }
 
 /**
- * `playSplash()` plays the splash in (idle and the start button focused once it has);
+ * `playSplash({ held })` plays the splash in (idle and the start button focused once it has), or
+ * holds it at its first frame;
  * `stopSplash()` cancels its animations; `leaveSplash()` fades it out into the first step.
  */
 export function createSplash(ctx, { steps }) {
   const { state, ui } = ctx;
-  const { showStep } = steps;
+  const { riseCopy, showStep } = steps;
 
   function stopSplash() {
     for (const animation of state.splashAnimations) animation?.cancel();
     state.splashAnimations = [];
   }
 
-  function playSplash() {
+  function playSplash({ held = false } = {}) {
     stopSplash();
     const splash = ui.splash;
     splash.root.classList.remove("is-idle");
@@ -85,6 +87,8 @@ export function createSplash(ctx, { steps }) {
     ];
     const all = [...animations, ...own].filter(Boolean);
     state.splashAnimations = all;
+    // Held at its first frame, the splash waits to be played from the start.
+    if (held) for (const animation of all) animation.pause();
     Promise.all(all.map((a) => a.finished)).then(() => {
       if (state.splashAnimations !== all || state.scene !== "splash" || state.leavingSplash) return;
       splash.root.classList.add("is-idle");
@@ -106,12 +110,16 @@ export function createSplash(ctx, { steps }) {
       { duration: 260, easing: EASE.in, fill: "forwards" },
     );
     if (out) state.splashAnimations.push(out);
+    // The first step's copy is written, and held back to rise in once the splash has gone, before
+    // the text column appears: the column never shows what it held before.
+    const away = reducedMotion() ? 0 : 240;
+    riseCopy(tutorialStep(0), true, away);
     ui.surface.dataset.layout = "steps";
-    await wait(reducedMotion() ? 0 : 240);
+    await wait(away);
     // A restart, a close or a jump while the splash was leaving wins.
     if (mine !== ctx.epoch) return;
     state.leavingSplash = false;
-    await showStep(0, 1, true);
+    await showStep(0, 1, true, true);
   }
 
   return { stopSplash, playSplash, leaveSplash };

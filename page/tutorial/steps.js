@@ -9,9 +9,11 @@ import { POLL_MS } from "./permission.js";
 import { later, noop } from "./state.js";
 
 /**
- * `showStep(index, direction, first)` shows a step (the text fades unless `first`);
- * `startStepScene(step)` (re)starts its stage scene; `syncSettings()` repaints the key caps and
- * skins from the settings; `setActiveScene(id)` shows one stage scene.
+ * `showStep(index, direction, first, copyRisen)` shows a step (the text fades unless `first`; its
+ * copy is written and risen in unless `copyRisen`, which `riseCopy(step, first, delay)` did
+ * already); `startStepScene(step)` (re)starts its stage scene and `restStage()` puts every scene's
+ * dial, pointer, chip, keys and pad back to rest; `syncSettings()` repaints the key caps and skins
+ * from the settings; `setActiveScene(id)` shows one stage scene.
  */
 export function createSteps(ctx, { stage, summon, select, gesture, permission }) {
   const { log, run, settings, state, ui } = ctx;
@@ -38,10 +40,7 @@ export function createSteps(ctx, { stage, summon, select, gesture, permission })
     ui.stage.dataset.scene = id;
   }
 
-  function startStepScene(step) {
-    const token = run.start();
-    stopPoll();
-    ctx.sceneGen += 1;
+  function restStage() {
     for (const sc of [ui.summon, ui.select, ui.gesture]) {
       removeDial(sc);
       hidePointer(sc);
@@ -50,6 +49,13 @@ export function createSteps(ctx, { stage, summon, select, gesture, permission })
     }
     gesture.resetPad(ui.gesture);
     ui.gesture.root.classList.remove("has-ink");
+  }
+
+  function startStepScene(step) {
+    const token = run.start();
+    stopPoll();
+    ctx.sceneGen += 1;
+    restStage();
     if (step.id === "summon") later(summon.summonDemo(token));
     else if (step.id === "select") {
       ui.select.busy = false;
@@ -82,7 +88,15 @@ export function createSteps(ctx, { stage, summon, select, gesture, permission })
     ui.progress?.setAttribute("aria-valuenow", String(step.index + 1));
   }
 
-  async function showStep(index, direction = 1, first = false) {
+  function riseCopy(step, first, delay = 0) {
+    paintCopy(step);
+    for (const animation of ui.text.getAnimations?.() ?? []) animation.cancel();
+    const children = [...ui.text.children].filter((child) => !child.hidden);
+    riseIn(children, { stagger: 50, delay: delay + (first ? 300 : 0) });
+    if (first) riseIn([ui.footer], { distance: 8, delay: delay + 460 });
+  }
+
+  async function showStep(index, direction = 1, first = false, copyRisen = false) {
     const step = tutorialStep(index);
     state.scene = step.index;
     const mine = (ctx.epoch += 1);
@@ -96,15 +110,11 @@ export function createSteps(ctx, { stage, summon, select, gesture, permission })
       await fade?.finished.catch(noop);
       if (mine !== ctx.epoch) return;
     }
-    paintCopy(step);
-    for (const animation of ui.text.getAnimations?.() ?? []) animation.cancel();
-    const children = [...ui.text.children].filter((child) => !child.hidden);
-    riseIn(children, { stagger: 50, delay: first ? 300 : 0 });
-    if (first) riseIn([ui.footer], { distance: 8, delay: 460 });
+    if (!copyRisen) riseCopy(step, first);
     setActiveScene(step.id);
     startStepScene(step);
     log(`tutorial: step ${step.id}`);
   }
 
-  return { syncSettings, setActiveScene, startStepScene, showStep };
+  return { syncSettings, setActiveScene, restStage, startStepScene, riseCopy, showStep };
 }

@@ -1,10 +1,13 @@
 # The frame rig (tools/frame_rig.cpp, built beside the program) for the tests of what each frame on
 # the screen shows, sourced after lib.sh. Set E2E_FRAMES_DIR to keep every run's report and the
-# frames that broke a rule there (the test's own folder goes when it ends).
+# frames that broke a rule there (the test's own folder goes when it ends). Set E2E_FRAMES_ALL to
+# go on past a run with bad frames, so that every run of the test reports; the test then fails at
+# its frames_done.
 
 FRAME_RIG=$(dirname "$E2E_PROGRAM")/frame_rig
 [[ -x "$FRAME_RIG" ]] || fail "no frame rig beside the program ($FRAME_RIG): build the target frame_rig"
 FRAMES_RUN=0
+FRAMES_FAILED=()
 
 # Runs the rig on the script on standard input as run NAME; its report stays in
 # $E2E_WORK/NAME.frames. Fails the test with the report when a frame broke a rule.
@@ -14,7 +17,19 @@ frames() {
     mkdir -p "$E2E_WORK/$name"
     "$FRAME_RIG" --keep "$E2E_WORK/$name" >"$E2E_WORK/$name.frames" || status=$?
     frames_keep "$name"
-    ((status == 0)) || fail "frames of $name ($E2E_COMPOSITOR):"$'\n'"$(frames_report "$name")"
+    ((status == 0)) || frames_failed "$name"
+}
+
+frames_failed() {
+    local what="frames of $1 ($E2E_COMPOSITOR):"$'\n'"$(frames_report "$1")"
+    [[ -n "${E2E_FRAMES_ALL:-}" ]] || fail "$what"
+    echo "FAIL (going on): $what" >&2
+    FRAMES_FAILED+=("$1")
+}
+
+# Fails the test when a run had bad frames (with E2E_FRAMES_ALL set; otherwise it failed there).
+frames_done() {
+    ((${#FRAMES_FAILED[@]} == 0)) || fail "bad frames in: ${FRAMES_FAILED[*]}"
 }
 
 # Starts the rig in the background on the script on standard input (for a showing that something
@@ -35,7 +50,7 @@ frames_wait() {
     local name=$1 status=0
     wait "$FRAMES_PID" || status=$?
     frames_keep "$name"
-    ((status == 0)) || fail "frames of $name ($E2E_COMPOSITOR):"$'\n'"$(frames_report "$name")"
+    ((status == 0)) || frames_failed "$name"
 }
 
 # The rig's report of run NAME: its first 12 bad frames and its summary lines.

@@ -45,4 +45,5 @@ dial_rendered app 1 >/dev/null
 find_overlay || fail "no overlay on the screen"
 xdotool key Escape
 wait_visible "欢迎使用 GyroLune"
+frames_done
 echo "the dial from a stroke over the tutorial ($E2E_COMPOSITOR): ok"

@@ -46,4 +46,5 @@ EOF
 click_menu "$TRAY_BUS" "设置…"
 frames_wait settings
 wait_for_log app "[ui] settings shown: pane=dialSection"
+frames_done
 echo "first showings ($E2E_COMPOSITOR): ok"

@@ -78,4 +78,5 @@ EOF
     wait_overlay_unmapped
     echo "a stroke 100 ms after $dismiss: ok"
 done
+frames_done
 echo "frames of the overlay again ($E2E_COMPOSITOR): ok"

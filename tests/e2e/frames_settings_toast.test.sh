@@ -29,4 +29,5 @@ until clean 8000
 must clean
 watch 800
 EOF
+frames_done
 echo "the save toast ($E2E_COMPOSITOR): ok"
