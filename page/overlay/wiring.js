@@ -30,6 +30,9 @@ export async function wireOverlay() {
     superKeys.reset();
     glass.clear();
     cancelInkDismissal();
+    // A dial left from before (the core hid the overlay and showed it again before the page heard
+    // of the hiding) goes at once: the new one opens from nothing.
+    if (overlayMode() === "dial") setDialMode("blank");
     setDialMode("dial");
     openDialAtCursor();
   });

@@ -59,6 +59,7 @@ export function createLifecycle(ctx, { tasks, summon, permission, steps, splash 
     ui.gesture.touched = false;
     syncSettings();
     ui.surface.dataset.layout = "splash";
+    ui.surface.classList.remove("is-entering");
     // The splash can be skipped, whichever step the last showing ended on (the last has no skip).
     ui.skip.hidden = false;
     markLive();
@@ -90,6 +91,7 @@ export function createLifecycle(ctx, { tasks, summon, permission, steps, splash 
     settle(() => {
       restStage();
       ui.surface.dataset.layout = "splash";
+      ui.surface.classList.remove("is-entering");
       ui.skip.hidden = false;
       setActiveScene("splash");
       playSplash({ held: true });

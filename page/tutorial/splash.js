@@ -1,7 +1,6 @@
 // The splash: the brand mark, the word mark's letters, the tagline and the start button, played in
 // on every restart and faded out into the first step.
 
-import { tutorialStep } from "../model.js";
 import { svgElement } from "../dial-render.js";
 import { EASE, reducedMotion, tweenTo, wait } from "../motion.js";
 import { mountMark, playMark } from "../brand-mark.js";
@@ -51,7 +50,7 @@ export function splashScene() {
  */
 export function createSplash(ctx, { steps }) {
   const { state, ui } = ctx;
-  const { riseCopy, showStep } = steps;
+  const { showStep } = steps;
 
   function stopSplash() {
     for (const animation of state.splashAnimations) animation?.cancel();
@@ -110,16 +109,15 @@ export function createSplash(ctx, { steps }) {
       { duration: 260, easing: EASE.in, fill: "forwards" },
     );
     if (out) state.splashAnimations.push(out);
-    // The first step's copy is written, and held back to rise in once the splash has gone, before
-    // the text column appears: the column never shows what it held before.
-    const away = reducedMotion() ? 0 : 240;
-    riseCopy(tutorialStep(0), true, away);
+    // The text column appears as the splash goes, but its copy and footer are written only once
+    // it has gone: until then they are held back, never shown unpainted.
+    ui.surface.classList.add("is-entering");
     ui.surface.dataset.layout = "steps";
-    await wait(away);
+    await wait(reducedMotion() ? 0 : 240);
     // A restart, a close or a jump while the splash was leaving wins.
     if (mine !== ctx.epoch) return;
     state.leavingSplash = false;
-    await showStep(0, 1, true, true);
+    await showStep(0, 1, true);
   }
 
   return { stopSplash, playSplash, leaveSplash };

@@ -9,11 +9,10 @@ import { POLL_MS } from "./permission.js";
 import { later, noop } from "./state.js";
 
 /**
- * `showStep(index, direction, first, copyRisen)` shows a step (the text fades unless `first`; its
- * copy is written and risen in unless `copyRisen`, which `riseCopy(step, first, delay)` did
- * already); `startStepScene(step)` (re)starts its stage scene and `restStage()` puts every scene's
- * dial, pointer, chip, keys and pad back to rest; `syncSettings()` repaints the key caps and skins
- * from the settings; `setActiveScene(id)` shows one stage scene.
+ * `showStep(index, direction, first)` shows a step (the text fades unless `first`);
+ * `startStepScene(step)` (re)starts its stage scene and `restStage()` puts every scene's dial,
+ * pointer, chip, keys and pad back to rest; `syncSettings()` repaints the key caps and skins from
+ * the settings; `setActiveScene(id)` shows one stage scene.
  */
 export function createSteps(ctx, { stage, summon, select, gesture, permission }) {
   const { log, run, settings, state, ui } = ctx;
@@ -88,15 +87,7 @@ export function createSteps(ctx, { stage, summon, select, gesture, permission })
     ui.progress?.setAttribute("aria-valuenow", String(step.index + 1));
   }
 
-  function riseCopy(step, first, delay = 0) {
-    paintCopy(step);
-    for (const animation of ui.text.getAnimations?.() ?? []) animation.cancel();
-    const children = [...ui.text.children].filter((child) => !child.hidden);
-    riseIn(children, { stagger: 50, delay: delay + (first ? 300 : 0) });
-    if (first) riseIn([ui.footer], { distance: 8, delay: delay + 460 });
-  }
-
-  async function showStep(index, direction = 1, first = false, copyRisen = false) {
+  async function showStep(index, direction = 1, first = false) {
     const step = tutorialStep(index);
     state.scene = step.index;
     const mine = (ctx.epoch += 1);
@@ -110,11 +101,17 @@ export function createSteps(ctx, { stage, summon, select, gesture, permission })
       await fade?.finished.catch(noop);
       if (mine !== ctx.epoch) return;
     }
-    if (!copyRisen) riseCopy(step, first);
+    paintCopy(step);
+    for (const animation of ui.text.getAnimations?.() ?? []) animation.cancel();
+    const children = [...ui.text.children].filter((child) => !child.hidden);
+    riseIn(children, { stagger: 50, delay: first ? 300 : 0 });
+    if (first) riseIn([ui.footer], { distance: 8, delay: 460 });
+    // Held back while the splash left, the copy and the footer are the rise's from now on.
+    ui.surface.classList.remove("is-entering");
     setActiveScene(step.id);
     startStepScene(step);
     log(`tutorial: step ${step.id}`);
   }
 
-  return { syncSettings, setActiveScene, restStage, startStepScene, riseCopy, showStep };
+  return { syncSettings, setActiveScene, restStage, startStepScene, showStep };
 }

@@ -34,14 +34,18 @@ dismissed_after() {
     cat <<EOF
 $box_a
 load desktop $E2E_WORK/desktop/desktop.ppm
+$(no_black)
+arm
 keys $1
 unmapped $OVERLAY_ID 5000
 until desktop 150
 must desktop
-arm
 sleep $2
 EOF
 }
+# Nothing black shows at A meanwhile, not even as the overlay goes (a window manager's frame left
+# for a moment where the overlay was). KWin's bare screen is black itself.
+no_black() { [[ $E2E_COMPOSITOR == kwin ]] || echo "no-colour 000000 50"; }
 
 for dismiss in escape super+shift+d; do
     for gap in 50 400 2000; do

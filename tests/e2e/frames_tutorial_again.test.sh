@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # e2e-compositors: none picom
 # The tutorial shows no intermediate or old state, in every frame the rig reads:
-# - leaving the splash, the footer appears once, rising in with the first step's dots and buttons;
-#   it never shows first unpainted and then vanishes again;
+# - leaving the splash, the footer's buttons stay away until they rise in with the first step's
+#   copy (they showed unpainted first, at full opacity, then vanished again): the rig reads their
+#   place while the splash leaves, before the stage's sliding edge comes by;
 # - back from the real dial (summoned while the summon step's demo had its veil up), the stage
 #   starts the demo over: no frame of the veil without its dial, with the key caps lit;
 # - reopened from the tray after a step was reached, the splash starts clean: the text column's
@@ -19,10 +20,9 @@ wait_for_log app "[ui] tutorial: splash"
 wait_visible "$TUTORIAL"
 wait_until "the tutorial to take the focus" focus_is "$TUTORIAL"
 read -r x y w h <<<"$(client_box "$TUTORIAL")"
-# In the window: the text column's place (empty under the splash), the footer's, and a strip at
-# the top of the stage beside the key caps.
+# In the window: the text column's place (empty under the splash) and the footer buttons'.
 column=(300 440 $((x + 20)) $((y + 80)))
-footer=(340 48 $((x + 16)) $((y + 548)))
+footer=(150 44 $((x + 200)) $((y + 552)))
 wait_box_settled "${column[@]}"
 wait_box_settled "${footer[@]}"
 frames splash <<EOF
@@ -35,10 +35,11 @@ EOF
 frames leaving <<EOF
 box ${footer[*]}
 load footer $E2E_WORK/splash/footer.ppm
-stays-gone footer
+tolerance 10
+must footer
 arm
 keys Return
-sleep 1800
+sleep 260
 EOF
 wait_for_log app "[ui] tutorial: step summon"
 echo "leaving the splash: ok"

@@ -83,22 +83,12 @@ unsigned long window_manager_frame(GtkWidget* window) {
     return parent != root ? parent : 0;
 }
 
-void keep_frame_contents(GtkWidget* window) {
-    GdkWindow* gdk = gtk_widget_get_window(window);
-    if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return;
-    GdkDisplay* gdk_display = gdk_window_get_display(gdk);
-    Display* dpy = gdk_x11_display_get_xdisplay(gdk_display);
+void unmap_frame_first(GtkWidget* window) {
+    const unsigned long frame = window_manager_frame(window);
+    if (frame == 0) return;
+    GdkDisplay* gdk_display = gtk_widget_get_display(window);
     gdk_x11_display_error_trap_push(gdk_display);
-    for (Window at = gdk_x11_window_get_xid(gdk);;) {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(dpy, at, &root, &parent, &children, &count)) break;
-        if (children) XFree(children);
-        if (parent == 0 || parent == root) break;
-        XSetWindowBackgroundPixmap(dpy, parent, 0);
-        at = parent;
-    }
+    XUnmapWindow(gdk_x11_display_get_xdisplay(gdk_display), frame);
     gdk_x11_display_error_trap_pop_ignored(gdk_display);
 }
 

@@ -35,10 +35,10 @@ class DesktopBackdrop {
 
 // The window manager's frame around a managed toplevel (its X parent), 0 when it has none.
 unsigned long window_manager_frame(GtkWidget* window);
-// Lets the window manager's frames around `window` keep what the screen shows where they are
-// (no background of their own) when the window inside is unmapped: until the manager has heard of
-// the unmap and taken them down, they would show their background (black) in its place.
-void keep_frame_contents(GtkWidget* window);
+// Takes the window manager's frame around `window` (mapped) off the screen ahead of the window
+// itself. Unmapped first, the window would leave its frame on the screen until the manager has
+// heard of it, showing the frame's own background (black) in its place.
+void unmap_frame_first(GtkWidget* window);
 // Waits until the window manager has taken `frame` off the screen (unmapped or destroyed it), at
 // most until `deadline` (monotonic microseconds). A window of ours hidden just before the overlay
 // maps is gone at once, but its frame goes only once the manager has handled the unmap: a picture

@@ -52,9 +52,15 @@ void FreshFrames::attach(GtkWidget* window, WebKitWebView* view, std::string lab
 void FreshFrames::hidden() {
     if (!view_) return;
     phase_ = Phase::kAwaitingMark;
-    mark(true);
+    // Taken off now, a mark still there cannot end up in a frame drawn before the page heard of
+    // the hiding.
+    mark(false);
     if (patience_) g_source_remove(patience_);
     patience_ = 0;
+}
+
+void FreshFrames::showing() {
+    if (phase_ == Phase::kAwaitingMark) mark(true);
 }
 
 bool FreshFrames::current() {

@@ -7,10 +7,11 @@
 // for some 20 to 150 ms the window would show what is gone. A first showing has nothing at all
 // to paint until the page's first frame.
 //
-// So each hiding puts a mark into the page: a user style sheet that draws one pixel of a colour
-// the page never uses in the view's top-left corner. The page draws it only once it draws again,
-// after the showing: frames without the mark are from before the hiding, and the first frame with
-// it is the page as it is now. Until then the window paints only its backdrop, and every frame is
+// So each showing puts a mark into the page: a user style sheet that draws one pixel of a colour
+// the page never uses in the view's top-left corner. The style sheet reaches the web process ahead
+// of the news that the view is shown, so the page draws the mark only once it draws again, after
+// the showing: frames without the mark are from before, and the first frame with it is the page as
+// it is now. Until then the window paints only its backdrop, and every frame is
 // still taken from the view (a page waits for each frame to be taken before it draws the next).
 // Then the mark is taken off again, and the window covers that one pixel with its backdrop until
 // the page's frames no longer hold it.
@@ -38,6 +39,8 @@ class FreshFrames {
                 std::function<void()> fresh);
     // The window is hidden: its page's frames are old from now on.
     void hidden();
+    // The window is about to be shown (call it before it maps): the page is asked for the mark.
+    void showing();
     // Called as the window draws, before the view: true when the view may be drawn, its frame
     // being current. Otherwise the view's frame has been taken unseen, and the window draws its
     // backdrop alone. A page that shows no current frame for a second is drawn as it is, and that

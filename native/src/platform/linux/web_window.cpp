@@ -157,6 +157,7 @@ void WebWindow::on_appearance_changed(GObject*, GParamSpec*, gpointer self) {
 }
 
 void WebWindow::before_map() {
+    frames_.showing();
     // Taken before the map, the picture holds the screen without the window on it.
     if (!desktop_beneath_) return;
     if (painter_)
@@ -273,12 +274,11 @@ void WebWindow::hide() {
     if (!is_visible()) return;
     remember_position();
     if (!overlay_) leaving_frame_ = window_manager_frame(GTK_WIDGET(window_));
-    // What stays on the screen a moment after the overlay has gone (a compositing manager's
-    // last picture of it, the managed overlay's frame without one) shows no page.
+    // A compositing manager's last picture of the overlay, kept a moment after it has gone,
+    // shows no page.
     if (painter_) painter_->show_beneath_only();
-    // Without a compositing manager the frame would show its own black: it keeps the picture
-    // of the desktop just put instead.
-    if (desktop_beneath_ && !override_redirect_) keep_frame_contents(GTK_WIDGET(window_));
+    // Without one, the managed overlay's frame would show its black where the overlay was.
+    if (desktop_beneath_ && !override_redirect_) unmap_frame_first(GTK_WIDGET(window_));
     gtk_widget_hide(GTK_WIDGET(window_));
     frames_.hidden();
     release_desktop();
