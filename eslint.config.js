@@ -1,12 +1,11 @@
 // ESLint over the page tree, its build and its tests: the recommended rules, and no unused names.
-// Not checked: src/ (the page before the tree), the build folders, and native/ (its test page's
-// scripts are pinned by hash).
+// Not checked: the build folders and native/ (its test page's scripts are pinned by hash).
 
 import js from "@eslint/js";
 import globals from "globals";
 
 export default [
-  { ignores: ["src/**", "build*/**", "node_modules/**", "native/**"] },
+  { ignores: ["build*/**", "node_modules/**", "native/**"] },
   js.configs.recommended,
   {
     rules: { "no-unused-vars": "error" },
@@ -24,5 +23,10 @@ export default [
     // Browser tests hand functions to the page, where they run with the page's globals.
     files: ["tests/browser/**/*.mjs", "tests/e2e/**/*.mjs"],
     languageOptions: { globals: { ...globals.node, ...globals.browser } },
+  },
+  {
+    // Scripts the test server puts into the page before its modules: plain scripts in the page.
+    files: ["tests/browser/driver/in-page/*.js"],
+    languageOptions: { sourceType: "script", globals: globals.browser },
   },
 ];

@@ -77,13 +77,35 @@ add_executable(frame_rig ${gyrolune_tools}/frame_rig.cpp)
 target_link_libraries(frame_rig PRIVATE PkgConfig::GYROLUNE_RIG)
 set_target_properties(frame_rig PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
+# ---- releases that cannot start, for the update tests and the end-to-end update test
+# (build/update-fixtures): one needs a library that is built elsewhere and found by no loader, one
+# passes the start probe and fails every real start.
+set(update_fixtures ${CMAKE_CURRENT_SOURCE_DIR}/tests/linux/updates/fixtures)
+add_library(gyrolune_missing_library SHARED ${update_fixtures}/missing_library.cpp)
+set_target_properties(gyrolune_missing_library PROPERTIES OUTPUT_NAME gyrolune_missing SOVERSION 99
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/missing-library)
+add_executable(release_needs_missing_library ${update_fixtures}/needs_missing_library.cpp)
+add_executable(release_fails_after_probe ${update_fixtures}/fails_after_probe.cpp)
+target_link_libraries(release_needs_missing_library PRIVATE gyrolune_missing_library)
+foreach(fixture release_needs_missing_library release_fails_after_probe)
+  target_include_directories(${fixture} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  set_target_properties(${fixture} PROPERTIES SKIP_BUILD_RPATH TRUE
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/update-fixtures)
+endforeach()
+
 # ---- the update transport and install on Linux, against a local HTTPS server (no display)
 file(GLOB update_linux_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/linux/updates/*.cpp)
 if(update_linux_tests)
   add_executable(gyrolune_update_linux_tests ${update_linux_tests})
-  target_link_libraries(gyrolune_update_linux_tests PRIVATE gyrolune_linux gyrolune_core GTest::gtest_main)
+  target_link_libraries(gyrolune_update_linux_tests PRIVATE
+    gyrolune_linux gyrolune_fake gyrolune_core GTest::gtest_main)
+  add_dependencies(gyrolune_update_linux_tests
+    gyrolune_update_test_app release_needs_missing_library release_fails_after_probe)
   target_compile_definitions(gyrolune_update_linux_tests PRIVATE
-    GYROLUNE_SERVE_HTTPS="${CMAKE_CURRENT_SOURCE_DIR}/tests/linux/updates/serve_https.py")
+    GYROLUNE_SERVE_HTTPS="${CMAKE_CURRENT_SOURCE_DIR}/tests/linux/updates/serve_https.py"
+    GYROLUNE_TEST_PROGRAM="$<TARGET_FILE:gyrolune_update_test_app>"
+    GYROLUNE_NEEDS_MISSING_LIBRARY="$<TARGET_FILE:release_needs_missing_library>"
+    GYROLUNE_FAILS_AFTER_PROBE="$<TARGET_FILE:release_fails_after_probe>")
   include(GoogleTest)
   gtest_discover_tests(gyrolune_update_linux_tests TEST_PREFIX "linux.updates." DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120)

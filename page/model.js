@@ -79,16 +79,19 @@ export {
   createSuperKeyTracker,
   keyCaps,
   keysFromEvent,
+  keysRun,
+  modifierKeyNames,
 } from "./model/keys.js";
 export {
   SHORTCUT_ERRORS,
   SHORTCUT_KEY_NAMES,
   SHORTCUT_MODIFIER_NAMES,
   SHORTCUT_PRESETS,
+  SHORTCUT_RECORDING_NOTE,
   SHORTCUT_STATUS,
   formatModifier,
   formatShortcut,
-  modifierGlyphs,
+  modifierRun,
   recorderKeyStep,
   shortcutFromKeys,
   shortcutKeys,
@@ -103,6 +106,7 @@ export {
   parseCustomAction,
   pathName,
   shortcutName,
+  staleActionName,
   trimCore,
 } from "./model/actions.js";
 export {
@@ -136,7 +140,14 @@ export {
   summonReply,
 } from "./model/overlay.js";
 export { GESTURE_STATE_TEXTS, gestureState, permissionStatus } from "./model/permissions.js";
-export { updateBannerView, updateCheckNote, updateInfo } from "./model/updates.js";
+export {
+  INSTALL_REPLIES,
+  installFailureView,
+  rolledBackNotice,
+  updateBannerView,
+  updateCheckNote,
+  updateInfo,
+} from "./model/updates.js";
 export { loginItemView } from "./model/login-item.js";
 export { STEP_INDEX, TUTORIAL_STEPS, tutorialCopy, tutorialStep } from "./model/tutorial-copy.js";
 export {

@@ -1,5 +1,7 @@
 // The process entry: builds GyroLune on the Linux platform with the embedded page and runs it until
-// it exits (0 after an orderly quit, 101 when it cannot start).
+// it exits (0 after an orderly quit, 101 when it cannot start). Two arguments make it something
+// else, before anything is built: the start probe of an update (--probe-start) and the guard of an
+// update's first start (--guard-update FOLDER PID READY_FD).
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -34,7 +36,7 @@
 #include "shell/update_commands.h"
 #include "surfaces/ink.h"
 #include "surfaces/surfaces.h"
-#include "updates/install.h"
+#include "updates/rollback.h"
 
 namespace {
 
@@ -44,6 +46,31 @@ namespace {
 struct UpdateTrust {
     std::string authority;  // a PEM file trusted in place of the system's authorities
 };
+
+// The probe mode: the context must pass the checks a start makes, then the platform checks the
+// rest.
+int probe_start() {
+    auto context = gyrolune::shell::check_context(gyrolune::shell::embedded_manifest());
+    if (!context.ok()) {
+        std::fputs(("GyroLune: " + context.error() + "\n").c_str(), stderr);
+        return 1;
+    }
+    return gyrolune::platform::answer_start_probe({context->assets, context->asset_count});
+}
+
+// The guard mode: its folder, process id and descriptor, then the platform's guard; exit code 2
+// when the values are not a folder and two numbers.
+int guard_mode(int argc, char** argv) {
+    char* end = nullptr;
+    const long pid = argc == 5 ? std::strtol(argv[3], &end, 10) : 0;
+    const bool pid_ok = end != nullptr && *end == '\0' && pid > 1;
+    const long fd = argc == 5 ? std::strtol(argv[4], &end, 10) : -1;
+    if (!pid_ok || *end != '\0' || fd < 0 || fd > 1024) {
+        std::fputs("GyroLune: --guard-update FOLDER PID READY_FD\n", stderr);
+        return 2;
+    }
+    return gyrolune::platform::run_update_guard(argv[2], pid, static_cast<int>(fd));
+}
 
 #ifdef GYROLUNE_TEST_UPDATE_TRUST
 std::string env_or_empty(const char* name) {
@@ -59,14 +86,20 @@ UpdateTrust update_trust(gyrolune::platform::Manifest& manifest) {
     return {env_or_empty("GYROLUNE_TEST_UPDATE_CA")};
 }
 // With GYROLUNE_TEST_UPDATE_INSTALL set, the start-up check installs what it found, as the
-// settings window's banner would; a refusal is logged as "test install: {reply}".
+// settings window's banner would; a refusal is logged as "test install: {reply}", and the check
+// and the install are tried again 2 seconds later, so one run can be offered release after release.
 bool start_test_install(gyrolune::app::AppHandle& app, const gyrolune::shell::UpdateServices& s) {
     if (std::getenv("GYROLUNE_TEST_UPDATE_INSTALL") == nullptr) return false;
     std::thread([&app, s] {
         gyrolune::shell::startup_update_check(app, s);
-        if (!app.state.pending_update.get()) return;
-        auto reply = gyrolune::shell::install_update(app, s);
-        if (!reply.ok()) gyrolune::gesture::log_line("test install: " + reply.error());
+        for (;;) {
+            if (app.state.pending_update.get()) {
+                auto reply = gyrolune::shell::install_update(app, s);
+                if (!reply.ok()) gyrolune::gesture::log_line("test install: " + reply.error());
+            }
+            app.platform.clock().sleep_for(std::chrono::seconds(2));
+            (void)gyrolune::shell::fetch_update(app, s);
+        }
     }).detach();
     return true;
 }
@@ -81,8 +114,10 @@ UpdateTrust update_trust(gyrolune::platform::Manifest&) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using namespace gyrolune;
+    if (argc == 2 && argv[1] == platform::kProbeArgument) return probe_start();
+    if (argc >= 2 && argv[1] == platform::kGuardArgument) return guard_mode(argc, argv);
 
     // The platform pieces the handlers, commands and threads use. They live in main's frame, which
     // the process ends in without unwinding, so threads still running never meet them destroyed.
@@ -103,6 +138,12 @@ int main() {
     shell::UpdateServices& update_services = commands.updates;
     update_services.transport = update_transport.get();
     update_services.image = program_image.get();
+    // An update that did not start was put back by its guard: this start tells the user, once.
+    const auto program_path = program_image->program_path();
+    if (program_path.ok()) {
+        if (auto notice = updates::take_rollback_notice(program_path.value()))
+            shell::tell_rolled_back_update(update_services, *notice, context.version);
+    }
 
     shell::Startup startup;
     // Applications are desktop entries here: "app:" ids name .desktop files.
@@ -126,10 +167,6 @@ int main() {
         surface_services.clear_glass = [&](std::string_view window) {
             native_glass->clear(window);
         };
-        // This program has started: what an update it came from kept beside it can go.
-        if (auto program = program_image->program_path(); program.ok())
-            updates::remove_staging_leftovers(program.value());
-
         shell::SetupServices services;
         services.surfaces = &surface_services;
         services.permissions = permissions.get();
@@ -153,7 +190,11 @@ int main() {
             gesture::start(gesture::make_stroke_handler(a, std::move(strokes)),
                            platform::build_event_source(), a.platform.clock());
         };
-        return shell::setup_application(app, services);
+        const Status set_up = shell::setup_application(app, services);
+        // This program has started: its start is confirmed (the guard of an update stands down) and
+        // what the update kept beside it can go.
+        if (set_up.ok() && program_path.ok()) updates::confirm_start(program_path.value());
+        return set_up;
     };
     startup.on_menu_event = [&](app::AppHandle& app, const std::string& id) {
         shell::on_tray_menu_event(app, surface_services, id);

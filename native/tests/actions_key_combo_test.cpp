@@ -83,8 +83,9 @@ TEST(KeyComboRoundTrip, EveryKeyWithEverySetOfModifiersComesBackFromItsSpec) {
 }
 
 TEST(KeyComboGlyphs, ModifiersInCanonicalOrderThenTheKey) {
-    EXPECT_EQ(KeyCombo::parse("command+shift+4")->glyphs(), "⇧⌘4");
-    EXPECT_EQ(KeyCombo::parse("command+option+control+shift+backslash")->glyphs(), "⌃⌥⇧⌘\\");
+    EXPECT_EQ(KeyCombo::parse("command+shift+4")->glyphs(), "Shift+Super+4");
+    EXPECT_EQ(KeyCombo::parse("command+option+control+shift+backslash")->glyphs(),
+              "Ctrl+Alt+Shift+Super+\\");
     EXPECT_EQ(KeyCombo::parse("space")->glyphs(), "空格");
 }
 

@@ -81,8 +81,8 @@ TEST(KeyTable, X11KeysymNamesExist) {
 TEST(KeyTablesJson, HoldsThePageColumnsInTableOrder) {
     const std::string json = key_tables_json();
     EXPECT_TRUE(json.starts_with(
-        R"({"KEY_MODIFIERS":[["control","⌃","ctrlKey"],["option","⌥","altKey"],)"
-        R"(["shift","⇧","shiftKey"],["command","⌘","metaKey"]],"KEYS":[["a","KeyA","A"],)"))
+        R"({"KEY_MODIFIERS":[["control","Ctrl","ctrlKey"],["option","Alt","altKey"],)"
+        R"(["shift","Shift","shiftKey"],["command","Super","metaKey"]],"KEYS":[["a","KeyA","A"],)"))
         << json.substr(0, 200);
     EXPECT_NE(json.find(R"(["backslash","Backslash","\\"],["semicolon","Semicolon",";"],)"
                         R"(["quote","Quote","'"],)"),

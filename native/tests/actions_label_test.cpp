@@ -49,12 +49,14 @@ TEST(ActionLabel, BuiltinsAndApps) {
 }
 
 TEST(ActionLabel, Keys) {
-    expect_labels(
-        {LabelCase{"keys:command+shift+4", "按 ⇧⌘4"}, LabelCase{"keys:shift+command+4", "按 ⇧⌘4"},
-         LabelCase{"keys:control+command+q", "按 ⌃⌘Q"}, LabelCase{"keys:command+space", "按 ⌘空格"},
-         LabelCase{"keys:option+escape", "按 ⌥esc"}, LabelCase{"keys:a", "按 A"},
-         LabelCase{"keys:", std::nullopt}, LabelCase{"keys:command", std::nullopt},
-         LabelCase{"keys:command+command+a", std::nullopt}, LabelCase{"Keys:a", std::nullopt}});
+    expect_labels({LabelCase{"keys:command+shift+4", "按 Shift+Super+4"},
+                   LabelCase{"keys:shift+command+4", "按 Shift+Super+4"},
+                   LabelCase{"keys:control+command+q", "按 Ctrl+Super+Q"},
+                   LabelCase{"keys:command+space", "按 Super+空格"},
+                   LabelCase{"keys:option+escape", "按 Alt+esc"}, LabelCase{"keys:a", "按 A"},
+                   LabelCase{"keys:", std::nullopt}, LabelCase{"keys:command", std::nullopt},
+                   LabelCase{"keys:command+command+a", std::nullopt},
+                   LabelCase{"Keys:a", std::nullopt}});
 }
 
 TEST(ActionLabel, Shortcuts) {

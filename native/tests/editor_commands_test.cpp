@@ -99,7 +99,7 @@ TEST_F(EditorCommands, ListShortcutsWithoutTheToolFailsWithItsReason) {
     // No answer for "shortcuts list": the fake cannot start the tool, as on a desktop without it.
     auto r = app.call("list_shortcuts", "{}", platform::kSettingsWindow);
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error(), "读不出快捷指令：No such file or directory");
+    EXPECT_EQ(r.error(), "读不出快捷指令：文件或文件夹不存在（ENOENT）");
 }
 
 TEST_F(EditorCommands, PickPathAnswersWhenTheChooserCloses) {

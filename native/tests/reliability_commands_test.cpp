@@ -33,6 +33,7 @@ const std::map<std::string, std::string>& good_arguments() {
         {"check_custom_gesture", R"({"samples":[],"replacing":"custom-1"})"},
         {"log_frontend", R"({"message":"dial opened"})"},
         {"open_permission_settings", R"({"kind":"accessibility"})"},
+        {"pause_shortcut", R"({"paused":false})"},
         {"recognize_stroke", R"({"points":[[0,0],[10,10]]})"},
         {"run_action", R"({"action":"sys.mute"})"},
         {"set_glass", R"({"regions":[]})"},

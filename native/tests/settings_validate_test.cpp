@@ -122,7 +122,7 @@ TEST(SettingsValidate, OnlyTheFirstBrokenRuleIsReported) {
              s.shortcut = "Shift+A";
              s.interactionMode = "x";
          },
-         "只按 ⇧ 加一个键会和打字冲突，再加一个 ⌘、⌃ 或 ⌥"},
+         "只按 Shift 加一个键会和打字冲突，再加一个 Super、Ctrl 或 Alt"},
         {"dead zone before drag threshold",
          [](Settings& s) {
              s.deadZone = 10;

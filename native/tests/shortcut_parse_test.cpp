@@ -71,7 +71,7 @@ TEST(ParseShortcut, AcceptedTextsAndTheirAccelerators) {
 
 TEST(ParseShortcut, RefusalsNameTheFirstBrokenRule) {
     const std::string need = "快捷键必须包含至少一个修饰键";
-    const std::string shift = "只按 ⇧ 加一个键会和打字冲突，再加一个 ⌘、⌃ 或 ⌥";
+    const std::string shift = "只按 Shift 加一个键会和打字冲突，再加一个 Super、Ctrl 或 Alt";
     const struct {
         std::string text;
         std::string message;

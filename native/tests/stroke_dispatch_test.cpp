@@ -113,6 +113,9 @@ TEST(StrokePayloadWriter, CompactKeysInOrderWithFloatingCoordinates) {
         R"({"phase":"end","points":[],"origin":[0.0,0.0],"gesture":"circle","label":"个人文件夹"})");
     EXPECT_EQ(StrokePayload::end(std::nullopt, std::nullopt).serialize(),
               R"({"phase":"end","points":[],"origin":[0.0,0.0],"gesture":null,"label":null})");
+    EXPECT_EQ(
+        StrokePayload::failed("z", "个人文件夹", "打不开：/root").serialize(),
+        R"({"phase":"failed","points":[],"origin":[0.0,0.0],"gesture":"z","label":"个人文件夹","error":"打不开：/root"})");
 }
 
 // With gestures off the page still gets the moves (it ignores them outside its ink mode), and
@@ -146,6 +149,7 @@ TEST(StrokeDispatch, EndOutcomes) {
         std::vector<std::string> ran;
         std::optional<app::LogicalPoint> anchor_before_action;
         std::optional<app::LogicalPoint> anchor_after_action;
+        std::vector<std::string> sent_after_action = {};  // to the page, once the action ran
     };
     const app::LogicalPoint c{40, 50};
     const std::string unbound = "stroke recognized but unbound; nothing to run";
@@ -209,7 +213,8 @@ TEST(StrokeDispatch, EndOutcomes) {
          {"GyroLune: 手势动作失败：这台电脑上没有「备忘录」"},
          {"app.notes"},
          c,
-         std::nullopt},
+         std::nullopt,
+         {StrokePayload::failed("circle", "备忘录", "这台电脑上没有「备忘录」").serialize()}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -226,7 +231,9 @@ TEST(StrokeDispatch, EndOutcomes) {
         EXPECT_EQ(rig.anchor(), k.anchor_before_action);
         EXPECT_TRUE(rig.ran.empty());  // the action runs on the main thread, later
 
+        rig.host().clear_records();
         rig.host().drain();
+        EXPECT_EQ(rig.strokes_seen(), k.sent_after_action);
         EXPECT_EQ(rig.ran, k.ran);
         if (!k.ran.empty()) {  // the anchor was in place when the action ran
             EXPECT_EQ(rig.anchors_seen, std::vector<std::optional<app::LogicalPoint>>{c});

@@ -57,14 +57,14 @@ TEST(SystemShortcuts, ListFailures) {
     };
     ToolOutcome missing;
     missing.state = ToolOutcome::State::not_started;
-    missing.start_error = "No such file or directory";
+    missing.start_error = "文件或文件夹不存在（ENOENT）";
     ToolOutcome hung;
     hung.state = ToolOutcome::State::timed_out;
     ToolOutcome killed;
     killed.state = ToolOutcome::State::signalled;
     killed.code = 9;
     const Case cases[] = {
-        {"missing tool", missing, "读不出快捷指令：No such file or directory"},
+        {"missing tool", missing, "读不出快捷指令：文件或文件夹不存在（ENOENT）"},
         {"error output", exited(1, "x\n", "  no access \n"), "no access"},
         {"silent failure", exited(3, ""), "读不出快捷指令：shortcuts 退出码 3"},
         {"hang", hung, "读不出快捷指令：shortcuts 超过 10 秒没有结束"},
@@ -88,7 +88,7 @@ TEST(SystemShortcuts, RunReportsOneEscapedLogLine) {
     };
     ToolOutcome missing;
     missing.state = ToolOutcome::State::not_started;
-    missing.start_error = "No such file or directory";
+    missing.start_error = "文件或文件夹不存在（ENOENT）";
     ToolOutcome hung;
     hung.state = ToolOutcome::State::timed_out;
     const Case cases[] = {
@@ -96,7 +96,7 @@ TEST(SystemShortcuts, RunReportsOneEscapedLogLine) {
         {"failed", exited(1, "", "line one\nline\x1b[31mtwo\n"),
          "shortcut FAILED: 早安: line one\\nline\\u{1b}[31mtwo"},
         {"silent", exited(2, ""), "shortcut FAILED: 早安: exit status 2"},
-        {"missing", missing, "shortcut FAILED: 早安: No such file or directory"},
+        {"missing", missing, "shortcut FAILED: 早安: 文件或文件夹不存在（ENOENT）"},
         {"hang", hung, "shortcut FAILED: 早安: timed out after 600 s"},
     };
     for (const auto& c : cases) {

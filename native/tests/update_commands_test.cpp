@@ -108,7 +108,7 @@ TEST(UpdateCommands, ReleaseNotesReachThePageAsTextAndNeverTheLog) {
     EXPECT_EQ(u.log(), "update available: 0.2.0\n");
 }
 
-TEST(UpdateCommands, InstallWhileUpToDateAnswersSoAndLogsNothing) {
+TEST(UpdateCommands, InstallWhileUpToDateAnswersSoAndLogsOnlyAFailure) {
     UpdateShell u;
     u.transport.set_reply(kTestEndpoint, 204);
     auto reply = u.shell.call("install_update");
@@ -121,6 +121,8 @@ TEST(UpdateCommands, InstallWhileUpToDateAnswersSoAndLogsNothing) {
     ASSERT_FALSE(reply.ok());
     EXPECT_EQ(reply.error(), "暂时检查不了更新：更新服务器答复 HTTP 503");
     EXPECT_TRUE(u.image.execs().empty());
+    EXPECT_EQ(u.log(), "update install FAILED: 暂时检查不了更新：更新服务器答复 HTTP 503\n")
+        << "a failure is logged with its reason";
 }
 
 TEST(UpdateCommands, ABuildWithoutEndpointOrKeySaysSoEverywhere) {
@@ -139,7 +141,9 @@ TEST(UpdateCommands, ABuildWithoutEndpointOrKeySaysSoEverywhere) {
             EXPECT_EQ(reply.error(), "这个版本没有配置更新服务") << command;
         }
         start_startup_update_check(u.shell.handle, u.services);
-        EXPECT_EQ(u.log(), "update check: not started, updates are not configured in this build\n");
+        EXPECT_EQ(u.log(),
+                  "update install FAILED: 这个版本没有配置更新服务\n"
+                  "update check: not started, updates are not configured in this build\n");
         EXPECT_TRUE(u.transport.requests().empty());
     }
     UpdateShell configured;
@@ -163,6 +167,27 @@ TEST(UpdateCommands, TheStartupCheckWaitsTenSecondsThenChecksOnce) {
     EXPECT_EQ(found.shell.handle.state.pending_update.get(),
               (app::UpdateInfo{"0.2.0", std::nullopt}));
     EXPECT_EQ(update_events(found).size(), 3u);
+}
+
+TEST(UpdateCommands, ARolledBackUpdateIsToldInTheLogOnStandardErrorAndInUpdateStatus) {
+    UpdateShell u;
+    ::testing::internal::CaptureStderr();
+    tell_rolled_back_update(u.services, {"0.2.0", "启动到一半就退出了"}, "0.1.0");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string text =
+        "新版本 0.2.0 没能在这台电脑上启动（启动到一半就退出了），已经换回 0.1.0";
+    EXPECT_EQ(u.log(), "update rolled back: " + text + "\n");
+    EXPECT_EQ(err, "GyroLune: " + text + "\n");
+
+    EXPECT_EQ(u.shell.call("update_status").value(),
+              R"({"version":null,"notes":null,"rolledBack":")" + text + R"("})")
+        << "no update known yet: the page sees no version, so it shows no banner";
+    u.transport.set_reply(kTestEndpoint, 200, update_manifest("0.2.0", "sig"));
+    ASSERT_TRUE(u.shell.call("check_update").ok());
+    EXPECT_EQ(u.shell.call("update_status").value(),
+              R"({"version":"0.2.0","notes":"修复","rolledBack":")" + text + R"("})")
+        << "the note stays for the run, beside the update found again";
+    EXPECT_EQ(count(u.log(), "update rolled back: "), 1);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ export function createPreviewHost(getStorage) {
       .replace(/\/+$/, "")
       .split("/")
       .pop()
-      .replace(/\.app$/, "");
+      .replace(/\.desktop$/, "");
     return { name, bundleId: `${PREVIEW_BUNDLE_PREFIX}.${name.toLowerCase()}` };
   }
 
@@ -133,7 +133,7 @@ export function createPreviewHost(getStorage) {
       case "list_shortcuts":
         return ["整理桌面", "翻译选中的文字", "专注模式"];
       case "pick_path":
-        return "/Users/preview/Documents/项目资料";
+        return "/home/preview/文档/项目资料";
       case "default_dial":
         return FALLBACK_DIAL_MENU.map((item) => ({ ...item, items: [...item.items] }));
       case "active_dial":

@@ -21,7 +21,13 @@ import { byId } from "../core/dom.js";
 import { getActionCatalog } from "../picker/catalog.js";
 import { setSaveStatus } from "../settings/toast.js";
 import { dialDrafts, renderDialPreview } from "./drafts.js";
-import { commitDialDraft, renderDialEditor, rowControlOf, saveDialDrafts } from "./rows.js";
+import {
+  commitDialDraft,
+  endRowPress,
+  renderDialEditor,
+  rowControlOf,
+  saveDialDrafts,
+} from "./rows.js";
 
 /** The save status line, in its error style when `bad`. */
 function dialStatus(text, bad = false) {
@@ -137,6 +143,10 @@ export function bindDialEditor() {
   on("dialItemList", "pointermove", (event) => {
     dialDrafts.pointer = { x: event.clientX, y: event.clientY };
   });
+  on("dialItemList", "pointerdown", () => (dialDrafts.pressed = true));
+  for (const type of ["pointerup", "pointercancel"]) {
+    window.addEventListener(type, () => dialDrafts.pressed && endRowPress(), true);
+  }
   on("dialItemList", "pointerleave", () => {
     dialDrafts.pointer = null;
     dialDrafts.focusedRow = -1;

@@ -11,12 +11,15 @@ import { getActionCatalog, loadActionCatalog } from "../picker/catalog.js";
 /**
  * The dial editor's state: `drafts` (model.js: the default dial, the app dials, the dial on
  * screen, the app edited and the ring path), the row under the pointer and where the pointer is,
- * and the rows' keys.
+ * whether a pointer button is down over the rows (and a redraw waits for its end), and the rows'
+ * keys.
  */
 export const dialDrafts = {
   drafts: dialDraftsFrom(null),
   focusedRow: -1,
   pointer: null, // {x, y}: the pointer's last place over the list (client pixels), else null
+  pressed: false,
+  redrawAfterPress: false,
   focusAfter: null, // {index, control}: the control the next rebuild focuses
   lastFocus: null, // the control of the list that had the focus last
   rowKeys: new WeakMap(),

@@ -9,6 +9,7 @@ import {
   SUBMENU_VALUE,
   carryRowKeys,
   commitRing,
+  cutCodePoints,
   dialBreadcrumb,
   dialDraftsFrom,
   dialIconDrawing,
@@ -32,6 +33,12 @@ import { createActionPicker } from "../picker/action-picker.js";
 import { applySettings, refuseUnreadSettings } from "../settings/save.js";
 import { dialDrafts, renderDialPreview, rowKey } from "./drafts.js";
 
+/** Runs `task` once the next frame has been painted. */
+const afterPaint = (task) => requestAnimationFrame(() => setTimeout(task, 0));
+
+/** How many characters a label field takes (emoji count as one). */
+const LABEL_INPUT_MAX = 6;
+
 const TOOL_ICONS = Object.freeze({
   enter: "M6 3.5 10.5 8 6 12.5",
   up: "M8 12.5v-9M4 7l4-3.5L12 7",
@@ -53,14 +60,49 @@ export async function saveDialDrafts() {
   return ok;
 }
 
-/** Puts `ring` in place of the ring on screen, draws the rows again (animated) and saves. */
-export function commitDialDraft(ring) {
-  carryRowKeys(editorRing(dialDrafts.drafts), ring, dialDrafts.rowKeys);
-  dialDrafts.drafts = commitRing(dialDrafts.drafts, ring);
+function redrawRows() {
+  dialDrafts.redrawAfterPress = false;
   const list = byId("dialItemList");
   if (list) flip(list, ".dial-row", (el) => el.dataset.key, renderDialEditor);
   else renderDialEditor();
+}
+
+/**
+ * Puts `ring` in place of the ring on screen, draws the rows again (animated) and saves. While a
+ * pointer button is down over the rows (a label's change as the press takes its focus) the rows
+ * are drawn once the press has ended, so the click lands on the control it was pressed on.
+ */
+export function commitDialDraft(ring) {
+  carryRowKeys(editorRing(dialDrafts.drafts), ring, dialDrafts.rowKeys);
+  dialDrafts.drafts = commitRing(dialDrafts.drafts, ring);
+  if (dialDrafts.pressed) dialDrafts.redrawAfterPress = true;
+  else redrawRows();
   return saveDialDrafts();
+}
+
+/** The press over the rows has ended: rows left undrawn during it are drawn after its click. */
+export function endRowPress() {
+  dialDrafts.pressed = false;
+  if (dialDrafts.redrawAfterPress) setTimeout(() => dialDrafts.redrawAfterPress && redrawRows(), 0);
+}
+
+/**
+ * A label field stops taking input at six characters, an emoji counting as one: what was just put
+ * in past the sixth goes again, as an edit of the user's (a value set from script would keep the
+ * field's change from firing).
+ */
+function capLabelInput(label) {
+  const excess = [...label.value].length - LABEL_INPUT_MAX;
+  if (excess <= 0) return;
+  const caret = label.selectionEnd ?? label.value.length;
+  const before = [...label.value.slice(0, caret)];
+  const from =
+    before.length >= excess
+      ? before.slice(0, before.length - excess).join("").length
+      : cutCodePoints(label.value, LABEL_INPUT_MAX).length;
+  const to = before.length >= excess ? caret : label.value.length;
+  label.setSelectionRange(from, to);
+  document.execCommand("delete");
 }
 
 function toolButton(icon, title, { danger = false, disabled = false } = {}) {
@@ -93,7 +135,10 @@ function renderDialRow(item, index, ring) {
     dialDrafts.focusedRow = index;
     renderDialPreview();
   });
-  const commitItem = (next) => commitDialDraft(ringWithItem(ring, index, next));
+  // The ring as it is now: a press's deferred redraw may leave these rows showing an older one.
+  const ringNow = () => editorRing(dialDrafts.drafts);
+  const itemNow = () => ringNow()[index] ?? item;
+  const commitItem = (next) => commitDialDraft(ringWithItem(ringNow(), index, next));
 
   const icon = document.createElement("select");
   icon.className = "dial-row-icon";
@@ -103,20 +148,24 @@ function renderDialRow(item, index, ring) {
   icon.value = isDialIcon(item.icon) ? item.icon : "note";
   icon.addEventListener("change", (event) => {
     event.stopPropagation();
-    commitItem({ ...item, icon: icon.value });
+    commitItem({ ...itemNow(), icon: icon.value });
   });
 
   const label = document.createElement("input");
   label.type = "text";
   label.className = "dial-row-label";
   label.dataset.control = "label";
-  label.maxLength = 12; // cut to six characters on commit, which counts emoji as one
+  label.maxLength = LABEL_INPUT_MAX * 2; // two code units per emoji; the input handler cuts
   label.placeholder = "名称";
   label.value = item.label;
   label.setAttribute("aria-label", "名称");
+  label.addEventListener("input", (event) => {
+    if (!event.isComposing) capLabelInput(label);
+  });
+  label.addEventListener("compositionend", () => capLabelInput(label));
   label.addEventListener("change", (event) => {
     event.stopPropagation();
-    commitItem({ ...item, label: dialLabel(label.value) });
+    commitItem({ ...itemNow(), label: dialLabel(label.value) });
   });
 
   const picker = createActionPicker({
@@ -128,9 +177,25 @@ function renderDialRow(item, index, ring) {
   picker.querySelector(".action-select").dataset.control = "action";
   picker.addEventListener("change", (event) => {
     event.stopPropagation();
-    const next = itemWithAction(item, picker.value, (text) => window.confirm(text));
-    if (next === null) renderDialEditor();
-    else commitItem(next);
+    const value = picker.value;
+    const settle = (ask) => {
+      const next = itemWithAction(itemNow(), value, ask);
+      if (next === null) renderDialEditor();
+      else commitItem(next);
+    };
+    let asks = false;
+    const unasked = itemWithAction(itemNow(), value, () => {
+      asks = true;
+      return false;
+    });
+    if (!asks) {
+      if (unasked === null) renderDialEditor();
+      else commitItem(unasked);
+      return;
+    }
+    // The question (a submenu's items would go) waits for a painted frame: asked from inside the
+    // select popup's answer, the page would stop painting behind the dialog.
+    afterPaint(() => settle((text) => window.confirm(text)));
   });
 
   const tools = document.createElement("div");
@@ -144,15 +209,15 @@ function renderDialRow(item, index, ring) {
     tools.append(enter);
   }
   const up = toolButton("up", "上移", { disabled: index === 0 });
-  up.addEventListener("click", () => commitDialDraft(moveInRing(ring, index, index - 1)));
+  up.addEventListener("click", () => commitDialDraft(moveInRing(ringNow(), index, index - 1)));
   const down = toolButton("down", "下移", { disabled: index === ring.length - 1 });
-  down.addEventListener("click", () => commitDialDraft(moveInRing(ring, index, index + 1)));
+  down.addEventListener("click", () => commitDialDraft(moveInRing(ringNow(), index, index + 1)));
   const remove = toolButton("remove", "删除", {
     danger: true,
     disabled: ring.length <= DIAL_MIN_ITEMS,
   });
   remove.addEventListener("click", () => {
-    const next = ringWithout(ring, index);
+    const next = ringWithout(ringNow(), index);
     if (!next) return;
     dialDrafts.focusAfter = { index, control: "remove" };
     commitDialDraft(next);

@@ -143,7 +143,8 @@ export function bindRecorder() {
   byId("recordRedo").addEventListener("click", resetRecorder);
   input.addEventListener("input", renderRecorder);
   input.addEventListener("keydown", (event) => {
-    if (event.key === "Enter") {
+    // An Enter that ends an input method's composition picks the word; it does not save.
+    if (event.key === "Enter" && !event.isComposing && event.keyCode !== 229) {
       event.preventDefault();
       saveRecordedGesture();
     } else if (event.key === "Escape") {

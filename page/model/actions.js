@@ -45,6 +45,17 @@ export function pathName(path) {
   return parts.length > 0 ? parts[parts.length - 1] : path;
 }
 
+/**
+ * The short name of an action id that is kept although nothing answers to it any more: an
+ * application's desktop entry by its file name ("app:/…/gone.desktop" → "gone"), anything else as
+ * it is stored.
+ */
+export function staleActionName(id) {
+  if (!isText(id)) return "";
+  if (!id.startsWith("app:")) return id;
+  return pathName(id.slice("app:".length)).replace(/\.desktop$/, "") || id;
+}
+
 // The core's white space (Unicode White_Space) and control characters, so the page refuses
 // exactly what the core would.
 const CORE_SPACE =

@@ -1,6 +1,7 @@
 // The gesture library: the eleven built-in gestures, the modifier pairs that arm a stroke, the
 // recorded gestures (their ids, their check on load and their icons drawn from a sample).
 
+import { modifierKeyNames } from "./keys.js";
 import { deepFreeze, isBlank, isFiniteNumber, isObject, isText, own } from "./values.js";
 
 /**
@@ -44,13 +45,16 @@ export const GESTURE_LIBRARY = deepFreeze([
 /** The ids of the built-in gestures. */
 export const GESTURE_IDS = Object.freeze(new Set(GESTURE_LIBRARY.map((g) => g.id)));
 
-/** The modifier pairs a stroke can be drawn with, each with its label. */
-export const GESTURE_MODIFIERS = deepFreeze([
-  { id: "control+option", label: "⌃ ⌥" },
-  { id: "option+shift", label: "⌥ ⇧" },
-  { id: "control+shift", label: "⌃ ⇧" },
-  { id: "command+option", label: "⌘ ⌥" },
-]);
+/**
+ * The modifier pairs a stroke can be drawn with, each with its label: the keys' names in the order
+ * Ctrl Alt Shift Super, one blank between them ("Ctrl Alt").
+ */
+export const GESTURE_MODIFIERS = deepFreeze(
+  ["control+option", "option+shift", "control+shift", "command+option"].map((id) => ({
+    id,
+    label: modifierKeyNames(id.split("+")).join(" "),
+  })),
+);
 
 /** The ids of the modifier pairs. */
 export const MODIFIER_IDS = Object.freeze(new Set(GESTURE_MODIFIERS.map((m) => m.id)));

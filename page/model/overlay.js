@@ -53,15 +53,19 @@ export const CROSS_GLYPH = "M14 14 34 34M34 14 14 34";
 
 /**
  * The end of a stroke: the ink's tone and how long the ink stays before it dissolves. An action
- * runs: out of the way quickly; recognised but unbound, or not recognised: linger to explain.
+ * runs: out of the way quickly; recognised but unbound, not recognised, or its action failed
+ * (`error`): linger to explain.
  */
-export function strokeOutcome({ gesture, label } = {}) {
-  if (!hasText(gesture)) return { tone: "miss", delay: 1100 };
+export function strokeOutcome({ gesture, label, error } = {}) {
+  if (!hasText(gesture) || hasText(error)) return { tone: "miss", delay: 1100 };
   return hasText(label) ? { tone: "hit", delay: 560 } : { tone: "hit", delay: 1300 };
 }
 
-/** The badge's glyph, title, line and state for an "end" payload among the known gestures. */
-export function badgeContent({ gesture, label } = {}, library = []) {
+/**
+ * The badge's glyph, title, line and state for an "end" payload among the known gestures; with the
+ * `error` of a "failed" one, the gesture's glyph and name over the error, in the miss state.
+ */
+export function badgeContent({ gesture, label, error } = {}, library = []) {
   const entry = hasText(gesture) ? library.find((g) => g.id === gesture) : undefined;
   if (!entry) {
     return {
@@ -71,6 +75,8 @@ export function badgeContent({ gesture, label } = {}, library = []) {
       state: "miss",
     };
   }
+  if (hasText(error))
+    return { glyph: entry.path || CROSS_GLYPH, title: entry.name, line: error, state: "miss" };
   const bound = hasText(label);
   return {
     glyph: entry.path || CROSS_GLYPH,

@@ -14,7 +14,7 @@ export const GESTURE_STATE_TEXTS = deepFreeze({
   },
   off: {
     runtime: "全局手势未在工作",
-    detail: "把下面两项授权打开即可，不用退出重开。",
+    detail: "下面两项都就绪才能监听：X11 会话一般自带，Wayland 会话里没有。",
     pill: "手势未在工作",
   },
 });

@@ -1,8 +1,9 @@
 // The summon shortcut as accelerator text: the presets, turning a recorded combination into one,
-// its glyphs and keycaps, the recorder's step for each key event, and the registration texts.
+// how it reads (a run and keycaps), the recorder's step for each key event, and the registration
+// texts.
 
 import { GESTURE_MODIFIERS } from "./gestures.js";
-import { KEY_MODIFIERS, keysFromEvent } from "./keys.js";
+import { keysFromEvent, keysRun, modifierKeyName, modifierKeyNames } from "./keys.js";
 import { hasOwn, isText } from "./values.js";
 
 /** The accelerator name of each recorded modifier. */
@@ -43,13 +44,15 @@ export const SHORTCUT_PRESETS = Object.freeze([
   "CommandOrControl+Shift+Space",
 ]);
 
-const SHORTCUT_GLYPHS = Object.freeze({
-  CommandOrControl: "⌘",
-  Command: "⌘",
-  Control: "⌃",
-  Option: "⌥",
-  Alt: "⌥",
-  Shift: "⇧",
+// What each part of an accelerator shows as: the modifier words by their key's name, the named
+// keys by a glyph; letters, digits, function keys and "Space" show as written.
+const SHORTCUT_PART_TEXTS = Object.freeze({
+  CommandOrControl: modifierKeyName("command"),
+  Command: modifierKeyName("command"),
+  Control: modifierKeyName("control"),
+  Option: modifierKeyName("option"),
+  Alt: modifierKeyName("option"),
+  Shift: modifierKeyName("shift"),
   Up: "↑",
   Down: "↓",
   Left: "←",
@@ -69,12 +72,21 @@ const SHORTCUT_GLYPHS = Object.freeze({
   Backquote: "`",
 });
 
+// The modifiers a summon shortcut needs one of besides Shift: "Super、Ctrl 或 Alt".
+const NEEDED_MODIFIERS = `${modifierKeyName("command")}、${modifierKeyName("control")} 或 ${modifierKeyName("option")}`;
+
 /** Why a recorded combination cannot summon the dial. */
 export const SHORTCUT_ERRORS = Object.freeze({
   key: "这个键不能当召唤快捷键",
-  modifier: "要配一个修饰键（⌘、⌃、⌥ 或 ⇧）",
-  shiftOnly: "只按 ⇧ 加一个键会和打字冲突，再加一个 ⌘、⌃ 或 ⌥",
+  modifier: `要配一个修饰键（${NEEDED_MODIFIERS}）`,
+  shiftOnly: `只按 ${modifierKeyName("shift")} 加一个键会和打字冲突，再加一个 ${NEEDED_MODIFIERS}`,
 });
+
+/** The recorder's note while it records: what to press, and what never reaches it. */
+export const SHORTCUT_RECORDING_NOTE =
+  `按下想要的组合（要带 ${NEEDED_MODIFIERS}）；` +
+  `系统自己占着的组合（比如 ${keysRun([modifierKeyName("command"), "Space"])}）录不到。` +
+  "当前这组召唤快捷键和别的应用占着的组合也到不了这里。esc 取消";
 
 const SHORTCUT_MODIFIER_ORDER = Object.freeze(["control", "option", "shift", "command"]);
 
@@ -104,27 +116,26 @@ export function shortcutFromKeys(spec) {
   return { value: [...modifiers.map((m) => SHORTCUT_MODIFIER_NAMES[m]), keyName].join("+") };
 }
 
-const shortcutGlyph = (part) => (hasOwn(SHORTCUT_GLYPHS, part) ? SHORTCUT_GLYPHS[part] : part);
+const partText = (part) => (hasOwn(SHORTCUT_PART_TEXTS, part) ? SHORTCUT_PART_TEXTS[part] : part);
 
-/** The accelerator as one run of glyphs ("⌘⇧D"). */
-export const formatShortcut = (shortcut) =>
-  String(shortcut ?? "")
-    .split("+")
-    .map(shortcutGlyph)
-    .join("");
-
-/** The accelerator as keycaps (["⌘", "⇧", "D"]). */
+/** The accelerator as keycaps in its written order (["Super", "Shift", "D"]). */
 export const shortcutKeys = (shortcut) =>
   String(shortcut ?? "")
     .split("+")
     .filter((part) => part !== "")
-    .map(formatShortcut);
+    .map(partText);
 
-/** The label of a gesture modifier pair ("⌃ ⌥"); anything unknown shows the first pair. */
+/** The accelerator as one run, as a sentence writes it ("Super+Shift+D"). */
+export const formatShortcut = (shortcut) => keysRun(shortcutKeys(shortcut));
+
+/** The label of a gesture modifier pair ("Ctrl Alt"); anything unknown shows the first pair. */
 export function formatModifier(id) {
   const entry = GESTURE_MODIFIERS.find((m) => m.id === id);
   return (entry ?? GESTURE_MODIFIERS[0]).label;
 }
+
+/** A gesture modifier pair as one run ("Ctrl+Alt"); anything unknown shows the first pair. */
+export const modifierRun = (id) => keysRun(formatModifier(id).split(" "));
 
 /** The line under the shortcut: whether the system took it or not. */
 export const SHORTCUT_STATUS = Object.freeze({
@@ -132,18 +143,15 @@ export const SHORTCUT_STATUS = Object.freeze({
   missing: "这组快捷键没能启用，多半是被别的应用占了——换一组试试",
 });
 
-/** The glyphs of held modifiers, always in the order ⌃ ⌥ ⇧ ⌘. */
-export const modifierGlyphs = (names) =>
-  KEY_MODIFIERS.filter(([name]) => names.includes(name)).map(([, glyph]) => glyph);
-
 /**
  * One key event while the summon shortcut is recorded: {kind: "pending", glyphs} while only
- * modifiers are involved, "ignore" for any other key-up, "cancel" for Escape alone, {kind: "error",
- * text} for a refused combination (recording goes on) or {kind: "value", value} for an accepted one.
+ * modifiers are involved (`glyphs` are the held modifiers' names, in the order Ctrl Alt Shift
+ * Super), "ignore" for any other key-up, "cancel" for Escape alone, {kind: "error", text} for a
+ * refused combination (recording goes on) or {kind: "value", value} for an accepted one.
  */
 export function recorderKeyStep(event, { superHeld = false } = {}) {
   const result = keysFromEvent(event, { superHeld });
-  if (result.pending) return { kind: "pending", glyphs: modifierGlyphs(result.pending) };
+  if (result.pending) return { kind: "pending", glyphs: modifierKeyNames(result.pending) };
   if (event?.type === "keyup") return { kind: "ignore" };
   if (result.unsupported) return { kind: "error", text: SHORTCUT_ERRORS.key };
   if (result.spec === "escape") return { kind: "cancel" };

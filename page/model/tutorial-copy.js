@@ -1,7 +1,7 @@
 // The tutorial's steps and their copy, with the shortcut and the gesture modifier written in.
 
 import { DEFAULT_SETTINGS } from "./settings.js";
-import { formatModifier, formatShortcut } from "./shortcut.js";
+import { formatShortcut, modifierRun } from "./shortcut.js";
 import { deepFreeze, isObject, isText } from "./values.js";
 
 /**
@@ -35,7 +35,7 @@ export const TUTORIAL_STEPS = deepFreeze([
     kind: "permission",
     eyebrow: "权限",
     title: "让手势真正生效",
-    body: "全局手势需要系统的两项授权。打开开关后这里会自己变绿，不用退出重开。",
+    body: "全局手势要用到 X 服务器的两项功能：模拟按键和全局输入。两项都就绪时这里会自己变绿。",
   },
 ]);
 
@@ -55,12 +55,12 @@ export function tutorialStep(index) {
 /** Literal replacement: split and join, so "$&" or "$1" in a value stays exactly as typed. */
 const replaceAll = (text, token, value) => text.split(token).join(value);
 
-/** A step text with {shortcut} in glyphs and {modifier} as its label without blanks. */
+/** A step text with {shortcut} and {modifier} written as runs of key names ("Super+Shift+D"). */
 export function tutorialCopy(text, settings = DEFAULT_SETTINGS) {
   const source = isObject(settings) ? settings : DEFAULT_SETTINGS;
   const shortcut = formatShortcut(
     isText(source.shortcut) ? source.shortcut : DEFAULT_SETTINGS.shortcut,
   );
-  const modifier = formatModifier(source.gestureModifier).replace(/\s+/g, "");
+  const modifier = modifierRun(source.gestureModifier);
   return replaceAll(replaceAll(String(text ?? ""), "{shortcut}", shortcut), "{modifier}", modifier);
 }

@@ -145,7 +145,7 @@ export function permissionView(status) {
     ready,
     note: ready
       ? "手势已经在工作了，随时可以画。"
-      : "点「去打开」会直接跳到系统设置里对应的那一页。",
+      : "这两项由 X 服务器提供，不用在哪里授权；Wayland 会话里没有，要在登录界面换成 X11 会话。",
     readyLine: ready ? "手势已就绪" : "等待授权…",
     next: ready ? "开始使用" : "暂时跳过",
   };

@@ -5,6 +5,7 @@ import {
   dialKeyCommand,
   dragState,
   effectiveDragThreshold,
+  eventKey,
   releaseIntent,
   releaseOutcome,
 } from "../dial-render.js";
@@ -85,9 +86,9 @@ function onPointerCancel() {
 
 function onKeyDown(event) {
   superKeys.observe(event);
-  // ⌘ is Super here; some hosts report it only by its key code.
+  // Super as the event flags it or as its key code showed it held (some hosts send only the code).
   const command = event.metaKey === true || superKeys.held();
-  if (command && event.key === ",") {
+  if (command && eventKey(event) === ",") {
     invoke("show_surface", { surface: "settings" }).catch(() => {});
     return;
   }
@@ -95,6 +96,7 @@ function onKeyDown(event) {
   const key = dialKeyCommand(
     {
       key: event.key,
+      code: event.code,
       shiftKey: event.shiftKey,
       metaKey: command,
       ctrlKey: event.ctrlKey,

@@ -10,7 +10,15 @@ import {
   itemsInTurn,
   summonReply,
 } from "../model.js";
-import { GLASS_BUD, dialCenterFor, drawRing, short2, tickHubLabel } from "../dial-render.js";
+import {
+  GLASS_BUD,
+  HINT_BOTTOM,
+  dialCenterFor,
+  drawRing,
+  hintBottomFor,
+  short2,
+  tickHubLabel,
+} from "../dial-render.js";
 import { invoke, uiLog } from "../core/bridge.js";
 import { byId } from "../core/dom.js";
 import { getDebugHints } from "../core/hints.js";
@@ -22,6 +30,26 @@ import { applySelection } from "./dial-pick.js";
 import { startFrameLoop } from "./frame-loop.js";
 import { cancelInkDismissal, hideGestureBadge, inkReset } from "./ink.js";
 import { currentRing, dial, dialRadii, flowBusy, overlayMode, setDialMode } from "./state.js";
+
+// The hint's keys as last logged: each new text is logged once, so a run can read what was shown.
+let loggedHint = "";
+
+function showShortcutHint() {
+  const hint = byId("shortcutHint");
+  if (!hint) return;
+  hint.textContent = formatShortcut(getSettings().shortcut);
+  if (hint.textContent === loggedHint) return;
+  loggedHint = hint.textContent;
+  uiLog(`dial hint: ${loggedHint}`);
+}
+
+// The hint stays clear of a dial pushed to the bottom edge: it moves above the ring.
+function placeHint(viewport) {
+  const hint = byId("dialHint");
+  if (!hint) return;
+  const bottom = hintBottomFor(dial.center, dialRadii().outer, viewport);
+  hint.style.bottom = bottom === HINT_BOTTOM ? "" : `${bottom}px`;
+}
 
 async function summonPosition() {
   const hinted = atHint(getDebugHints().at);
@@ -74,8 +102,8 @@ export async function openDialAtCursor() {
     setDialMode("dial");
     const epoch = dial.epoch;
     dial.renderedViewport = viewport;
-    const hint = byId("shortcutHint");
-    if (hint) hint.textContent = formatShortcut(getSettings().shortcut);
+    placeHint(viewport);
+    showShortcutHint();
     const active = await activeAsked;
     if (dial.epoch !== epoch) return;
     dial.activeDial = active;

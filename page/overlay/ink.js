@@ -67,11 +67,15 @@ export function inkReset({ fade, live, tone = "accent" } = {}) {
   paintInk(ink);
 }
 
-/** Shows what a finished stroke was: the gesture's glyph and name and its action, by the ink. */
-export function showGestureBadge({ gesture = null, label = null } = {}) {
+/**
+ * Shows what a finished stroke was: the gesture's glyph and name and its action (or the action's
+ * `error`), by the ink.
+ */
+export function showGestureBadge({ gesture = null, label = null, error = null } = {}) {
   const badge = byId("gestureBadge");
   if (!badge) return;
-  const content = badgeContent({ gesture, label }, gestureLibrary(getSettings().customGestures));
+  const library = gestureLibrary(getSettings().customGestures);
+  const content = badgeContent({ gesture, label, error }, library);
   badge.querySelector(".gesture-badge-glyph path")?.setAttribute("d", content.glyph);
   const title = badge.querySelector(".gesture-badge-copy b");
   const line = badge.querySelector(".gesture-badge-copy span");
@@ -128,7 +132,21 @@ function pushStrokePoints(points) {
   for (const p of strokeViewportPoints(points, ink.origin)) inkPush(p.x, p.y);
 }
 
-/** The "gesture-stroke" handler: "begin" takes the overlay over, "move" and "end" count only in ink. */
+/** Tones the ink, shows the badge and schedules the dismissal for how a stroke ended. */
+function showStrokeEnd(result) {
+  const outcome = strokeOutcome(result);
+  ink.tone = outcome.tone;
+  const layer = byId("inkLayer");
+  if (layer) layer.dataset.tone = outcome.tone;
+  showGestureBadge(result);
+  scheduleInkDismissal(outcome.delay);
+}
+
+/**
+ * The "gesture-stroke" handler: "begin" takes the overlay over, "move" and "end" count only in ink;
+ * "failed" (the bound action of the stroke just ended failed) turns its badge into the error while
+ * it still shows, and lingers as a miss does.
+ */
 export function handleStroke(payload) {
   if (!plainObject(payload)) return;
   perf().stroke(payload);
@@ -139,6 +157,7 @@ export function handleStroke(payload) {
     stopLaunchHudFollow();
     startFrameLoop();
     hideGestureBadge();
+    ink.ended = null;
     inkReset({ fade: false, live: true });
     pushStrokePoints(payload.points);
     return;
@@ -150,11 +169,12 @@ export function handleStroke(payload) {
   } else if (payload.phase === "end") {
     const gesture = hasText(payload.gesture) ? payload.gesture : null;
     const label = hasText(payload.label) ? payload.label : null;
-    const outcome = strokeOutcome({ gesture, label });
-    ink.tone = outcome.tone;
-    const layer = byId("inkLayer");
-    if (layer) layer.dataset.tone = outcome.tone;
-    showGestureBadge({ gesture, label });
-    scheduleInkDismissal(outcome.delay);
+    ink.ended = { gesture, label };
+    showStrokeEnd(ink.ended);
+  } else if (payload.phase === "failed") {
+    // Only for the stroke whose badge shows: a new "begin" drops `ended`.
+    const ended = ink.ended;
+    if (!ended || ended.gesture !== payload.gesture || !hasText(payload.error)) return;
+    showStrokeEnd({ ...ended, error: payload.error });
   }
 }

@@ -1,6 +1,6 @@
 // The launch notice: the pill with the summon shortcut and the brand mark, shown once at start.
 
-import { shortcutKeys } from "../model.js";
+import { keysRun, shortcutKeys } from "../model.js";
 import { LAUNCH_HUD_MS, launchHudHold, reducedMotion, tweenTo, wait } from "../motion.js";
 import { mountMark, playMark } from "../brand-mark.js";
 import { invoke, uiLog } from "../core/bridge.js";
@@ -37,6 +37,7 @@ function fillLaunchHudKeys() {
   const word = document.createElement("span");
   word.textContent = "召唤";
   keys.replaceChildren(...caps, word);
+  uiLog(`launch hud keys: ${keysRun(caps.map((kbd) => kbd.textContent))}`);
 }
 
 /** The launch notice: the pill fades in with the brand mark, holds, fades out and the overlay closes. */

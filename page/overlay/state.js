@@ -107,6 +107,7 @@ export const ink = {
   tone: "accent",
   origin: { x: 0, y: 0 },
   dismissal: { timer: null, token: 0 },
+  ended: null, // the current stroke's end, { gesture, label }, once it came
 };
 
 /** A copy of the ink's state for diagnostics and tests. */

@@ -10,7 +10,13 @@
 // `picker.focusSelect()` focuses its select. `leading` is a list of [label, value] options put
 // before the empty one.
 
-import { CUSTOM_ACTION_KINDS, KIND_OPTION, customActionId, parseCustomAction } from "../model.js";
+import {
+  CUSTOM_ACTION_KINDS,
+  KIND_OPTION,
+  customActionId,
+  parseCustomAction,
+  staleActionName,
+} from "../model.js";
 import { uiLog } from "../core/bridge.js";
 import { actionPicker } from "./catalog.js";
 import { PARAM_EDITORS } from "./param-editors.js";
@@ -83,8 +89,9 @@ export function createActionPicker({ value = "", emptyLabel = "暂不绑定", le
       select.value = committed;
       if (select.value !== committed || committed.startsWith(KIND_OPTION)) {
         // Kept and shown as it is stored: an application removed since, say.
-        const orphan = new Option(`${committed}（已失效）`, committed);
+        const orphan = new Option(`${staleActionName(committed)}（已失效）`, committed);
         orphan.className = "orphan";
+        orphan.title = committed;
         select.insertBefore(orphan, select.querySelector("optgroup"));
         orphan.selected = true;
       }

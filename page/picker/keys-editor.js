@@ -1,6 +1,6 @@
 // The action picker's key-combination editor: a field that records the shortcut an action sends.
 
-import { KEY_MODIFIERS, createSuperKeyTracker, keyCaps, keysFromEvent } from "../model.js";
+import { createSuperKeyTracker, keyCaps, keysFromEvent, modifierKeyNames } from "../model.js";
 
 /** An element with the class and text; text always goes in as text. */
 function textSpan(className, text) {
@@ -33,8 +33,6 @@ export function keysEditor({ current, fresh, commit, revert }) {
     if (caps) show(caps);
     else show([], "点这里录快捷键");
   };
-  const glyphsOf = (names) =>
-    KEY_MODIFIERS.filter(([name]) => names.includes(name)).map(([, glyph]) => glyph);
 
   function listen(on) {
     const method = on ? "addEventListener" : "removeEventListener";
@@ -65,8 +63,8 @@ export function keysEditor({ current, fresh, commit, revert }) {
     superKeys.observe(event);
     const result = keysFromEvent(event, { superHeld: superKeys.held() });
     if (result.pending) {
-      const glyphs = glyphsOf(result.pending);
-      show(glyphs, glyphs.length === 0 ? "按下快捷键…" : "");
+      const held = modifierKeyNames(result.pending);
+      show(held, held.length === 0 ? "按下快捷键…" : "");
       return;
     }
     if (event.type === "keyup") return;

@@ -93,9 +93,19 @@ function shortcutsEditor(options) {
   select.addEventListener("change", () => {
     if (select.value !== "") commit(select.value);
   });
+  // A fresh list left without a choice falls back to the old action. WebKitGTK blurs the select
+  // and the page as the select's popup menu takes the grab: that is no leaving, the popup is the
+  // choice being made, so a blur that takes the page's focus with it keeps the list.
   select.addEventListener("blur", () => {
+    if (!fresh) return;
+    let pageLeft = !document.hasFocus();
+    const onPageBlur = () => {
+      pageLeft = true;
+    };
+    window.addEventListener("blur", onPageBlur);
     setTimeout(() => {
-      if (fresh && select.value === "" && select.isConnected) revert();
+      window.removeEventListener("blur", onPageBlur);
+      if (!pageLeft && select.value === "" && select.isConnected) revert();
     }, 0);
   });
   return wrap;

@@ -7,9 +7,38 @@ import { nearestSectorIndex } from "./layout.js";
 
 const command = (type, index) => (index === undefined ? { type } : { type, index });
 
+// The overlay's keys by their key code, for events whose `key` is missing or "Unidentified"
+// (WebKitGTK sends Shift+Tab so).
+const KEYS_BY_CODE = {
+  Comma: ",",
+  Tab: "Tab",
+  Enter: "Enter",
+  NumpadEnter: "Enter",
+  Space: " ",
+  Backspace: "Backspace",
+  Escape: "Escape",
+  ArrowUp: "ArrowUp",
+  ArrowDown: "ArrowDown",
+  ArrowLeft: "ArrowLeft",
+  ArrowRight: "ArrowRight",
+};
+
+/**
+ * The key an event names: its `key`, or, when that is missing or "Unidentified", the key its `code`
+ * stands for (a digit for Digit0–9 and Numpad0–9).
+ */
+export function eventKey(event) {
+  const key = event?.key;
+  if (typeof key === "string" && key !== "" && key !== "Unidentified") return key;
+  const code = typeof event?.code === "string" ? event.code : "";
+  const digit = /^(?:Digit|Numpad)([0-9])$/.exec(code);
+  if (digit) return digit[1];
+  return KEYS_BY_CODE[code] ?? key;
+}
+
 /**
  * What a key does to a ring of `count` items, or null when the key is not the dial's.
- * @param {KeyboardEvent | object} event
+ * @param {KeyboardEvent | object} event its key (or, unidentified, its code) and modifier flags
  * @param {number} count
  * @param {number} selected the selected index, −1 for none
  * @param {{ shape?: string | null }} [options]
@@ -19,7 +48,7 @@ const command = (type, index) => (index === undefined ? { type } : { type, index
 export function dialKeyCommand(event, count, selected, { shape } = {}) {
   const e = event ?? {};
   if (e.metaKey === true || e.ctrlKey === true || e.altKey === true || !(count > 0)) return null;
-  const key = e.key;
+  const key = eventKey(e);
   const shift = e.shiftKey === true;
   const picked = Number.isInteger(selected) && selected >= 0 ? selected : -1;
   if (typeof key === "string" && /^[0-9]$/.test(key)) {

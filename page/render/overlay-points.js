@@ -43,6 +43,23 @@ export function dialCenterFor(position, viewport, outer) {
   return clampPoint(raw, { width: viewport.width, height: viewport.height, margin: outer + 34 });
 }
 
+/** The hint capsule's distance from the viewport's bottom, where it normally sits. */
+export const HINT_BOTTOM = 32;
+/** The band the hint takes at the bottom: its 32 px, its height (about 30 px) and a gap. */
+const HINT_BAND = HINT_BOTTOM + 30 + 14;
+/** The gap between a dial and the hint moved above it (room for a lifted item). */
+const HINT_GAP = 14;
+
+/**
+ * How far above the viewport's bottom the hint capsule goes for a dial at `center` with radius
+ * `outer`: 32 px, or, when the ring would reach into the hint's band (a dial pushed to the bottom
+ * edge), just above the ring's top.
+ */
+export function hintBottomFor(center, outer, viewport) {
+  if (center.y + outer <= viewport.height - HINT_BAND) return HINT_BOTTOM;
+  return Math.round(viewport.height - (center.y - outer) + HINT_GAP);
+}
+
 /** Kept ink points lie at least this far apart. */
 export const INK_MIN_STEP = 2;
 /** A fading ink keeps this much of its most recent movement. */

@@ -1,7 +1,7 @@
 // The settings form: putting the settings into its controls, reading them back as a patch, and
 // everything drawn from the controls' current values.
 
-import { formPatch, formatModifier, interactionModeCopy, sliderSetting } from "../model.js";
+import { formPatch, interactionModeCopy, modifierRun, sliderSetting } from "../model.js";
 import { byId } from "../core/dom.js";
 import { getSettings } from "../core/settings-store.js";
 import { renderFeelPreview, syncRangeFill } from "./feel-preview.js";
@@ -115,9 +115,9 @@ export function refreshSettingsLabels() {
   const modifier = byId("gestureModifierInput");
   if (modifier) modifier.disabled = !enabled;
   for (const { control } of bindingPickers()) control.disabled = !enabled;
-  const glyphs = formatModifier(modifier?.value);
+  const keys = modifierRun(modifier?.value);
   for (const element of document.querySelectorAll(".binding-modifier")) {
-    element.textContent = glyphs;
+    element.textContent = keys;
   }
   syncKeycapPickers();
   syncRangeFill();

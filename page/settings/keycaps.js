@@ -4,12 +4,13 @@
 import {
   GESTURE_MODIFIERS,
   SHORTCUT_PRESETS,
+  SHORTCUT_RECORDING_NOTE,
   formatModifier,
   formatShortcut,
   recorderKeyStep,
   shortcutKeys,
 } from "../model.js";
-import { uiLog } from "../core/bridge.js";
+import { invoke, toText, uiLog } from "../core/bridge.js";
 import { byId } from "../core/dom.js";
 import { getSettings } from "../core/settings-store.js";
 import { refreshPermissions } from "./permissions.js";
@@ -26,13 +27,12 @@ const KEYCAP_PICKERS = Object.freeze([
 ]);
 
 const RECORDER_TEXTS = Object.freeze({
-  start:
-    "按下想要的组合（要带 ⌘、⌃ 或 ⌥）；系统自己占着的组合（比如 ⌘Space）录不到。" +
-    "当前这组召唤快捷键和别的应用占着的组合也到不了这里。esc 取消",
+  start: SHORTCUT_RECORDING_NOTE,
   recordingHint: "按下新的快捷键…",
   recordingName: "正在录快捷键，按 esc 取消",
   idleHint: "录一组…",
   idleName: "自己录一组快捷键",
+  grabbed: "这组按键被别的程序占着，换一组",
 });
 
 /** Fills the gesture modifier's select with one option per modifier. */
@@ -168,6 +168,7 @@ function onRecorderKey(event) {
   settingsWindow.keyRecorder.superKeys.observe(event);
   const step = recorderKeyStep(event, { superHeld: settingsWindow.keyRecorder.superKeys.held() });
   if (step.kind === "pending") {
+    settingsWindow.keyRecorder.held = step.glyphs.length > 0;
     repaintRecorder(step.glyphs);
   } else if (step.kind === "cancel") {
     stopRecording();
@@ -182,8 +183,16 @@ function onRecorderKey(event) {
   }
 }
 
+// Another program's grab of a combination takes the keyboard's focus from the window while the
+// combination's modifiers are down here: the key itself never arrives, only that focus-out.
 function onRecorderBlur() {
-  stopRecording();
+  stopRecording(settingsWindow.keyRecorder.held ? RECORDER_TEXTS.grabbed : "");
+}
+
+// The keycap losing the focus (a click on another control or pane) ends the recording; the
+// window's own focus-out is the window's blur above.
+function onRecorderFocusOut() {
+  if (document.hasFocus()) stopRecording();
 }
 
 function onRecorderHidden() {
@@ -193,9 +202,14 @@ function onRecorderHidden() {
 function startRecording() {
   if (settingsWindow.keyRecorder.recording) return;
   settingsWindow.keyRecorder.recording = true;
+  settingsWindow.keyRecorder.held = false;
+  settingsWindow.keyRecorder.notice = "";
   settingsWindow.keyRecorder.superKeys.reset();
   shortcutNote(RECORDER_TEXTS.start);
   uiLog("shortcut recorder: recording");
+  pauseSummonShortcut(true);
+  settingsWindow.keyRecorder.button?.focus({ preventScroll: true });
+  settingsWindow.keyRecorder.button?.addEventListener("blur", onRecorderFocusOut);
   window.addEventListener("keydown", onRecorderKey, true);
   window.addEventListener("keyup", onRecorderKey, true);
   window.addEventListener("blur", onRecorderBlur);
@@ -203,10 +217,30 @@ function startRecording() {
   repaintRecorder();
 }
 
-function stopRecording() {
+// While recording, the summon shortcut's own grab is let go so that its keys reach the recorder
+// (the core takes it back when the window hides or the page goes away, too).
+function pauseSummonShortcut(paused) {
+  invoke("pause_shortcut", { paused }).catch((error) =>
+    uiLog(`pause_shortcut ${paused} failed: ${toText(error)}`),
+  );
+}
+
+/**
+ * Ends a recording, if one runs (a pane change, say). The note shows the real status again, or
+ * `notice` (in red) when the recording ended for a reason the user must know.
+ */
+export function stopRecording(notice = "") {
   if (!settingsWindow.keyRecorder.recording) return;
   settingsWindow.keyRecorder.recording = false;
+  settingsWindow.keyRecorder.notice = notice;
+  if (notice) {
+    shortcutNote(notice, true);
+    uiLog(`shortcut recorder: stopped: ${notice}`);
+  }
+  settingsWindow.keyRecorder.held = false;
   settingsWindow.keyRecorder.superKeys.reset();
+  settingsWindow.keyRecorder.button?.removeEventListener("blur", onRecorderFocusOut);
+  pauseSummonShortcut(false);
   window.removeEventListener("keydown", onRecorderKey, true);
   window.removeEventListener("keyup", onRecorderKey, true);
   window.removeEventListener("blur", onRecorderBlur);
@@ -227,6 +261,10 @@ function shortcutRecorder() {
     else startRecording();
   });
   settingsWindow.keyRecorder.button = button;
+  // The page going away ends a recording; a page that starts (after a reload, or a web process
+  // that went down mid-recording) takes back a grab that its predecessor left let go.
+  window.addEventListener("pagehide", () => stopRecording());
+  pauseSummonShortcut(false);
   repaintRecorder();
   return button;
 }

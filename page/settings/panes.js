@@ -3,6 +3,7 @@
 
 import { replay } from "../motion.js";
 import { byId } from "../core/dom.js";
+import { stopRecording } from "./keycaps.js";
 import { refreshPermissions } from "./permissions.js";
 import { settingsMain, settingsWindow } from "./state.js";
 
@@ -33,6 +34,8 @@ export function showPane(id, { animate = true } = {}) {
   const pane = typeof id === "string" ? byId(id) : null;
   if (!pane || !pane.classList.contains("pane")) return;
   const changed = settingsWindow.pane !== id;
+  // The shortcut recorder lives on the first pane: leaving it ends a recording.
+  if (changed) stopRecording();
   settingsWindow.pane = id;
   for (const section of document.querySelectorAll("#settingsForm .pane")) {
     section.hidden = section !== pane;

@@ -41,6 +41,12 @@ function paintShortcutStatus() {
   const note = byId("shortcutRuntime");
   // The recorder's own note stands while it records.
   if (!note || settingsWindow.keyRecorder.recording || settingsWindow.status === null) return;
+  // So does the reason a recording ended without a shortcut, until the next recording.
+  if (settingsWindow.keyRecorder.notice) {
+    note.textContent = settingsWindow.keyRecorder.notice;
+    note.classList.add("error");
+    return;
+  }
   const registered = settingsWindow.status.shortcutRegistered;
   note.textContent = registered ? SHORTCUT_STATUS.registered : SHORTCUT_STATUS.missing;
   note.classList.toggle("error", !registered);

@@ -6,8 +6,10 @@ import { byId } from "../core/dom.js";
 /**
  * The settings window's state: the pane shown, the permission poll's timer, the toast's timer,
  * the last permission answer, the form as it was last filled (what the user has changed since),
- * the sliders' stored values, the update note's idle text and timer, the skin category shown, and
- * the summon-shortcut recorder (its keycap, whether it records, the Super keys held meanwhile).
+ * the sliders' stored values, the update note's idle text and timer, the update the banner
+ * offers and the banner's wait for another install, the skin category shown, and
+ * the summon-shortcut recorder (its keycap, whether it records, whether modifiers are down, the
+ * Super keys held meanwhile, the reason the last recording ended when the user must see it).
  */
 export const settingsWindow = {
   pane: "shortcutSection",
@@ -18,8 +20,16 @@ export const settingsWindow = {
   sliders: {},
   updateIdle: "",
   updateTimer: 0,
+  updateOffer: null,
+  updateBannerTimer: 0,
   skinCategory: "all",
-  keyRecorder: { button: null, recording: false, superKeys: createSuperKeyTracker() },
+  keyRecorder: {
+    button: null,
+    recording: false,
+    held: false,
+    notice: "",
+    superKeys: createSuperKeyTracker(),
+  },
 };
 
 /** The window's scrolling main column (the panes' container). */

@@ -1,22 +1,81 @@
 // The update row: whether updates are supported, the banner of a known update, a check on demand
 // and the install.
 
-import { errorText, updateBannerView, updateCheckNote, updateInfo } from "../model.js";
+import {
+  errorText,
+  installFailureView,
+  rolledBackNotice,
+  updateBannerView,
+  updateCheckNote,
+  updateInfo,
+} from "../model.js";
 import { invoke, listen } from "../core/bridge.js";
 import { byId } from "../core/dom.js";
 import { settingsWindow } from "./state.js";
 
 const UPDATE_NOTE_MS = 6000;
 const UPDATE_CHECKING = "正在检查…";
+// How long the banner waits for another install to restart the program before it offers its own.
+const OTHER_INSTALL_MS = 30000;
+
+/** The line under the banner that says why the last install did not go through. */
+function reasonLine() {
+  const banner = byId("updateBanner");
+  if (!banner) return null;
+  let line = byId("updateReason");
+  if (!line) {
+    line = document.createElement("p");
+    line.id = "updateReason";
+    line.className = "update-reason";
+    line.setAttribute("role", "status");
+    line.hidden = true;
+    banner.after(line);
+  }
+  return line;
+}
+
+function showReason(text) {
+  const line = reasonLine();
+  if (!line) return;
+  line.textContent = text;
+  line.hidden = text === "";
+}
+
+// The tooltip goes first: WebKitGTK shows a changed title only once the pointer moves, so the
+// text that matters is also in the banner or the line under it.
+function paintBanner(banner, { text, title, disabled = false }) {
+  banner.title = title;
+  banner.textContent = text;
+  banner.disabled = disabled;
+}
 
 function showUpdate(info) {
   const view = updateBannerView(info);
   const banner = byId("updateBanner");
   if (!view || !banner) return;
+  settingsWindow.updateOffer = info;
+  clearTimeout(settingsWindow.updateBannerTimer);
   banner.hidden = false;
-  banner.disabled = false;
-  banner.textContent = view.text;
-  banner.title = view.title;
+  paintBanner(banner, view);
+  showReason("");
+}
+
+/** The banner after a failed install: the reason beside it, and the state its answer means. */
+function showInstallFailure(banner, error) {
+  const view = installFailureView(error);
+  if (view.state === "current") {
+    banner.hidden = true;
+    showReason(view.reason);
+    return;
+  }
+  paintBanner(banner, { text: view.text, title: view.title, disabled: view.state === "busy" });
+  showReason(view.reason);
+  if (view.state === "busy") {
+    settingsWindow.updateBannerTimer = setTimeout(
+      () => showUpdate(settingsWindow.updateOffer),
+      OTHER_INSTALL_MS,
+    );
+  }
 }
 
 /** Shows the update row when the core supports updates and wires its check and install. */
@@ -33,7 +92,15 @@ export async function bindUpdates() {
   const note = byId("updateNote");
   settingsWindow.updateIdle = note?.textContent ?? "";
   try {
-    showUpdate(await invoke("update_status", {}));
+    const status = await invoke("update_status", {});
+    showUpdate(status);
+    const notice = rolledBackNotice(status);
+    if (note && notice) {
+      // Told for this whole run: the row's idle note is the notice until the program starts again.
+      settingsWindow.updateIdle = notice;
+      note.textContent = notice;
+      note.classList.add("error");
+    }
   } catch {
     // No known update.
   }
@@ -69,15 +136,12 @@ export async function bindUpdates() {
   });
   const banner = byId("updateBanner");
   banner?.addEventListener("click", async () => {
-    banner.disabled = true;
-    banner.textContent = "正在更新…";
-    banner.title = "装好会自动重启";
+    paintBanner(banner, { text: "正在更新…", title: "装好会自动重启", disabled: true });
+    showReason("");
     try {
       await invoke("install_update", {});
     } catch (error) {
-      banner.disabled = false;
-      banner.textContent = "更新没装上，点这里重试";
-      banner.title = errorText(error);
+      showInstallFailure(banner, errorText(error));
     }
   });
 }

@@ -14,8 +14,39 @@ import {
 import { smoothPath, svgElement } from "../dial-render.js";
 import { reducedMotion, replay, wait } from "../motion.js";
 import { checkMark, glyphSvg, h, toUnits } from "./dom.js";
-import { dialScene } from "./stage.js";
+import { STAGE_VIEW, dialScene } from "./stage.js";
 import { later } from "./state.js";
+
+const PAD_GLOW_ID = "padInkGlow";
+
+/**
+ * The ink's glow: a blur under the stroke. Its region is the stage's whole view in user space (with
+ * room for the blur at the edges): one relative to the stroke's box would be flat for a straight
+ * stroke, and cut its glow and half its width (a level one would draw nothing).
+ */
+function padGlow() {
+  const defs = svgElement("defs", {});
+  const room = 40;
+  const filter = svgElement("filter", {
+    id: PAD_GLOW_ID,
+    filterUnits: "userSpaceOnUse",
+    x: STAGE_VIEW.x - room,
+    y: STAGE_VIEW.y - room,
+    width: STAGE_VIEW.width + 2 * room,
+    height: STAGE_VIEW.height + 2 * room,
+  });
+  const merge = svgElement("feMerge", {});
+  merge.append(
+    svgElement("feMergeNode", { in: "blur" }),
+    svgElement("feMergeNode", { in: "SourceGraphic" }),
+  );
+  filter.append(
+    svgElement("feGaussianBlur", { in: "SourceGraphic", stdDeviation: 7, result: "blur" }),
+    merge,
+  );
+  defs.append(filter);
+  return defs;
+}
 
 /** The gesture step's stage scene: a dial scene with the pad's ink, the ghost trace and the badge. */
 export function gestureScene() {
@@ -27,9 +58,9 @@ export function gestureScene() {
   sc.trace = svgElement("path", { class: "ob-ghost", pathLength: 1 });
   sc.trace.style.strokeDashoffset = String(GHOST_HIDDEN);
   ghostGroup.append(sc.trace);
-  sc.ink = svgElement("path", { class: "ob-ink", filter: "url(#inkGlowShared)" });
+  sc.ink = svgElement("path", { class: "ob-ink", filter: `url(#${PAD_GLOW_ID})` });
   sc.tip = svgElement("circle", { class: "ob-ink-tip", r: 0 });
-  sc.svg.prepend(ghostGroup, sc.ink, sc.tip);
+  sc.svg.prepend(padGlow(), ghostGroup, sc.ink, sc.tip);
   sc.badge = h(
     "div",
     { class: "ob-badge glass-capsule", "aria-live": "polite" },

@@ -8,7 +8,7 @@ import { later } from "./state.js";
 /** `next()`, `back()` and `bindControls()`, which wires the window's controls and keys once. */
 export function createNavigation(ctx, { select, gesture, steps, splash, lifecycle }) {
   const { call, state, ui, stepShown } = ctx;
-  const { touchSelect, chooseInSelect } = select;
+  const { touchSelect, chooseInSelect, escapeInSelect } = select;
   const { showStep } = steps;
   const { leaveSplash } = splash;
   const { finish, close, markLive, hidden } = lifecycle;
@@ -29,6 +29,7 @@ export function createNavigation(ctx, { select, gesture, steps, splash, lifecycl
     const key = event.key;
     if (key === "Escape") {
       event.preventDefault();
+      if (stepShown("select") && escapeInSelect()) return;
       close();
     } else if (key === "Enter") {
       // A focused control acts on its own Enter; handling it here too would skip a step.

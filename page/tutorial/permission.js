@@ -1,4 +1,5 @@
-// The permission step: the stage's sketch of the desktop with the two permission panels, and the
+// The permission step: the stage's sketch of the desktop (its panel and tray) with the two panels
+// of the X server's extensions, and the
 // poll that paints the core's permission answer into the sketch, the text column's rows and the
 // next button.
 
@@ -29,13 +30,13 @@ export function permissionScene() {
     minute: "2-digit",
     hour12: false,
   });
-  const menuBar = h(
+  // A desktop panel of no desktop in particular: the launcher, two window buttons, the tray.
+  const deskPanel = h(
     "div",
-    { class: "ob-menubar" },
-    h("i", { class: "ob-apple" }),
-    ...["访达", "文件", "编辑", "显示"].map((text, i) =>
-      h("span", { class: i === 0 ? "is-app" : "", text }),
-    ),
+    { class: "ob-desk-panel" },
+    h("i", { class: "ob-launcher" }),
+    h("span", { class: "ob-task is-active" }),
+    h("span", { class: "ob-task" }),
     h("span", { class: "ob-spacer" }),
     h(
       "span",
@@ -56,7 +57,7 @@ export function permissionScene() {
         h(
           "div",
           { class: "ob-panel-head" },
-          h("span", { text: "隐私与安全性" }),
+          h("span", { text: "X 服务器" }),
           h("span", { text: "›" }),
           h("b", { text: title }),
         ),
@@ -78,10 +79,10 @@ export function permissionScene() {
       ),
     };
   };
-  const first = panel("辅助功能", 0);
-  const second = panel("输入监控", 0.5);
+  const first = panel("模拟按键（XTEST）", 0);
+  const second = panel("全局输入（XInput 2）", 0.5);
   const ready = h("div", { class: "ob-ready", text: "等待授权…" });
-  root.append(menuBar, h("div", { class: "ob-panels" }, first.node, second.node), ready);
+  root.append(deskPanel, h("div", { class: "ob-panels" }, first.node, second.node), ready);
   return { id: "permission", root, switches: [first.sw, second.sw], ready, lastReady: null };
 }
 

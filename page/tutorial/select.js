@@ -1,5 +1,6 @@
 // The select step: the ghost pointer's attraction until the user takes over, the user's pointer
-// and digits on the practice dial, choosing (nothing runs) or cancelling, and the step's checklist.
+// and digits on the practice dial, choosing (nothing runs) or cancelling (the centre or Escape),
+// and the step's checklist.
 
 import { selectFootnote, stageDialPlan } from "../model.js";
 import { confirmRing } from "../dial-render.js";
@@ -15,7 +16,8 @@ const SELECT_TASKS = [
 
 /**
  * The select step's parts: its attraction, `touchSelect()` when the user takes over,
- * `chooseInSelect(index)` (−1: the centre), the pointer wiring, the checklist and its ticks.
+ * `chooseInSelect(index)` (−1: the centre), `escapeInSelect()`, the pointer wiring, the checklist
+ * and its ticks.
  */
 export function createSelect(ctx, { stage, tasks: marks }) {
   const { run, settings, state, ui, log, stepShown } = ctx;
@@ -82,6 +84,22 @@ export function createSelect(ctx, { stage, tasks: marks }) {
     sc.busy = false;
   }
 
+  /**
+   * Escape on the select step: the first one since the step was shown cancels the stage dial, as
+   * the step's text teaches (nothing more while a choice is already closing it); answers false for
+   * a later one, which closes the window.
+   */
+  function escapeInSelect() {
+    const sc = ui.select;
+    if (sc.escaped) return false;
+    sc.escaped = true;
+    if (!sc.busy && sc.drawn) {
+      touchSelect();
+      later(chooseInSelect(-1));
+    }
+    return true;
+  }
+
   function bindSelect(sc) {
     const point = (event) => toUnits(sc.layer, event);
     sc.svg.addEventListener("pointerenter", () => {
@@ -128,5 +146,13 @@ export function createSelect(ctx, { stage, tasks: marks }) {
     if (tasks.hover && tasks.click && tasks.cancel) nudge();
   }
 
-  return { selectAttraction, touchSelect, chooseInSelect, bindSelect, selectExtra, tickSelect };
+  return {
+    selectAttraction,
+    touchSelect,
+    chooseInSelect,
+    escapeInSelect,
+    bindSelect,
+    selectExtra,
+    tickSelect,
+  };
 }

@@ -16,7 +16,9 @@ import { reducedMotion, replay, wait } from "../motion.js";
 import { h } from "./dom.js";
 import { noop } from "./state.js";
 
-const VIEW_BOX = "-258 -288 516 576";
+/** The stage scenes' view in their own units: every scene's drawing lies inside it. */
+export const STAGE_VIEW = Object.freeze({ x: -258, y: -288, width: 516, height: 576 });
+const VIEW_BOX = `${STAGE_VIEW.x} ${STAGE_VIEW.y} ${STAGE_VIEW.width} ${STAGE_VIEW.height}`;
 
 /**
  * A stage scene `id` with an empty dial, the ghost pointer, the chip, the key caps and the mode line

@@ -58,6 +58,7 @@ export function createSteps(ctx, { stage, summon, select, gesture, permission })
     if (step.id === "summon") later(summon.summonDemo(token));
     else if (step.id === "select") {
       ui.select.busy = false;
+      ui.select.escaped = false;
       openDial(ui.select, { x: 0, y: -8 });
       later(select.selectAttraction(token));
     } else if (step.id === "gesture") later(gesture.gestureAttraction(token));

@@ -62,7 +62,7 @@ test("the select: leading options, the catalogue by group, 更多 and an orphan 
   );
   assert.deepEqual(groups, [
     "=暂不绑定",
-    "app:/gone.desktop=app:/gone.desktop（已失效）",
+    "app:/gone.desktop=gone（已失效）",
     "GyroLune: dial.open",
     "系统: sys.mute",
     "已安装应用: app:/usr/share/applications/firefox.desktop",
@@ -84,7 +84,7 @@ test("the select: leading options, the catalogue by group, 更多 and an orphan 
   await page.evaluate(() => (window.__picker.value = "keys:control+option+k"));
   assert.deepEqual(await changes(page), ["sys.mute"]);
   assert.equal(await page.inputValue("#picker select"), "kind:keys");
-  assert.equal(await fieldText(page, ".keys-field"), "⌃⌥K");
+  assert.equal(await fieldText(page, ".keys-field"), "CtrlAltK");
   await page.evaluate(() => (window.__picker.value = "keys:"));
   assert.equal(await page.inputValue("#picker select"), "keys:", "an empty argument is an orphan");
 
@@ -93,7 +93,7 @@ test("the select: leading options, the catalogue by group, 更多 and an orphan 
   await page.close();
 });
 
-test("keys: Escape keeps the old id; ⌘⇧ then 4 commits; a keypad key is refused and recording goes on", async () => {
+test("keys: Escape keeps the old id; Super+Shift then 4 commits; a keypad key is refused and recording goes on", async () => {
   const page = await mountPicker("dial.open");
   await chooseKind(page, "keys");
   await page.waitForSelector("#picker .keys-field.is-recording");
@@ -107,7 +107,7 @@ test("keys: Escape keeps the old id; ⌘⇧ then 4 commits; a keypad key is refu
   await page.waitForSelector("#picker .keys-field.is-recording");
   await page.keyboard.down("Meta");
   await page.keyboard.down("Shift");
-  assert.equal(await fieldText(page, ".keys-field"), "⇧⌘");
+  assert.equal(await fieldText(page, ".keys-field"), "ShiftSuper");
   assert.deepEqual(await changes(page), [], "modifiers alone settle nothing");
   await page.keyboard.press("Numpad4");
   assert.equal(await fieldText(page, ".keys-field"), "这个键发不了，换一个");
@@ -117,7 +117,7 @@ test("keys: Escape keeps the old id; ⌘⇧ then 4 commits; a keypad key is refu
   await page.keyboard.up("Meta");
   assert.deepEqual(await changes(page), ["keys:shift+command+4"]);
   assert.equal(await page.inputValue("#picker select"), "kind:keys");
-  assert.equal(await fieldText(page, ".keys-field"), "⇧⌘4");
+  assert.equal(await fieldText(page, ".keys-field"), "ShiftSuper4");
   await page.close();
 });
 
@@ -236,4 +236,34 @@ test("open: a second click while the chooser is open keeps the first chooser's a
   await page.waitForFunction(() => window.__changes.length === 1);
   assert.deepEqual(await changes(page), ["open:/srv/音乐"]);
   await page.close();
+});
+
+// WebKitGTK blurs a <select> (and the page) as the select's popup menu takes the grab. WebDriver's
+// automation opens no popup menu, so the case blurs them the same way after the pointer's click.
+test("a fresh Shortcuts list can be used with the mouse", async () => {
+  const page = await mountPicker("sys.mute", { replies: { list_shortcuts: ["晨间", "专注"] } });
+  await chooseKind(page, "shortcuts");
+  const list = "#picker .action-param select";
+  await page.waitForSelector(list);
+  await page.click(list);
+  await page.evaluate(() => {
+    document.activeElement?.blur();
+    window.dispatchEvent(new FocusEvent("blur"));
+  });
+  await page.waitForTimeout(50);
+  assert.equal(await page.locator(list).count(), 1, "the list stays for the choice");
+  assert.equal(await page.inputValue("#picker select"), "kind:shortcuts");
+  await page.selectOption(list, "专注");
+  assert.deepEqual(await changes(page), ["shortcuts:专注"]);
+  await page.close();
+
+  // Leaving a fresh list for another control of the page still falls back.
+  const left = await mountPicker("sys.mute", { replies: { list_shortcuts: ["晨间", "专注"] } });
+  await chooseKind(left, "shortcuts");
+  await left.waitForSelector(list);
+  await left.evaluate(() => document.querySelector("#picker .action-param select").blur());
+  await left.waitForFunction(() => !document.querySelector("#picker .action-param select"));
+  assert.equal(await left.inputValue("#picker select"), "sys.mute");
+  assert.deepEqual(await changes(left), []);
+  await left.close();
 });

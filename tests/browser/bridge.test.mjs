@@ -132,7 +132,11 @@ test('"settings-updated": normalised, skin on the overlay body, shortcut hint wr
     hint: document.getElementById("shortcutHint").textContent,
     markup: document.getElementById("shortcutHint").children.length,
   }));
-  assert.deepEqual(state, { skin: "paper", hint: "⌃⌥<img src=x onerror=alert(1)>", markup: 0 });
+  assert.deepEqual(state, {
+    skin: "paper",
+    hint: "Ctrl+Alt+<img src=x onerror=alert(1)>",
+    markup: 0,
+  });
 
   await page.evaluate(() =>
     window.__host.fire("settings-updated", { skin: "neon", shortcut: "   " }),
@@ -141,7 +145,7 @@ test('"settings-updated": normalised, skin on the overlay body, shortcut hint wr
     document.body.dataset.skin,
     document.getElementById("shortcutHint").textContent,
   ]);
-  assert.deepEqual(after, ["liquid", "⌘⇧D"]);
+  assert.deepEqual(after, ["liquid", "Super+Shift+D"]);
   await page.close();
 });
 

@@ -20,6 +20,7 @@ import {
   pause,
   shownSelection,
   summon,
+  summonAfterRelease,
 } from "./dial-support.mjs";
 
 let browser;
@@ -82,8 +83,11 @@ test("a double click, a second Enter or key auto-repeat run the action once", as
     [
       "two quick clicks",
       async (page) => {
-        await clickItem(page, 0);
-        await clickItem(page, 0);
+        // Both on the item as it was drawn: the second comes while the first one's pick waits.
+        const { x, y } = (await iconCentres(page)).find((c) => c.index === 0);
+        await page.mouse.move(x, y);
+        await page.mouse.click(x, y);
+        await page.mouse.click(x, y);
       },
     ],
     [
@@ -117,9 +121,7 @@ test("a double click, a second Enter or key auto-repeat run the action once", as
 });
 
 test("a failing action shows the error toast for 2600 ms and keeps the dial usable", async () => {
-  // The clock belongs to the whole browser context: this test pauses it in a browser of its own.
-  const own = await openBrowser();
-  const opened = await openWithHost(own.context, {
+  const opened = await openWithHost(browser, {
     settings: SETTINGS,
     actionErrors: { "open:/missing": FAILURE },
   });
@@ -158,7 +160,7 @@ test("a failing action shows the error toast for 2600 ms and keeps the dial usab
     (await commands(opened, "run_action")).map((c) => c.args.action),
     ["open:/missing", "app.browser"],
   );
-  await own.close();
+  await opened.close();
 });
 
 test("an item without an action shows the warning toast, as text, and the dial stays", async () => {
@@ -224,12 +226,11 @@ test("keys: digits past the ring are swallowed, other keys keep their default; E
     window.__prevented = [];
     window.addEventListener("keydown", (e) => window.__prevented.push([e.key, e.defaultPrevented]));
   });
-  for (const key of ["3", "a", "Tab", "Shift+Tab", "ArrowDown"]) await page.keyboard.press(key);
-  const seen = await page.evaluate(() => window.__prevented.filter(([k]) => k !== "Shift"));
+  for (const key of ["3", "a", "Tab", "ArrowDown"]) await page.keyboard.press(key);
+  const seen = await page.evaluate(() => window.__prevented);
   assert.deepEqual(seen, [
     ["3", true],
     ["a", false],
-    ["Tab", true],
     ["Tab", true],
     ["ArrowDown", true],
   ]);
@@ -253,7 +254,27 @@ test("keys: digits past the ring are swallowed, other keys keep their default; E
   await page.close();
 });
 
-test("⌘, opens the settings in any mode, also when Super is seen only by its key code", async () => {
+test("Shift+Tab moves the highlight back and is the dial's", async () => {
+  const { page } = await openDial(browser.context, { settings: SETTINGS });
+  await page.evaluate(() => {
+    window.__prevented = [];
+    window.addEventListener("keydown", (e) =>
+      window.__prevented.push([e.code, e.shiftKey, e.defaultPrevented]),
+    );
+  });
+  await page.keyboard.press("Tab");
+  await page.keyboard.press("Tab");
+  assert.deepEqual((await shownSelection(page)).active, [1]);
+  await page.keyboard.press("Shift+Tab");
+  assert.deepEqual((await shownSelection(page)).active, [0], "back to the first item");
+  const shiftTab = (await page.evaluate(() => window.__prevented)).filter(
+    ([code, shift]) => code === "Tab" && shift,
+  );
+  assert.deepEqual(shiftTab, [["Tab", true, true]], "the page keeps the focus where it is");
+  await page.close();
+});
+
+test("Super+, opens the settings in any mode, also when Super is seen only by its key code", async () => {
   const page = await openWithHost(browser.context, { settings: SETTINGS });
   await page.keyboard.press("Meta+Comma");
   assert.deepEqual(
@@ -276,7 +297,7 @@ test("⌘, opens the settings in any mode, also when Super is seen only by its k
     "Super held by key code, then released",
   );
   await page.keyboard.press("Control+Comma");
-  assert.equal((await commands(page, "show_surface")).length, 2, "Control is not ⌘");
+  assert.equal((await commands(page, "show_surface")).length, 2, "Control is not Super");
   await page.close();
 });
 
@@ -371,9 +392,10 @@ test("a dial summoned again during the success wait or the hiding is neither col
   const { page } = await openDial(browser.context, { settings: SETTINGS });
   const c = await iconCentres(page);
   await page.mouse.move(c[0].x, c[0].y);
+  const summoned = await summonAfterRelease(page);
   await page.mouse.down();
   await page.mouse.up();
-  await summon(page);
+  await summoned();
   await pause(page, 300);
   assert.equal((await commands(page, "run_action")).length, 1);
   assert.equal((await commands(page, "hide_surface")).length, 0, "the new dial is not dismissed");
@@ -441,12 +463,21 @@ test("with motion the dial closes through its 130 ms exit; under reduced motion 
   await moving.emulateMedia({ reducedMotion: "no-preference" });
   await summon(moving);
   await pause(moving, 700);
+  // Read by the page itself 30 ms into the exit, however slowly the test's commands travel.
+  await moving.evaluate(() =>
+    window.addEventListener("keydown", (event) => {
+      if (event.key !== "Escape") return;
+      setTimeout(() => {
+        window.__during = {
+          mode: document.body.dataset.mode,
+          closing: document.getElementById("dialSurface").classList.contains("is-closing"),
+          collapsing: document.getElementById("stage").classList.contains("is-collapsing"),
+        };
+      }, 30);
+    }),
+  );
   await moving.keyboard.press("Escape");
-  const during = await moving.evaluate(() => ({
-    mode: document.body.dataset.mode,
-    closing: document.getElementById("dialSurface").classList.contains("is-closing"),
-    collapsing: document.getElementById("stage").classList.contains("is-collapsing"),
-  }));
+  const during = await moving.waitForFunction(() => window.__during);
   assert.deepEqual(during, { mode: "dial", closing: true, collapsing: true });
   await dismissed(moving);
   const afterwards = await moving.evaluate(() => ({

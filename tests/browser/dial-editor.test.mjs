@@ -58,7 +58,7 @@ test("a refused save puts the rows back, and the next save does not send the ref
   assert.equal(await text(page, "dialMenuNote"), "3 / 10 格。最少保留 2 格。");
 
   await page.evaluate(() => delete window.__host.rejects.update_settings);
-  await page.fill(`${row(2)} .dial-row-label`, "  新名字很长很长 ");
+  await page.fill(`${row(2)} .dial-row-label`, " 新名字 ");
   await page.press(`${row(2)} .dial-row-label`, "Enter");
   await page.waitForFunction(
     () => window.__host.calls.filter((c) => c.cmd === "update_settings").length === 2,
@@ -66,9 +66,38 @@ test("a refused save puts the rows back, and the next save does not send the ref
   const sent = (await saves(page)).at(-1);
   assert.deepEqual(
     sent.dialMenu.map((i) => i.label),
-    ["甲", "新名字很长很", "丙"],
-    "cut to six characters; the refused fourth item is not sent again",
+    ["甲", "新名字", "丙"],
+    "trimmed; the refused fourth item is not sent again",
   );
+  await page.close();
+});
+
+// The field stops taking input at six characters, an emoji counting as one, and what it took is
+// what is saved.
+test("a label field takes six characters and no more", async () => {
+  const page = await openPane();
+  const field = `${row(2)} .dial-row-label`;
+  const cases = [
+    ["typed", async () => page.keyboard.type("abcdefghijkl"), "abcdef"],
+    [
+      "pasted",
+      () => page.evaluate(() => document.execCommand("insertText", false, "表情😀😀😀😀😀😀")),
+      "表情😀😀😀😀",
+    ],
+  ];
+  for (const [how, enter, want] of cases) {
+    await page.fill(field, "");
+    await page.focus(field);
+    await enter();
+    assert.equal(await page.inputValue(field), want, how);
+    const before = (await saves(page)).length;
+    await page.press(field, "Enter");
+    await page.waitForFunction(
+      (n) => window.__host.calls.filter((c) => c.cmd === "update_settings").length > n,
+      before,
+    );
+    assert.equal((await saves(page)).at(-1).dialMenu[1].label, want, `${how}: saved`);
+  }
   await page.close();
 });
 
@@ -93,14 +122,37 @@ test("submenus: made, entered, and turned back only after the user agrees", asyn
   await page.click("#backToRoot");
   assert.equal(await text(page, "dialBreadcrumb"), "默认 · 主转盘");
 
-  const asked = [];
-  page.once("dialog", (dialog) => (asked.push(dialog.message()), dialog.dismiss()));
+  await page.answerDialogs("dismiss");
+  // The question comes after a painted frame, not from inside the select's change: in WebKitGTK
+  // the page stops painting behind a dialog asked from the select popup's answer.
+  await page.evaluate(() => {
+    const ask = window.confirm;
+    window.__framesAtAsk = [];
+    document.addEventListener(
+      "change",
+      () => {
+        let frames = 0;
+        const count = () => {
+          frames += 1;
+          if (frames < 5) requestAnimationFrame(count);
+        };
+        requestAnimationFrame(count);
+        window.confirm = (message) => {
+          window.__framesAtAsk.push(frames);
+          return ask.call(window, message);
+        };
+      },
+      { capture: true, once: true },
+    );
+  });
   await page.selectOption(`${row(1)} .action-select`, "sys.mute");
-  assert.deepEqual(asked, ["「甲」里的 2 项会被删除，继续吗？"]);
+  await page.waitForFunction(() => window.__framesAtAsk.length === 1);
+  assert.ok((await page.evaluate(() => window.__framesAtAsk[0])) >= 1, "asked after a frame");
+  assert.deepEqual(await page.dialogs(), ["「甲」里的 2 项会被删除，继续吗？"]);
   assert.equal(await page.inputValue(`${row(1)} .action-select`), "__submenu__", "declined: kept");
   const before = (await saves(page)).length;
 
-  page.once("dialog", (dialog) => dialog.accept());
+  await page.answerDialogs("accept");
   await page.selectOption(`${row(1)} .action-select`, "sys.mute");
   await page.waitForFunction(
     (n) => window.__host.calls.filter((c) => c.cmd === "update_settings").length > n,
@@ -167,10 +219,11 @@ test("per-app dials: made from an installed application, its name kept as text",
   assert.equal(await page.locator("#dialTarget option").count(), 3);
 
   // Removing asks with the name as text and goes back to the default dial.
-  const asked = [];
-  page.once("dialog", (dialog) => (asked.push(dialog.message()), dialog.accept()));
+  await page.answerDialogs("accept");
   await page.click("#removeAppDial");
-  assert.deepEqual(asked, ["删除「<b>火狐</b>」的专属转盘？之后在它里面会用回默认转盘。"]);
+  assert.deepEqual(await page.dialogs(), [
+    "删除「<b>火狐</b>」的专属转盘？之后在它里面会用回默认转盘。",
+  ]);
   await page.waitForFunction(
     (n) => window.__host.calls.filter((c) => c.cmd === "update_settings").length > n,
     count,
@@ -183,7 +236,7 @@ test("per-app dials: made from an installed application, its name kept as text",
 test("reset takes the core's default dial for the dial on screen; a malformed answer changes nothing", async () => {
   const core = [item("一", "dial.open"), item("二", "sys.mute")];
   const page = await openPane({ replies: { default_dial: { not: "a dial" } } });
-  page.on("dialog", (dialog) => dialog.accept());
+  await page.answerDialogs("accept", { always: true });
   await page.click("#resetDialMenu");
   await page.waitForTimeout(50);
   assert.deepEqual(await rows(page), ["甲", "乙", "丙"]);
@@ -237,6 +290,32 @@ test("rebuilt rows: the preview highlights the row under the still pointer, or n
     assert.deepEqual(await preview(), { active: hovered - 1, hub: menu[hovered - 2] });
     assert.deepEqual(await preview(true), want, why);
     assert.deepEqual(await rows(page), menu);
+    await page.close();
+  }
+});
+
+test("a row tool works on the first click right after a label was edited", async () => {
+  const cases = [
+    ["up", ["新乙", "甲", "丙"]],
+    ["down", ["甲", "丙", "新乙"]],
+    ["remove", ["甲", "丙"]],
+  ];
+  for (const [control, want] of cases) {
+    const page = await openPane();
+    // Typed into the label and not committed yet: the pointer's press takes the focus from it.
+    await page.fill(`${row(2)} .dial-row-label`, "新乙");
+    await page.click(`${row(2)} [data-control="${control}"]`);
+    await page
+      .waitForFunction(
+        (labels) =>
+          JSON.stringify(
+            [...document.querySelectorAll("#dialItemList .dial-row-label")].map((l) => l.value),
+          ) === JSON.stringify(labels),
+        want,
+        { timeout: 2000 },
+      )
+      .catch(() => {});
+    assert.deepEqual(await rows(page), want, control);
     await page.close();
   }
 });

@@ -118,7 +118,7 @@ test("arc dial: the capsule's glass lies on the drawn capsule and follows the na
 });
 
 test("growth: the bud at once, eased and slowed by the hint; a newer growth stops the older", async () => {
-  const { own, page } = await openClocked({ ...NATIVE, hints: { ...NATIVE.hints, slow: "2" } });
+  const page = await openClocked(browser, { ...NATIVE, hints: { ...NATIVE.hints, slow: "2" } });
   try {
     await page.emulateMedia({ reducedMotion: "no-preference" });
     const beadWidth = async () => byId((await glassLists(page)).at(-1) ?? []).get("dial-0")?.width;
@@ -131,28 +131,28 @@ test("growth: the bud at once, eased and slowed by the hint; a newer growth stop
     near(await beadWidth(), 94 * 0.3, "the first frame is the bud, sent at once");
 
     // Slowed twice, the 300 ms growth is half way after 300 ms: eased, 0.3 + 0.7 × (1 − 0.5^3.2).
-    await own.context.clock.runFor(300);
+    await page.clock.runFor(300);
     await settle();
     near(await beadWidth(), 94 * (0.3 + 0.7 * (1 - 0.5 ** 3.2)), "eased half way", 2);
-    await own.context.clock.runFor(400);
+    await page.clock.runFor(400);
     await settle();
     assert.equal(await beadWidth(), 94, "grown");
     const sent = (await glassLists(page)).length;
-    await own.context.clock.runFor(200);
+    await page.clock.runFor(200);
     await settle();
     assert.equal((await glassLists(page)).length, sent, "a finished growth sends nothing more");
 
     // A newer growth, ending at once at half size, while an older one still runs.
     await callApp(page, "playDialGlass", 0.3, 1, 300);
-    await own.context.clock.runFor(100);
+    await page.clock.runFor(100);
     await callApp(page, "playDialGlass", 0.5, 0.5, 0);
     await settle();
     assert.equal(await beadWidth(), 47);
-    await own.context.clock.runFor(800);
+    await page.clock.runFor(800);
     await settle();
     assert.equal(await beadWidth(), 47, "the older growth stopped at its next frame");
   } finally {
-    await own.close();
+    await page.close();
   }
 });
 

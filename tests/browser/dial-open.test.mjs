@@ -73,6 +73,41 @@ test("opening position table", async () => {
   }
 });
 
+test("the hint capsule never covers the ring: at the bottom edge it goes above the dial", async () => {
+  for (const [skin, at, below] of [
+    ["liquid", "460,340", true],
+    ["liquid", "460,679", false],
+    ["paper", "460,679", false],
+    ["liquid-arc", "460,679", false],
+  ]) {
+    const { page } = await openDial(browser.context, {
+      settings: { skin, dialMenu: TEN },
+      hints: { at },
+    });
+    await page.waitForFunction(() =>
+      document.getAnimations().every((a) => a.playState !== "running"),
+    );
+    const { hint, ring } = await page.evaluate(() => {
+      const box = (b) => ({ top: b.top, bottom: b.bottom, left: b.left, right: b.right });
+      const drawn = [...document.querySelectorAll("#stage > *")]
+        .map((n) => n.getBoundingClientRect())
+        .filter((b) => b.width > 0 && b.height > 0);
+      return {
+        hint: box(document.getElementById("dialHint").getBoundingClientRect()),
+        ring: {
+          top: Math.min(...drawn.map((b) => b.top)),
+          bottom: Math.max(...drawn.map((b) => b.bottom)),
+        },
+      };
+    });
+    const why = `${skin} at ${at}: hint ${hint.top}..${hint.bottom}, ring ${ring.top}..${ring.bottom}`;
+    assert.ok(hint.bottom <= ring.top || hint.top >= ring.bottom, `apart: ${why}`);
+    assert.equal(hint.top >= ring.bottom, below, `below the ring: ${why}`);
+    if (below) assert.equal(Math.round(680 - hint.bottom), 32, `32 px up: ${why}`);
+    await page.close();
+  }
+});
+
 test("which dial: the app's, else the settings', else the safety ring; the app tag is text", async () => {
   const appMenu = [item("一"), item("二"), item("三"), item("四")];
   const cases = [
@@ -148,7 +183,7 @@ test("debug hints: items in turn without an app name, select, and the shortcut k
   assert.deepEqual((await shownSelection(page)).active, [4]);
   assert.equal(
     await page.evaluate(() => document.getElementById("shortcutHint").textContent),
-    "⌃⌥Space",
+    "Ctrl+Alt+Space",
   );
   assert.equal(
     (await commands(page, "active_dial")).length,

@@ -1,17 +1,13 @@
 // Drawing and skins in a real browser: the drawn structure and its order, the state classes, the
 // skins' looks in light and dark, reduced motion, and screenshots of every skin for people to look at
-// (test-results/dial-skins/<skin>-<scheme>.png).
+// (test-results/<engine>/dial-skins/<skin>-<scheme>.png).
 
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-
+import { shotPath } from "./driver/index.mjs";
 import { callApp, openBrowser, openWithHost } from "./harness.mjs";
 import { TEN, summon } from "./dial-support.mjs";
 
-const SHOTS = resolve(dirname(fileURLToPath(import.meta.url)), "../../test-results/dial-skins");
 const SKIN_IDS = ["liquid", "liquid-ring", "liquid-arc", "paper", "arena"];
 const SIX = TEN.slice(0, 6);
 
@@ -263,7 +259,6 @@ test("skin looks: colours, hidden parts, plate opacity, dark scheme, reduced mot
 });
 
 test("screenshots of the five skins, light and dark, six items with one selected", async () => {
-  mkdirSync(SHOTS, { recursive: true });
   for (const skin of SKIN_IDS) {
     for (const scheme of ["light", "dark"]) {
       const page = await openWithHost(browser.context, { settings: { skin, dialMenu: SIX } });
@@ -278,8 +273,7 @@ test("screenshots of the five skins, light and dark, six items with one selected
       await page.waitForFunction(() =>
         document.getAnimations().every((a) => a.playState !== "running"),
       );
-      const file = join(SHOTS, `${skin}-${scheme}.png`);
-      await page.screenshot({ path: file });
+      await page.screenshot({ path: shotPath(`dial-skins/${skin}-${scheme}.png`) });
       await page.close();
     }
   }

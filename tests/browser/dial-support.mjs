@@ -60,6 +60,27 @@ export async function summon(page) {
   );
 }
 
+/**
+ * Arms a summon that the page itself fires right after the next pointer release (a dial summoned
+ * again at once, however slowly the test's commands travel); resolves with a function that waits
+ * for the dial it rendered.
+ */
+export async function summonAfterRelease(page) {
+  const before = await renderedCount(page);
+  await page.evaluate(() =>
+    window.addEventListener(
+      "pointerup",
+      () => setTimeout(() => window.__host.fire("surface-opened", "dial"), 0),
+      { once: true, capture: true },
+    ),
+  );
+  return () =>
+    page.waitForFunction(
+      (n) => window.__host.log.filter((line) => line.startsWith("[ui] dial rendered: ")).length > n,
+      before,
+    );
+}
+
 /** A fresh overlay page in the fake host with the dial open. */
 export async function openDial(context, config = {}) {
   const page = await openWithHost(context, config);
@@ -69,9 +90,23 @@ export async function openDial(context, config = {}) {
 
 export const dialState = (page) => callApp(page, "getDialState");
 
-/** Viewport centres of the drawn items' icons (what the user sees), measured with nothing selected. */
-export const iconCentres = (page) =>
-  page.evaluate(() =>
+/** Waits until no animation that ends is still running (the entrance's 1 ms ones too). */
+export const settled = (page) =>
+  page.waitForFunction(() =>
+    document
+      .getAnimations()
+      .every(
+        (a) => a.playState !== "running" || a.effect?.getComputedTiming().endTime === Infinity,
+      ),
+  );
+
+/**
+ * Viewport centres of the drawn items' icons (what the user sees, once the entrance has landed),
+ * measured with nothing selected.
+ */
+export const iconCentres = async (page) => {
+  await settled(page);
+  return page.evaluate(() =>
     [...document.querySelectorAll("#stage .sector-group")].map((group) => {
       const box = group.querySelector(".sector-icon").getBoundingClientRect();
       return {
@@ -81,6 +116,7 @@ export const iconCentres = (page) =>
       };
     }),
   );
+};
 
 /** The shown selection: active groups, dimmed count, the hub's text and whether it names an item. */
 export const shownSelection = (page) =>

@@ -223,6 +223,15 @@ test("the recorder keeps short strokes out, waits for a name and saves once", as
     input.value = " 星星星星星星星 ";
     input.dispatchEvent(new Event("input"));
   });
+  // The Enter that ends an input method's composition picks the word and saves nothing.
+  for (const composing of [{ isComposing: true }, { keyCode: 229 }]) {
+    await page.evaluate((init) => {
+      const event = new KeyboardEvent("keydown", { key: "Enter", bubbles: true, ...init });
+      document.getElementById("recordName").dispatchEvent(event);
+    }, composing);
+  }
+  await page.waitForTimeout(100);
+  assert.equal((await calls(page, "update_settings")).length, 0, "no save while composing");
   await page.press("#recordName", "Enter");
   await page.click("#recordSave", { force: true });
   await heldCount(page, "update_settings", 1);
@@ -429,10 +438,8 @@ test("a list rebuilt for the event of the same save keeps the new row marked and
   await hold(page, "list_actions");
   await page.fill("#recordName", "星");
   await page.click("#recordSave");
-  await heldCount(page, "list_actions", 1);
-  // The core announces the saved settings to every window while the save's own rebuild waits.
-  const saved = (await calls(page, "update_settings"))[0].patch;
-  await page.evaluate((payload) => window.__host.fire("settings-updated", payload), saved);
+  // The core announces the saved settings to every window (the fake core's "settings-updated")
+  // while the save's own rebuild waits.
   await heldCount(page, "list_actions", 2);
   await release(page, "list_actions");
   await release(page, "list_actions");
@@ -517,5 +524,32 @@ test("a parameterised binding travels and comes back as it is stored", async () 
   await page.waitForFunction(() => document.getElementById("saveStatus").className === "success");
   const sent = (await calls(page, "update_settings")).at(-1).patch.gestureBindings;
   assert.deepEqual([sent.w, sent.v], ["keys:command+c", "folder.home"]);
+  await page.close();
+});
+
+// A binding to a desktop entry removed since: its select names the entry by its file name, and the
+// pane never grows sideways, however long the stored id.
+test("a stale binding with a long id shows a short name and keeps the pane its width", async () => {
+  const gone = `app:/home/u/.local/share/applications/${"org.example.".repeat(8)}gone.desktop`;
+  const page = await openGesturePane(browser.context, {
+    settings: { gestureBindings: { circle: gone, w: "app:/gone.desktop" } },
+  });
+  const shown = await page.evaluate(() => {
+    const picked = (g) =>
+      document.querySelector(`#gestureBindings [data-gesture="${g}"] select`).selectedOptions[0];
+    const wide = (el) => el.scrollWidth - el.clientWidth;
+    return {
+      short: picked("w").textContent,
+      long: picked("circle").textContent,
+      overflow: [
+        wide(document.documentElement),
+        wide(document.getElementById("settingsMain")),
+        wide(document.getElementById("gestureBindings")),
+      ],
+    };
+  });
+  assert.equal(shown.short, "gone（已失效）");
+  assert.equal(shown.long, `${"org.example.".repeat(8)}gone（已失效）`);
+  assert.deepEqual(shown.overflow, [0, 0, 0], "no sideways scrolling");
   await page.close();
 });

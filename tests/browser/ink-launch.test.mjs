@@ -51,7 +51,7 @@ const asked = async (page) =>
   (await hostState(page)).calls.filter((c) => c.cmd === "show_launch_hud").length;
 
 test("played at boot when the core agrees: keys, glass, 1800 ms with reduced motion, then the overlay closes", async () => {
-  const { own, page } = await openClocked({
+  const page = await openClocked(browser, {
     settings: { launchHud: true, tutorialCompleted: true, shortcut: "CommandOrControl+Shift+D" },
     replies: { show_launch_hud: true },
   });
@@ -64,8 +64,8 @@ test("played at boot when the core agrees: keys, glass, 1800 ms with reduced mot
   const hud = await hudShown(page);
   assert.equal(hud.mode, "hud");
   assert.equal(hud.displayed, true);
-  assert.deepEqual(hud.keys, ["kbd:⌘", "kbd:⇧", "kbd:D", "span:召唤"]);
-  assert.deepEqual(hud.copy, ["GyroLune 已就绪", "在菜单栏待命"]);
+  assert.deepEqual(hud.keys, ["kbd:Super", "kbd:Shift", "kbd:D", "span:召唤"]);
+  assert.deepEqual(hud.copy, ["GyroLune 已就绪", "在系统托盘待命"]);
   assert.equal(hud.box.y, 52, "52 px below the top");
   assert.deepEqual(
     hud.region,
@@ -93,7 +93,7 @@ test("played at boot when the core agrees: keys, glass, 1800 ms with reduced mot
     [false, null],
     "the pill and its glass are gone",
   );
-  await own.close();
+  await page.close();
 });
 
 test("skipped when the settings say no, the core says no or the ask fails", async () => {
@@ -128,7 +128,7 @@ test("skipped when the settings say no, the core says no or the ask fails", asyn
 });
 
 test("a stroke that begins during the notice takes the overlay over: no fade-out, no dismissal", async () => {
-  const { own, page } = await openClocked({
+  const page = await openClocked(browser, {
     settings: { launchHud: true },
     replies: { show_launch_hud: true },
   });
@@ -154,11 +154,11 @@ test("a stroke that begins during the notice takes the overlay over: no fade-out
     { mode: "ink", dissolving: false, hideSurface: 0 },
     "the ink is left alone",
   );
-  await own.close();
+  await page.close();
 });
 
 test('without reduced motion the notice holds 2400 ms; "debug-hud" plays it again', async () => {
-  const { own, page } = await openClocked({ settings: { launchHud: false } });
+  const page = await openClocked(browser, { settings: { launchHud: false } });
   await page.emulateMedia({ reducedMotion: "no-preference" });
   await page.evaluate(() => window.__host.fire("debug-hud", null));
   await settle();
@@ -193,5 +193,5 @@ test('without reduced motion the notice holds 2400 ms; "debug-hud" plays it agai
   );
   await settle(300);
   assert.equal((await overlayShown(page)).hideSurface, 2);
-  await own.close();
+  await page.close();
 });

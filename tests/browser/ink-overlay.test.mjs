@@ -1,14 +1,12 @@
 // The overlay's live ink and gesture badge in a real browser: strokes as the core sends them, moves
 // that must change nothing, the three end outcomes with their badges and timings, where the badge
 // sits, the cancelled dismissal, the dial's comet tail, and screenshots for people to look at
-// (test-results/ink/*.png).
+// (test-results/<engine>/ink/*.png).
 
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-
+import { shotPath } from "./driver/index.mjs";
+import { brightness, decodePng } from "./driver/png.mjs";
 import { hostState, openBrowser, openWithHost } from "./harness.mjs";
 import { summon } from "./dial-support.mjs";
 import {
@@ -22,7 +20,6 @@ import {
 } from "./ink-support.mjs";
 import { GESTURE_LIBRARY } from "../../page/model.js";
 
-const SHOTS = resolve(dirname(fileURLToPath(import.meta.url)), "../../test-results/ink");
 const CROSS = "M14 14 34 34M34 14 14 34";
 const glyphOf = (id) => GESTURE_LIBRARY.find((g) => g.id === id).path;
 
@@ -122,7 +119,7 @@ test("a stroke draws relative to the overlay's origin, thinned; moves outside in
 });
 
 test("the three end outcomes: badge, tone, then the dismissal after 560 / 1300 / 1100 ms and the 220 ms dissolve", async () => {
-  const { own, page } = await openClocked({});
+  const page = await openClocked(browser, {});
   const rows = [
     {
       end: { gesture: "circle", label: "打开转盘" },
@@ -218,7 +215,38 @@ test("the three end outcomes: badge, tone, then the dismissal after 560 / 1300 /
     0,
     "the core hid the window each time; the page left it",
   );
-  await own.close();
+  await page.close();
+});
+
+test("a bound gesture whose action fails: the badge turns into the error, then lingers as a miss", async () => {
+  const page = await openClocked(browser, {});
+  const bound = { gesture: "bolt", label: "个人文件夹" };
+  await stroke(page, "begin", circlePoints(400, 300, 60));
+  await stroke(page, "end", [], bound);
+  await page.clock.runFor(300);
+  await stroke(page, "failed", [], { ...bound, error: "打不开：/root" });
+  const badge = await badgeShown(page);
+  assert.deepEqual(
+    [badge.shown, badge.state, badge.title, badge.line, badge.glyph, badge.shaking],
+    [true, "miss", "闪电", "打不开：/root", glyphOf("bolt"), true],
+  );
+  assert.equal((await inkShown(page)).dataTone, "miss");
+  // The 560 ms of a run no longer end it: 1100 ms from the failure, then the dissolve.
+  await page.clock.runFor(1099);
+  assert.deepEqual(await overlayShown(page), { mode: "ink", dissolving: false, hideSurface: 0 });
+  await page.clock.runFor(1 + 220);
+  await settle();
+  assert.equal((await overlayShown(page)).mode, "blank");
+
+  // A failure that comes after a new stroke began, or for another gesture, changes nothing.
+  await stroke(page, "begin", circlePoints(400, 300, 60));
+  await stroke(page, "failed", [], { ...bound, error: "打不开：/root" });
+  assert.equal((await badgeShown(page)).shown, false);
+  await stroke(page, "end", [], { gesture: "circle", label: "打开转盘" });
+  await stroke(page, "failed", [], { ...bound, error: "打不开：/root" });
+  const kept = await badgeShown(page);
+  assert.deepEqual([kept.state, kept.line], ["run", "打开转盘"]);
+  await page.close();
 });
 
 test("the badge sits on the ink's centroid, kept 150 px inside, and a recorded gesture is named", async () => {
@@ -264,7 +292,7 @@ test("the badge sits on the ink's centroid, kept 150 px inside, and a recorded g
 });
 
 test("a new stroke or a dial opening cancels the pending dismissal, also once it dissolves", async () => {
-  const { own, page } = await openClocked({});
+  const page = await openClocked(browser, {});
   const end = { gesture: "circle", label: "打开转盘" };
 
   // A new stroke while the ink lingers.
@@ -308,11 +336,11 @@ test("a new stroke or a dial opening cancels the pending dismissal, also once it
     "the dial stays, visible",
   );
   assert.equal((await badgeShown(page)).shown, false);
-  await own.close();
+  await page.close();
 });
 
 test("in the marking dial a held pointer leaves the last 420 ms of movement; releasing clears it", async () => {
-  const { own, page } = await openClocked({
+  const page = await openClocked(browser, {
     settings: { interactionMode: "marking", releaseToExecute: false },
   });
   await summonClocked(page);
@@ -338,12 +366,39 @@ test("in the marking dial a held pointer leaves the last 420 ms of movement; rel
   await page.clock.runFor(50);
   const cleared = await inkShown(page);
   assert.deepEqual([cleared.points, cleared.live, cleared.d, cleared.tip.r], [[], false, "", 0]);
-  await own.close();
+  await page.close();
+});
+
+test("a level or near-level stroke glows like a curved one", async () => {
+  const strokes = [
+    ["curved", (i) => 300 + 40 * Math.sin(i / 5)],
+    ["level", () => 300],
+    ["near-level", (i) => 300 + i * 0.1],
+  ];
+  for (const [name, yAt] of strokes) {
+    const page = await openWithHost(browser.context, {
+      hints: { css: "html, body { background: #000 !important; }" },
+    });
+    const points = Array.from({ length: 31 }, (_, i) => [200 + i * 10, yAt(i)]);
+    await stroke(page, "begin", points.slice(0, 2));
+    for (const p of points.slice(2)) await stroke(page, "move", [p]);
+    await until(
+      () => inkShown(page),
+      (ink) => ink.points.length > 20,
+    );
+    await settle(100);
+    const image = decodePng(await page.screenshot({ path: shotPath(`ink/${name}-stroke.png`) }));
+    // Across the stroke's middle: its bright core, and the glow 8 px above and below it.
+    const [x, y] = points[15];
+    const core = brightness(image.at(x, y));
+    const glow = Math.min(brightness(image.at(x, y - 8)), brightness(image.at(x, y + 8)));
+    assert.ok(core > 60 && glow > 8, `${name}: core ${core}, glow ${glow}`);
+    await page.close();
+  }
 });
 
 test("screenshots: the ink mid-stroke, then the badge of each outcome", async () => {
-  mkdirSync(SHOTS, { recursive: true });
-  const { own, page } = await openClocked({});
+  const page = await openClocked(browser, {});
   await page.emulateMedia({ colorScheme: "dark" });
   // The preview's painted desktop behind the overlay, so that the glow has something to stand on.
   await page.evaluate(() => document.body.setAttribute("data-dev", ""));
@@ -351,7 +406,7 @@ test("screenshots: the ink mid-stroke, then the badge of each outcome", async ()
   await stroke(page, "begin", points.slice(0, 8));
   for (const p of points.slice(8)) await stroke(page, "move", [p]);
   await page.clock.runFor(50);
-  await page.screenshot({ path: join(SHOTS, "stroke.png") });
+  await page.screenshot({ path: shotPath("ink/stroke.png") });
   const outcomes = [
     ["run", { gesture: "circle", label: "打开转盘" }],
     ["unbound", { gesture: "v", label: null }],
@@ -362,7 +417,7 @@ test("screenshots: the ink mid-stroke, then the badge of each outcome", async ()
     await stroke(page, "end", [], end);
     await page.clock.runFor(50);
     await settle(100);
-    await page.screenshot({ path: join(SHOTS, `badge-${name}.png`) });
+    await page.screenshot({ path: shotPath(`ink/badge-${name}.png`) });
   }
-  await own.close();
+  await page.close();
 });

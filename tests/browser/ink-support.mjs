@@ -2,28 +2,26 @@
 // what the overlay shows of the ink, the badge and the notice, and pages whose clock only moves when
 // the test moves it.
 
-import { openBrowser, openWithHost } from "./harness.mjs";
+import { openWithHost } from "./harness.mjs";
 
 export const START = new Date("2026-03-01T08:00:00Z");
 
 /**
- * A page in the fake host, in a browser of its own (the clock belongs to the whole context), with
- * the clock paused before the page loads: timers and frames run only through clock.runFor.
+ * A page in the fake host with its clock paused before the page loads: timers and frames run only
+ * through page.clock.runFor.
  */
-export async function openClocked(config = {}, query = "") {
-  const own = await openBrowser();
-  await own.context.clock.install({ time: START });
-  await own.context.clock.pauseAt(new Date(START.getTime() + 1000));
-  const page = await openWithHost(own.context, config, query);
-  return { own, page };
+export function openClocked(browser, config = {}, query = "") {
+  return openWithHost(browser, config, query, {
+    clock: { time: START.getTime(), pauseAt: START.getTime() + 1000 },
+  });
 }
 
-/** Fires "gesture-stroke" with a full `StrokePayload`. */
+/** Fires "gesture-stroke" with a full `StrokePayload` ("error" only when given, as in "failed"). */
 export const stroke = (
   page,
   phase,
   points = [],
-  { origin = [0, 0], gesture = null, label = null } = {},
+  { origin = [0, 0], gesture = null, label = null, error } = {},
 ) =>
   page.evaluate((payload) => window.__host.fire("gesture-stroke", payload), {
     phase,
@@ -31,6 +29,7 @@ export const stroke = (
     origin,
     gesture,
     label,
+    ...(error === undefined ? {} : { error }),
   });
 
 /** The ink as the page holds it and as it is drawn. */

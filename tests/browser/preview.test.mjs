@@ -3,7 +3,7 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { booted, callApp, openBrowser, pageUrl } from "./harness.mjs";
+import { booted, callApp, openBrowser } from "./harness.mjs";
 
 let browser;
 before(async () => {
@@ -14,12 +14,9 @@ after(async () => {
 });
 
 async function openPreview(query = "") {
-  const page = await browser.context.newPage();
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(pageUrl(query));
+  const page = await browser.openPage({}, query);
   await booted(page);
-  return { page, errors };
+  return page;
 }
 
 const surfaces = (page) =>
@@ -28,7 +25,7 @@ const surfaces = (page) =>
   );
 
 test("without a surface parameter the preview boots the overlay over a fake desktop", async () => {
-  const { page, errors } = await openPreview();
+  const page = await openPreview();
   const state = await page.evaluate(() => ({
     surface: document.body.dataset.surface,
     dev: document.body.getAttribute("data-dev"),
@@ -48,12 +45,12 @@ test("without a surface parameter the preview boots the overlay over a fake desk
     settingsSurface: false,
     tutorialSurface: false,
   });
-  assert.deepEqual(errors, []);
+  assert.deepEqual(await page.errors(), []);
   await page.close();
 });
 
 test("?surface=settings saves through the preview and the settings survive a reload", async () => {
-  const { page, errors } = await openPreview("?surface=settings");
+  const page = await openPreview("?surface=settings");
   await page.evaluate(() => localStorage.clear());
   await page.reload();
   await booted(page);
@@ -86,13 +83,13 @@ test("?surface=settings saves through the preview and the settings survive a rel
   );
   const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("gyrolune-settings")));
   assert.deepEqual(stored, settings);
-  assert.deepEqual(errors, []);
+  assert.deepEqual(await page.errors(), []);
   await page.evaluate(() => localStorage.clear());
   await page.close();
 });
 
 test("broken stored settings: the page boots on the defaults", async () => {
-  const { page } = await openPreview("?surface=settings");
+  const page = await openPreview("?surface=settings");
   await page.evaluate(() => localStorage.setItem("gyrolune-settings", "{broken"));
   await page.reload();
   await booted(page);
@@ -103,7 +100,7 @@ test("broken stored settings: the page boots on the defaults", async () => {
 });
 
 test("?surface=tutorial shows the tutorial with its brand mark painted", async () => {
-  const { page, errors } = await openPreview("?surface=tutorial");
+  const page = await openPreview("?surface=tutorial");
   assert.deepEqual(await surfaces(page), {
     dialSurface: false,
     settingsSurface: false,
@@ -118,12 +115,12 @@ test("?surface=tutorial shows the tutorial with its brand mark painted", async (
   });
   assert.deepEqual(mark, { paths: 6, circles: 1 });
   assert.equal(await page.evaluate(() => document.body.hasAttribute("data-skin")), false);
-  assert.deepEqual(errors, []);
+  assert.deepEqual(await page.errors(), []);
   await page.close();
 });
 
 test("the Chinese texts render in a CJK face, not as missing glyphs", async () => {
-  const { page } = await openPreview("?surface=tutorial");
+  const page = await openPreview("?surface=tutorial");
   const widths = await page.evaluate(() => {
     const canvas = document.createElement("canvas").getContext("2d");
     const family = getComputedStyle(document.body).fontFamily;

@@ -2,7 +2,7 @@
 // pages opened on the settings surface (with or without a paused clock), and readers of what the
 // window shows and sends.
 
-import { openBrowser, openWithHost } from "./harness.mjs";
+import { openWithHost } from "./harness.mjs";
 import { DEFAULT_SETTINGS } from "../../page/model.js";
 
 const START = new Date("2026-03-01T08:00:00Z");
@@ -52,13 +52,11 @@ export function settingsConfig({ settings = {}, replies = {}, hints = {}, ...res
 
 export const openSettings = (context, options) => openWithHost(context, settingsConfig(options));
 
-/** A settings window in a browser of its own whose clock moves only through clock.runFor. */
-export async function openClockedSettings(options) {
-  const own = await openBrowser();
-  await own.context.clock.install({ time: START });
-  await own.context.clock.pauseAt(new Date(START.getTime() + 1000));
-  const page = await openWithHost(own.context, settingsConfig(options));
-  return { own, page };
+/** A settings window whose clock moves only through page.clock.runFor. */
+export function openClockedSettings(browser, options) {
+  return openWithHost(browser, settingsConfig(options), "", {
+    clock: { time: START.getTime(), pauseAt: START.getTime() + 1000 },
+  });
 }
 
 /** The patches sent with update_settings, in order. */

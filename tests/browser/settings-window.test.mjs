@@ -1,13 +1,10 @@
 // The settings window against a fake core that merges and refuses like the real one: saving and
-// rolling back, the toast, pane navigation with the permission poll, the summon-shortcut recorder,
-// the skin gallery, a boot whose settings could not be read, and screenshots of every pane.
+// rolling back, the toast, pane navigation with the permission poll, the skin gallery, a boot whose
+// settings could not be read, and screenshots of every pane.
 
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
-
+import { shotPath } from "./driver/index.mjs";
 import { openBrowser } from "./harness.mjs";
 import {
   GRANTED,
@@ -24,8 +21,6 @@ import {
 } from "./settings-support.mjs";
 import { FALLBACK_DIAL_MENU, SKINS } from "../../page/model.js";
 import { SAVE_TEXTS } from "../../page/app.js";
-
-const SHOTS = join(dirname(fileURLToPath(import.meta.url)), "../../test-results/settings");
 
 let browser;
 before(async () => {
@@ -82,7 +77,7 @@ test("dragging the dead-zone slider relabels and redraws on every step and saves
 
 test("a refused save puts every control back and keeps the toast red for 5.2 s; a save shows 2.2 s", async () => {
   const refusal = "快捷键已被其他应用占用：Control+Option+D";
-  const { own, page } = await openClockedSettings({
+  const page = await openClockedSettings(browser, {
     hints: { pane: "dialSection" },
     settings: { deadZone: 37 },
     refuseSettings: refusal,
@@ -126,14 +121,13 @@ test("a refused save puts every control back and keeps the toast red for 5.2 s; 
     await page.clock.runFor(2);
     assert.equal((await toastShown(page)).visible, false);
   } finally {
-    await own.close();
+    await page.close();
   }
 });
 
 test("pane navigation: one pane at a time, the permission poll only on its pane", async () => {
-  const { own, page } = await openClockedSettings({
+  const page = await openClockedSettings(browser, {
     replies: { permission_status: { ...GRANTED, gestureListening: false, accessibility: false } },
-    rejects: { open_permission_settings: "这台电脑上没有可以打开的系统授权设置" },
   });
   try {
     const shown = () =>
@@ -163,12 +157,22 @@ test("pane navigation: one pane at a time, the permission poll only on its pane"
     await settle();
     assert.equal(await callCount(page, "permission_status"), polls + 2);
 
-    await page.click("#accessibilityRow [data-permission]");
-    const toast = await until(
-      () => toastShown(page),
-      (t) => t.tone === "error",
+    // Each row shows what the X server offers: the check, or the extension that is missing; there
+    // is nothing to open on X11, so no button.
+    const rows = await page.evaluate(() =>
+      ["accessibilityRow", "inputMonitoringRow"].map((id) => {
+        const row = document.getElementById(id);
+        const visible = [...row.querySelectorAll(".permission-chip, .permission-missing")]
+          .filter((el) => getComputedStyle(el).display !== "none")
+          .map((el) => el.textContent.trim());
+        return [row.querySelector("b").textContent, visible];
+      }),
     );
-    assert.equal(toast.text, "这台电脑上没有可以打开的系统授权设置");
+    assert.deepEqual(rows, [
+      ["模拟按键（XTEST）", ["没有 XTEST 扩展"]],
+      ["全局输入（XInput 2）", ["✓ 已开启"]],
+    ]);
+    assert.equal(await page.locator("#permissionSection button").count(), 0);
 
     await page.click('.nav-item[data-pane="skinSection"]');
     assert.deepEqual((await shown()).current, ["skinSection"]);
@@ -188,100 +192,8 @@ test("pane navigation: one pane at a time, the permission poll only on its pane"
       true,
     );
   } finally {
-    await own.close();
+    await page.close();
   }
-});
-
-const recorderShown = (page) =>
-  page.evaluate(() => {
-    const button = document.querySelector(".keycap-record");
-    return {
-      recording: button.classList.contains("is-recording"),
-      checked: button.getAttribute("aria-checked"),
-      caps: [...button.querySelectorAll(".keycap")].map((k) => k.textContent),
-      hint: button.querySelector(".keycap-record-hint")?.textContent ?? null,
-      note: document.getElementById("shortcutRuntime").textContent,
-      noteError: document.getElementById("shortcutRuntime").classList.contains("error"),
-    };
-  });
-
-test("the shortcut recorder: held modifiers, refusals, a custom option, presets and a refused save", async () => {
-  const page = await openSettings(browser.context);
-  assert.deepEqual((await formShown(page)).checkedKeycaps, ["Control+Option+D"]);
-  await page.click(".keycap-record");
-  let shown = await recorderShown(page);
-  assert.equal(shown.recording, true);
-  assert.match(shown.note, /^按下想要的组合/);
-  assert.match(shown.note, /当前这组召唤快捷键和别的应用占着的组合也到不了这里/);
-
-  await page.keyboard.down("Meta");
-  await page.keyboard.down("Shift");
-  assert.deepEqual((await recorderShown(page)).caps, ["⇧", "⌘"], "fixed order, as held");
-  await page.keyboard.up("Shift");
-  await page.keyboard.up("Meta");
-  assert.equal((await recorderShown(page)).hint, "按下新的快捷键…");
-
-  await page.keyboard.press("KeyK");
-  shown = await recorderShown(page);
-  assert.deepEqual(
-    [shown.recording, shown.note, shown.noteError],
-    [true, "要配一个修饰键（⌘、⌃、⌥ 或 ⇧）", true],
-  );
-  await page.keyboard.press("Escape");
-  assert.equal((await recorderShown(page)).recording, false, "Escape alone cancels");
-  assert.equal(await page.evaluate(() => window.__host.hides), 0, "and the window stays");
-  await until(
-    () => recorderShown(page),
-    (s) => s.note === "当前快捷键已在系统中启用",
-  );
-  assert.equal(await callCount(page, "update_settings"), 0);
-
-  await page.click(".keycap-record");
-  await page.keyboard.press("Alt+Meta+KeyK");
-  await until(
-    () => saves(page),
-    (list) => list.length === 1,
-  );
-  assert.equal((await saves(page))[0].shortcut, "Option+Command+K");
-  shown = await recorderShown(page);
-  assert.deepEqual([shown.recording, shown.checked, shown.caps], [false, "true", ["⌥", "⌘", "K"]]);
-  let form = await formShown(page);
-  assert.deepEqual(form.checkedKeycaps, ["recorder"], "no preset is chosen");
-  assert.equal(form.shortcutOptions.at(-1), "Option+Command+K");
-  assert.equal(
-    await page.evaluate(() => document.querySelector("#shortcutInput [data-custom]").textContent),
-    "⌥⌘K",
-  );
-
-  await page.click('#shortcutPicker [data-value="CommandOrControl+Shift+D"]');
-  await until(
-    () => saves(page),
-    (list) => list.length === 2,
-  );
-  await until(
-    () => formShown(page),
-    (f) => f.shortcutOptions.length === 4,
-  );
-  form = await formShown(page);
-  assert.deepEqual(form.checkedKeycaps, ["CommandOrControl+Shift+D"]);
-  assert.equal(form.shortcutOptions.includes("Option+Command+K"), false, "the custom option goes");
-
-  const refusal = "快捷键已被其他应用占用：Option+Command+J";
-  await page.evaluate((text) => (window.__host.refuseSettings = text), refusal);
-  await page.click(".keycap-record");
-  await page.keyboard.press("Alt+Meta+KeyJ");
-  await until(
-    () => toastShown(page),
-    (t) => t.tone === "error",
-  );
-  form = await formShown(page);
-  assert.equal(form.shortcut, "CommandOrControl+Shift+D");
-  assert.deepEqual(form.checkedKeycaps, ["CommandOrControl+Shift+D"], "the previous keycap");
-  assert.equal(form.shortcutOptions.length, 4, "no custom option is left");
-
-  await page.keyboard.press("Escape");
-  assert.equal(await page.evaluate(() => window.__host.hides), 1, "Escape hides the window");
-  await page.close();
 });
 
 test("the skin gallery: the skin in use sends nothing, another one sends only its id", async () => {
@@ -315,7 +227,7 @@ test("the skin gallery: the skin in use sends nothing, another one sends only it
   assert.deepEqual(chosen, ["paper"]);
   assert.deepEqual(await toastShown(page), {
     visible: true,
-    text: "已换成「素纸」——按 ⌃⌥D 看看实际效果",
+    text: "已换成「素纸」——按 Ctrl+Alt+D 看看实际效果",
     tone: "success",
   });
 
@@ -414,26 +326,6 @@ test("a dial edit on settings that could not be read at boot never replaces the 
   await page.close();
 });
 
-test("while the recorder records, a permission refresh leaves its note, and leaving the window stops it", async () => {
-  const page = await openSettings(browser.context);
-  await page.click(".keycap-record");
-  const note = (await recorderShown(page)).note;
-  await page.evaluate(() => window.__host.fire("surface-opened", "settings"));
-  await settle(100);
-  assert.equal((await recorderShown(page)).note, note, "the refresh left the recorder's note");
-  assert.equal((await recorderShown(page)).recording, true);
-  await page.evaluate(() => window.dispatchEvent(new Event("blur")));
-  const stopped = await until(
-    () => recorderShown(page),
-    (s) => !s.recording && s.note === "当前快捷键已在系统中启用",
-  );
-  assert.equal(stopped.recording, false);
-  await page.keyboard.press("Alt+Meta+KeyK");
-  await settle();
-  assert.equal(await callCount(page, "update_settings"), 0, "keys after the blur are not recorded");
-  await page.close();
-});
-
 test("gestures off: the pane dims, the modifier keycaps are disabled and the patch keeps them", async () => {
   const page = await openSettings(browser.context, {
     hints: { pane: "gestureSection" },
@@ -501,7 +393,7 @@ test("hovering a skin preview picks items by that skin's own rules; leaving show
 });
 
 test("the update row: a check with no update, the idle note 6 s later, and a known update's banner", async () => {
-  const { own, page } = await openClockedSettings({
+  const page = await openClockedSettings(browser, {
     replies: {
       update_supported: true,
       update_status: { version: "0.4.0", notes: "更快的转盘" },
@@ -531,15 +423,79 @@ test("the update row: a check with no update, the idle note 6 s later, and a kno
     await page.clock.runFor(2);
     assert.equal((await row()).note, idle.note);
   } finally {
-    await own.close();
+    await page.close();
+  }
+});
+
+test("after a rolled-back update the row says so for the whole run, also after a check", async () => {
+  const told = "新版本 0.2.0 没能在这台电脑上启动（启动到一半就退出了），已经换回 0.1.0";
+  const page = await openClockedSettings(browser, {
+    replies: {
+      update_supported: true,
+      update_status: { version: null, notes: null, rolledBack: told },
+      check_update: null,
+    },
+  });
+  try {
+    const note = () =>
+      page.evaluate(() => {
+        const el = document.getElementById("updateNote");
+        return { text: el.textContent, error: el.classList.contains("error") };
+      });
+    assert.deepEqual(await until(note, (n) => n.text === told), { text: told, error: true });
+    assert.equal(await page.evaluate(() => document.getElementById("updateBanner").hidden), true);
+    await page.click("#checkUpdateNow");
+    await until(note, (n) => n.text.startsWith("已经是"));
+    await page.clock.runFor(6001);
+    assert.equal((await note()).text, told);
+  } finally {
+    await page.close();
+  }
+});
+
+// Each answer of a failed install shows as what it means, at once: the tooltip never keeps the
+// offer's text, and the reason is in the sidebar to read.
+test("the update banner after a failed install: the reason beside it and the state of each answer", async () => {
+  const cases = [
+    [
+      "更新没装上：下载的文件与签名不符",
+      {
+        banner: ["更新没装上，点这里重试", "更新没装上：下载的文件与签名不符", false],
+        reason: "更新没装上：下载的文件与签名不符",
+      },
+    ],
+    ["已经是最新版", { banner: null, reason: "已经是最新版" }],
+    [
+      "更新没装上：另一个更新正在安装",
+      {
+        banner: ["正在更新…", "装好会自动重启", true],
+        reason: "另一个更新正在安装",
+      },
+    ],
+  ];
+  for (const [answer, want] of cases) {
+    const page = await openSettings(browser.context, {
+      replies: { update_supported: true, update_status: { version: "0.2.0", notes: "说明" } },
+      rejects: { install_update: answer },
+    });
+    const shown = () =>
+      page.evaluate(() => {
+        const banner = document.getElementById("updateBanner");
+        const reason = document.getElementById("updateReason");
+        return {
+          banner: banner.hidden ? null : [banner.textContent, banner.title, banner.disabled],
+          reason: reason && !reason.hidden ? reason.textContent : null,
+        };
+      });
+    await until(shown, (s) => s.banner !== null);
+    await page.click("#updateBanner");
+    assert.deepEqual(await until(shown, (s) => s.reason !== null), want, answer);
+    await page.close();
   }
 });
 
 test("screenshots of every pane, light and dark", async () => {
-  mkdirSync(SHOTS, { recursive: true });
   const page = await openSettings(browser.context);
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(String(error)));
   for (const scheme of ["light", "dark"]) {
     await page.emulateMedia({ colorScheme: scheme });
     for (const pane of [
@@ -552,13 +508,16 @@ test("screenshots of every pane, light and dark", async () => {
     ]) {
       await page.click(`.nav-item[data-pane="${pane}"]`);
       await settle(60);
-      await page.screenshot({ path: join(SHOTS, `${pane}-${scheme}.png`) });
+      await page.screenshot({ path: shotPath(`settings/${pane}-${scheme}.png`) });
     }
   }
   await page.setViewportSize({ width: 780, height: 900 });
   await page.click('.nav-item[data-pane="skinSection"]');
   await settle(60);
-  await page.screenshot({ path: join(SHOTS, "skin-gallery-narrow-dark.png"), fullPage: true });
-  assert.deepEqual(errors, []);
+  await page.screenshot({
+    path: shotPath("settings/skin-gallery-narrow-dark.png"),
+    fullPage: true,
+  });
+  assert.deepEqual(await page.errors(), []);
   await page.close();
 });

@@ -83,7 +83,7 @@ test("navigation: Enter on a focused button moves once, Back does nothing first,
   await onStep(page, "01");
   view = await shown(page);
   assert.deepEqual([view.scene, view.backDisabled, view.next], ["summon", true, "下一步"]);
-  assert.match(view.body, /按 ⌘⇧D，转盘/);
+  assert.match(view.body, /按 Super\+Shift\+D，转盘/);
 
   await page.click("#tutorialBack", { force: true });
   await page.keyboard.press("ArrowLeft");
@@ -130,7 +130,7 @@ test("finishing stores tutorialCompleted and hides; Escape hides and stores noth
   }
 
   const closed = await openTutorial();
-  await walkTo(closed, 2);
+  await walkTo(closed, 3);
   await closed.keyboard.press("Escape");
   await waitForLog(closed, /tutorial: closed/);
   assert.equal(await closed.evaluate(() => window.__host.hides), 1);
@@ -196,6 +196,24 @@ test("a reopen restarts at the splash with the tasks cleared; a return from the 
   await page.close();
 });
 
+test("Escape on the select step cancels its dial; a second Escape closes the window", async () => {
+  const page = await openTutorial();
+  await walkTo(page, 2);
+  const chip = () => page.textContent('.ob-scene[data-scene="select"] .ob-chip b');
+  await page.keyboard.press("Escape");
+  await waitForLog(page, /tutorial: select cancelled/);
+  assert.equal(await chip(), "已取消");
+  assert.deepEqual((await shown(page)).done, ["cancel"], "the cancel task is ticked");
+  assert.equal(await page.evaluate(() => window.__host.hides), 0, "the window stays");
+  await waitForLog(page, /tutorial: select dial back/);
+
+  await page.keyboard.press("Escape");
+  await waitForLog(page, /tutorial: closed/);
+  assert.equal(await page.evaluate(() => window.__host.hides), 1);
+  assert.deepEqual(await commands(page, "run_action"), []);
+  await page.close();
+});
+
 test("digit keys on the select step choose by number and never run the action", async () => {
   const menu = (n) =>
     Array.from({ length: n }, (_, i) => ({
@@ -228,7 +246,8 @@ test("digit keys on the select step choose by number and never run the action", 
 
 test("the permission poll turns a granted row within 1.2 s and stops off the step", async () => {
   const missing = { accessibility: true, inputMonitoring: false, gestureListening: false };
-  const { own, page } = await openClocked(
+  const page = await openClocked(
+    browser,
     { ...TUTORIAL, hints: { step: "4" }, replies: { permission_status: missing } },
     "",
   );
@@ -236,6 +255,23 @@ test("the permission poll turns a granted row within 1.2 s and stops off the ste
   const row = () => page.getAttribute("#tutorialInputRow", "data-granted");
   assert.equal(await page.getAttribute("#tutorialAccessibilityRow", "data-granted"), "true");
   assert.equal(await row(), "false");
+  // What each row shows: the check, or the extension that is missing; no button that opens nothing.
+  const rowShows = (id) =>
+    page.evaluate(
+      (selector) =>
+        [...document.querySelectorAll(`${selector} > *`)]
+          .filter((el) => el.getClientRects().length > 0 && el.textContent.trim())
+          .map((el) => `${el.localName}:${el.textContent.trim()}`),
+      id,
+    );
+  assert.deepEqual(await rowShows("#tutorialAccessibilityRow"), [
+    "span:模拟按键（XTEST）",
+    "span:✓ 已开启",
+  ]);
+  assert.deepEqual(await rowShows("#tutorialInputRow"), [
+    "span:全局输入（XInput 2）",
+    "span:没有 XInput 2 扩展",
+  ]);
   await page.clock.runFor(500);
   await page.evaluate(() => {
     window.__host.replies.permission_status = {
@@ -246,6 +282,10 @@ test("the permission poll turns a granted row within 1.2 s and stops off the ste
   });
   await page.clock.runFor(1200);
   assert.equal(await row(), "true", "granted within one poll");
+  assert.deepEqual(await rowShows("#tutorialInputRow"), [
+    "span:全局输入（XInput 2）",
+    "span:✓ 已开启",
+  ]);
   assert.equal(await page.textContent("#tutorialNext"), "开始使用");
   assert.equal(await page.textContent("#tutorialPermissionNote"), "手势已经在工作了，随时可以画。");
   assert.equal(await page.textContent(".ob-ready"), "手势已就绪");
@@ -255,7 +295,7 @@ test("the permission poll turns a granted row within 1.2 s and stops off the ste
   const polls = (await commands(page, "permission_status")).length;
   await page.clock.runFor(5000);
   assert.equal((await commands(page, "permission_status")).length, polls, "no poll off the step");
-  await own.close();
+  await page.close();
 });
 
 test("a close or a restart while the splash leaves wins over step 1", async () => {
@@ -264,7 +304,7 @@ test("a close or a restart while the splash leaves wins over step 1", async () =
     ["reopened", (page) => fire(page, "surface-opened")],
   ];
   for (const [why, interrupt] of cases) {
-    const { own, page } = await openClocked(TUTORIAL);
+    const page = await openClocked(browser, TUTORIAL);
     await page.emulateMedia({ reducedMotion: "no-preference" });
     await fire(page, "surface-opened");
     await page.clock.runFor(100);
@@ -279,7 +319,7 @@ test("a close or a restart while the splash leaves wins over step 1", async () =
       false,
       why,
     );
-    await own.close();
+    await page.close();
   }
 });
 

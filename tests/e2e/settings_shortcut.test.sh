@@ -44,7 +44,7 @@ E2E_PIDS+=("$!")
 wait_until "the other client to hold Control+Alt+D" grep -q holding "$E2E_WORK/hold.out"
 xdotool search --onlyvisible --name "^$SETTINGS_WINDOW\$" windowactivate >/dev/null 2>&1 || true
 wait_until "the settings window to take the focus again" focus_is "$SETTINGS_WINDOW"
-# From the recorder keycap back over ⌘⇧Space to ⌃⌥D.
+# From the recorder keycap back over Super+Shift+Space to Ctrl+Alt+D.
 xdotool key --delay 80 shift+Tab shift+Tab Return
 wait_for_log app "[ui] settings save refused: 快捷键已被其他应用占用"
 stored '"shortcut": "Option+Command+K",' || fail "the refused shortcut reached the settings file"

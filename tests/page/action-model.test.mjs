@@ -7,6 +7,7 @@ import {
   parseCustomAction,
   pathName,
   shortcutName,
+  staleActionName,
 } from "../../page/model.js";
 
 test("normalizeUrl: what the user types against what is stored", () => {
@@ -82,6 +83,18 @@ test("parameterised ids: parse, build and path names", () => {
     ["relative", "relative"],
   ];
   for (const [path, name] of names) assert.equal(pathName(path), name, path);
+});
+
+test("staleActionName: a desktop entry by its file name, anything else as stored", () => {
+  const names = [
+    ["app:/home/u/.local/share/applications/org.example.Gone.desktop", "org.example.Gone"],
+    ["app:/gone.desktop", "gone"],
+    ["app:/opt/tool/run", "run"],
+    ["app:", "app:"],
+    ["sys.retired", "sys.retired"],
+    [7, ""],
+  ];
+  for (const [id, name] of names) assert.equal(staleActionName(id), name, String(id));
 });
 
 test("shortcutName: trimmed, at most 200 characters, no control characters", () => {

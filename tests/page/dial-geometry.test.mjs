@@ -267,6 +267,18 @@ test("key commands per shape", () => {
     [key("ArrowDown"), 5, 2, "arc", { type: "highlight", index: 3 }],
     [key("ArrowDown"), 5, 4, "arc", { type: "highlight", index: 4 }],
     [key("ArrowRight"), 5, 2, "arc", { type: "ignore" }],
+    // WebKitGTK: Shift+Tab (and some keys under modifiers) arrive unidentified, named by code.
+    [
+      key("Unidentified", { code: "Tab", shiftKey: true }),
+      5,
+      2,
+      null,
+      { type: "highlight", index: 1 },
+    ],
+    [key("Unidentified", { code: "Digit3" }), 5, -1, null, { type: "activate", index: 2 }],
+    [key("Unidentified", { code: "Escape" }), 5, -1, null, { type: "close" }],
+    [key("Unidentified", { code: "KeyA" }), 5, -1, null, null],
+    [key("4", { code: "Digit7" }), 5, -1, null, { type: "activate", index: 3 }],
   ];
   for (const [event, n, selected, shape, expected] of table) {
     assert.deepEqual(

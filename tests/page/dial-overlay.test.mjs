@@ -5,7 +5,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 
 import { activeDialReply, atHint, itemsHint, itemsInTurn, summonReply } from "../../page/model.js";
-import { dialCenterFor } from "../../page/dial-render.js";
+import { dialCenterFor, hintBottomFor } from "../../page/dial-render.js";
 
 test("a summon_pos reply counts only when it is exactly two numbers", () => {
   const table = [
@@ -101,6 +101,21 @@ test("an active_dial reply is made safe before use", () => {
     { icon: "note", label: "", action: "", items: [] },
     { icon: "note", label: "", action: "", items: [] },
   ]);
+});
+
+test("the hint capsule keeps 32 px from the bottom, or goes above a dial pushed to the bottom edge", () => {
+  const viewport = { width: 1920, height: 1080 };
+  const table = [
+    // centre y, outer radius, the hint's distance from the bottom
+    [540, 156, 32],
+    [1080 - 156 - 76, 156, 32], // the ring just clears the hint's band
+    [1080 - 156 - 75, 156, 1080 - (1080 - 156 - 75 - 156) + 14],
+    // The pointer at 960,1078: the dial at 890 with its ring down to 1046 would run under the hint.
+    [890, 156, 1080 - 734 + 14],
+    [720, 300, 1080 - 420 + 14],
+  ];
+  for (const [y, outer, expected] of table)
+    assert.equal(hintBottomFor({ x: 960, y }, outer, viewport), expected, `${y} ${outer}`);
 });
 
 test("opening position: the summon point kept inside the viewport, the middle for a missing axis", () => {

@@ -123,6 +123,11 @@ test("the end of a stroke: tone and how long the ink stays", () => {
       { tone: "miss", delay: 1100 },
     ],
     [{}, { tone: "miss", delay: 1100 }],
+    // The bound action failed: the stroke lingers as a miss, to show the error.
+    [
+      { gesture: "z", label: "个人文件夹", error: "打不开：/root" },
+      { tone: "miss", delay: 1100 },
+    ],
   ];
   for (const [payload, expected] of table)
     assert.deepEqual(strokeOutcome(payload), expected, JSON.stringify(payload));
@@ -163,6 +168,12 @@ test("the badge names the gesture among the built-ins and the recorded ones, loo
       { gesture: "custom-1", label: "终端" },
       withCustom,
       { glyph: samplePath(samples[0]), title: "我的波浪", line: "终端", state: "run" },
+    ],
+    // Its action failed: the gesture's glyph and name over the error, in the miss state.
+    [
+      { gesture: "circle", label: "打开转盘", error: "打不开：/root" },
+      GESTURE_LIBRARY,
+      { glyph: circle.path, title: "圆", line: "打不开：/root", state: "miss" },
     ],
   ];
   for (const [payload, library, expected] of table) {

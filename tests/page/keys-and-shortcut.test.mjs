@@ -4,14 +4,19 @@ import { readFileSync } from "node:fs";
 
 import {
   KEYS,
+  GESTURE_MODIFIERS,
   KEY_MODIFIERS,
   MODIFIER_CODES,
+  SHORTCUT_ERRORS,
   SHORTCUT_PRESETS,
+  SHORTCUT_RECORDING_NOTE,
   createSuperKeyTracker,
   formatModifier,
   formatShortcut,
   keyCaps,
   keysFromEvent,
+  modifierRun,
+  recorderKeyStep,
   shortcutFromKeys,
   shortcutKeys,
 } from "../../page/model.js";
@@ -72,7 +77,7 @@ test("keysFromEvent: modifiers pending, unsupported keys, canonical combination 
     assert.deepEqual(keysFromEvent(event), expected, event.code);
 });
 
-test("Super reported only by its key code (WebKitGTK) still records as ⌘", () => {
+test("Super reported only by its key code (WebKitGTK) still records as command", () => {
   const tracker = createSuperKeyTracker();
   const superDown = key("OSLeft");
   tracker.observe(superDown);
@@ -105,11 +110,12 @@ test("Super reported only by its key code (WebKitGTK) still records as ⌘", () 
 
 test("keyCaps", () => {
   const cases = [
-    ["option+command+k", ["⌥", "⌘", "K"]],
-    ["Shift+Command+4", ["⇧", "⌘", "4"]],
-    [" command + shift + space ", ["⇧", "⌘", "空格"]],
+    ["option+command+k", ["Alt", "Super", "K"]],
+    ["Shift+Command+4", ["Shift", "Super", "4"]],
+    [" command + shift + space ", ["Shift", "Super", "空格"]],
+    ["shift+command+option+control+f5", ["Ctrl", "Alt", "Shift", "Super", "F5"]],
     ["a", ["A"]],
-    ["control+forwarddelete", ["⌃", "⌦"]],
+    ["control+forwarddelete", ["Ctrl", "⌦"]],
     ["command+command+k", null],
     ["command+", null],
     ["command", null],
@@ -122,6 +128,9 @@ test("keyCaps", () => {
   for (const [spec, expected] of cases) assert.deepEqual(keyCaps(spec), expected, String(spec));
 });
 
+const SHIFT_ONLY = "只按 Shift 加一个键会和打字冲突，再加一个 Super、Ctrl 或 Alt";
+const NEEDS_MODIFIER = "要配一个修饰键（Super、Ctrl 或 Alt）";
+
 test("shortcutFromKeys: accelerator text or the user's error", () => {
   const cases = [
     ["option+command+k", { value: "Option+Command+K" }],
@@ -133,17 +142,17 @@ test("shortcutFromKeys: accelerator text or the user's error", () => {
     ["control+option+space", { value: "Control+Option+Space" }],
     ["command+leftbracket", { value: "Command+BracketLeft" }],
     ["command+7", { value: "Command+7" }],
-    ["shift+shift+a", { error: "只按 ⇧ 加一个键会和打字冲突，再加一个 ⌘、⌃ 或 ⌥" }],
-    ["shift+a", { error: "只按 ⇧ 加一个键会和打字冲突，再加一个 ⌘、⌃ 或 ⌥" }],
-    ["shift+f", { error: "只按 ⇧ 加一个键会和打字冲突，再加一个 ⌘、⌃ 或 ⌥" }],
-    ["shift+space", { error: "只按 ⇧ 加一个键会和打字冲突，再加一个 ⌘、⌃ 或 ⌥" }],
+    ["shift+shift+a", { error: SHIFT_ONLY }],
+    ["shift+a", { error: SHIFT_ONLY }],
+    ["shift+f", { error: SHIFT_ONLY }],
+    ["shift+space", { error: SHIFT_ONLY }],
     ["escape", { error: "这个键不能当召唤快捷键" }],
     ["command+escape", { error: "这个键不能当召唤快捷键" }],
     ["command+home", { error: "这个键不能当召唤快捷键" }],
     ["command+f05", { error: "这个键不能当召唤快捷键" }],
     ["command+f21", { error: "这个键不能当召唤快捷键" }],
-    ["d", { error: "要配一个修饰键（⌘、⌃、⌥ 或 ⇧）" }],
-    ["hyper+d", { error: "要配一个修饰键（⌘、⌃、⌥ 或 ⇧）" }],
+    ["d", { error: NEEDS_MODIFIER }],
+    ["hyper+d", { error: NEEDS_MODIFIER }],
     ["hyper+command+d", { value: "Command+D" }],
   ];
   for (const [spec, expected] of cases) assert.deepEqual(shortcutFromKeys(spec), expected, spec);
@@ -177,29 +186,54 @@ test("every accelerator the recorder can produce fits the core's grammar and dra
         answer.value,
       );
       assert.equal(shortcutKeys(answer.value).length, parts.length);
+      assert.match(
+        formatShortcut(answer.value),
+        /^((Ctrl|Alt|Shift|Super)\+)+[^+]+$/,
+        "written with the Linux names of the keys",
+      );
     }
   }
   assert.ok(produced > 0);
 });
 
-test("formatShortcut, shortcutKeys, formatModifier and the presets", () => {
-  assert.equal(formatShortcut("CommandOrControl+Shift+D"), "⌘⇧D");
-  assert.equal(formatShortcut("Control+Option+D"), "⌃⌥D");
-  assert.equal(formatShortcut("Alt+Backslash"), "⌥\\");
-  assert.equal(formatShortcut("Command+Backquote"), "⌘`");
-  assert.equal(formatShortcut("Command+Space"), "⌘Space");
-  assert.equal(
-    formatShortcut("command+toString"),
-    "commandtoString",
-    "lookup is case-sensitive and own-keyed",
-  );
-  assert.deepEqual(shortcutKeys("CommandOrControl+Shift+D"), ["⌘", "⇧", "D"]);
-  assert.deepEqual(shortcutKeys("Command++Return"), ["⌘", "↩"]);
+test("what the user reads: Linux key names in the order Ctrl Alt Shift Super, stored texts unchanged", () => {
   assert.deepEqual(
-    ["control+option", "option+shift", "control+shift", "command+option", "nope", undefined].map(
-      formatModifier,
-    ),
-    ["⌃ ⌥", "⌥ ⇧", "⌃ ⇧", "⌘ ⌥", "⌃ ⌥", "⌃ ⌥"],
+    KEY_MODIFIERS.map(([name, shown]) => [name, shown]),
+    [
+      ["control", "Ctrl"],
+      ["option", "Alt"],
+      ["shift", "Shift"],
+      ["command", "Super"],
+    ],
+  );
+  const shown = [
+    // The summon shortcut: a run in its written order, and keycaps.
+    [formatShortcut, "CommandOrControl+Shift+D", "Super+Shift+D"],
+    [formatShortcut, "CommandOrControl+Option+Space", "Super+Alt+Space"],
+    [formatShortcut, "Control+Option+D", "Ctrl+Alt+D"],
+    [formatShortcut, "Shift+Command+D", "Shift+Super+D"],
+    [formatShortcut, "Alt+Backslash", "Alt+\\"],
+    [formatShortcut, "Command+Backquote", "Super+`"],
+    [formatShortcut, "Control+Return", "Ctrl+↩"],
+    [formatShortcut, "Command++Return", "Super+↩"],
+    [formatShortcut, "command+toString", "command+toString"],
+    [shortcutKeys, "CommandOrControl+Shift+D", ["Super", "Shift", "D"]],
+    [shortcutKeys, "Option+Command+K", ["Alt", "Super", "K"]],
+    // The gesture modifier pairs: the label (keycaps split it at the blank) and the run.
+    [formatModifier, "control+option", "Ctrl Alt"],
+    [formatModifier, "option+shift", "Alt Shift"],
+    [formatModifier, "control+shift", "Ctrl Shift"],
+    [formatModifier, "command+option", "Alt Super"],
+    [formatModifier, "nope", "Ctrl Alt"],
+    [formatModifier, undefined, "Ctrl Alt"],
+    [modifierRun, "command+option", "Alt+Super"],
+    [modifierRun, "control+option", "Ctrl+Alt"],
+  ];
+  for (const [format, value, expected] of shown)
+    assert.deepEqual(format(value), expected, `${format.name}(${value})`);
+  assert.deepEqual(
+    GESTURE_MODIFIERS.map((m) => m.id),
+    ["control+option", "option+shift", "control+shift", "command+option"],
   );
   assert.deepEqual(SHORTCUT_PRESETS, [
     "CommandOrControl+Shift+D",
@@ -207,6 +241,33 @@ test("formatShortcut, shortcutKeys, formatModifier and the presets", () => {
     "Control+Option+D",
     "CommandOrControl+Shift+Space",
   ]);
+});
+
+test("no Mac key glyph or word in any key text the page shows", () => {
+  const MAC = /[⌘⌥⌃⇧]|Command|Option|Control|Cmd/;
+  const texts = [
+    ...SHORTCUT_PRESETS.flatMap((p) => [formatShortcut(p), ...shortcutKeys(p)]),
+    ...GESTURE_MODIFIERS.flatMap((m) => [m.label, modifierRun(m.id)]),
+    ...Object.values(SHORTCUT_ERRORS),
+    SHORTCUT_RECORDING_NOTE,
+    ...KEYS.flatMap(([name]) => keyCaps(`control+option+shift+command+${name}`)),
+  ];
+  // Every modifier held while recording, as the recorder shows it.
+  for (let mask = 0; mask < 16; mask += 1) {
+    const event = key("ShiftLeft", {
+      ctrlKey: Boolean(mask & 1),
+      altKey: Boolean(mask & 2),
+      shiftKey: Boolean(mask & 4),
+      metaKey: Boolean(mask & 8),
+    });
+    texts.push(...recorderKeyStep(event).glyphs);
+  }
+  for (const text of texts) assert.doesNotMatch(text, MAC, text);
+  assert.equal(
+    SHORTCUT_RECORDING_NOTE,
+    "按下想要的组合（要带 Super、Ctrl 或 Alt）；系统自己占着的组合（比如 Super+Space）录不到。" +
+      "当前这组召唤快捷键和别的应用占着的组合也到不了这里。esc 取消",
+  );
 });
 
 // The core's key tables live in native/src/actions/key_table.cpp; the page's copy must stay identical.

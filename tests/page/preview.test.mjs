@@ -125,10 +125,11 @@ test("preview commands: fixed answers, stored permission overlay, and rejections
   assert.equal(await preview("app_version"), "0.1.0（预览）");
   assert.equal(await preview("show_launch_hud"), false);
   assert.equal(await preview("login_item_state"), "off");
-  assert.deepEqual(await preview("app_identity", { path: "/Applications/Text Edit.app" }), {
-    name: "Text Edit",
-    bundleId: "dev.gyrolune.preview.text edit",
-  });
+  assert.deepEqual(
+    await preview("app_identity", { path: "/usr/share/applications/Text Edit.desktop" }),
+    { name: "Text Edit", bundleId: "dev.gyrolune.preview.text edit" },
+  );
+  assert.equal(await preview("pick_path"), "/home/preview/文档/项目资料");
   const dial = await preview("default_dial");
   dial[0].label = "改了";
   assert.equal((await preview("default_dial"))[0].label, "浏览器", "fresh copies each time");

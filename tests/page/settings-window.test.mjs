@@ -13,6 +13,8 @@ import {
   permissionStatus,
   recorderKeyStep,
   sliderSetting,
+  installFailureView,
+  rolledBackNotice,
   updateBannerView,
   updateCheckNote,
 } from "../../page/model.js";
@@ -80,19 +82,19 @@ test("the recorder's key step: held modifiers, refusals, cancel and accepted com
     supers.observe(event);
     return recorderKeyStep(event, { superHeld: supers.held() });
   };
-  // WebKitGTK: Super arrives as OSLeft with metaKey false, then ⇧ joins; shown ⇧ before ⌘.
-  assert.deepEqual(step(key("OSLeft")), { kind: "pending", glyphs: ["⌘"] });
+  // WebKitGTK: Super arrives as OSLeft with metaKey false, then Shift joins; shown Shift first.
+  assert.deepEqual(step(key("OSLeft")), { kind: "pending", glyphs: ["Super"] });
   assert.deepEqual(step(key("ShiftLeft", { shiftKey: true })), {
     kind: "pending",
-    glyphs: ["⇧", "⌘"],
+    glyphs: ["Shift", "Super"],
   });
-  assert.deepEqual(step(key("ShiftLeft", {}, "keyup")), { kind: "pending", glyphs: ["⌘"] });
+  assert.deepEqual(step(key("ShiftLeft", {}, "keyup")), { kind: "pending", glyphs: ["Super"] });
   assert.deepEqual(step(key("OSLeft", {}, "keyup")), { kind: "pending", glyphs: [] });
 
   const table = [
     ["a letter alone", key("KeyK"), { kind: "error", text: SHORTCUT_ERRORS.modifier }],
     [
-      "⇧ + letter",
+      "Shift + letter",
       key("KeyK", { shiftKey: true }),
       { kind: "error", text: SHORTCUT_ERRORS.shiftOnly },
     ],
@@ -102,28 +104,75 @@ test("the recorder's key step: held modifiers, refusals, cancel and accepted com
       key("NumpadAdd", { metaKey: true }),
       { kind: "error", text: SHORTCUT_ERRORS.key },
     ],
-    ["⇧F5", key("F5", { shiftKey: true }), { kind: "value", value: "Shift+F5" }],
+    ["Shift+F5", key("F5", { shiftKey: true }), { kind: "value", value: "Shift+F5" }],
     [
-      "⌥⌘K",
+      "Alt+Super+K",
       key("KeyK", { altKey: true, metaKey: true }),
       { kind: "value", value: "Option+Command+K" },
     ],
     [
-      "⇧⌘D",
+      "Shift+Super+D",
       key("KeyD", { shiftKey: true, metaKey: true }),
       { kind: "value", value: "Shift+Command+D" },
     ],
     ["Escape alone", key("Escape"), { kind: "cancel" }],
-    ["⌘+Escape", key("Escape", { metaKey: true }), { kind: "error", text: SHORTCUT_ERRORS.key }],
+    [
+      "Super+Escape",
+      key("Escape", { metaKey: true }),
+      { kind: "error", text: SHORTCUT_ERRORS.key },
+    ],
     ["a key-up", key("KeyK", { altKey: true, metaKey: true }, "keyup"), { kind: "ignore" }],
   ];
   for (const [name, event, expected] of table)
     assert.deepEqual(recorderKeyStep(event), expected, name);
-  // Super held by its code alone still counts as ⌘.
+  // Super held by its code alone still counts as command.
   assert.deepEqual(recorderKeyStep(key("KeyK", { altKey: true }), { superHeld: true }), {
     kind: "value",
     value: "Option+Command+K",
   });
+});
+
+test("the banner after a failed install: gone when up to date, waiting for another, else a retry", () => {
+  const table = [
+    ["已经是最新版", { state: "current", text: "", reason: "已经是最新版", title: "" }],
+    [
+      "更新没装上：另一个更新正在安装",
+      { state: "busy", text: "正在更新…", reason: "另一个更新正在安装", title: "装好会自动重启" },
+    ],
+    [
+      "更新没装上：下载的文件与签名不符",
+      {
+        state: "failed",
+        text: "更新没装上，点这里重试",
+        reason: "更新没装上：下载的文件与签名不符",
+        title: "更新没装上：下载的文件与签名不符",
+      },
+    ],
+    [
+      "",
+      {
+        state: "failed",
+        text: "更新没装上，点这里重试",
+        reason: "没有说明原因",
+        title: "没有说明原因",
+      },
+    ],
+  ];
+  for (const [error, view] of table) assert.deepEqual(installFailureView(error), view, error);
+});
+
+test("a rolled-back start is told in the update row; any other status is not", () => {
+  const told = "新版本 0.2.0 没能在这台电脑上启动（启动到一半就退出了），已经换回 0.1.0";
+  const table = [
+    [{ version: null, notes: null, rolledBack: told }, told],
+    [{ version: "0.3.0", notes: "", rolledBack: told }, told],
+    [{ version: "0.3.0", notes: "" }, null],
+    [{ rolledBack: " " }, null],
+    [{ rolledBack: 7 }, null],
+    [null, null],
+  ];
+  for (const [status, notice] of table)
+    assert.equal(rolledBackNotice(status), notice, JSON.stringify(status));
 });
 
 test("the update texts: banner, tooltip with notes, and the check's note", () => {

@@ -22,21 +22,27 @@ import {
 
 const body = (id) => TUTORIAL_STEPS[STEP_INDEX[id]].body;
 
-test("the step copy: shortcut in glyphs, modifier without blanks, values taken literally", () => {
+test("the step copy: shortcut and modifier as runs of key names, values taken literally", () => {
   const cases = [
     [
       "summon",
       undefined,
-      "在任何应用里按 ⌘⇧D，转盘就在指针旁边打开。再按一次，或按 Esc，它就收起来。",
+      "在任何应用里按 Super+Shift+D，转盘就在指针旁边打开。再按一次，或按 Esc，它就收起来。",
     ],
     [
       "gesture",
       { gestureModifier: "control+option" },
-      "按住 ⌃⌥ 在屏幕任意位置画一笔，松手就执行——连转盘都不用开。",
+      "按住 Ctrl+Alt 在屏幕任意位置画一笔，松手就执行——连转盘都不用开。",
     ],
-    ["gesture", { gestureModifier: "command+option" }, /^按住 ⌘⌥ 在屏幕/],
-    ["summon", { shortcut: "Control+$&" }, /^在任何应用里按 ⌃\$&，转盘/],
-    ["summon", { shortcut: "Alt+$'$`$1" }, /^在任何应用里按 ⌥\$'\$`\$1，转盘/],
+    ["gesture", { gestureModifier: "command+option" }, /^按住 Alt\+Super 在屏幕/],
+    ["summon", { shortcut: "Control+Option+D" }, /^在任何应用里按 Ctrl\+Alt\+D，转盘/],
+    ["summon", { shortcut: "Control+$&" }, /^在任何应用里按 Ctrl\+\$&，转盘/],
+    ["summon", { shortcut: "Alt+$'$`$1" }, /^在任何应用里按 Alt\+\$'\$`\$1，转盘/],
+    [
+      "permission",
+      undefined,
+      "全局手势要用到 X 服务器的两项功能：模拟按键和全局输入。两项都就绪时这里会自己变绿。",
+    ],
   ];
   for (const [id, settings, expected] of cases) {
     const text = tutorialCopy(body(id), settings ?? DEFAULT_SETTINGS);
@@ -44,7 +50,11 @@ test("the step copy: shortcut in glyphs, modifier without blanks, values taken l
       assert.match(text, expected, `${id} ${JSON.stringify(settings)}`);
     else assert.equal(text, expected);
   }
-  assert.equal(tutorialCopy("{shortcut} {shortcut}"), "⌘⇧D ⌘⇧D", "every placeholder is replaced");
+  assert.equal(
+    tutorialCopy("{shortcut} {shortcut}"),
+    "Super+Shift+D Super+Shift+D",
+    "every placeholder is replaced",
+  );
 });
 
 test("the four steps in order, looked up by id; tutorialStep clamps what it is given", () => {

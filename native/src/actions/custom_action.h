@@ -48,7 +48,8 @@ bool is_valid_open_path(std::string_view path);
 // An id that is not valid UTF-8 is never a custom action.
 std::optional<CustomAction> parse(std::string_view id);
 
-// The display label: "按 ⇧⌘4", "快捷指令「name」", "打开 example.com", "打开「Documents」".
+// The display label: "按 Shift+Super+4", "快捷指令「name」", "打开 example.com",
+// "打开「Documents」".
 std::string label(const CustomAction& action);
 
 // The short form of a URL that its label shows (host without user info and "www.", at most 32

@@ -44,7 +44,10 @@ std::string KeyCombo::spec() const {
 
 std::string KeyCombo::glyphs() const {
     std::string out;
-    for (Modifier m : modifiers) out += modifier_info(m).glyph;
+    for (Modifier m : modifiers) {
+        out += modifier_info(m).glyph;
+        out += '+';
+    }
     out += key_info().glyph;
     return out;
 }

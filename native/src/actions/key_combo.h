@@ -61,7 +61,7 @@ struct KeyCombo {
     // Canonical text: modifier names in table order, then the key name, joined by "+".
     std::string spec() const;
 
-    // The modifier glyphs in table order followed by the key's glyph, e.g. "⇧⌘4".
+    // The modifiers' names in table order, then the key's glyph, joined by "+": "Shift+Super+4".
     std::string glyphs() const;
 
     const KeyInfo& key_info() const { return key_table()[key]; }

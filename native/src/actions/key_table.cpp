@@ -6,10 +6,10 @@ namespace gyrolune::custom_action {
 namespace {
 
 constexpr std::array<ModifierInfo, kModifierCount> kModifiers{{
-    {"control", "⌃", "ctrlKey", 0x40000, 0x1, 37, "Control_L"},
-    {"option", "⌥", "altKey", 0x80000, 0x20, 64, "Alt_L"},
-    {"shift", "⇧", "shiftKey", 0x20000, 0x2, 50, "Shift_L"},
-    {"command", "⌘", "metaKey", 0x100000, 0x8, 133, "Super_L"},
+    {"control", "Ctrl", "ctrlKey", 0x40000, 0x1, 37, "Control_L"},
+    {"option", "Alt", "altKey", 0x80000, 0x20, 64, "Alt_L"},
+    {"shift", "Shift", "shiftKey", 0x20000, 0x2, 50, "Shift_L"},
+    {"command", "Super", "metaKey", 0x100000, 0x8, 133, "Super_L"},
 }};
 
 constexpr std::array<KeyInfo, kKeyCount> kKeys{{

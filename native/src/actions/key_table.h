@@ -1,7 +1,7 @@
 // The modifiers and the 81 keys a "keys:" action can press, with everything each layer needs to
-// name, draw or post them: the name ids use, the glyph labels show, the keyboard-event code the
-// page records, the macOS virtual key code, and on X11 the keycode (evdev code + 8), the keysym
-// name and the XKB key name.
+// name, draw or post them: the name ids use, what labels show (a modifier's key name such as
+// "Super", a key's glyph), the keyboard-event code the page records, the macOS virtual key code,
+// and on X11 the keycode (evdev code + 8), the keysym name and the XKB key name.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +18,7 @@ inline constexpr std::size_t kModifierCount = 4;
 
 struct ModifierInfo {
     std::string_view name;            // "control"
-    std::string_view glyph;           // "⌃"
+    std::string_view glyph;           // the key's name as shown: "Ctrl"
     std::string_view event_property;  // keyboard-event flag on the page: "ctrlKey"
     std::uint32_t mac_event_flag;     // 0x40000
     std::uint32_t mac_left_key_bit;   // 0x1

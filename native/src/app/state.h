@@ -73,6 +73,12 @@ struct PendingUpdate : Managed<std::optional<UpdateInfo>> {
     PendingUpdate() : Managed(std::nullopt) {}
 };
 
+// 10. Whether the settings window's shortcut recorder has the summon shortcut's grab let go (so
+// that the current shortcut's own keys reach it); the shortcut is taken back when it ends.
+struct ShortcutPaused : Managed<bool> {
+    ShortcutPaused() : Managed(false) {}
+};
+
 // The menu-bar status line and the listening value it shows. Registered by setup once the menu-bar
 // item exists; the item id is used without a lock.
 struct TrayStatus {
@@ -83,7 +89,7 @@ struct TrayStatus {
 };
 
 struct AppState {
-    // Records 1 to 9, constructed in this order with their initial values.
+    // Records 1 to 10, constructed in this order with their initial values.
     SettingsState settings;
     ShortcutRegistrationState shortcut_registration;
     SurfaceHistory surface_history;
@@ -93,6 +99,7 @@ struct AppState {
     DialContext dial_context;
     DialFocusTaken dial_focus_taken;
     PendingUpdate pending_update;
+    ShortcutPaused shortcut_paused;
 
     AppState() = default;
     AppState(const AppState&) = delete;

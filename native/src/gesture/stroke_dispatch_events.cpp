@@ -83,9 +83,10 @@ void end(app::AppHandle& app, const StrokeServices& services, StrokeProgress& pr
     }
     log_to(services, "dispatching action: " + *action);
     app.state.summon_anchor.set(app::LogicalPoint{e.centroid.x, e.centroid.y});
-    app.host().run_on_main([app, services, action = *action, centroid = e.centroid]() mutable {
-        run_bound_action(app, services, action, centroid);
-    });
+    app.host().run_on_main(
+        [app, services, bound = BoundAction{*action, *e.gesture, *label, e.centroid}]() mutable {
+            run_bound_action(app, services, bound);
+        });
 }
 
 [[noreturn]] void missing(const char* what) {
@@ -107,13 +108,17 @@ void handle_stroke_event(app::AppHandle& app, const StrokeServices& services,
 }
 
 void run_bound_action(app::AppHandle& app, const StrokeServices& services,
-                      const std::string& action, InkPoint centroid) {
-    const Result<std::string> outcome = services.run_action(app, action);
+                      const BoundAction& bound) {
+    const Result<std::string> outcome = services.run_action(app, bound.action);
+    const InkPoint centroid = bound.centroid;
     if (outcome.ok()) {
         log_to(services, "action done: " + outcome.value());
     } else {
         log_to(services, "action FAILED: " + outcome.error());
         error_to(services, "GyroLune: 手势动作失败：" + outcome.error());
+        app::emit_gesture_stroke(
+            app.host(),
+            StrokePayload::failed(bound.gesture, bound.label, outcome.error()).serialize());
     }
     if (outcome.ok() && outcome.value() == "dial") return;
     // The dial did not open, so nothing took the anchor; a later summon must not open at this

@@ -50,11 +50,21 @@ struct StrokeProgress {
 void handle_stroke_event(app::AppHandle& app, const StrokeServices& services,
                          StrokeProgress& progress, const StrokeEvent& event);
 
-// Main thread: runs the bound action and logs its outcome. The summon anchor set for this stroke
+// The bound action of an ended stroke: its id, the recognised gesture, the label the page was sent
+// and the stroke's centroid.
+struct BoundAction {
+    std::string action;
+    std::string gesture;
+    std::string label;
+    InkPoint centroid;
+};
+
+// Main thread: runs the bound action and logs its outcome; a failure also goes to the page as a
+// "failed" stroke payload, so its badge shows the error. The summon anchor set for this stroke
 // (`centroid`) is cleared again unless the action opened the dial, so a later summon by shortcut
 // opens at the pointer.
 void run_bound_action(app::AppHandle& app, const StrokeServices& services,
-                      const std::string& action, InkPoint centroid);
+                      const BoundAction& bound);
 
 // The stroke handler that setup gives the stroke listener: handle_stroke_event with its own
 // progress. The ink surface's two steps and the action runner are required: a missing one stops

@@ -31,21 +31,30 @@ std::string StrokePayload::serialize() const {
     w.string_or_null(gesture);
     w.key("label");
     w.string_or_null(label);
+    if (error) {
+        w.key("error");
+        w.string(*error);
+    }
     w.end_object();
     return out;
 }
 
 StrokePayload StrokePayload::begin(std::vector<InkPoint> ink, InkPoint origin) {
-    return StrokePayload{"begin", std::move(ink), origin, std::nullopt, std::nullopt};
+    return StrokePayload{"begin", std::move(ink), origin, std::nullopt, std::nullopt, std::nullopt};
 }
 
 StrokePayload StrokePayload::move(InkPoint point) {
-    return StrokePayload{"move", {point}, InkPoint{}, std::nullopt, std::nullopt};
+    return StrokePayload{"move", {point}, InkPoint{}, std::nullopt, std::nullopt, std::nullopt};
 }
 
 StrokePayload StrokePayload::end(std::optional<std::string> gesture,
                                  std::optional<std::string> label) {
-    return StrokePayload{"end", {}, InkPoint{}, std::move(gesture), std::move(label)};
+    return StrokePayload{"end", {}, InkPoint{}, std::move(gesture), std::move(label), std::nullopt};
+}
+
+StrokePayload StrokePayload::failed(std::string gesture, std::string label, std::string error) {
+    return StrokePayload{"failed",        {}, InkPoint{}, std::move(gesture), std::move(label),
+                         std::move(error)};
 }
 
 }  // namespace gyrolune::gesture

@@ -8,6 +8,7 @@
 #include "settings/read.h"
 #include "settings/validate.h"
 #include "settings/write.h"
+#include "settings_store/shortcut_pause.h"
 #include "settings_store/store.h"
 #include "shortcut/parse_shortcut.h"
 
@@ -64,6 +65,8 @@ settings::Settings get_settings(app::AppHandle& app) {
 
 Result<settings::Settings> update_settings(app::AppHandle& app,
                                            const settings::SettingsPatch& patch) {
+    // A recording's pause ends here: the registration below starts from the grab as it is.
+    resume_summon_shortcut(app);
     app::SettingsState& state = app.state.settings;
     app::ShortcutRegistrationState& flag = app.state.shortcut_registration;
     platform::GlobalShortcut& service = app.platform.shortcut();

@@ -3,6 +3,7 @@
 #include "gesture/enrolment_commands.h"
 #include "runner/editor_commands.h"
 #include "runner/run_commands.h"
+#include "settings_store/shortcut_pause.h"
 #include "settings_store/store.h"
 #include "shell/commands.h"
 #include "shell/diagnostics.h"
@@ -16,6 +17,8 @@ void register_every_command(app::CommandTable& table, const CommandServices& ser
     register_shell_commands(table, services);
     // update_settings
     settings_store::register_settings_commands(table);
+    // pause_shortcut
+    settings_store::register_shortcut_pause_command(table);
     // permission_status, open_permission_settings, login_item_state, set_login_item
     register_permission_commands(table, services.access);
     // recognize_stroke, check_custom_gesture

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "settings_store/shortcut_pause.h"
 #include "surfaces/surfaces.h"
 
 namespace gyrolune::shell {
@@ -90,6 +91,8 @@ void on_tray_menu_event(app::AppHandle& app, const app::Services& services, std:
 
 void on_window_close(app::AppHandle& app, const std::string& window) {
     (void)app.host().hide(window);
+    // A recording in the settings window ends with the window.
+    if (window == platform::kSettingsWindow) settings_store::resume_summon_shortcut(app);
 }
 
 void on_reopen(app::AppHandle& app, const app::Services& services) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/events.h"
+#include "json/write.h"
 #include "log/log.h"
 
 namespace gyrolune::shell {
@@ -20,7 +21,41 @@ app::CommandResult info_reply(const std::optional<app::UpdateInfo>& info) {
     return app::serialize_update_info(*info);
 }
 
+app::CommandResult status_reply(const std::optional<app::UpdateInfo>& info,
+                                const std::optional<std::string>& rolled_back) {
+    if (!rolled_back) return info_reply(info);
+    std::string out;
+    json::Writer w(out);
+    w.begin_object();
+    w.key("version");
+    if (info)
+        w.string(info->version);
+    else
+        w.null();
+    w.key("notes");
+    w.string_or_null(info ? info->notes : std::nullopt);
+    w.key("rolledBack");
+    w.string(*rolled_back);
+    w.end_object();
+    return out;
+}
+
 }  // namespace
+
+std::string rolled_back_text(const updates::RollbackNotice& notice,
+                             std::string_view running_version) {
+    return "新版本 " + notice.version + " 没能在这台电脑上启动（" + notice.reason +
+           "），已经换回 " + std::string(running_version);
+}
+
+void tell_rolled_back_update(const UpdateServices& services, const updates::RollbackNotice& notice,
+                             std::string_view running_version) {
+    const std::string text = rolled_back_text(notice, running_version);
+    gesture::log_line("update rolled back: " + text);
+    std::fputs(("GyroLune: " + text + "\n").c_str(), stderr);
+    std::fflush(stderr);
+    services.rolled_back->set(text);
+}
 
 bool update_supported(const app::AppHandle& app) {
     return updates::make_update_config(app.manifest.updater, app.manifest.version).ok();
@@ -81,14 +116,18 @@ void register_update_commands(app::CommandTable& table, UpdateServices services)
     table.add_sync("update_supported", [](const app::CommandContext& ctx) {
         return app::bool_reply(update_supported(ctx.app));
     });
-    table.add_sync("update_status", [](const app::CommandContext& ctx) {
-        return info_reply(ctx.app.state.pending_update.get());
+    table.add_sync("update_status", [note = services.rolled_back](const app::CommandContext& ctx) {
+        return status_reply(ctx.app.state.pending_update.get(), note->get());
     });
     table.add_async("check_update", [services](const app::CommandContext& ctx) {
         return check_update(ctx.app, services);
     });
+    // The page shows the refusal; the log keeps it too ("已经是最新版" is no failure).
     table.add_async("install_update", [services](const app::CommandContext& ctx) {
-        return install_update(ctx.app, services);
+        app::CommandResult reply = install_update(ctx.app, services);
+        if (!reply.ok() && reply.error() != kUpToDateReply)
+            gesture::log_line("update install FAILED: " + reply.error());
+        return reply;
     });
 }
 

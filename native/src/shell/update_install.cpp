@@ -1,5 +1,6 @@
-// install_update: the second check, the download and its verification, the staged install, and the
-// restart in place on the main thread.
+// install_update: the second check, the download and its verification, the staged program's start
+// probe, the swap under a start marker, and the restart in place on the main thread with the guard
+// of the first start watching.
 #include <future>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "shell/update_commands.h"
 #include "shortcut/parse_shortcut.h"
 #include "updates/install.h"
+#include "updates/rollback.h"
 
 namespace gyrolune::shell {
 namespace {
@@ -33,8 +35,9 @@ std::string not_installed(std::string_view why) {
     return "更新没装上：" + std::string(why);
 }
 
-// Main thread: hides the windows, lets go of the summon shortcut and executes the new program.
-// When that fails everything is taken back: the old program, the shortcut and the windows.
+// Main thread: hides the windows, lets go of the summon shortcut, starts the guard of the first
+// start and executes the new program. When either fails everything is taken back: the old program,
+// the shortcut and the windows.
 Status restart_in_place(app::AppHandle& app, platform::ProgramImage& image,
                         const updates::StagedUpdate& staged) {
     std::vector<std::string_view> shown;
@@ -53,7 +56,8 @@ Status restart_in_place(app::AppHandle& app, platform::ProgramImage& image,
         }
     }
 
-    const Status started = image.exec_in_place(staged.program);
+    const Status guarded = image.start_guard(staged.kept, staged.folder);
+    const Status started = guarded.ok() ? image.exec_in_place(staged.program) : guarded;
     if (started.ok()) return started;  // only a test platform comes back from a started image
 
     const Status back = updates::roll_back(staged);
@@ -65,7 +69,8 @@ Status restart_in_place(app::AppHandle& app, platform::ProgramImage& image,
         app.state.shortcut_registration.set(again.ok());
     }
     for (std::string_view w : shown) (void)app.host().show(w);
-    return fail("新版本无法启动（" + started.error() + "），原来的程序继续运行");
+    return fail((guarded.ok() ? "新版本无法启动（" : "无法看护新版本的启动（") + started.error() +
+                "），原来的程序继续运行");
 }
 
 }  // namespace
@@ -95,11 +100,25 @@ app::CommandResult install_update(app::AppHandle& app, const UpdateServices& ser
     if (Status s = updates::check_install_target(program.value()); !s.ok())
         return fail(not_installed(s.error()));
 
-    // 5, 6. Download, verify every byte, unpack, swap in.
+    // 5, 6. Download, verify every byte, unpack.
     auto bytes = updates::download_verified(*services.transport, config.value(), update);
     if (!bytes.ok()) return fail(not_installed(bytes.error()));
     auto staged = updates::stage_update(program.value(), bytes.value(), services.max_unpacked);
     if (!staged.ok()) return fail(not_installed(staged.error()));
+
+    // Nothing goes in that cannot start here: the staged program runs its start probe first.
+    if (Status probed = services.image->probe(staged->incoming); !probed.ok()) {
+        updates::discard(staged.value());
+        gesture::log_line("update probe FAILED: " + probed.error());
+        return fail(std::string(kCannotStartHere) + probed.error());
+    }
+
+    // The start marker goes in before the swap, so a start that never confirms is rolled back.
+    const updates::StartMarker marker{staged->program, app.manifest.version, update.version_text};
+    if (Status s = updates::write_start_marker(staged->folder, marker); !s.ok()) {
+        updates::discard(staged.value());
+        return fail(not_installed(s.error()));
+    }
     if (Status s = updates::swap_in(staged.value()); !s.ok()) return fail(not_installed(s.error()));
 
     // 8. The restart, on the main thread; this task waits to learn whether it came back.

@@ -14,7 +14,8 @@ namespace gyrolune::shortcut {
 inline constexpr std::string_view kNeedsModifier = "快捷键必须包含至少一个修饰键";
 inline constexpr std::string_view kUnsupportedModifier = "不支持的修饰键：";  // + the part
 inline constexpr std::string_view kUnsupportedKey = "不支持的按键：";         // + the part
-inline constexpr std::string_view kShiftAlone = "只按 ⇧ 加一个键会和打字冲突，再加一个 ⌘、⌃ 或 ⌥";
+inline constexpr std::string_view kShiftAlone =
+    "只按 Shift 加一个键会和打字冲突，再加一个 Super、Ctrl 或 Alt";
 
 // Pure. Checks in order: at least two parts; every part before the last a modifier word (exact
 // case; "CommandOrControl" and "Command" are Command, "Alt" and "Option" are Option; a repeat

@@ -5,6 +5,7 @@
 #include "app/events.h"
 #include "app/state.h"
 #include "platform/front_app.h"
+#include "settings_store/shortcut_pause.h"
 #include "surfaces/surfaces.h"
 
 namespace gyrolune::surfaces {
@@ -20,6 +21,8 @@ void hide_window(app::AppHandle& app, const app::Services& services, std::string
     (void)host.set_click_through(window, true);
     (void)host.hide(window);
     if (main) app.state.overlay_state.set(app::kOverlayNothing);
+    // A recording in the settings window ends with the window.
+    if (window == platform::kSettingsWindow) settings_store::resume_summon_shortcut(app);
 }
 
 void toggle_overlay(app::AppHandle& app, const app::Services& services, unsigned long event_time) {

@@ -13,8 +13,6 @@
 namespace gyrolune::updates {
 namespace {
 
-constexpr std::string_view kStagingPrefix = ".gyrolune-update-";
-
 // Prefixes whose files belong to the system's package manager (or an image of one).
 constexpr std::string_view kManagedPrefixes[] = {"/usr/",       "/bin/",       "/sbin/",
                                                  "/lib/",       "/lib64/",     "/snap/",
@@ -24,11 +22,6 @@ std::string folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string name_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string errno_text() {
@@ -67,8 +60,8 @@ Result<StagedUpdate> stage_update(const std::string& program_path, std::string_v
     if (::mkdtemp(folder.data()) == nullptr)  // mode 0700
         return fail("无法在程序旁建立临时文件夹：" + errno_text());
     staged.folder = folder;
-    staged.incoming = folder + "/" + name_of(real);
-    if (Status s = unpack_program(archive, name_of(real), staged.incoming, max_unpacked); !s.ok()) {
+    staged.incoming = folder + "/" + std::string(kReleaseEntry);
+    if (Status s = unpack_program(archive, kReleaseEntry, staged.incoming, max_unpacked); !s.ok()) {
         discard(staged);
         return fail(s.error());
     }
@@ -76,7 +69,7 @@ Result<StagedUpdate> stage_update(const std::string& program_path, std::string_v
 }
 
 Status swap_in(StagedUpdate& staged) {
-    const std::string kept = staged.folder + "/previous";
+    const std::string kept = staged.folder + "/" + std::string(kKeptName);
     if (::link(staged.program.c_str(), kept.c_str()) != 0) {
         const std::string why = errno_text();
         discard(staged);
@@ -104,18 +97,6 @@ void discard(const StagedUpdate& staged) {
     if (staged.folder.empty()) return;
     std::error_code ec;
     std::filesystem::remove_all(staged.folder, ec);
-}
-
-void remove_staging_leftovers(const std::string& program_path) {
-    std::error_code ec;
-    const std::string real = std::filesystem::canonical(program_path, ec).string();
-    if (ec) return;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_of(real), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(kStagingPrefix, 0) != 0) continue;
-        if (!entry.is_directory(ec) || entry.is_symlink(ec)) continue;
-        std::filesystem::remove_all(entry.path(), ec);
-    }
 }
 
 }  // namespace gyrolune::updates

@@ -1,5 +1,5 @@
-// The embedded page table holds the 12 files of src/ in their stored order, and the scheme serves
-// every key byte for byte with the type of its extension.
+// The embedded page table holds the 12 files built from page/ in their stored order, and the scheme
+// serves every key byte for byte with the type of its extension.
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -62,11 +62,12 @@ TEST(EmbeddedPage, HoldsTheTwelveFilesInStoredOrderAndDecodesToThem) {
     for (const auto& a : table) keys.emplace_back(a.key);
     std::vector<std::string> expected;
     for (const auto& f : files) expected.push_back("/" + f);
-    ASSERT_EQ(keys, expected) << "every page file present in src/, in the stored order";
+    ASSERT_EQ(keys, expected) << "every page file built from page/, in the stored order";
     for (size_t i = 0; i < table.size(); ++i) {
         auto plain = platform::linux_host::brotli_decode(table[i].brotli);
         ASSERT_TRUE(plain.ok()) << files[i] << ": " << plain.error();
-        EXPECT_TRUE(plain.value() == read_page_file(files[i])) << files[i] << " differs from src/";
+        EXPECT_TRUE(plain.value() == read_page_file(files[i]))
+            << files[i] << " differs from the built page";
         EXPECT_LT(table[i].brotli.size(), plain.value().size())
             << files[i] << " is stored compressed";
     }
@@ -136,7 +137,7 @@ TEST_F(PageHostTest, EveryEmbeddedKeyIsServedByteForByte) {
         guchar* bytes = g_base64_decode(r->data.find("base64")->as_string().c_str(), &len);
         const std::string served(reinterpret_cast<const char*>(bytes), len);
         g_free(bytes);
-        EXPECT_TRUE(served == read_page_file(key.substr(1))) << key << " is not the file in src/";
+        EXPECT_TRUE(served == read_page_file(key.substr(1))) << key << " is not the built file";
     }
 }
 

@@ -108,7 +108,7 @@ ToolOutcome FakeToolRunner::run(const std::vector<std::string>& argv,
     if (auto it = answers.find(key); it != answers.end()) return it->second;
     ToolOutcome none;
     none.state = ToolOutcome::State::not_started;
-    none.start_error = "No such file or directory";
+    none.start_error = "文件或文件夹不存在（ENOENT）";
     return none;
 }
 

@@ -42,6 +42,38 @@ void FakeProgramImage::set_exec_result(Status result) {
     exec_result_ = std::move(result);
 }
 
+void FakeProgramImage::set_probe_result(Status result) {
+    std::lock_guard<std::mutex> lock(mu_);
+    probe_result_ = std::move(result);
+}
+
+void FakeProgramImage::set_guard_result(Status result) {
+    std::lock_guard<std::mutex> lock(mu_);
+    guard_result_ = std::move(result);
+}
+
+Status FakeProgramImage::probe(const std::string& program) {
+    std::lock_guard<std::mutex> lock(mu_);
+    probes_.push_back(program);
+    return probe_result_;
+}
+
+Status FakeProgramImage::start_guard(const std::string& guard_program, const std::string& folder) {
+    std::lock_guard<std::mutex> lock(mu_);
+    guards_.push_back(guard_program + " " + folder);
+    return guard_result_;
+}
+
+std::vector<std::string> FakeProgramImage::probes() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return probes_;
+}
+
+std::vector<std::string> FakeProgramImage::guards() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return guards_;
+}
+
 Result<std::string> FakeProgramImage::program_path() {
     std::lock_guard<std::mutex> lock(mu_);
     if (path_.empty()) return fail("no program path");

@@ -79,7 +79,7 @@ class X11Permissions final : public Permissions {
                 "会话下用不了");
         if (kind == "login-items")
             return fail(
-                "Linux 上没有可以打开的登录项设置页：登录时启动由自启动文件夹里的 GyroLune "
+                "没有可以打开的自启动设置页：登录时启动由自启动文件夹里的 GyroLune "
                 "条目决定，在这里开关即可");
         return fail("未知权限类型");
     }

@@ -1,8 +1,9 @@
 // The running program on Linux: its file from /proc/self/exe, its arguments from
-// /proc/self/cmdline, and an exec in place that first gives up the single-instance name on the
-// session bus. GLib hands the name back only when the connection closes, which the bus may notice
-// after the new image asked for it; that image would then see itself as a second instance and
-// leave, and no GyroLune would run.
+// /proc/self/cmdline, the start probe and the first-start guard (start_probe.h, update_guard.h),
+// and an exec in place that first gives up the single-instance name on the session bus. GLib hands
+// the name back only when the connection closes, which the bus may notice after the new image asked
+// for it; that image would then see itself as a second instance and leave, and no GyroLune would
+// run.
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <signal.h>
@@ -15,6 +16,8 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/linux/start_probe.h"
+#include "platform/linux/update_guard.h"
 #include "platform/updates.h"
 
 namespace gyrolune::platform {
@@ -80,6 +83,14 @@ class LinuxProgramImage final : public ProgramImage {
         const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
         if (n <= 0) return fail(std::strerror(errno));
         return std::string(buffer, static_cast<std::size_t>(n));
+    }
+
+    Status probe(const std::string& program) override {
+        return linux_host::probe_start(program, kProbeLimit);
+    }
+
+    Status start_guard(const std::string& guard_program, const std::string& folder) override {
+        return linux_host::start_update_guard(guard_program, folder);
     }
 
     Status exec_in_place(const std::string& program) override {

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/linux/system_parts.h"
+#include "util/file_io.h"
 
 extern char** environ;
 
@@ -42,7 +43,7 @@ struct Pipe {
 };
 
 std::string error_text(int code) {
-    return std::generic_category().message(code);
+    return util::os_error_text(code);
 }
 
 // Reads what is there; false at end of stream.

@@ -11,15 +11,9 @@
 namespace gyrolune::platform {
 namespace {
 
-constexpr long kConnectSeconds = 15;
 constexpr long kMaxRedirects = 5;
-// A transfer slower than this many bytes per second for kStallSeconds is given up.
-constexpr long kStallBytesPerSecond = 1024;
-constexpr long kStallSeconds = 30;
 // Small replies (the manifest) must come quickly; a download may take a while on a slow line.
 constexpr std::size_t kSmallReply = 1024 * 1024;
-constexpr long kSmallReplySeconds = 30;
-constexpr long kDownloadSeconds = 30 * 60;
 
 struct Sink {
     std::string body;
@@ -87,7 +81,8 @@ std::string transfer_failure(CURLcode code) {
 
 class CurlTransport final : public UpdateTransport {
   public:
-    explicit CurlTransport(std::string authority) : authority_(std::move(authority)) {
+    CurlTransport(std::string authority, TransportLimits limits)
+        : authority_(std::move(authority)), limits_(limits) {
         static std::once_flag once;
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     }
@@ -110,11 +105,12 @@ class CurlTransport final : public UpdateTransport {
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(curl, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
         if (!authority_.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, authority_.c_str());
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT,
-                         request.max_bytes <= kSmallReply ? kSmallReplySeconds : kDownloadSeconds);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits_.connect.count()));
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits_.stall_bytes_per_second);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits_.stall.count()));
+        const std::chrono::seconds overall =
+            request.max_bytes <= kSmallReply ? limits_.small_reply : limits_.download;
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(overall.count()));
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: any thread
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
                          static_cast<curl_off_t>(request.max_bytes));
@@ -138,12 +134,14 @@ class CurlTransport final : public UpdateTransport {
 
   private:
     std::string authority_;
+    TransportLimits limits_;
 };
 
 }  // namespace
 
-std::unique_ptr<UpdateTransport> build_update_transport(const std::string& test_authority) {
-    return std::make_unique<CurlTransport>(test_authority);
+std::unique_ptr<UpdateTransport> build_update_transport(const std::string& test_authority,
+                                                        TransportLimits limits) {
+    return std::make_unique<CurlTransport>(test_authority, limits);
 }
 
 }  // namespace gyrolune::platform

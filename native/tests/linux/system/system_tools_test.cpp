@@ -53,8 +53,7 @@ TEST_F(SystemTools, WithoutTheToolTheListCannotBeRead) {
     auto names = system::list_shortcuts(tools());
     ::setenv("PATH", path.c_str(), 1);
     ASSERT_FALSE(names.ok());
-    EXPECT_EQ(names.error(), "读不出快捷指令：" + std::generic_category().message(
-                                                      ENOENT));  // the system's own words
+    EXPECT_EQ(names.error(), "读不出快捷指令：文件或文件夹不存在（ENOENT）");
 }
 
 TEST_F(SystemTools, BothStreamsAreDrainedTogether) {

@@ -66,6 +66,13 @@ class Pki {
     const std::filesystem::path& root_ = dir_.root();
 };
 
+// How a route's body goes out: all at once with its length by default.
+struct Delivery {
+    bool chunked = false;  // in 1 KiB chunks, without a length
+    int trickle = 0;       // bytes a second
+    long hang_after = -1;  // this many bytes, then the connection is held open silently
+};
+
 // serve_https.py in a child process; plain HTTP without a certificate.
 class TestServer {
   public:
@@ -108,11 +115,11 @@ class TestServer {
 
     // Files are read at every request, so routes may be added while the server runs.
     void route(const std::string& path, int status, const std::string& body,
-               const std::string& location = {}) {
+               const std::string& location = {}, Delivery delivery = {}) {
         const std::filesystem::path body_file =
-            routes_file_.string() + "." + std::to_string(routes_.size()) + ".body";
+            routes_file_.string() + "." + std::to_string(++bodies_) + ".body";
         write_file(body_file, body);
-        routes_[path] = {status, body_file.string(), location};
+        routes_[path] = {status, body_file.string(), location, delivery};
         write_routes();
     }
     std::string url(const std::string& path) const {
@@ -127,6 +134,7 @@ class TestServer {
         int status;
         std::string body_file;
         std::string location;
+        Delivery delivery;
     };
     void write_routes() {
         std::string json = "{";
@@ -135,6 +143,11 @@ class TestServer {
             json += "\"" + path + "\":{\"status\":" + std::to_string(r.status) +
                     ",\"body_file\":\"" + r.body_file + "\"";
             if (!r.location.empty()) json += ",\"location\":\"" + r.location + "\"";
+            if (r.delivery.chunked) json += ",\"chunked\":true";
+            if (r.delivery.trickle > 0)
+                json += ",\"trickle\":" + std::to_string(r.delivery.trickle);
+            if (r.delivery.hang_after >= 0)
+                json += ",\"hang_after\":" + std::to_string(r.delivery.hang_after);
             json += "}";
         }
         write_file(routes_file_, json + "}");
@@ -143,6 +156,7 @@ class TestServer {
     bool tls_;
     std::filesystem::path routes_file_, log_file_;
     std::map<std::string, Route> routes_;
+    int bodies_ = 0;  // a fresh file for every body: a route may be replaced while it is read
     pid_t pid_ = -1;
     int port_ = 0;
 };
