@@ -4,8 +4,8 @@
 # over the tutorial, then the circle opens the real dial, which hides the tutorial. Without a
 # compositing manager the overlay paints a picture of the screen beneath it; taken when the ink
 # showed, it holds the tutorial, and kept for the dial it would show the tutorial frozen where it
-# no longer is. From the moment the tutorial is down, every frame inside its place (away from the
-# dial) must show the desktop.
+# no longer is. Once the tutorial is down and the window manager has taken its frame away too,
+# every frame inside its place (away from the dial) must show the desktop.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/frames.sh"
 
@@ -37,6 +37,7 @@ sleep 120
 up alt
 up ctrl
 unmapped $tutorial 5000
+until desktop 150
 must desktop
 arm
 sleep 1200

@@ -277,8 +277,8 @@ void WebWindow::hide() {
     // A compositing manager's last picture of the overlay, kept a moment after it has gone,
     // shows no page.
     if (painter_) painter_->show_beneath_only();
-    // Without one, the managed overlay's frame would show its black where the overlay was.
-    if (desktop_beneath_ && !override_redirect_) unmap_frame_first(GTK_WIDGET(window_));
+    // The managed overlay's frame would show its black where the overlay was.
+    if (overlay_ && !override_redirect_) unmap_frame_first(GTK_WIDGET(window_));
     gtk_widget_hide(GTK_WIDGET(window_));
     frames_.hidden();
     release_desktop();
