@@ -71,6 +71,12 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp)
   set_target_properties(gyrolune_update_test_app PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 endif()
 
+# ---- the frame rig of the end-to-end tests (tests/e2e/frames_*.test.sh), beside the program
+pkg_check_modules(GYROLUNE_RIG REQUIRED IMPORTED_TARGET x11 xtst xext)
+add_executable(frame_rig ${gyrolune_tools}/frame_rig.cpp)
+target_link_libraries(frame_rig PRIVATE PkgConfig::GYROLUNE_RIG)
+set_target_properties(frame_rig PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
 # ---- releases that cannot start, for the update tests and the end-to-end update test
 # (build/update-fixtures): one needs a library that is built elsewhere and found by no loader, one
 # passes the start probe and fails every real start.

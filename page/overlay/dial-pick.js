@@ -10,7 +10,7 @@ import { glass } from "../core/glass-state.js";
 import { perf } from "../core/perf-marks.js";
 import { glassPill, playDialGlass, syncDialGlass } from "./dial-glass.js";
 import { renderDial, updateHubLabel } from "./dial-open.js";
-import { hideGestureBadge, inkReset } from "./ink.js";
+import { cancelInkDismissal, hideGestureBadge, inkReset } from "./ink.js";
 import {
   beginFlow,
   currentRing,
@@ -138,13 +138,31 @@ export async function switchMenu(path) {
   renderDial(path);
 }
 
-/** Closes the overlay: the dial's exit, then blank, then the core and the window hide it. */
-export async function dismiss() {
+/** Clears what the overlay shows besides its mode: selection, ink, gesture badge and toast. */
+function clearOverlay() {
   dial.selected = -1;
   dial.markerVisible = false;
   inkReset({ fade: true, live: false });
   hideGestureBadge();
   hideDialToast();
+}
+
+/**
+ * The overlay was hidden by the core without being told (the summon shortcut pressed while the dial
+ * shows, another window shown over it, the ink's watchdog): it goes blank at once, so that its next
+ * showing starts from nothing rather than from what it showed. A pick still playing out (its
+ * action took the overlay down) ends in its own dismissal.
+ */
+export function blankWhileHidden() {
+  if (overlayMode() === "blank" || flowBusy()) return;
+  clearOverlay();
+  cancelInkDismissal();
+  setDialMode("blank");
+}
+
+/** Closes the overlay: the dial's exit, then blank, then the core and the window hide it. */
+export async function dismiss() {
+  clearOverlay();
   const flow = beginFlow();
   if (overlayMode() === "dial" && dial.nodes && !reducedMotion()) {
     const epoch = dial.epoch;

@@ -7,6 +7,7 @@ import { showOnly } from "../core/surface.js";
 import { bindDial, superKeys } from "./dial-input.js";
 import { syncDialGlass } from "./dial-glass.js";
 import { openDialAtCursor } from "./dial-open.js";
+import { blankWhileHidden } from "./dial-pick.js";
 import { startFrameLoop } from "./frame-loop.js";
 import { cancelInkDismissal, handleStroke } from "./ink.js";
 import { maybeShowLaunchHud, playLaunchHud } from "./launch-hud.js";
@@ -30,8 +31,14 @@ export async function wireOverlay() {
     superKeys.reset();
     glass.clear();
     cancelInkDismissal();
+    // A dial left from before (the core hid the overlay and showed it again before the page heard
+    // of the hiding) goes at once: the new one opens from nothing.
+    if (overlayMode() === "dial") setDialMode("blank");
     setDialMode("dial");
     openDialAtCursor();
+  });
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) blankWhileHidden();
   });
   await listen("gesture-stroke", ({ payload }) => handleStroke(payload));
   await listen("debug-hud", () => playLaunchHud());

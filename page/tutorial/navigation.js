@@ -11,7 +11,7 @@ export function createNavigation(ctx, { select, gesture, steps, splash, lifecycl
   const { touchSelect, chooseInSelect, escapeInSelect } = select;
   const { showStep } = steps;
   const { leaveSplash } = splash;
-  const { finish, close, markLive } = lifecycle;
+  const { finish, close, markLive, hidden } = lifecycle;
 
   function next() {
     if (state.scene === "splash") later(leaveSplash());
@@ -59,7 +59,10 @@ export function createNavigation(ctx, { select, gesture, steps, splash, lifecycl
     select.bindSelect(ui.select);
     gesture.bindPad(ui.gesture);
     document.addEventListener("keydown", onKey);
-    document.addEventListener("visibilitychange", markLive);
+    document.addEventListener("visibilitychange", () => {
+      markLive();
+      if (document.hidden) hidden();
+    });
   }
 
   return { next, back, bindControls };

@@ -44,7 +44,8 @@ export function splashScene() {
 }
 
 /**
- * `playSplash()` plays the splash in (idle and the start button focused once it has);
+ * `playSplash({ held })` plays the splash in (idle and the start button focused once it has), or
+ * holds it at its first frame;
  * `stopSplash()` cancels its animations; `leaveSplash()` fades it out into the first step.
  */
 export function createSplash(ctx, { steps }) {
@@ -56,7 +57,7 @@ export function createSplash(ctx, { steps }) {
     state.splashAnimations = [];
   }
 
-  function playSplash() {
+  function playSplash({ held = false } = {}) {
     stopSplash();
     const splash = ui.splash;
     splash.root.classList.remove("is-idle");
@@ -85,6 +86,8 @@ export function createSplash(ctx, { steps }) {
     ];
     const all = [...animations, ...own].filter(Boolean);
     state.splashAnimations = all;
+    // Held at its first frame, the splash waits to be played from the start.
+    if (held) for (const animation of all) animation.pause();
     Promise.all(all.map((a) => a.finished)).then(() => {
       if (state.splashAnimations !== all || state.scene !== "splash" || state.leavingSplash) return;
       splash.root.classList.add("is-idle");
@@ -106,6 +109,9 @@ export function createSplash(ctx, { steps }) {
       { duration: 260, easing: EASE.in, fill: "forwards" },
     );
     if (out) state.splashAnimations.push(out);
+    // The text column appears as the splash goes, but its copy and footer are written only once
+    // it has gone: until then they are held back, never shown unpainted.
+    ui.surface.classList.add("is-entering");
     ui.surface.dataset.layout = "steps";
     await wait(reducedMotion() ? 0 : 240);
     // A restart, a close or a jump while the splash was leaving wins.

@@ -10,8 +10,9 @@ import { later, noop } from "./state.js";
 
 /**
  * `showStep(index, direction, first)` shows a step (the text fades unless `first`);
- * `startStepScene(step)` (re)starts its stage scene; `syncSettings()` repaints the key caps and
- * skins from the settings; `setActiveScene(id)` shows one stage scene.
+ * `startStepScene(step)` (re)starts its stage scene and `restStage()` puts every scene's dial,
+ * pointer, chip, keys and pad back to rest; `syncSettings()` repaints the key caps and skins from
+ * the settings; `setActiveScene(id)` shows one stage scene.
  */
 export function createSteps(ctx, { stage, summon, select, gesture, permission }) {
   const { log, run, settings, state, ui } = ctx;
@@ -38,10 +39,7 @@ export function createSteps(ctx, { stage, summon, select, gesture, permission })
     ui.stage.dataset.scene = id;
   }
 
-  function startStepScene(step) {
-    const token = run.start();
-    stopPoll();
-    ctx.sceneGen += 1;
+  function restStage() {
     for (const sc of [ui.summon, ui.select, ui.gesture]) {
       removeDial(sc);
       hidePointer(sc);
@@ -50,6 +48,13 @@ export function createSteps(ctx, { stage, summon, select, gesture, permission })
     }
     gesture.resetPad(ui.gesture);
     ui.gesture.root.classList.remove("has-ink");
+  }
+
+  function startStepScene(step) {
+    const token = run.start();
+    stopPoll();
+    ctx.sceneGen += 1;
+    restStage();
     if (step.id === "summon") later(summon.summonDemo(token));
     else if (step.id === "select") {
       ui.select.busy = false;
@@ -102,10 +107,12 @@ export function createSteps(ctx, { stage, summon, select, gesture, permission })
     const children = [...ui.text.children].filter((child) => !child.hidden);
     riseIn(children, { stagger: 50, delay: first ? 300 : 0 });
     if (first) riseIn([ui.footer], { distance: 8, delay: 460 });
+    // Held back while the splash left, the copy and the footer are the rise's from now on.
+    ui.surface.classList.remove("is-entering");
     setActiveScene(step.id);
     startStepScene(step);
     log(`tutorial: step ${step.id}`);
   }
 
-  return { syncSettings, setActiveScene, startStepScene, showStep };
+  return { syncSettings, setActiveScene, restStage, startStepScene, showStep };
 }

@@ -1,9 +1,9 @@
 #include "platform/linux/linux_glass.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "log/log.h"
+#include "platform/linux/appearance.h"
 #include "platform/linux/blur_property.h"
 #include "platform/linux/glass_material.h"
 #include "platform/linux/glass_shapes.h"
@@ -11,27 +11,6 @@
 #include "platform/linux/linux_host.h"
 
 namespace gyrolune::platform::linux_host {
-namespace {
-
-// The dark appearance, as the web view tells it for the page's colour scheme: the application
-// prefers a dark theme, or the theme is a dark variant.
-bool dark_appearance(GtkWidget* widget) {
-    GtkSettings* settings = gtk_widget_get_settings(widget);
-    if (!settings) return false;
-    gboolean prefer_dark = FALSE;
-    handle::Chars theme;
-    g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name",
-                 theme.out(), nullptr);
-    bool dark = prefer_dark;
-    if (theme) {
-        std::string name(theme.get());
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        dark = dark || name.ends_with("-dark") || name.ends_with(":dark");
-    }
-    return dark;
-}
-
-}  // namespace
 
 LinuxGlass::LinuxGlass(LinuxHost& host, Probe probe) : host_(host), probe_(std::move(probe)) {
     if (!probe_)

@@ -77,6 +77,9 @@ class LinuxHost final : public Host {
     // Before the overlay maps with a picture of the screen beneath it: waits until the windows of
     // ours hidden for it are off the screen.
     void settle_before_backdrop(WebWindow* window);
+    // Before the overlay, already shown, is shown again: hides it when its picture of the screen
+    // holds a window of ours hidden since, so that showing it takes the picture anew.
+    void retake_backdrop(WebWindow* window);
     // The definition a window is made from: the overlay's size is the primary monitor's.
     WindowDefinition made_as(const WindowDefinition& definition);
     Display* xdisplay() const;

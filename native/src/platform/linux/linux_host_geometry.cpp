@@ -28,9 +28,22 @@ void LinuxHost::settle_before_backdrop(WebWindow* window) {
         if (other.get() != window) other->wait_until_withdrawn(deadline);
 }
 
+void LinuxHost::retake_backdrop(WebWindow* window) {
+    if (!window->is_visible() || !window->paints_desktop_beneath()) return;
+    for (const auto& other : windows_) {
+        if (other.get() == window || !other->withdrawing()) continue;
+        // Shown (as ink, say) over a window that this showing has hidden: the overlay's picture
+        // of the screen still holds that window. Taken down and shown again, it takes the
+        // picture anew once the window has gone.
+        window->hide();
+        return;
+    }
+}
+
 Status LinuxHost::show(std::string_view window) {
     auto w = window_or_error(window);
     if (!w.ok()) return fail(w.error());
+    retake_backdrop(w.value());
     settle_before_backdrop(w.value());
     w.value()->show();
     return ok_status();

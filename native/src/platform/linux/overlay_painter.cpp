@@ -154,7 +154,11 @@ gboolean OverlayPainter::on_draw(GtkWidget*, cairo_t*, gpointer self) {
     return TRUE;
 }
 
-void OverlayPainter::paint() {
+void OverlayPainter::show_beneath_only() {
+    if (window_ && gtk_widget_get_mapped(window_)) paint(false);
+}
+
+void OverlayPainter::paint(bool page) {
     const int scale = std::max(1, gtk_widget_get_scale_factor(window_));
     const int width = gtk_widget_get_allocated_width(window_) * scale;
     const int height = gtk_widget_get_allocated_height(window_) * scale;
@@ -177,9 +181,13 @@ void OverlayPainter::paint() {
     }
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    painting_ = true;
-    gtk_widget_draw(window_, cr);
-    painting_ = false;
+    // Until the page's frame is current the image holds only what lies beneath it.
+    if (page && (!frames_ || frames_->current())) {
+        painting_ = true;
+        gtk_widget_draw(window_, cr);
+        painting_ = false;
+        if (frames_ && frames_->mark_showing()) cover_mark(cr);
+    }
     context.reset();
     cairo_surface_flush(frame_->surface.get());
     Display* dpy = display_;
@@ -189,6 +197,23 @@ void OverlayPainter::paint() {
     wanted_ = false;
     if (patience_) g_source_remove(patience_);
     patience_ = g_timeout_add(kPatienceMs, &OverlayPainter::on_patience_over, this);
+}
+
+void OverlayPainter::cover_mark(cairo_t* cr) {
+    // The page's top-left pixel, which may hold the mark of a current frame: what lies beneath.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, 1, 1);
+    cairo_clip(cr);
+    if (beneath_shown_) {
+        int x = 0, y = 0;
+        gdk_window_get_position(gtk_widget_get_window(window_), &x, &y);
+        cairo_set_source_surface(cr, beneath_->surface.get(), -x, -y);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    } else {
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    }
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 void OverlayPainter::answered() {

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "platform/linux/fresh_frames.h"
 #include "platform/linux/handles.h"
 
 namespace gyrolune::platform::linux_host {
@@ -41,6 +42,13 @@ class OverlayPainter {
     bool capture_beneath();
     // Stops painting the picture (once the window is hidden: the screen under it will change).
     void release_beneath() { beneath_shown_ = false; }
+    // While `frames` says the page's frame is not current (not drawn since the window was last
+    // shown), each frame holds only what lies beneath the page (the picture of the screen, or
+    // nothing).
+    void follow(FreshFrames* frames) { frames_ = frames; }
+    // Puts a frame holding only what lies beneath the page on the window now (call it just
+    // before the window is hidden, for whatever stays on the screen a moment longer).
+    void show_beneath_only();
 
   private:
     struct Image;
@@ -48,7 +56,8 @@ class OverlayPainter {
     static GdkFilterReturn on_event(GdkXEvent*, GdkEvent*, gpointer self);
     static gboolean on_patience_over(gpointer self);
     std::unique_ptr<Image> make_image(int width, int height, int depth, void* visual);
-    void paint();
+    void paint(bool page = true);
+    void cover_mark(cairo_t* cr);
     void answered();
 
     GtkWidget* window_ = nullptr;
@@ -61,6 +70,7 @@ class OverlayPainter {
     std::unique_ptr<Image> frame_;
     std::unique_ptr<Image> beneath_;
     bool beneath_shown_ = false;
+    FreshFrames* frames_ = nullptr;
     // Inside our own pass through the window's draw handlers.
     bool painting_ = false;
     // A picture is with the server, unanswered; `wanted_`: a frame came meanwhile.

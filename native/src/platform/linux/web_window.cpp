@@ -3,6 +3,7 @@
 #include "platform/linux/web_window.h"
 
 #include "log/log.h"
+#include "platform/linux/appearance.h"
 #include "platform/linux/page_scheme.h"
 #include "platform/linux/script_dialogs.h"
 #include "platform/linux/x11_frame_extents.h"
@@ -75,10 +76,37 @@ WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* conte
     g_signal_connect_after(window_.get(), "draw", G_CALLBACK(&WebWindow::on_draw_after), this);
 
     gtk_widget_realize(GTK_WIDGET(window_.get()));
+    gtk_widget_realize(GTK_WIDGET(view_));
+    frames_.attach(GTK_WIDGET(window_.get()), view_, definition_.label,
+                   [this] { gtk_widget_queue_draw(GTK_WIDGET(window_.get())); });
     if (overlay_ && definition_.transparent) {
         painter_ = std::make_unique<OverlayPainter>();
-        if (!painter_->attach(GTK_WIDGET(window_.get()))) painter_.reset();
+        if (painter_->attach(GTK_WIDGET(window_.get())))
+            painter_->follow(&frames_);
+        else
+            painter_.reset();
     }
+    if (overlay_) skip_close_animation();
+    // The painter holds the page back itself; where GTK paints, this handler does.
+    if (!painter_)
+        g_signal_connect(window_.get(), "draw", G_CALLBACK(&WebWindow::on_draw_before), this);
+    GtkSettings* gtk_settings = gtk_widget_get_settings(GTK_WIDGET(window_.get()));
+    g_signal_connect(gtk_settings, "notify::gtk-theme-name",
+                     G_CALLBACK(&WebWindow::on_appearance_changed), this);
+    g_signal_connect(gtk_settings, "notify::gtk-application-prefer-dark-theme",
+                     G_CALLBACK(&WebWindow::on_appearance_changed), this);
+}
+
+void WebWindow::skip_close_animation() {
+    // KWin plays a closing window's last picture out as it goes: an overlay dismissed would
+    // fade out again as it was before its page cleared it.
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
+    if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return;
+    Display* dpy = GDK_WINDOW_XDISPLAY(gdk);
+    const long on = 1;
+    XChangeProperty(dpy, GDK_WINDOW_XID(gdk),
+                    XInternAtom(dpy, "_KDE_NET_WM_SKIP_CLOSE_ANIMATION", 0), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&on), 1);
 }
 
 void WebWindow::load_page() {
@@ -87,6 +115,7 @@ void WebWindow::load_page() {
 
 WebWindow::~WebWindow() {
     painter_.reset();
+    g_signal_handlers_disconnect_by_data(gtk_widget_get_settings(GTK_WIDGET(window_.get())), this);
     g_signal_handlers_disconnect_by_data(window_.get(), this);
     g_signal_handlers_disconnect_by_data(view_, this);
     gtk_widget_destroy(GTK_WIDGET(window_.get()));
@@ -98,17 +127,36 @@ int WebWindow::scale() const {
 }
 
 void WebWindow::apply_backdrop(bool composited) {
-    GdkRGBA colour;
+    composited_ = composited;
     desktop_beneath_ = definition_.transparent && overlay_ && !composited;
     if (!desktop_beneath_) release_desktop();
-    if (definition_.transparent && (composited || desktop_beneath_))
-        colour = {0, 0, 0, 0};
-    else
-        colour = {0.11, 0.11, 0.12, 1};
+    GdkRGBA colour = page_background(GTK_WIDGET(window_.get()));
+    if (overlay_) {
+        if (definition_.transparent)
+            colour = {0, 0, 0, 0};
+        else
+            colour = {0.11, 0.11, 0.12, 1};
+    }
     webkit_web_view_set_background_color(view_, &colour);
+    if (!overlay_) {
+        // The server fills the window with the page's colour itself as it maps, before any frame
+        // of ours: without it the window shows what was on the screen there (or, redirected by a
+        // compositing manager, nothing) until then.
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get())))
+            gdk_window_set_background_rgba(gdk, &colour);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+}
+
+void WebWindow::on_appearance_changed(GObject*, GParamSpec*, gpointer self) {
+    auto* w = static_cast<WebWindow*>(self);
+    w->apply_backdrop(w->composited_);
+    gtk_widget_queue_draw(GTK_WIDGET(w->window_.get()));
 }
 
 void WebWindow::before_map() {
+    frames_.showing();
     // Taken before the map, the picture holds the screen without the window on it.
     if (!desktop_beneath_) return;
     if (painter_)
@@ -122,10 +170,44 @@ void WebWindow::release_desktop() {
     if (painter_) painter_->release_beneath();
 }
 
-gboolean WebWindow::on_draw_after(GtkWidget* widget, cairo_t* cr, gpointer self) {
-    // Where GTK paints the overlay itself (no MIT-SHM), the picture goes beneath afterwards.
+void WebWindow::paint_backdrop(cairo_t* cr, bool pixel) {
+    GtkWidget* widget = GTK_WIDGET(window_.get());
+    GdkRGBA colour = overlay_ ? GdkRGBA{0, 0, 0, 0} : page_background(widget);
+    cairo_save(cr);
+    if (pixel) {
+        cairo_rectangle(cr, 0, 0, 1, 1);
+        cairo_clip(cr);
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    gdk_cairo_set_source_rgba(cr, &colour);
+    cairo_paint(cr);
+    if (desktop_beneath_) desktop_.paint_beneath(widget, cr);
+    cairo_restore(cr);
+}
+
+gboolean WebWindow::on_draw_before(GtkWidget*, cairo_t* cr, gpointer self) {
+    // Where GTK paints the window: the backdrop first (the page's colour; for the overlay nothing,
+    // and the picture of the screen without a compositing manager), which shows wherever the page
+    // leaves pixels unpainted.
     auto* w = static_cast<WebWindow*>(self);
-    if (w->desktop_beneath_) w->desktop_.paint_beneath(widget, cr);
+    w->paint_backdrop(cr, false);
+    w->page_current_ = w->frames_.current();
+    return FALSE;
+}
+
+gboolean WebWindow::on_draw_after(GtkWidget*, cairo_t* cr, gpointer self) {
+    auto* w = static_cast<WebWindow*>(self);
+    if (w->painter_) return FALSE;
+    // No current frame of the page yet: the backdrop over the view's old frame. (The view is still
+    // drawn: a compositing manager such as KWin shows a new window only once it has been.) A
+    // current frame may hold the mark in its top-left pixel (see FreshFrames).
+    if (!w->page_current_)
+        w->paint_backdrop(cr, false);
+    else if (w->frames_.mark_showing())
+        w->paint_backdrop(cr, true);
+    else if (w->desktop_beneath_)
+        // The view may have put its transparent pixels over the picture: it goes beneath again.
+        w->desktop_.paint_beneath(GTK_WIDGET(w->window_.get()), cr);
     return FALSE;
 }
 
@@ -191,7 +273,13 @@ void WebWindow::hide() {
     if (!is_visible()) return;
     remember_position();
     if (!overlay_) leaving_frame_ = window_manager_frame(GTK_WIDGET(window_.get()));
+    // A compositing manager's last picture of the overlay, kept a moment after it has gone,
+    // shows no page.
+    if (painter_) painter_->show_beneath_only();
+    // The managed overlay's frame would show its black where the overlay was.
+    if (overlay_ && !override_redirect_) unmap_frame_first(GTK_WIDGET(window_.get()));
     gtk_widget_hide(GTK_WIDGET(window_.get()));
+    frames_.hidden();
     release_desktop();
 }
 

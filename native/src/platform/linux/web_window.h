@@ -12,6 +12,7 @@
 
 #include "platform/host.h"
 #include "platform/linux/desktop_backdrop.h"
+#include "platform/linux/fresh_frames.h"
 #include "platform/linux/handles.h"
 #include "platform/linux/overlay_painter.h"
 #include "platform/linux/page_bridge.h"
@@ -67,23 +68,35 @@ class WebWindow {
     void begin_move_drag();
 
     // Transparent windows show the desktop through the page only with a compositing manager.
-    // Without one the overlay paints a picture of the screen, taken as it maps, beneath the page;
-    // the other windows get an opaque backdrop. The overlay is painted by an OverlayPainter
-    // where the server allows it, else by GTK with the picture painted beneath afterwards.
+    // Without one the overlay paints a picture of the screen, taken as it maps, beneath the page.
+    // The other windows are backed by their page's own background colour, light or dark as the
+    // page is. The overlay is painted by an OverlayPainter where the server allows it, else by
+    // GTK over the picture. Until the page has drawn a frame since the window was shown, a window
+    // shows only that backdrop (see FreshFrames).
     void apply_backdrop(bool composited);
     // True while the overlay paints the picture of the screen beneath its page.
     bool paints_desktop_beneath() const { return desktop_beneath_; }
     // Waits (at most until `deadline`) for the frame this window had when it was last hidden to
     // leave the screen, so that a picture of the screen taken next does not show it.
     void wait_until_withdrawn(gint64 deadline);
+    // True while this window, hidden, may still be on the screen or in a picture of it taken
+    // before it was hidden (wait_until_withdrawn has not seen it go).
+    bool withdrawing() const { return leaving_frame_ != 0 && !is_visible(); }
 
   private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean on_draw_before(GtkWidget*, cairo_t*, gpointer self);
     static gboolean on_draw_after(GtkWidget*, cairo_t*, gpointer self);
+    static void on_appearance_changed(GObject*, GParamSpec*, gpointer self);
     // What has to happen while the window is still unmapped, just before it maps.
     void before_map();
     void release_desktop();
+    // Paints the window's backdrop (see apply_backdrop) over all of `cr`, or over its top-left
+    // pixel alone.
+    void paint_backdrop(cairo_t* cr, bool pixel);
+    // Asks a compositing manager not to play the window's closing (KWin's property).
+    void skip_close_animation();
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*,
                                      WebKitPolicyDecisionType, gpointer);
     static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
@@ -111,7 +124,10 @@ class WebWindow {
     bool override_redirect_ = false;
     // The picture of the screen beneath the overlay while no compositing manager runs.
     bool desktop_beneath_ = false;
+    bool composited_ = false;
     DesktopBackdrop desktop_;
+    FreshFrames frames_;
+    bool page_current_ = false;  // in a pass of GTK's drawing: the view's frame may show
     std::unique_ptr<OverlayPainter> painter_;
     // The window manager's frame at the last hiding, until it is known to be off the screen.
     unsigned long leaving_frame_ = 0;

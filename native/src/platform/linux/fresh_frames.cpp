@@ -1,0 +1,121 @@
+#include "platform/linux/fresh_frames.h"
+
+#include <algorithm>
+
+#include "log/log.h"
+
+namespace gyrolune::platform::linux_host {
+
+namespace {
+
+// How long a shown window waits for its page's current frame before it shows the view as it is.
+constexpr guint kPatienceMs = 1000;
+// The mark: opaque #ff00fe, as cairo holds it (ARGB in one word).
+constexpr guint32 kMarkPixel = 0xffff00fe;
+constexpr const char* kMarkSheet =
+    "html::before { content: \"\" !important; display: block !important;"
+    " position: fixed !important; left: 0 !important; top: 0 !important;"
+    " width: 1px !important; height: 1px !important; margin: 0 !important;"
+    " z-index: 2147483647 !important; background: #ff00fe !important;"
+    " opacity: 1 !important; visibility: visible !important; transform: none !important;"
+    " pointer-events: none !important; }";
+
+}  // namespace
+
+FreshFrames::~FreshFrames() {
+    if (patience_) g_source_remove(patience_);
+    if (window_) g_signal_handlers_disconnect_by_data(window_.get(), this);
+    if (sheet_) mark(false);
+}
+
+void FreshFrames::attach(GtkWidget* window, WebKitWebView* view, std::string label,
+                         std::function<void()> fresh) {
+    window_ = handle::retain(window);
+    view_ = view;
+    label_ = std::move(label);
+    fresh_ = std::move(fresh);
+    content_ = handle::retain(webkit_web_view_get_user_content_manager(view));
+    sheet_.reset(webkit_user_style_sheet_new(kMarkSheet, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                             WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
+    g_signal_connect(window, "map", G_CALLBACK(&FreshFrames::on_map), this);
+    hidden();
+}
+
+void FreshFrames::hidden() {
+    if (!view_) return;
+    phase_ = Phase::kAwaitingMark;
+    // Taken off now, a mark still there cannot end up in a frame drawn before the page heard of
+    // the hiding.
+    mark(false);
+    if (patience_) g_source_remove(patience_);
+    patience_ = 0;
+}
+
+void FreshFrames::showing() {
+    if (phase_ == Phase::kAwaitingMark) mark(true);
+}
+
+bool FreshFrames::current() {
+    if (phase_ == Phase::kCurrent) return true;
+    const bool marked = frame_marked();
+    if (phase_ == Phase::kMarkShowing) {
+        if (!marked) phase_ = Phase::kCurrent;
+        return true;
+    }
+    if (!marked) return false;
+    mark(false);
+    phase_ = Phase::kMarkShowing;
+    became_current();
+    return true;
+}
+
+bool FreshFrames::frame_marked() {
+    // The view's left column, the whole height of it: the view paints the clip's rectangle of its
+    // frame, and with the clip a single pixel some views paint that pixel's mirror image from the
+    // bottom (their frame is stored upside down), outside a one-pixel picture.
+    const int height = std::max(1, gtk_widget_get_allocated_height(GTK_WIDGET(view_)));
+    const handle::CairoSurface column(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, height));
+    {
+        const handle::CairoContext cr(cairo_create(column.get()));
+        gtk_widget_draw(GTK_WIDGET(view_), cr.get());
+    }
+    cairo_surface_flush(column.get());
+    return *reinterpret_cast<const guint32*>(cairo_image_surface_get_data(column.get())) ==
+           kMarkPixel;
+}
+
+void FreshFrames::mark(bool on) {
+    if (on == marked_) return;
+    marked_ = on;
+    if (on)
+        webkit_user_content_manager_add_style_sheet(content_.get(), sheet_.get());
+    else
+        webkit_user_content_manager_remove_style_sheet(content_.get(), sheet_.get());
+}
+
+void FreshFrames::on_map(GtkWidget*, gpointer self) {
+    auto* frames = static_cast<FreshFrames*>(self);
+    if (frames->phase_ != Phase::kAwaitingMark || frames->patience_) return;
+    frames->patience_ = g_timeout_add(kPatienceMs, &FreshFrames::on_patience_over, frames);
+}
+
+gboolean FreshFrames::on_patience_over(gpointer self) {
+    auto* frames = static_cast<FreshFrames*>(self);
+    frames->patience_ = 0;
+    if (frames->phase_ != Phase::kAwaitingMark) return G_SOURCE_REMOVE;
+    gesture::log_line("the page of window " + frames->label_ +
+                      " drew no frame of its own in a second since the showing; showing the view "
+                      "as it is");
+    frames->mark(false);
+    frames->phase_ = Phase::kMarkShowing;
+    frames->became_current();
+    return G_SOURCE_REMOVE;
+}
+
+void FreshFrames::became_current() {
+    if (patience_) g_source_remove(patience_);
+    patience_ = 0;
+    if (fresh_) fresh_();
+}
+
+}  // namespace gyrolune::platform::linux_host
