@@ -15,14 +15,14 @@ namespace {
 
 // Every command of the application, in name order. A new command adds its name here.
 const std::vector<std::string> kEveryCommand = {
-    "active_dial",      "app_identity",      "app_version",      "check_custom_gesture",
-    "check_update",     "debug_hints",       "default_dial",     "get_settings",
-    "glass_support",    "hide_surface",      "install_update",   "list_actions",
-    "list_shortcuts",   "log_frontend",      "login_item_state", "open_permission_settings",
-    "pause_shortcut",   "permission_status", "pick_path",        "recognize_stroke",
-    "run_action",       "set_glass",         "set_login_item",   "show_launch_hud",
-    "show_surface",     "summon_pos",        "update_settings",  "update_status",
-    "update_supported",
+    "active_dial",    "app_identity",      "app_version",      "check_custom_gesture",
+    "check_update",   "debug_hints",       "default_dial",     "get_settings",
+    "glass_support",  "hide_surface",      "install_update",   "list_actions",
+    "list_shortcuts", "log_frontend",      "login_item_state", "open_permission_settings",
+    "pause_shortcut", "permission_status", "pick_path",        "recognize_stroke",
+    "run_action",     "set_glass",         "set_login_item",   "show_launch_hud",
+    "show_surface",   "summon_pos",        "tutorial_pad",     "update_settings",
+    "update_status",  "update_supported",
 };
 
 std::vector<std::string> sorted(std::vector<std::string> names) {

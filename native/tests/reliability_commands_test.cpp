@@ -39,6 +39,7 @@ const std::map<std::string, std::string>& good_arguments() {
         {"set_glass", R"({"regions":[]})"},
         {"set_login_item", R"({"enabled":true})"},
         {"show_surface", R"({"surface":"settings"})"},
+        {"tutorial_pad", R"({"pointerOver":false})"},
         {"update_settings", R"({"patch":{"skin":"paper"}})"},
     };
     return table;

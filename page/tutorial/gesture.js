@@ -18,6 +18,8 @@ import { STAGE_VIEW, dialScene } from "./stage.js";
 import { later } from "./state.js";
 
 const PAD_GLOW_ID = "padInkGlow";
+// How long a pointer leaving the pad waits for an enter that undoes it.
+const LEAVE_SETTLE_MS = 50;
 
 /**
  * The ink's glow: a blur under the stroke. Its region is the stage's whole view in user space (with
@@ -73,12 +75,16 @@ export function gestureScene() {
   sc.drawing = false;
   sc.serial = 0;
   sc.clearTimer = null;
+  // What the core was last told: whether the pointer is over the pad; a leave waiting to count.
+  sc.pointerOver = false;
+  sc.leaveTimer = null;
   return sc;
 }
 
 /**
- * The gesture step's parts: `resetPad(sc)`, the pad's pointer wiring, `playGhost(token, gesture)`
- * (false once the token dies), the attraction, the legend and `tickGesture(id)`.
+ * The gesture step's parts: `resetPad(sc)`, the pad's pointer wiring, `releasePad(sc)` (tells the
+ * core the pointer is off the pad), `playGhost(token, gesture)` (false once the token dies), the
+ * attraction, the legend and `tickGesture(id)`.
  */
 export function createGesture(ctx, { stage, tasks }) {
   const { call, log, run, state, ui, labelOf, library, bindings, stepShown } = ctx;
@@ -193,8 +199,30 @@ export function createGesture(ctx, { stage, tasks }) {
     fadePadAfter(sc, 1900);
   }
 
+  // While the step shows, the core hears whether the pointer is over the pad: a stroke drawn there
+  // with the gesture modifier held is then the pad's alone, and runs no action for real.
+  function tellPointer(sc, over) {
+    clearTimeout(sc.leaveTimer);
+    sc.leaveTimer = null;
+    if (sc.pointerOver === over) return;
+    sc.pointerOver = over;
+    later(call("tutorial_pad", { pointerOver: over }));
+  }
+  const releasePad = (sc) => tellPointer(sc, false);
+
   function bindPad(sc) {
     const point = (event) => toUnits(sc.svg, event);
+    // A move counts as entering too: the step may have come up under a pointer already there.
+    const over = () => {
+      if (stepShown("gesture")) tellPointer(sc, true);
+    };
+    sc.svg.addEventListener("pointerenter", over);
+    // Letting the capture go after a stroke, WebKit leaves the pad and enters it again at once:
+    // a leave counts only when no enter follows it straight away.
+    sc.svg.addEventListener("pointerleave", () => {
+      clearTimeout(sc.leaveTimer);
+      sc.leaveTimer = setTimeout(() => releasePad(sc), LEAVE_SETTLE_MS);
+    });
     const end = (event) => {
       if (!sc.drawing) return;
       sc.drawing = false;
@@ -208,6 +236,7 @@ export function createGesture(ctx, { stage, tasks }) {
       later(judgeStroke(sc));
     };
     sc.svg.addEventListener("pointerdown", (event) => {
+      over();
       if (event.button !== 0) return;
       try {
         sc.svg.setPointerCapture(event.pointerId);
@@ -225,6 +254,7 @@ export function createGesture(ctx, { stage, tasks }) {
       event.preventDefault();
     });
     sc.svg.addEventListener("pointermove", (event) => {
+      over();
       if (!sc.drawing) return;
       const p = point(event);
       const last = sc.points[sc.points.length - 1];
@@ -342,5 +372,13 @@ export function createGesture(ctx, { stage, tasks }) {
     if (practised.size === 1) nudge();
   }
 
-  return { resetPad, bindPad, playGhost, gestureAttraction, gestureExtra, tickGesture };
+  return {
+    resetPad,
+    bindPad,
+    releasePad,
+    playGhost,
+    gestureAttraction,
+    gestureExtra,
+    tickGesture,
+  };
 }

@@ -12,7 +12,8 @@ import { later, noop } from "./state.js";
  * `showStep(index, direction, first)` shows a step (the text fades unless `first`);
  * `startStepScene(step)` (re)starts its stage scene and `restStage()` puts every scene's dial,
  * pointer, chip, keys and pad back to rest; `syncSettings()` repaints the key caps and skins from
- * the settings; `setActiveScene(id)` shows one stage scene.
+ * the settings; `setActiveScene(id)` shows one stage scene (any but the gesture scene lets go of the
+ * pad).
  */
 export function createSteps(ctx, { stage, summon, select, gesture, permission }) {
   const { log, run, settings, state, ui } = ctx;
@@ -37,6 +38,8 @@ export function createSteps(ctx, { stage, summon, select, gesture, permission })
     for (const root of ui.stage.querySelectorAll(".ob-scene"))
       root.classList.toggle("is-active", root.dataset.scene === id);
     ui.stage.dataset.scene = id;
+    // Another step, the splash or a hidden window: no pointer is over the pad any more.
+    if (id !== "gesture") gesture.releasePad(ui.gesture);
   }
 
   function restStage() {

@@ -3,7 +3,8 @@
 # dial, and after Escape the tutorial is back on that step with the task done. On the select step
 # a click on a sector of the stage dial, and a digit, only show what would open: the folder handler
 # sees nothing. On the gesture step a circle drawn on the pad (no modifiers held) is recognised
-# and opens the stage dial, while the overlay stays unmapped.
+# and opens the stage dial, while the overlay stays unmapped; drawn with the gesture modifiers held
+# it is the pad's alone: judged there, with no ink on the overlay and no action run for real.
 source "$(dirname "$0")/lib.sh"
 
 TUTORIAL="欢迎使用 GyroLune"
@@ -67,4 +68,20 @@ wait_for_log app "[ui] tutorial: stage dial at"
 overlay_unmapped || fail "the overlay showed for a stroke on the pad"
 log_count app "[ui] surface-opened received" | grep -qx 1 || fail "a real dial opened from the pad"
 [[ -z "$(opened)" ]] || fail "the pad ran an action: $(opened)"
+
+# The same circle with Control and Alt held, as a user who learnt the gesture draws it: the pad
+# judges it, and the stroke listener leaves it to the pad.
+xdotool mousemove "$sx" $((sy - 110))
+xdotool mousemove_relative 1 1
+hold_gesture_keys
+xdotool mousedown 1
+circle_points "$sx" "$sy" 110 48 0 48 | trace_points
+xdotool mouseup 1
+release_gesture_keys
+wait_for_nth_log app "[ui] tutorial: pad circle" 2
+wait_for_log app "stroke on the tutorial's practice pad; left to the pad"
+wait_for_nth_log app "[ui] tutorial: stage dial at" 2
+log_has app "dispatching action" && fail "the pad's stroke also ran its action"
+overlay_unmapped || fail "the overlay showed for the pad's stroke"
+log_count app "[ui] surface-opened received" | grep -qx 1 || fail "a real dial opened from the pad"
 echo "tutorial practice: ok"

@@ -79,6 +79,14 @@ struct ShortcutPaused : Managed<bool> {
     ShortcutPaused() : Managed(false) {}
 };
 
+// 11. Whether the pointer is on the tutorial's practice pad while its gesture step is shown (the
+// tutorial page says so as the pointer enters and leaves it). A stroke announced meanwhile is the
+// pad's: the page judges it, the stroke listener neither draws it nor runs its action. Cleared
+// when the tutorial window hides or closes.
+struct PointerOnTutorialPad : Managed<bool> {
+    PointerOnTutorialPad() : Managed(false) {}
+};
+
 // The menu-bar status line and the listening value it shows. Registered by setup once the menu-bar
 // item exists; the item id is used without a lock.
 struct TrayStatus {
@@ -89,7 +97,7 @@ struct TrayStatus {
 };
 
 struct AppState {
-    // Records 1 to 10, constructed in this order with their initial values.
+    // Records 1 to 11, constructed in this order with their initial values.
     SettingsState settings;
     ShortcutRegistrationState shortcut_registration;
     SurfaceHistory surface_history;
@@ -100,6 +108,7 @@ struct AppState {
     DialFocusTaken dial_focus_taken;
     PendingUpdate pending_update;
     ShortcutPaused shortcut_paused;
+    PointerOnTutorialPad pointer_on_tutorial_pad;
 
     AppState() = default;
     AppState(const AppState&) = delete;

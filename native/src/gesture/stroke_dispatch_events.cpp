@@ -7,6 +7,7 @@
 
 #include "actions/action_id.h"
 #include "app/events.h"
+#include "app/state.h"
 #include "gesture/stroke_dispatch_payload.h"
 #include "log/log.h"
 
@@ -36,19 +37,27 @@ bool gestures_enabled(app::AppHandle& app) {
 void begin(app::AppHandle& app, const StrokeServices& services, StrokeProgress& progress,
            const StrokeEvent::Begin& b) {
     progress.stroke += 1;
-    progress.ink_shown = gestures_enabled(app);
+    progress.on_pad = app.state.pointer_on_tutorial_pad.get();
+    progress.ink_shown = !progress.on_pad && gestures_enabled(app);
     if (!progress.ink_shown || !services.ink.show_ink_overlay) return;
     app.host().run_on_main(
         [app, show = services.ink.show_ink_overlay, ink = b.ink,
          stroke = progress.stroke]() mutable { show(app, std::move(ink), stroke); });
 }
 
-void move(app::AppHandle& app, const StrokeEvent::Move& m) {
+void move(app::AppHandle& app, const StrokeProgress& progress, const StrokeEvent::Move& m) {
+    // Another stroke's ink may still be on screen: the pad's points must not join it.
+    if (progress.on_pad) return;
     app::emit_gesture_stroke(app.host(), StrokePayload::move(m.point).serialize());
 }
 
 void end(app::AppHandle& app, const StrokeServices& services, StrokeProgress& progress,
          const StrokeEvent::End& e) {
+    if (std::exchange(progress.on_pad, false)) {
+        progress.ink_shown = false;
+        log_to(services, "stroke on the tutorial's practice pad; left to the pad");
+        return;
+    }
     const settings::Settings current = app.state.settings.get();
     const bool ink_shown = std::exchange(progress.ink_shown, false);
     const auto start_watchdog = [&] { services.ink.start_watchdog(app, progress.stroke); };
@@ -101,7 +110,7 @@ void handle_stroke_event(app::AppHandle& app, const StrokeServices& services,
     if (const auto* b = std::get_if<StrokeEvent::Begin>(&event.step)) {
         begin(app, services, progress, *b);
     } else if (const auto* m = std::get_if<StrokeEvent::Move>(&event.step)) {
-        move(app, *m);
+        move(app, progress, *m);
     } else if (const auto* e = std::get_if<StrokeEvent::End>(&event.step)) {
         end(app, services, progress, *e);
     }

@@ -44,9 +44,12 @@ struct StrokeServices {
 struct StrokeProgress {
     StrokeId stroke = 0;     // the latest announced stroke
     bool ink_shown = false;  // its ink went to the overlay (gestures were on at its announcement)
+    bool on_pad = false;     // it was announced with the pointer on the tutorial's practice pad
 };
 
-// The stroke handler of one event, on the stroke worker thread.
+// The stroke handler of one event, on the stroke worker thread. A stroke announced while the
+// pointer is on the tutorial's practice pad (app::PointerOnTutorialPad) is the pad's, which judges
+// it itself: nothing of it goes to the overlay or the page, and its end runs no action.
 void handle_stroke_event(app::AppHandle& app, const StrokeServices& services,
                          StrokeProgress& progress, const StrokeEvent& event);
 

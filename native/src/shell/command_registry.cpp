@@ -1,6 +1,7 @@
 #include "shell/command_registry.h"
 
 #include "gesture/enrolment_commands.h"
+#include "gesture/tutorial_pad.h"
 #include "runner/editor_commands.h"
 #include "runner/run_commands.h"
 #include "settings_store/shortcut_pause.h"
@@ -23,6 +24,8 @@ void register_every_command(app::CommandTable& table, const CommandServices& ser
     register_permission_commands(table, services.access);
     // recognize_stroke, check_custom_gesture
     gesture::register_enrolment_commands(table);
+    // tutorial_pad
+    gesture::register_tutorial_pad_command(table);
     // debug_hints
     register_diagnostic_commands(table);
     // update_supported, update_status, check_update, install_update

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/shortcut_pause.h"
+#include "app/state.h"
 #include "surfaces/surfaces.h"
 
 namespace gyrolune::shell {
@@ -93,6 +94,8 @@ void on_window_close(app::AppHandle& app, const std::string& window) {
     (void)app.host().hide(window);
     // A recording in the settings window ends with the window.
     if (window == platform::kSettingsWindow) app::resume_summon_shortcut(app);
+    // A hidden pad has no pointer over it: strokes are the listener's again.
+    if (window == platform::kTutorialWindow) app.state.pointer_on_tutorial_pad.set(false);
 }
 
 void on_reopen(app::AppHandle& app, const app::Services& services) {

@@ -68,7 +68,8 @@ Status create_tray_item(app::AppHandle& app, bool listening, const TrayIcons& ic
 void on_tray_menu_event(app::AppHandle& app, const app::Services& services, std::string_view id);
 
 // A request to close a window: the window is hidden (plainly: its glass and the overlay's mode
-// stay as they are), never destroyed. A failed hide is ignored.
+// stay as they are), never destroyed. A failed hide is ignored. The settings window takes back a
+// shortcut its recorder let go; the tutorial's pad no longer holds the strokes.
 void on_window_close(app::AppHandle& app, const std::string& window);
 
 // The application opened again while it runs (on Linux, a second launch): shows the settings.

@@ -23,6 +23,8 @@ void hide_window(app::AppHandle& app, const app::Services& services, std::string
     if (main) app.state.overlay_state.set(app::kOverlayNothing);
     // A recording in the settings window ends with the window.
     if (window == platform::kSettingsWindow) app::resume_summon_shortcut(app);
+    // A hidden pad has no pointer over it: strokes are the listener's again.
+    if (window == platform::kTutorialWindow) app.state.pointer_on_tutorial_pad.set(false);
 }
 
 void toggle_overlay(app::AppHandle& app, const app::Services& services, unsigned long event_time) {

@@ -40,7 +40,8 @@ Status show_named_surface(app::AppHandle& app, const app::Services& services, st
                           unsigned long event_time = 0);
 
 // Makes the window click-through and hides it; for main also removes its glass and sets the overlay
-// to nothing shown. Best effort.
+// to nothing shown; for settings takes back a shortcut its recorder let go; for tutorial the pad
+// no longer holds the strokes. Best effort.
 void hide_window(app::AppHandle& app, const app::Services& services, std::string_view window);
 
 // The summon shortcut: dismisses the overlay when main is visible, else summons the dial.
