@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # A first start on a fresh home: the tutorial shows, the stroke listener runs, the menu-bar item is
 # registered with its whole menu, Ctrl+, and the menu's "设置…" open the settings, "教程" the tutorial, and "退出" ends the
-# program with 0. Nothing is written to the settings folder.
+# program with 0. Nothing is written to the settings folder, and nothing is left in the temporary
+# folder: neither "退出" nor SIGTERM leaves the menu-bar image's folder behind.
 source "$(dirname "$0")/lib.sh"
+
+# A temporary folder of this test's own, so that only our program's folders are in it.
+export TMPDIR=$E2E_WORK/tmp
+mkdir -p "$TMPDIR"
+tray_folders() { find "$TMPDIR" -mindepth 1 -maxdepth 1 -name 'gyrolune-tray-*'; }
+# The menu-bar image is in a folder of its own while the program runs.
+tray_image_written() { [[ $(tray_folders | wc -l) == 1 ]] && compgen -G "$(tray_folders)/icon-*.png" >/dev/null; }
 
 start_gyrolune first
 app=$LAST_PID
@@ -34,8 +42,18 @@ click_menu "$bus" "设置…"
 wait_visible "GyroLune 设置"
 wait_hidden "欢迎使用 GyroLune"
 
+wait_until "the menu-bar image in the temporary folder" tray_image_written
 click_menu "$bus" "退出"
 expect_exit "$app" 0
+[[ -z "$(tray_folders)" ]] || fail "\"退出\" left behind: $(tray_folders)"
+
+# Ended by a signal, as a session's end or kill does.
+start_gyrolune second
+wait_for_log second "tray registered: true"
+wait_until "the menu-bar image in the temporary folder" tray_image_written
+kill -TERM "$LAST_PID"
+expect_exit "$LAST_PID" 0
+[[ -z "$(tray_folders)" ]] || fail "SIGTERM left behind: $(tray_folders)"
 
 [[ -e "$XDG_CONFIG_HOME/org.gyrolune.GyroLune/settings.json" ]] && fail "a first start wrote the settings file"
 echo "tray menu: ok"

@@ -25,7 +25,9 @@ class Application {
     virtual Glass& glass() = 0;
 
     // Creates the windows of the manifest (hidden, in order), calls `setup` on the main thread once
-    // the loop is ready, then runs the loop until Host::exit. Returns the exit code.
+    // the loop is ready, then runs the loop until Host::exit (the real application also ends it,
+    // with 0, on SIGTERM, SIGINT and SIGHUP). Returns the exit code; by then the menu-bar item and
+    // the files it used are gone (the caller ends the process without destroying the application).
     virtual int run(std::function<void()> setup) = 0;
 };
 

@@ -2,9 +2,12 @@
 // after x11.h
 #include "platform/linux/linux_application.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include <csignal>
 #include <thread>
+#include <vector>
 
 #include "log/log.h"
 
@@ -124,10 +127,25 @@ int LinuxApplication::run(std::function<void()> setup) {
             return G_SOURCE_REMOVE;
         },
         task, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    // A request to end the process (a session ending, kill, Ctrl+C in a terminal) ends the run
+    // as "退出" does, so that the run's end below happens for it too.
+    std::vector<guint> end_requests;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        end_requests.push_back(g_unix_signal_add(
+            signal,
+            [](gpointer self) -> gboolean {
+                static_cast<LinuxApplication*>(self)->quit(0);
+                return G_SOURCE_CONTINUE;
+            },
+            this));
+    }
     if (!exit_code_) g_main_loop_run(loop_.get());
-    // Work handed over before the exit still runs; then the windows go.
+    for (const guint source : end_requests) g_source_remove(source);
+    // Work handed over before the exit still runs; then the windows and the menu-bar item go. The
+    // process ends without destroying the host, so what it would leave behind goes here.
     host_->queue().run_pending();
     for (const auto& w : host_->windows()) w->hide();
+    host_->take_down_tray();
     return exit_code_.value_or(0);
 }
 

@@ -37,6 +37,8 @@ class LinuxHost final : public Host {
     WebKitWebContext* web_context() const { return context_.get(); }
     // Called on the main thread for a relaunch of the application.
     void reopen();
+    // At the end of the run: the menu-bar item leaves the desktop and its image folder is deleted.
+    void take_down_tray() { tray_.take_down(); }
 
     // ---- Host
     bool is_visible(std::string_view window) override;

@@ -119,15 +119,22 @@ struct TrayIndicator::Item {
 TrayIndicator::TrayIndicator(MenuHandler* handler) : handler_(handler) {}
 
 TrayIndicator::~TrayIndicator() {
+    take_down();
+}
+
+void TrayIndicator::take_down() {
     // The indicator lets go of the menu; the menu, a toplevel of GTK's own, goes when destroyed.
     indicator_.reset();
     if (menu_) gtk_widget_destroy(menu_.get());
+    menu_.reset();
+    items_.clear();
     if (!icon_dir_.empty()) {
         if (handle::Dir dir{g_dir_open(icon_dir_.c_str(), 0, nullptr)}) {
             while (const char* name = g_dir_read_name(dir.get()))
                 g_remove((icon_dir_ + "/" + name).c_str());
         }
         g_rmdir(icon_dir_.c_str());
+        icon_dir_.clear();
     }
 }
 

@@ -53,7 +53,12 @@ class TrayIndicator {
     bool exists() const { return static_cast<bool>(indicator_); }
     void set_item_text(const std::string& item_id, const std::string& text);
     void set_tooltip(const std::string& text);
+    // Writes the image into a folder of its own in the temporary folder (the indicator takes
+    // images by file name); the folder lives until take_down.
     Status set_icon(std::string_view png, bool template_image);
+    // Removes the item from the desktop and deletes the image folder. Idempotent; the process's
+    // end calls it, since the process ends without destroying the host.
+    void take_down();
 
   private:
     struct Item;

@@ -1,0 +1,129 @@
+// The end of a run leaves nothing in the temporary folder, however the run ends: the menu-bar
+// item's image folder goes with a quit and with a request to end the process. Each end runs in a
+// child process that ends as the program does, without destroying the application.
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "linux_test_support.h"
+#include "platform/linux/linux_application.h"
+
+namespace gyrolune::testing {
+namespace {
+
+using platform::linux_host::LinuxApplication;
+
+constexpr const char* kEndVariable = "GYROLUNE_TEST_RUN_END";
+
+// The entries of a folder, by name.
+std::vector<std::string> entries_of(const std::string& folder) {
+    std::vector<std::string> names;
+    if (GDir* dir = g_dir_open(folder.c_str(), 0, nullptr)) {
+        while (const char* name = g_dir_read_name(dir)) names.emplace_back(name);
+        g_dir_close(dir);
+    }
+    return names;
+}
+
+// The menu-bar image folders in `folder`.
+std::vector<std::string> tray_folders_in(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const std::string& name : entries_of(folder))
+        if (name.rfind("gyrolune-tray-", 0) == 0) found.push_back(name);
+    return found;
+}
+
+void remove_tree(const std::string& path) {
+    if (g_file_test(path.c_str(), G_FILE_TEST_IS_DIR) &&
+        !g_file_test(path.c_str(), G_FILE_TEST_IS_SYMLINK)) {
+        for (const std::string& name : entries_of(path)) remove_tree(path + "/" + name);
+        g_rmdir(path.c_str());
+    } else {
+        g_remove(path.c_str());
+    }
+}
+
+// The smallest PNG: one transparent pixel.
+constexpr unsigned char kPixel[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+    0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+    0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78,
+    0x9c, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0d, 0x0a, 0x2d, 0xb4, 0x00,
+    0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+// Run by the test below in a process of its own, with its own TMPDIR: a run with the menu-bar item
+// and its image, ended the way the variable names ("exit" as "退出" does, or a signal's name). The
+// process then ends as the program's does: without destroying the application.
+TEST(RunEnd, Child) {
+    const char* end = g_getenv(kEndVariable);
+    if (!end)
+        GTEST_SKIP() << "only run by RunEnd.NothingOfTheMenuBarItemIsLeftInTheTemporaryFolder";
+    GYROLUNE_REQUIRE_DISPLAY();
+    std::vector<platform::PageAsset> assets = real_and_test_assets();
+    platform::Manifest manifest = test_manifest(assets, "bridge.html");
+    auto built = LinuxApplication::build(manifest, {.single_instance = false});
+    ASSERT_TRUE(built.ok()) << built.error();
+    LinuxApplication* app = built.value().release();  // never destroyed, as in the program
+    platform::Host& host = app->host();
+    ASSERT_TRUE(host.create_tray("gyrolune-tray", "GyroLune", {{"quit", "退出", true, ""}}).ok());
+    ASSERT_TRUE(
+        host.set_tray_icon(std::string_view(reinterpret_cast<const char*>(kPixel), sizeof kPixel),
+                           true)
+            .ok());
+    const std::vector<std::string> made = tray_folders_in(g_get_tmp_dir());
+    ASSERT_EQ(made.size(), 1u);
+    const std::string folder = std::string(g_get_tmp_dir()) + "/" + made[0];
+    ASSERT_EQ(entries_of(folder), std::vector<std::string>{"icon-1.png"});
+    std::printf("icon folder: %s\n", made[0].c_str());
+    std::fflush(stdout);
+
+    const std::string how = end;
+    const int code = app->run([&] {
+        if (how == "exit")
+            host.exit(0);
+        else
+            std::raise(how == "SIGTERM" ? SIGTERM : how == "SIGINT" ? SIGINT : SIGHUP);
+    });
+    EXPECT_EQ(code, 0);
+    std::fflush(nullptr);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(RunEnd, NothingOfTheMenuBarItemIsLeftInTheTemporaryFolder) {
+    GYROLUNE_REQUIRE_DISPLAY();
+    char* self = g_file_read_link("/proc/self/exe", nullptr);
+    ASSERT_NE(self, nullptr);
+    for (const char* end : {"exit", "SIGTERM", "SIGINT", "SIGHUP"}) {
+        SCOPED_TRACE(end);
+        char* tmp = g_dir_make_tmp("gyrolune-run-end-XXXXXX", nullptr);
+        ASSERT_NE(tmp, nullptr);
+        gchar* argv[] = {self, const_cast<gchar*>("--gtest_filter=RunEnd.Child"), nullptr};
+        gchar** envp = g_environ_setenv(g_get_environ(), kEndVariable, end, TRUE);
+        envp = g_environ_setenv(envp, "TMPDIR", tmp, TRUE);
+        gchar* out = nullptr;
+        gint status = 0;
+        ASSERT_TRUE(g_spawn_sync(nullptr, argv, envp, G_SPAWN_DEFAULT, nullptr, nullptr, &out,
+                                 nullptr, &status, nullptr));
+        const std::string output = out ? out : "";
+        EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr))
+            << "the run ends in order, with 0; status " << status << "\n"
+            << output;
+        EXPECT_NE(output.find("icon folder: gyrolune-tray-"), std::string::npos) << output;
+        EXPECT_EQ(tray_folders_in(tmp), std::vector<std::string>{})
+            << "left in the temporary folder";
+        g_free(out);
+        g_strfreev(envp);
+        remove_tree(tmp);
+        g_free(tmp);
+    }
+    g_free(self);
+}
+
+}  // namespace
+}  // namespace gyrolune::testing
