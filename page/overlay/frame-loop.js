@@ -1,12 +1,13 @@
 // The frame loop: the ink and the selection marker, once per animation frame while the overlay
-// shows.
+// shows a dial or ink. A blank overlay asks for no frames: the window may keep its page visible
+// while it is hidden, and a page asking for frames is drawn at the display's rate.
 
 import { shortestAngleDelta } from "../model.js";
 import { reducedMotion } from "../motion.js";
 import { drawInk, setChanged } from "./ink.js";
-import { dial } from "./state.js";
+import { dial, overlayMode } from "./state.js";
 
-/** Makes sure exactly one frame loop runs (the web view drops it while the window is hidden). */
+/** Makes sure exactly one frame loop runs; it ends at the first frame of a blank overlay. */
 export function startFrameLoop() {
   if (dial.frameHandle) cancelAnimationFrame(dial.frameHandle);
   dial.frameHandle = requestAnimationFrame(frame);
@@ -15,7 +16,7 @@ export function startFrameLoop() {
 function frame(now) {
   drawInk(now);
   turnMarker();
-  dial.frameHandle = requestAnimationFrame(frame);
+  dial.frameHandle = overlayMode() === "blank" ? 0 : requestAnimationFrame(frame);
 }
 
 /** The marker turns the short way towards the selection and settles; with reduced motion it jumps. */
