@@ -16,9 +16,9 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/linux/handles.h"
 #include "platform/linux/start_probe.h"
 #include "platform/linux/update_guard.h"
-#include "platform/linux/handles.h"
 #include "platform/updates.h"
 
 namespace gyrolune::platform {
