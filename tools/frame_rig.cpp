@@ -27,9 +27,8 @@
 //   trace X,Y X,Y ...      moves the pointer through the points, one relative XTEST motion each,
 //                          10 ms apart (the way a mouse moves it: a warp is no motion)
 //   sleep MS               waits
-//   mapped ID MS           waits, at most MS, until window ID is on the screen (viewable and
-//                          not moved off it)
-//   unmapped ID MS         the same for not on the screen
+//   mapped ID MS           waits, at most MS, until window ID is viewable
+//   unmapped ID MS         the same for not viewable
 //   named TITLE... MS      waits, at most MS, until a viewable window of that title is on the
 //                          screen (a child of the root, or a client inside a window manager's
 //                          frame)
@@ -274,8 +273,8 @@ class Rig {
         const double until = now_ms() + ms;
         for (;;) {
             XWindowAttributes a{};
-            const bool shown = XGetWindowAttributes(d_, w, &a) && on_screen(a);
-            if (shown == mapped) return true;
+            const bool viewable = XGetWindowAttributes(d_, w, &a) && a.map_state == IsViewable;
+            if (viewable == mapped) return true;
             if (now_ms() >= until) break;
             pause(1);
         }

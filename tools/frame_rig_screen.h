@@ -159,13 +159,7 @@ inline std::string title_of(Display* d, Window w) {
     return out;
 }
 
-// Viewable and not wholly above or left of its parent: the overlay, once shown, stays mapped and
-// is moved off the screen while hidden.
-inline bool on_screen(const XWindowAttributes& a) {
-    return a.map_state == IsViewable && a.x + a.width > 0 && a.y + a.height > 0;
-}
-
-// The window of that title among the children of `parent`, `depth` levels down, on the screen; 0
+// The window of that title among the children of `parent`, `depth` levels down, viewable; 0
 // when there is none.
 inline Window viewable_named(Display* d, Window parent, const std::string& title, int depth) {
     Window root = 0, up = 0, *children = nullptr;
@@ -174,7 +168,7 @@ inline Window viewable_named(Display* d, Window parent, const std::string& title
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
         XWindowAttributes a{};
-        if (!XGetWindowAttributes(d, children[i], &a) || !on_screen(a)) continue;
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
         if (title_of(d, children[i]) == title) found = children[i];
         if (!found && depth > 0) found = viewable_named(d, children[i], title, depth - 1);
     }

@@ -15,10 +15,9 @@
 //   sent 123456789           the moment the last key of a combination went out
 //   motion 123456789 966 544 the moment each motion of a stroke went out and where it left the
 //                            pointer (all of them once the stroke is over)
-//   map 123456789 0x600003 GyroLune      a child of the root came onto the screen: mapped, or
-//                                        moved back from off the screen while mapped (a window
-//                                        manager's frame goes by its client's name)
-//   unmap 123456789 0x600003 GyroLune    unmapped, or moved off the screen
+//   map 123456789 0x600003 GyroLune      a child of the root was mapped (a window manager's frame
+//                                        goes by its client's name)
+//   unmap 123456789 0x600003 GyroLune
 //   focus 123456789 0x600003 GyroLune    the client in that frame took the keyboard focus
 //   changed 123456789 80     when the pixel first differed from before the keys, and its level
 //   bright 123456789 231     when the pixel turned bright, and how bright (0 0: not in time)
@@ -41,7 +40,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,34 +139,15 @@ class Watcher {
                                    ? name_in(names_display_, client->second, 0)
                                    : name_in(names_display_, ev.xmap.window, 2);
             names_[ev.xmap.window] = name;
-            mapped_.insert(ev.xmap.window);
-            if (!off_screen_.count(ev.xmap.window))
-                std::printf("map %lld 0x%lx %s\n", s.at, ev.xmap.window, name.c_str());
+            std::printf("map %lld 0x%lx %s\n", s.at, ev.xmap.window, name.c_str());
         } else if (ev.type == UnmapNotify && ev.xunmap.event == root_) {
-            mapped_.erase(ev.xunmap.window);
-            if (!off_screen_.count(ev.xunmap.window))
-                std::printf("unmap %lld 0x%lx %s\n", s.at, ev.xunmap.window,
-                            names_[ev.xunmap.window].c_str());
-        } else if (ev.type == ConfigureNotify && ev.xconfigure.event == root_) {
-            // A window kept mapped and moved off the screen counts as unmapped, and moved back as
-            // mapped again.
-            const XConfigureEvent& c = ev.xconfigure;
-            const bool off = c.x + c.width <= 0 || c.y + c.height <= 0;
-            if (off == (off_screen_.count(c.window) != 0)) return;
-            if (off)
-                off_screen_.insert(c.window);
-            else
-                off_screen_.erase(c.window);
-            if (mapped_.count(c.window))
-                std::printf("%s %lld 0x%lx %s\n", off ? "unmap" : "map", s.at, c.window,
-                            names_[c.window].c_str());
+            std::printf("unmap %lld 0x%lx %s\n", s.at, ev.xunmap.window,
+                        names_[ev.xunmap.window].c_str());
         } else if (ev.type == DestroyNotify && ev.xdestroywindow.event == root_) {
             auto client = client_of_.find(ev.xdestroywindow.window);
             if (client != client_of_.end()) frame_of_.erase(client->second);
             client_of_.erase(ev.xdestroywindow.window);
             names_.erase(ev.xdestroywindow.window);
-            mapped_.erase(ev.xdestroywindow.window);
-            off_screen_.erase(ev.xdestroywindow.window);
         }
     }
 
@@ -180,7 +159,6 @@ class Watcher {
     // frame, seen on the root, tells whose frame it is.
     std::map<Window, Window> client_of_, frame_of_;
     std::map<Window, std::string> names_;
-    std::set<Window> mapped_, off_screen_;
 };
 
 KeyCode code_for(Display* d, const std::string& key) {

@@ -1,13 +1,12 @@
 // The frame loop: the ink and the selection marker, once per animation frame while the overlay
-// shows a dial or ink. A blank overlay asks for no frames: the window may keep its page visible
-// while it is hidden, and a page asking for frames is drawn at the display's rate.
+// shows.
 
 import { shortestAngleDelta } from "../model.js";
 import { reducedMotion } from "../motion.js";
 import { drawInk, setChanged } from "./ink.js";
-import { dial, overlayMode } from "./state.js";
+import { dial } from "./state.js";
 
-/** Makes sure exactly one frame loop runs; it ends at the first frame of a blank overlay. */
+/** Makes sure exactly one frame loop runs (the web view drops it while the window is hidden). */
 export function startFrameLoop() {
   if (dial.frameHandle) cancelAnimationFrame(dial.frameHandle);
   dial.frameHandle = requestAnimationFrame(frame);
@@ -16,7 +15,7 @@ export function startFrameLoop() {
 function frame(now) {
   drawInk(now);
   turnMarker();
-  dial.frameHandle = overlayMode() === "blank" ? 0 : requestAnimationFrame(frame);
+  dial.frameHandle = requestAnimationFrame(frame);
 }
 
 /** The marker turns the short way towards the selection and settles; with reduced motion it jumps. */

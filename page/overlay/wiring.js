@@ -40,8 +40,6 @@ export async function wireOverlay() {
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) blankWhileHidden();
   });
-  // A window hidden while it stays mapped (moved off the screen) keeps its document visible.
-  await listen("window-hidden", () => blankWhileHidden());
   await listen("gesture-stroke", ({ payload }) => handleStroke(payload));
   await listen("debug-hud", () => playLaunchHud());
   // The desktop stopped or started blurring behind windows: an open dial takes its plates or its

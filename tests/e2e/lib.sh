@@ -187,19 +187,9 @@ open_settings_on() {  # name pane
 
 find_overlay() { OVERLAY_ID=$(xdotool search --onlyvisible --name "^$OVERLAY\$" 2>/dev/null | head -n 1) && [[ -n "$OVERLAY_ID" ]]; }
 
-# Whether the overlay is on the screen, by its window: one cheap query, where a search by name asks
-# the server about every window (and the server is busy while ink is drawn). Once shown, the
-# overlay stays mapped and is moved off the screen while hidden: on the screen means viewable and
-# not wholly above or left of the screen.
-overlay_mapped() {
-    xwininfo -id "$OVERLAY_ID" 2>/dev/null | awk '
-        /Map State:/ { viewable = ($3 == "IsViewable") }
-        /Absolute upper-left X:/ { x = $4 }
-        /Absolute upper-left Y:/ { y = $4 }
-        /^ *Width:/ { w = $2 }
-        /^ *Height:/ { h = $2 }
-        END { exit !(viewable && x + w > 0 && y + h > 0) }'
-}
+# The overlay's map state, by its window: one cheap query, where a search by name asks the server
+# about every window (and the server is busy while ink is drawn).
+overlay_mapped() { xwininfo -id "$OVERLAY_ID" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 overlay_unmapped() { ! overlay_mapped; }
 wait_overlay_mapped() { wait_until "the overlay mapped" overlay_mapped; }
 wait_overlay_unmapped() { wait_until "the overlay unmapped" overlay_unmapped; }

@@ -124,39 +124,32 @@ bool override_redirect(Window w) {
     return XGetWindowAttributes(gdk_xdisplay(), w, &a) && a.override_redirect;
 }
 
-TEST_F(PageHostTest, TheOverlayIsUnmanagedAndStaysMappedOffTheScreenWhileHidden) {
+TEST_F(PageHostTest, TheOverlayWithoutTheFocusIsUnmanagedAndWithTheFocusManaged) {
     const auto& windows = host_->windows();
     Window main = xid(windows[0].get());
     ASSERT_TRUE(host_->show("settings").ok());
     spin_for(std::chrono::milliseconds(200));
-    auto attributes = [&] {
-        XSync(gdk_xdisplay(), False);
-        XWindowAttributes attrs{};
-        XGetWindowAttributes(gdk_xdisplay(), main, &attrs);
-        return attrs;
-    };
-    auto on_screen = [&] {
-        const XWindowAttributes a = attributes();
-        return a.map_state == IsViewable && a.x + a.width > 0 && a.y + a.height > 0;
-    };
 
-    for (bool focusable : {false, true}) {
-        SCOPED_TRACE(focusable ? "as the dial" : "as ink or the launch notice");
-        ASSERT_TRUE(host_->set_focusable("main", focusable).ok());
-        ASSERT_TRUE(host_->show("main").ok());
-        // No window manager stands between the showing and the screen, the dial included.
-        EXPECT_TRUE(on_screen());
-        EXPECT_TRUE(attributes().override_redirect);
-        EXPECT_TRUE(on_top_of_stack(main));
-        EXPECT_TRUE(host_->is_visible("main"));
-
-        ASSERT_TRUE(host_->hide("main").ok());
-        EXPECT_FALSE(host_->is_visible("main"));
-        EXPECT_EQ(attributes().map_state, IsViewable) << "kept mapped, its page drawing on";
-        EXPECT_FALSE(on_screen()) << "but off the screen, out of the pointer's reach";
-        spin_for(std::chrono::milliseconds(100));
-    }
+    // As ink or the launch notice: mapped at once by the server, over the normal windows.
+    ASSERT_TRUE(host_->set_focusable("main", false).ok());
+    ASSERT_TRUE(host_->show("main").ok());
+    XSync(gdk_xdisplay(), False);
+    XWindowAttributes attrs;
+    ASSERT_TRUE(XGetWindowAttributes(gdk_xdisplay(), main, &attrs));
+    EXPECT_EQ(attrs.map_state, IsViewable)
+        << "no window manager stands between the map and the screen";
+    EXPECT_TRUE(attrs.override_redirect);
+    EXPECT_TRUE(on_top_of_stack(main));
     EXPECT_FALSE(override_redirect(xid(windows[1].get()))) << "the normal windows stay managed";
+
+    // As the dial: the window manager takes it in and keeps it above the rest.
+    ASSERT_TRUE(host_->hide("main").ok());
+    spin_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(host_->set_focusable("main", true).ok());
+    ASSERT_TRUE(host_->show("main").ok());
+    ASSERT_TRUE(spin_until([&] { return has(net_wm_state(main), "_NET_WM_STATE_ABOVE"); },
+                           std::chrono::seconds(5)));
+    EXPECT_FALSE(override_redirect(main));
 }
 
 TEST_F(PageHostTest, ClickThroughEmptiesTheInputShapeAndBackAgain) {

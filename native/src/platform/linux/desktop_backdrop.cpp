@@ -64,6 +64,15 @@ unsigned long window_manager_frame(GtkWidget* window) {
     return parent != root ? parent : 0;
 }
 
+void unmap_frame_first(GtkWidget* window) {
+    const unsigned long frame = window_manager_frame(window);
+    if (frame == 0) return;
+    GdkDisplay* gdk_display = gtk_widget_get_display(window);
+    gdk_x11_display_error_trap_push(gdk_display);
+    XUnmapWindow(gdk_x11_display_get_xdisplay(gdk_display), frame);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display);
+}
+
 void wait_until_frame_gone(GtkWidget* window, unsigned long frame, gint64 deadline) {
     if (frame == 0) return;
     GdkDisplay* gdk_display = gtk_widget_get_display(window);

@@ -37,6 +37,10 @@ class DesktopBackdrop {
 
 // The window manager's frame around a managed toplevel (its X parent), 0 when it has none.
 unsigned long window_manager_frame(GtkWidget* window);
+// Takes the window manager's frame around `window` (mapped) off the screen ahead of the window
+// itself. Unmapped first, the window would leave its frame on the screen until the manager has
+// heard of it, showing the frame's own background (black) in its place.
+void unmap_frame_first(GtkWidget* window);
 // Waits until the window manager has taken `frame` off the screen (unmapped or destroyed it), at
 // most until `deadline` (monotonic microseconds). A window of ours hidden just before the overlay
 // maps is gone at once, but its frame goes only once the manager has handled the unmap: a picture

@@ -7,16 +7,14 @@
 // for some 20 to 150 ms the window would show what is gone. A first showing has nothing at all
 // to paint until the page's first frame.
 //
-// So each showing puts a mark into the page: a user style sheet, there all along, draws one pixel
-// of a colour the page never uses in the view's top-left corner while the root element has an
-// attribute, which a script sets as the window is about to show. The script reaches the web process
-// ahead of the news that the window is shown, so the page draws the mark only once it draws again,
-// after the showing: frames without the mark are from before, and the first frame with it is the
-// page as it is now. Until then the window paints only its backdrop, and every frame is still
-// taken from the view (a page waits for each frame to be taken before it draws the next). Then the
-// mark is taken off again, and the window covers that one pixel with its backdrop until the page's
-// frames no longer hold it. A page not yet loaded draws no mark: the window shows its view after a
-// second's patience.
+// So each showing puts a mark into the page: a user style sheet that draws one pixel of a colour
+// the page never uses in the view's top-left corner. The style sheet reaches the web process ahead
+// of the news that the view is shown, so the page draws the mark only once it draws again, after
+// the showing: frames without the mark are from before, and the first frame with it is the page as
+// it is now. Until then the window paints only its backdrop, and every frame is
+// still taken from the view (a page waits for each frame to be taken before it draws the next).
+// Then the mark is taken off again, and the window covers that one pixel with its backdrop until
+// the page's frames no longer hold it.
 #pragma once
 
 #include <gtk/gtk.h>

@@ -170,10 +170,11 @@ void OverlayPainter::paint(bool page) {
     handle::CairoContext context(cairo_create(frame_->surface.get()));
     cairo_t* cr = context.get();
     if (beneath_shown_) {
-        // The part of the screen the window covers (asking the server would wait for everything
-        // queued there).
-        const GdkPoint at = origin();
-        cairo_set_source_surface(cr, beneath_->surface.get(), -at.x, -at.y);
+        // The part of the screen the window covers, at its place as GDK last heard it (asking
+        // the server would wait for everything queued there).
+        int x = 0, y = 0;
+        gdk_window_get_position(gtk_widget_get_window(window_), &x, &y);
+        cairo_set_source_surface(cr, beneath_->surface.get(), -x, -y);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     } else {
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -204,21 +205,15 @@ void OverlayPainter::cover_mark(cairo_t* cr) {
     cairo_rectangle(cr, 0, 0, 1, 1);
     cairo_clip(cr);
     if (beneath_shown_) {
-        const GdkPoint at = origin();
-        cairo_set_source_surface(cr, beneath_->surface.get(), -at.x, -at.y);
+        int x = 0, y = 0;
+        gdk_window_get_position(gtk_widget_get_window(window_), &x, &y);
+        cairo_set_source_surface(cr, beneath_->surface.get(), -x, -y);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     } else {
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     }
     cairo_paint(cr);
     cairo_restore(cr);
-}
-
-GdkPoint OverlayPainter::origin() const {
-    if (placed_) return *placed_;
-    GdkPoint at{0, 0};
-    gdk_window_get_position(gtk_widget_get_window(window_), &at.x, &at.y);
-    return at;
 }
 
 void OverlayPainter::answered() {

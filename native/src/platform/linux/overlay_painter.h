@@ -16,7 +16,6 @@
 #include <gtk/gtk.h>
 
 #include <memory>
-#include <optional>
 
 #include "platform/linux/fresh_frames.h"
 #include "platform/linux/handles.h"
@@ -50,9 +49,6 @@ class OverlayPainter {
     // Puts a frame holding only what lies beneath the page on the window now (call it just
     // before the window is hidden, for whatever stays on the screen a moment longer).
     void show_beneath_only();
-    // Where the window has just been moved (logical pixels, on the root window): GDK learns it
-    // only once the server tells, and the picture beneath goes by it.
-    void place(int x, int y) { placed_ = GdkPoint{x, y}; }
 
   private:
     struct Image;
@@ -63,7 +59,6 @@ class OverlayPainter {
     void paint(bool page = true);
     void cover_mark(cairo_t* cr);
     void answered();
-    GdkPoint origin() const;
 
     GtkWidget* window_ = nullptr;
     Display* display_ = nullptr;
@@ -75,7 +70,6 @@ class OverlayPainter {
     std::unique_ptr<Image> frame_;
     std::unique_ptr<Image> beneath_;
     bool beneath_shown_ = false;
-    std::optional<GdkPoint> placed_;
     FreshFrames* frames_ = nullptr;
     // Inside our own pass through the window's draw handlers.
     bool painting_ = false;

@@ -73,9 +73,6 @@ WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* conte
 
     g_signal_connect(window_.get(), "delete-event", G_CALLBACK(&WebWindow::on_delete), this);
     g_signal_connect(window_.get(), "configure-event", G_CALLBACK(&WebWindow::on_configure), this);
-    if (overlay_)
-        g_signal_connect(window_.get(), "focus-out-event", G_CALLBACK(&WebWindow::on_focus_out),
-                         this);
     g_signal_connect_after(window_.get(), "draw", G_CALLBACK(&WebWindow::on_draw_after), this);
 
     gtk_widget_realize(GTK_WIDGET(window_.get()));
@@ -110,9 +107,6 @@ void WebWindow::skip_close_animation() {
     XChangeProperty(dpy, GDK_WINDOW_XID(gdk),
                     XInternAtom(dpy, "_KDE_NET_WM_SKIP_CLOSE_ANIMATION", 0), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&on), 1);
-    // Nothing of its own where it comes onto the screen until its first frame there: the server
-    // would fill it with black, a frame before the picture of the screen beneath is painted.
-    XSetWindowBackgroundPixmap(dpy, GDK_WINDOW_XID(gdk), 0);  // None
 }
 
 void WebWindow::load_page() {
@@ -218,7 +212,7 @@ gboolean WebWindow::on_draw_after(GtkWidget*, cairo_t* cr, gpointer self) {
 }
 
 bool WebWindow::is_visible() const {
-    return gtk_widget_get_visible(GTK_WIDGET(window_.get())) && !parked_;
+    return gtk_widget_get_visible(GTK_WIDGET(window_.get()));
 }
 
 void WebWindow::expect_position() {
@@ -258,12 +252,10 @@ void WebWindow::remember_position() {
 
 void WebWindow::show() {
     if (is_visible()) return;
-    if (overlay_ && parked_) {
-        unpark();
-        return;
-    }
-    // The overlay is out of the window manager's hands (see parked_); the others are managed.
-    if (overlay_) set_override_redirect(true);
+    // An overlay that takes no focus (ink, launch notice) is mapped out of the window manager's
+    // hands; one that takes the focus (the dial) is managed, so the manager hands the focus over
+    // and back as for any window.
+    if (overlay_) set_override_redirect(!focusable_);
     if (position_) {
         gtk_window_move(window_.get(), position_->x, position_->y);
         expect_position();
@@ -273,7 +265,6 @@ void WebWindow::show() {
     // A window manager still letting go of the window from its last hiding can put it back where
     // it was then, over the position given before the map; asking again once mapped wins.
     if (position_) gtk_window_move(window_.get(), position_->x, position_->y);
-    if (painter_) painter_->place(position_ ? position_->x : 0, position_ ? position_->y : 0);
     // The input shape belongs to the X window and survives unmapping; set it again to be sure.
     set_click_through(click_through_);
 }
@@ -281,11 +272,12 @@ void WebWindow::show() {
 void WebWindow::hide() {
     if (!is_visible()) return;
     remember_position();
-    if (overlay_) {
-        park();
-        return;
-    }
-    leaving_frame_ = window_manager_frame(GTK_WIDGET(window_.get()));
+    if (!overlay_) leaving_frame_ = window_manager_frame(GTK_WIDGET(window_.get()));
+    // A compositing manager's last picture of the overlay, kept a moment after it has gone,
+    // shows no page.
+    if (painter_) painter_->show_beneath_only();
+    // The managed overlay's frame would show its black where the overlay was.
+    if (overlay_ && !override_redirect_) unmap_frame_first(GTK_WIDGET(window_.get()));
     gtk_widget_hide(GTK_WIDGET(window_.get()));
     frames_.hidden();
     release_desktop();
@@ -298,11 +290,6 @@ void WebWindow::wait_until_withdrawn(gint64 deadline) {
 }
 
 void WebWindow::present(unsigned long event_time) {
-    if (overlay_) {
-        show();
-        take_focus();
-        return;
-    }
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
     guint32 time = static_cast<guint32>(event_time);
     // Without the time of a user event, a fresh server time keeps focus-stealing prevention from
@@ -313,6 +300,11 @@ void WebWindow::present(unsigned long event_time) {
         expect_position();
     }
     if (!is_visible()) before_map();
+    if (override_redirect_ && is_visible()) {
+        // Shown unmanaged (as ink, say) and now wanted with the focus.
+        take_focus(time);
+        return;
+    }
     gtk_window_present_with_time(window_.get(), time);
 }
 
@@ -321,6 +313,19 @@ void WebWindow::set_override_redirect(bool on) {
     if (!gdk || on == override_redirect_) return;
     gdk_window_set_override_redirect(gdk, on);
     override_redirect_ = on;
+}
+
+void WebWindow::take_focus(unsigned int time) {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
+    if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return;
+    gdk_window_raise(gdk);
+    if (!focusable_) return;
+    // No window manager hands an override-redirect window the focus; it takes it itself. The map
+    // went out before on this connection, so the server sees the window viewable.
+    GdkDisplay* display = gdk_window_get_display(gdk);
+    gdk_x11_display_error_trap_push(display);
+    XSetInputFocus(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), RevertToParent, time);
+    gdk_x11_display_error_trap_pop_ignored(display);
 }
 
 void WebWindow::set_focusable(bool focusable) {
@@ -350,13 +355,8 @@ void WebWindow::set_position(PhysicalPoint p) {
     const int s = scale();
     GdkPoint logical{p.x / s, p.y / s};
     position_ = logical;
-    // A parked overlay goes there as it shows.
-    if (parked_) return;
     expect_position();
-    if (overlay_ && gtk_widget_get_visible(GTK_WIDGET(window_.get())))
-        move_now(logical.x, logical.y);
-    else
-        gtk_window_move(window_.get(), logical.x, logical.y);
+    gtk_window_move(window_.get(), logical.x, logical.y);
 }
 
 void WebWindow::set_size(PhysicalSize size) {

@@ -86,7 +86,6 @@ class WebWindow {
   private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
-    static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer self);
     static gboolean on_draw_before(GtkWidget*, cairo_t*, gpointer self);
     static gboolean on_draw_after(GtkWidget*, cairo_t*, gpointer self);
     static void on_appearance_changed(GObject*, GParamSpec*, gpointer self);
@@ -112,14 +111,7 @@ class WebWindow {
     // Takes the window out of the window manager's hands (or gives it back); only while unmapped.
     void set_override_redirect(bool on);
     // Raises an override-redirect window and, when it may take the focus, gives it the keyboard.
-    void take_focus();
-    // The keyboard focus back to the window the overlay took it from, if the overlay has it still.
-    void give_focus_back();
-    // The overlay hidden and shown while it stays mapped (see parked_).
-    void park();
-    void unpark();
-    // Moves the mapped overlay now (logical pixels).
-    void move_now(int x, int y);
+    void take_focus(unsigned int time);
 
     WindowDefinition definition_;
     std::unique_ptr<PageBridge> bridge_;
@@ -130,15 +122,6 @@ class WebWindow {
     // each stroke came late.
     bool overlay_ = false;
     bool override_redirect_ = false;
-    // Once mapped, the overlay stays mapped: hidden, it is moved off the screen ("parked") and
-    // shown, moved back. A web view that is unmapped stops its page's rendering and takes some
-    // 100 ms to start it again, every time; parked, the page draws its next frame at once. It is
-    // blank while parked, out of reach of the pointer, without the focus and in no window list
-    // (never managed), and counts as hidden.
-    bool parked_ = false;
-    static constexpr int kParkMargin = 64;
-    unsigned long focus_before_ = 0;  // an X window; 0 for none
-    gint64 focus_taken_at_ = 0;       // monotonic microseconds
     // The picture of the screen beneath the overlay while no compositing manager runs.
     bool desktop_beneath_ = false;
     bool composited_ = false;
