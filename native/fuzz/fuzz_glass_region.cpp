@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "json/parse.h"
 #include "platform/linux/glass_material.h"
 #include "platform/linux/glass_shapes.h"
+#include "platform/linux/handles.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ class Window final : public platform::Glass {
         return platform::GlassSurface{800, 600, true, true};
     }
     void show(std::string_view, const platform::GlassScene& given) override { scene = given; }
+    void on_change(std::function<void()>) override {}
     platform::GlassScene scene;
 };
 
@@ -61,13 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_region(scene, 800, 600, 2);
     check_region(scene, 7, 5, 3);
 
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 30);
-    cairo_t* cr = cairo_create(picture);
-    for (const bool dark : {false, true})
-        platform::linux_host::paint_glass_beneath(cr, scene, 40, 30, dark);
-    fuzz::check(cairo_status(cr) == CAIRO_STATUS_SUCCESS, "the material paints any scene",
-                cairo_status_to_string(cairo_status(cr)));
-    cairo_destroy(cr);
-    cairo_surface_destroy(picture);
+    const platform::handle::CairoSurface picture(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 30));
+    const platform::handle::CairoContext cr(cairo_create(picture.get()));
+    const platform::linux_host::SceneShapes shapes =
+        platform::linux_host::scene_shapes(scene, 40, 30, 1);
+    platform::linux_host::GlassMaterial material;
+    for (const bool dark : {false, true}) material.paint(cr.get(), shapes, dark);
+    fuzz::check(cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS, "the material paints any scene",
+                cairo_status_to_string(cairo_status(cr.get())));
     return 0;
 }

@@ -53,7 +53,9 @@ TEST(GlassCommands, SetGlassIsGatedBySupportAndTheOverlaysMode) {
         EXPECT_TRUE(t.glass().shown.empty()) << c.name << ": drawn on a later turn";
         t.platform.settle();
         EXPECT_EQ(t.glass().shown.size(), c.drawn ? 1u : 0u) << c.name;
-        if (c.drawn) EXPECT_EQ(t.glass().shown.back().first, c.window) << c.name;
+        if (c.drawn) {
+            EXPECT_EQ(t.glass().shown.back().first, c.window) << c.name;
+        }
     }
 }
 

@@ -36,9 +36,10 @@ TEST(WindowProperties, FrameExtentsAreFourBordersWithinAnXCoordinate) {
     for (const Case& c : cases) {
         const auto read = frame_extents_of(c.value);
         EXPECT_EQ(read.has_value(), c.read) << c.what;
-        if (read && c.value.items == usual)
+        if (read && c.value.items == usual) {
             EXPECT_TRUE(read->left == 4 && read->right == 4 && read->top == 24 &&
                         read->bottom == 4);
+        }
     }
 }
 

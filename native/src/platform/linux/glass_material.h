@@ -4,11 +4,11 @@
 
 #include <cairo.h>
 
-#include <memory>
 #include <vector>
 
 #include "platform/glass.h"
 #include "platform/linux/glass_shapes.h"
+#include "platform/linux/handles.h"
 
 namespace gyrolune::platform::linux_host {
 
@@ -26,12 +26,8 @@ class GlassMaterial {
     void reset() { images_.clear(); }
 
   private:
-    struct SurfaceFree {
-        void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-    };
-    using Image = std::unique_ptr<cairo_surface_t, SurfaceFree>;
     // One per layer of the shapes (empty for a layer without a melted outline).
-    std::vector<Image> images_;
+    std::vector<handle::CairoSurface> images_;
     bool dark_ = false;
 };
 
