@@ -9,20 +9,14 @@
 #include <numbers>
 #include <vector>
 
+#include "../tests/support/glass_pieces.h"
 #include "platform/glass_fuse.h"
 
 namespace {
 
 using namespace gyrolune::platform;
 
-GlassPiece disc(double cx, double cy, double r) {
-    GlassPiece p;
-    p.x = cx - r;
-    p.y = cy - r;
-    p.width = p.height = 2 * r;
-    p.corner_radius = r;
-    return p;
-}
+using gyrolune::testing::disc;
 
 std::vector<GlassPiece> bead_dial(double growth) {
     const double cx = 960, cy = 540;

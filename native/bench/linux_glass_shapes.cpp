@@ -10,6 +10,7 @@
 #include <numbers>
 #include <vector>
 
+#include "../tests/support/glass_pieces.h"
 #include "platform/linux/glass_material.h"
 #include "platform/linux/glass_shapes.h"
 
@@ -18,14 +19,7 @@ namespace {
 using namespace gyrolune::platform;
 using namespace gyrolune::platform::linux_host;
 
-GlassPiece disc(double cx, double cy, double r) {
-    GlassPiece p;
-    p.x = cx - r;
-    p.y = cy - r;
-    p.width = p.height = 2 * r;
-    p.corner_radius = r;
-    return p;
-}
+using gyrolune::testing::disc;
 
 GlassScene bead_dial(double growth, double spacing) {
     const double cx = 960, cy = 540;

@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "platform/glass_fuse.h"
+#include "support/glass_pieces.h"
 
 namespace gyrolune::platform {
 namespace {
 
-GlassPiece disc(double cx, double cy, double r) {
-    GlassPiece p;
-    p.x = cx - r;
-    p.y = cy - r;
-    p.width = p.height = 2 * r;
-    p.corner_radius = r;
-    return p;
-}
+using gyrolune::testing::disc;
 
 GlassPiece box(double x, double y, double w, double h, double radius = 0) {
     GlassPiece p;

@@ -6,6 +6,7 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 
 import { hostState, openBrowser, openWithHost, waitForLog } from "./harness.mjs";
+import { onStep } from "./tutorial-support.mjs";
 
 let browser;
 before(async () => {
@@ -31,15 +32,6 @@ async function toldBecomes(page, expected) {
   }
   return seen;
 }
-
-const onStep = (page, number) =>
-  page.waitForFunction(
-    (n) =>
-      document.querySelector("#tutorialEyebrow b")?.textContent === n &&
-      document.getElementById("tutorialSurface").dataset.layout === "steps",
-    number,
-    { timeout: 5000 },
-  );
 
 /** A tutorial on the gesture step, at rest; answers the pad's box. */
 async function onGestureStep() {

@@ -7,6 +7,7 @@ import assert from "node:assert/strict";
 
 import { hostState, openBrowser, openWithHost, waitForLog } from "./harness.mjs";
 import { openClocked } from "./ink-support.mjs";
+import { onStep } from "./tutorial-support.mjs";
 
 let browser;
 before(async () => {
@@ -38,16 +39,6 @@ const shown = (page) =>
 const fire = (page, event, payload = "tutorial") =>
   page.evaluate(([e, p]) => window.__host.fire(e, p), [event, payload]);
 const commands = async (page, name) => (await hostState(page)).calls.filter((c) => c.cmd === name);
-
-/** Waits until the text column shows step `number` ("01" to "04"). */
-const onStep = (page, number) =>
-  page.waitForFunction(
-    (n) =>
-      document.querySelector("#tutorialEyebrow b")?.textContent === n &&
-      document.getElementById("tutorialSurface").dataset.layout === "steps",
-    number,
-    { timeout: 5000 },
-  );
 
 async function openTutorial(config = {}) {
   const page = await openWithHost(browser.context, { ...TUTORIAL, ...config });

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/glass_pieces.h"
 #include "page_host_fixture.h"
 #include "platform/linux/glass_shapes.h"
 #include "platform/linux/linux_glass.h"
@@ -32,14 +33,7 @@ GlassScene scene_of(std::vector<GlassPiece> pieces) {
     return GlassScene{{GlassLayer{GlassLayerKind::shaped, "", 0, std::move(pieces)}}};
 }
 
-GlassPiece disc(double cx, double cy, double r) {
-    GlassPiece p;
-    p.x = cx - r;
-    p.y = cy - r;
-    p.width = p.height = 2 * r;
-    p.corner_radius = r;
-    return p;
-}
+using gyrolune::testing::disc;
 
 GlassPiece ring(double cx, double cy, double radius, double width) {
     GlassPiece p = disc(cx, cy, radius + width / 2);

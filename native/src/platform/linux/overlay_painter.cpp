@@ -169,18 +169,7 @@ void OverlayPainter::paint(bool page) {
     cairo_surface_set_device_scale(frame_->surface.get(), scale, scale);
     handle::CairoContext context(cairo_create(frame_->surface.get()));
     cairo_t* cr = context.get();
-    if (beneath_shown_) {
-        // The part of the screen the window covers, at its place as GDK last heard it (asking
-        // the server would wait for everything queued there).
-        int x = 0, y = 0;
-        gdk_window_get_position(gtk_widget_get_window(window_), &x, &y);
-        cairo_set_source_surface(cr, beneath_->surface.get(), -x, -y);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    } else {
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    }
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    paint_beneath(cr);
     // Until the page's frame is current the image holds only what lies beneath it.
     if (page && (!frames_ || frames_->current())) {
         painting_ = true;
@@ -199,12 +188,11 @@ void OverlayPainter::paint(bool page) {
     patience_ = g_timeout_add(kPatienceMs, &OverlayPainter::on_patience_over, this);
 }
 
-void OverlayPainter::cover_mark(cairo_t* cr) {
-    // The page's top-left pixel, which may hold the mark of a current frame: what lies beneath.
+void OverlayPainter::paint_beneath(cairo_t* cr) {
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, 1, 1);
-    cairo_clip(cr);
     if (beneath_shown_) {
+        // The part of the screen the window covers, at its place as GDK last heard it (asking
+        // the server would wait for everything queued there).
         int x = 0, y = 0;
         gdk_window_get_position(gtk_widget_get_window(window_), &x, &y);
         cairo_set_source_surface(cr, beneath_->surface.get(), -x, -y);
@@ -213,6 +201,15 @@ void OverlayPainter::cover_mark(cairo_t* cr) {
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     }
     cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void OverlayPainter::cover_mark(cairo_t* cr) {
+    // The page's top-left pixel, which may hold the mark of a current frame: what lies beneath.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, 1, 1);
+    cairo_clip(cr);
+    paint_beneath(cr);
     cairo_restore(cr);
 }
 

@@ -57,6 +57,8 @@ class OverlayPainter {
     static gboolean on_patience_over(gpointer self);
     std::unique_ptr<Image> make_image(int width, int height, int depth, void* visual);
     void paint(bool page = true);
+    // Paints what lies beneath the page (the picture of the screen, or nothing) over `cr`'s clip.
+    void paint_beneath(cairo_t* cr);
     void cover_mark(cairo_t* cr);
     void answered();
 
