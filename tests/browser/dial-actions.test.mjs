@@ -488,6 +488,51 @@ test("with motion the dial closes through its 130 ms exit; under reduced motion 
   await moving.close();
 });
 
+// The stage is one element for every ring: the exit that cleared the last ring must not play
+// backwards (130 ms of the in curve, nearly invisible for half of it) over the new ring's entrance.
+const NEXT_RING = [
+  ["summoned again after Escape", "Escape", 5],
+  ["a submenu after its parent", "4", 3],
+];
+
+for (const [name, key, count] of NEXT_RING) {
+  test(`the next ring opens from a stage at rest: ${name}`, async () => {
+    const page = await openWithHost(browser.context, { settings: SETTINGS });
+    await page.emulateMedia({ reducedMotion: "no-preference" });
+    await summon(page);
+    await pause(page, 700);
+    // Read by the page itself in the first frame that holds the new ring.
+    await page.evaluate((rings) => {
+      const stage = document.getElementById("stage");
+      const old = stage.firstElementChild;
+      const look = () => {
+        const now = stage.querySelectorAll(".sector-group");
+        if (now.length !== rings || stage.firstElementChild === old) {
+          requestAnimationFrame(look);
+          return;
+        }
+        window.__next = {
+          opacity: getComputedStyle(stage).opacity,
+          transitions: stage
+            .getAnimations()
+            .filter((a) => a.transitionProperty !== undefined)
+            .map((a) => a.transitionProperty),
+          blooming: stage.classList.contains("is-blooming"),
+        };
+      };
+      requestAnimationFrame(look);
+    }, count);
+    await page.keyboard.press(key);
+    if (key === "Escape") {
+      await dismissed(page);
+      await page.evaluate(() => window.__host.fire("surface-opened", "dial"));
+    }
+    const next = await page.waitForFunction(() => window.__next);
+    assert.deepEqual(next, { opacity: "1", transitions: [], blooming: true });
+    await page.close();
+  });
+}
+
 test("the marker turns to the selection and the hub label ticks", async () => {
   const { page } = await openDial(browser.context, { settings: SETTINGS });
   await page.keyboard.press("ArrowDown");

@@ -47,8 +47,9 @@ WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* conte
     gtk_window_set_focus_on_map(window_.get(), definition_.focus);
     if (definition_.transparent) {
         GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_.get()));
-        if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen))
-            gtk_widget_set_visual(GTK_WIDGET(window_.get()), rgba);
+        composited_ = gdk_screen_is_composited(screen);
+        if (GdkVisual* visual = visual_for(composited_))
+            gtk_widget_set_visual(GTK_WIDGET(window_.get()), visual);
         gtk_widget_set_app_paintable(GTK_WIDGET(window_.get()), TRUE);
     }
 
@@ -73,28 +74,54 @@ WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* conte
 
     g_signal_connect(window_.get(), "delete-event", G_CALLBACK(&WebWindow::on_delete), this);
     g_signal_connect(window_.get(), "configure-event", G_CALLBACK(&WebWindow::on_configure), this);
+    g_signal_connect(window_.get(), "draw", G_CALLBACK(&WebWindow::on_draw_before), this);
     g_signal_connect_after(window_.get(), "draw", G_CALLBACK(&WebWindow::on_draw_after), this);
 
-    gtk_widget_realize(GTK_WIDGET(window_.get()));
-    gtk_widget_realize(GTK_WIDGET(view_));
+    realize();
     frames_.attach(GTK_WIDGET(window_.get()), view_, definition_.label,
                    [this] { gtk_widget_queue_draw(GTK_WIDGET(window_.get())); });
-    if (overlay_ && definition_.transparent) {
+    GtkSettings* gtk_settings = gtk_widget_get_settings(GTK_WIDGET(window_.get()));
+    g_signal_connect(gtk_settings, "notify::gtk-theme-name",
+                     G_CALLBACK(&WebWindow::on_appearance_changed), this);
+    g_signal_connect(gtk_settings, "notify::gtk-application-prefer-dark-theme",
+                     G_CALLBACK(&WebWindow::on_appearance_changed), this);
+}
+
+GdkVisual* WebWindow::visual_for(bool composited) const {
+    GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_.get()));
+    // Without a compositing manager the overlay paints the screen beneath its page itself, and
+    // the server would ignore an alpha channel. A window of a depth other than the screen's costs
+    // the server a window-sized picture of its own at every map, filled from the screen beneath
+    // and converted pixel by pixel: on a software server some 40 ms before the first frame.
+    if (overlay_ && !composited) return gdk_screen_get_system_visual(screen);
+    return gdk_screen_get_rgba_visual(screen);
+}
+
+void WebWindow::realize() {
+    gtk_widget_realize(GTK_WIDGET(window_.get()));
+    gtk_widget_realize(GTK_WIDGET(view_));
+    if (!overlay_) return;
+    if (definition_.transparent) {
         painter_ = std::make_unique<OverlayPainter>();
         if (painter_->attach(GTK_WIDGET(window_.get())))
             painter_->follow(&frames_);
         else
             painter_.reset();
     }
-    if (overlay_) skip_close_animation();
-    // The painter holds the page back itself; where GTK paints, this handler does.
-    if (!painter_)
-        g_signal_connect(window_.get(), "draw", G_CALLBACK(&WebWindow::on_draw_before), this);
-    GtkSettings* gtk_settings = gtk_widget_get_settings(GTK_WIDGET(window_.get()));
-    g_signal_connect(gtk_settings, "notify::gtk-theme-name",
-                     G_CALLBACK(&WebWindow::on_appearance_changed), this);
-    g_signal_connect(gtk_settings, "notify::gtk-application-prefer-dark-theme",
-                     G_CALLBACK(&WebWindow::on_appearance_changed), this);
+    skip_close_animation();
+    set_click_through(click_through_);
+}
+
+void WebWindow::refit_visual() {
+    GtkWidget* widget = GTK_WIDGET(window_.get());
+    GdkVisual* wanted = definition_.transparent ? visual_for(composited_) : nullptr;
+    // A mapped window keeps its visual; hide() comes back here.
+    if (!wanted || wanted == gtk_widget_get_visual(widget) || is_visible()) return;
+    painter_.reset();
+    gtk_widget_unrealize(widget);
+    override_redirect_ = false;
+    gtk_widget_set_visual(widget, wanted);
+    realize();
 }
 
 void WebWindow::skip_close_animation() {
@@ -128,6 +155,7 @@ int WebWindow::scale() const {
 
 void WebWindow::apply_backdrop(bool composited) {
     composited_ = composited;
+    refit_visual();
     desktop_beneath_ = definition_.transparent && overlay_ && !composited;
     if (!desktop_beneath_) release_desktop();
     GdkRGBA colour = page_background(GTK_WIDGET(window_.get()));
@@ -190,6 +218,8 @@ gboolean WebWindow::on_draw_before(GtkWidget*, cairo_t* cr, gpointer self) {
     // and the picture of the screen without a compositing manager), which shows wherever the page
     // leaves pixels unpainted.
     auto* w = static_cast<WebWindow*>(self);
+    // The painter holds the page back itself (and runs this handler in its own pass).
+    if (w->painter_) return FALSE;
     w->paint_backdrop(cr, false);
     w->page_current_ = w->frames_.current();
     return FALSE;
@@ -281,6 +311,7 @@ void WebWindow::hide() {
     gtk_widget_hide(GTK_WIDGET(window_.get()));
     frames_.hidden();
     release_desktop();
+    refit_visual();
 }
 
 void WebWindow::wait_until_withdrawn(gint64 deadline) {

@@ -95,6 +95,15 @@ class WebWindow {
     // Paints the window's backdrop (see apply_backdrop) over all of `cr`, or over its top-left
     // pixel alone.
     void paint_backdrop(cairo_t* cr, bool pixel);
+    // The visual the window is made with: with an alpha channel where a compositing manager
+    // draws it, the screen's own for the overlay while none runs.
+    GdkVisual* visual_for(bool composited) const;
+    // Realizes the window and its view, and sets up what belongs to its X window (the overlay's
+    // painter and properties).
+    void realize();
+    // Makes the window anew, hidden, when the visual it needs has changed with the compositing
+    // manager; a visible window is made anew once it hides.
+    void refit_visual();
     // Asks a compositing manager not to play the window's closing (KWin's property).
     void skip_close_animation();
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*,

@@ -1,0 +1,133 @@
+// The overlay's X window: the screen's own depth while no compositing manager runs (the overlay
+// paints what lies beneath it itself), an alpha channel while one does. It is made anew for a
+// change only while hidden, and the new window keeps what belonged to the old one.
+#include "platform/linux/x11.h"
+// after x11.h
+#include <gtest/gtest.h>
+
+#include "page_host_fixture.h"
+
+namespace gyrolune::testing {
+namespace {
+
+using platform::linux_host::WebWindow;
+
+Display* xdisplay() {
+    return gdk_x11_display_get_xdisplay(gdk_display_get_default());
+}
+
+Window xid(WebWindow* w) {
+    return gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(w->gtk_window())));
+}
+
+int depth(WebWindow* w) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(xdisplay(), xid(w), &a)) return 0;
+    return a.depth;
+}
+
+int input_rectangles(WebWindow* w) {
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(xdisplay(), xid(w), ShapeInput, &count, &ordering);
+    if (rects) XFree(rects);
+    return count;
+}
+
+bool skips_close_animation(WebWindow* w) {
+    Display* d = xdisplay();
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom name = XInternAtom(d, "_KDE_NET_WM_SKIP_CLOSE_ANIMATION", False);
+    const bool set = XGetWindowProperty(d, xid(w), name, 0, 1, False, XA_CARDINAL, &type, &format,
+                                        &count, &after, &data) == Success &&
+                     data && count == 1;
+    if (data) XFree(data);
+    return set;
+}
+
+unsigned long screen_pixel(int x, int y) {
+    XImage* image = XGetImage(xdisplay(), DefaultRootWindow(xdisplay()), x, y, 1, 1, AllPlanes,
+                              ZPixmap);
+    if (!image) return ~0ul;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+    XDestroyImage(image);
+    return pixel;
+}
+
+// An opaque, unmanaged window of one colour under the overlay: what the overlay must show.
+class Desktop {
+  public:
+    explicit Desktop(unsigned long colour) {
+        Display* d = xdisplay();
+        XSetWindowAttributes a{};
+        a.override_redirect = 1;
+        a.background_pixel = colour;
+        window_ = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 200, 200, 0, CopyFromParent,
+                                InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+        XMapRaised(d, window_);
+        XSync(d, False);
+    }
+    ~Desktop() {
+        XDestroyWindow(xdisplay(), window_);
+        XSync(xdisplay(), False);
+    }
+
+  private:
+    Window window_ = 0;
+};
+
+TEST_F(PageHostTest, TheOverlaysDepthFollowsTheCompositingManagerAndTheNewWindowKeepsItsPlace) {
+    ASSERT_TRUE(all_ready());
+    WebWindow* overlay = host_->find("main");
+    ASSERT_TRUE(overlay);
+    Display* d = xdisplay();
+    const int screen_depth = DefaultDepth(d, DefaultScreen(d));
+    ASSERT_NE(screen_depth, 32) << "the test display's screen has no alpha channel";
+    EXPECT_EQ(depth(overlay), screen_depth) << "no compositing manager on the test display";
+    EXPECT_TRUE(skips_close_animation(overlay));
+    ASSERT_TRUE(host_->set_click_through("main", true).ok());
+
+    // A compositing manager starts while the overlay is hidden: it is made anew with alpha, its
+    // properties and input shape with it.
+    const Window before = xid(overlay);
+    overlay->apply_backdrop(true);
+    EXPECT_NE(xid(overlay), before);
+    EXPECT_EQ(depth(overlay), 32);
+    EXPECT_FALSE(overlay->paints_desktop_beneath());
+    EXPECT_TRUE(skips_close_animation(overlay));
+    EXPECT_EQ(input_rectangles(overlay), 0) << "still click-through";
+
+    // It goes while the overlay shows: the shown window keeps its visual until it hides.
+    ASSERT_TRUE(host_->set_position("main", {0, 0}).ok());
+    ASSERT_TRUE(host_->show("main").ok());
+    spin_for(std::chrono::milliseconds(200));
+    const Window shown = xid(overlay);
+    overlay->apply_backdrop(false);
+    EXPECT_EQ(xid(overlay), shown);
+    EXPECT_EQ(depth(overlay), 32);
+    ASSERT_TRUE(host_->hide("main").ok());
+    EXPECT_EQ(depth(overlay), screen_depth);
+    EXPECT_TRUE(overlay->paints_desktop_beneath());
+
+    // Shown again, the new window paints what lies beneath it, and its page still answers.
+    const Desktop desktop(0x3366cc);
+    ASSERT_TRUE(host_->show("main").ok());
+    XWindowAttributes shown_again{};
+    ASSERT_TRUE(spin_until(
+        [&] {
+            return XGetWindowAttributes(d, xid(overlay), &shown_again) &&
+                   shown_again.map_state == IsViewable;
+        },
+        std::chrono::seconds(3)));
+    EXPECT_TRUE(spin_until([] { return screen_pixel(100, 100) == 0x3366cc; },
+                           std::chrono::seconds(3)))
+        << "the picture of the screen beneath the overlay";
+    host_->emit_to("main", "viewport", "null");
+    EXPECT_TRUE(wait_for("viewport", 1, "main"));
+    ASSERT_TRUE(host_->hide("main").ok());
+}
+
+}  // namespace
+}  // namespace gyrolune::testing
