@@ -49,7 +49,8 @@ open_dial() {
     xdotool mousemove 700 500
     summon_dial
     read -r _ CX CY <<<"$(dial_rendered app "$dials")"
-    wait_overlay_mapped
+    # Found anew each time: the overlay's X window is made anew when compositing starts or stops.
+    wait_until "the overlay mapped" find_overlay
     wait_box_settled 360 360 520 320
 }
 close_dial() {
