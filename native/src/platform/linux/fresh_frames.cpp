@@ -1,6 +1,7 @@
 #include "platform/linux/fresh_frames.h"
 
 #include <algorithm>
+#include <string>
 
 #include "log/log.h"
 
@@ -12,8 +13,14 @@ namespace {
 constexpr guint kPatienceMs = 1000;
 // The mark: opaque #ff00fe, as cairo holds it (ARGB in one word).
 constexpr guint32 kMarkPixel = 0xffff00fe;
+// The mark shows while the root element has this attribute. Set and taken off by a script in a
+// world of its own, it makes the page restyle that one element, where adding and removing a
+// style sheet at each showing made it rebuild its whole style (some 10 ms of the dial's first
+// frame on a software renderer).
+constexpr const char* kMarkAttribute = "data-fresh-frame-mark";
+constexpr const char* kMarkWorld = "gyrolune-fresh-frames";
 constexpr const char* kMarkSheet =
-    "html::before { content: \"\" !important; display: block !important;"
+    "html[data-fresh-frame-mark]::before { content: \"\" !important; display: block !important;"
     " position: fixed !important; left: 0 !important; top: 0 !important;"
     " width: 1px !important; height: 1px !important; margin: 0 !important;"
     " z-index: 2147483647 !important; background: #ff00fe !important;"
@@ -25,7 +32,8 @@ constexpr const char* kMarkSheet =
 FreshFrames::~FreshFrames() {
     if (patience_) g_source_remove(patience_);
     if (window_) g_signal_handlers_disconnect_by_data(window_.get(), this);
-    if (sheet_) mark(false);
+    if (view_) g_signal_handlers_disconnect_by_data(view_, this);
+    if (sheet_) webkit_user_content_manager_remove_style_sheet(content_.get(), sheet_.get());
 }
 
 void FreshFrames::attach(GtkWidget* window, WebKitWebView* view, std::string label,
@@ -37,7 +45,9 @@ void FreshFrames::attach(GtkWidget* window, WebKitWebView* view, std::string lab
     content_ = handle::retain(webkit_web_view_get_user_content_manager(view));
     sheet_.reset(webkit_user_style_sheet_new(kMarkSheet, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                              WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
+    webkit_user_content_manager_add_style_sheet(content_.get(), sheet_.get());
     g_signal_connect(window, "map", G_CALLBACK(&FreshFrames::on_map), this);
+    g_signal_connect(view, "load-changed", G_CALLBACK(&FreshFrames::on_load_changed), this);
     hidden();
 }
 
@@ -87,10 +97,19 @@ bool FreshFrames::frame_marked() {
 void FreshFrames::mark(bool on) {
     if (on == marked_) return;
     marked_ = on;
-    if (on)
-        webkit_user_content_manager_add_style_sheet(content_.get(), sheet_.get());
-    else
-        webkit_user_content_manager_remove_style_sheet(content_.get(), sheet_.get());
+    const std::string script = std::string("document.documentElement.toggleAttribute('") +
+                               kMarkAttribute + "', " + (on ? "true" : "false") + ")";
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()),
+                                        kMarkWorld, nullptr, nullptr, nullptr, nullptr);
+}
+
+void FreshFrames::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    // A document loaded while the mark was up (a first showing before the page was ready, a page
+    // loaded again) gets it too.
+    auto* frames = static_cast<FreshFrames*>(self);
+    if (event != WEBKIT_LOAD_FINISHED || !frames->marked_) return;
+    frames->marked_ = false;
+    frames->mark(true);
 }
 
 void FreshFrames::on_map(GtkWidget*, gpointer self) {

@@ -7,14 +7,14 @@
 // for some 20 to 150 ms the window would show what is gone. A first showing has nothing at all
 // to paint until the page's first frame.
 //
-// So each showing puts a mark into the page: a user style sheet that draws one pixel of a colour
-// the page never uses in the view's top-left corner. The style sheet reaches the web process ahead
-// of the news that the view is shown, so the page draws the mark only once it draws again, after
-// the showing: frames without the mark are from before, and the first frame with it is the page as
-// it is now. Until then the window paints only its backdrop, and every frame is
-// still taken from the view (a page waits for each frame to be taken before it draws the next).
-// Then the mark is taken off again, and the window covers that one pixel with its backdrop until
-// the page's frames no longer hold it.
+// So each showing puts a mark into the page: an attribute on its root element, which a user style
+// sheet turns into one pixel of a colour the page never uses in the view's top-left corner. The
+// script that sets it reaches the web process ahead of the news that the view is shown, so the
+// page draws the mark only once it draws again, after the showing: frames without the mark are
+// from before, and the first frame with it is the page as it is now. Until then the window paints
+// only its backdrop, and every frame is still taken from the view (a page waits for each frame to
+// be taken before it draws the next). Then the mark is taken off again, and the window covers that
+// one pixel with its backdrop until the page's frames no longer hold it.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -55,6 +55,7 @@ class FreshFrames {
   private:
     enum class Phase { kCurrent, kAwaitingMark, kMarkShowing };
     static void on_map(GtkWidget*, gpointer self);
+    static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static gboolean on_patience_over(gpointer self);
     // Draws the view's top-left pixel, which takes its frame: true when it is the mark.
     bool frame_marked();
