@@ -1,10 +1,12 @@
 """Whole-app measurements of GyroLune on an X display: start-up, memory, summon and stroke latency.
 Run through tests/perf/run, which builds the app and the X probe and gives this a private display.
 
-Every wait is on a log line or a window event, never a bare sleep, except the idle wait before
-the first memory figure."""
+Every wait is on a log line or a window event, never a bare sleep, except the idle waits before
+the memory figures. With --long, only the memory over a long use is measured."""
 
 import argparse
+import contextlib
+import io
 import json
 import math
 import os
@@ -472,6 +474,36 @@ def print_ratios(figures):
           f"bare {shown(bare.get('growth'), '+.1f')} %")
 
 
+def measure_long_use(args, homes, report):
+    """Memory over a long use: settled after the first rounds of summons and strokes, then after
+    each later total in `args.long`, as growth from the first (the overlay's GL set-up done)."""
+    probe = Probe(args.probe)
+    app = App(args.app, homes.fresh(), {**args.app_env, **PERF_ENV})
+    try:
+        if app.log.wait_for(lambda t: t.startswith(BOOT_LINE), timeout=args.timeout * 6) is None:
+            report.append("long use: the app never logged \"[ui] boot main\"")
+            return
+        time.sleep(3.0)
+        done, first = 0, None
+        for total in args.long:
+            rounds = argparse.Namespace(**{**vars(args), "summons": total - done, "strokes": total - done})
+            with contextlib.redirect_stdout(io.StringIO()):
+                measure_summons(rounds, app, probe, report, {})
+                measure_strokes(rounds, app, probe, report, {})
+            done = total
+            # Settled as the idle figure is (the web process checks its memory every 5 s).
+            time.sleep(6.0)
+            now = memory_line(f"after {total} summons and {total} strokes, settled", app)
+            if first is None:
+                first = now
+            else:
+                growth_line(f" from {args.long[0]} to {total}", first, now)
+        if app.proc.poll() is not None:
+            report.append(f"long use: the app exited with {app.proc.returncode} during the run")
+    finally:
+        app.stop()
+
+
 def dump_timeline(path, app, probe):
     """The session's log and probe lines in one timeline, in ms since the app started."""
     lines = [(at, "app   " + text) for at, text in app.log.since(0)]
@@ -501,6 +533,10 @@ def main():
     parser.add_argument("--dump", metavar="FILE", help="write the session's log and window events to FILE")
     parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
                         help="an environment variable for the app and the bare program (to try a setting); repeatable")
+    parser.add_argument("--long", metavar="N,N,...",
+                        type=lambda text: [int(n) for n in text.split(",")],
+                        help="instead of the figures: memory after these totals of summons and strokes "
+                             "(e.g. 20,50,100,200), growth counted from the first")
     args = parser.parse_args()
     args.app_env = dict(item.split("=", 1) for item in args.env)
 
@@ -512,12 +548,16 @@ def main():
     report = []
     figures = {"app": {}, "bare": {}}
     try:
-        measure_startup(args, homes, report, figures)
-        measure_bare_session(args, homes, report, figures)
-        measure_session(args, homes, report, figures)
+        if args.long:
+            measure_long_use(args, homes, report)
+        else:
+            measure_startup(args, homes, report, figures)
+            measure_bare_session(args, homes, report, figures)
+            measure_session(args, homes, report, figures)
     finally:
         homes.remove()
-    print_ratios(figures)
+    if not args.long:
+        print_ratios(figures)
     print(f"load average {os.getloadavg()[0]:.2f} at the end")
     for line in report:
         print("note: " + line)
