@@ -7,24 +7,12 @@
 
 #include "linux_test_support.h"
 #include "platform/linux/overlay_painter.h"
+#include "screen_support.h"
 
 namespace gyrolune::testing {
 namespace {
 
 using platform::linux_host::OverlayPainter;
-
-Display* xdisplay() {
-    return gdk_x11_display_get_xdisplay(gdk_display_get_default());
-}
-
-unsigned long screen_pixel(int x, int y) {
-    Display* d = xdisplay();
-    XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return ~0ul;
-    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
-    XDestroyImage(image);
-    return pixel;
-}
 
 bool near(unsigned long got, unsigned long want) {
     for (int shift : {0, 8, 16}) {
@@ -34,28 +22,6 @@ bool near(unsigned long got, unsigned long want) {
     }
     return true;
 }
-
-// An opaque, unmanaged X window of one colour: the "desktop" under the overlay.
-class Backdrop {
-  public:
-    Backdrop(int x, int y, int size, unsigned long colour) {
-        Display* d = xdisplay();
-        XSetWindowAttributes a{};
-        a.override_redirect = 1;
-        a.background_pixel = colour;
-        window_ = XCreateWindow(d, DefaultRootWindow(d), x, y, size, size, 0, CopyFromParent,
-                                InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
-        XMapRaised(d, window_);
-        XSync(d, 0);
-    }
-    ~Backdrop() {
-        XDestroyWindow(xdisplay(), window_);
-        XSync(xdisplay(), 0);
-    }
-
-  private:
-    Window window_ = 0;
-};
 
 // A transparent popup like the overlay, painting its left half in its colour, counting its
 // frames.

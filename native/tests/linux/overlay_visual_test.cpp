@@ -6,15 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "page_host_fixture.h"
+#include "screen_support.h"
 
 namespace gyrolune::testing {
 namespace {
 
 using platform::linux_host::WebWindow;
-
-Display* xdisplay() {
-    return gdk_x11_display_get_xdisplay(gdk_display_get_default());
-}
 
 Window xid(WebWindow* w) {
     return gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(w->gtk_window())));
@@ -22,19 +19,20 @@ Window xid(WebWindow* w) {
 
 int depth(WebWindow* w) {
     XWindowAttributes a{};
-    if (!XGetWindowAttributes(xdisplay(), xid(w), &a)) return 0;
+    if (!XGetWindowAttributes(gdk_default_xdisplay(), xid(w), &a)) return 0;
     return a.depth;
 }
 
 int input_rectangles(WebWindow* w) {
     int count = 0, ordering = 0;
-    XRectangle* rects = XShapeGetRectangles(xdisplay(), xid(w), ShapeInput, &count, &ordering);
+    XRectangle* rects =
+        XShapeGetRectangles(gdk_default_xdisplay(), xid(w), ShapeInput, &count, &ordering);
     if (rects) XFree(rects);
     return count;
 }
 
 bool skips_close_animation(WebWindow* w) {
-    Display* d = xdisplay();
+    Display* d = gdk_default_xdisplay();
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -47,42 +45,11 @@ bool skips_close_animation(WebWindow* w) {
     return set;
 }
 
-unsigned long screen_pixel(int x, int y) {
-    XImage* image = XGetImage(xdisplay(), DefaultRootWindow(xdisplay()), x, y, 1, 1, AllPlanes,
-                              ZPixmap);
-    if (!image) return ~0ul;
-    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
-    XDestroyImage(image);
-    return pixel;
-}
-
-// An opaque, unmanaged window of one colour under the overlay: what the overlay must show.
-class Desktop {
-  public:
-    explicit Desktop(unsigned long colour) {
-        Display* d = xdisplay();
-        XSetWindowAttributes a{};
-        a.override_redirect = 1;
-        a.background_pixel = colour;
-        window_ = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 200, 200, 0, CopyFromParent,
-                                InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
-        XMapRaised(d, window_);
-        XSync(d, False);
-    }
-    ~Desktop() {
-        XDestroyWindow(xdisplay(), window_);
-        XSync(xdisplay(), False);
-    }
-
-  private:
-    Window window_ = 0;
-};
-
 TEST_F(PageHostTest, TheOverlaysDepthFollowsTheCompositingManagerAndTheNewWindowKeepsItsPlace) {
     ASSERT_TRUE(all_ready());
     WebWindow* overlay = host_->find("main");
     ASSERT_TRUE(overlay);
-    Display* d = xdisplay();
+    Display* d = gdk_default_xdisplay();
     const int screen_depth = DefaultDepth(d, DefaultScreen(d));
     ASSERT_NE(screen_depth, 32) << "the test display's screen has no alpha channel";
     EXPECT_EQ(depth(overlay), screen_depth) << "no compositing manager on the test display";
@@ -112,7 +79,7 @@ TEST_F(PageHostTest, TheOverlaysDepthFollowsTheCompositingManagerAndTheNewWindow
     EXPECT_TRUE(overlay->paints_desktop_beneath());
 
     // Shown again, the new window paints what lies beneath it, and its page still answers.
-    const Desktop desktop(0x3366cc);
+    const Backdrop desktop(0, 0, 200, 0x3366cc);
     ASSERT_TRUE(host_->show("main").ok());
     XWindowAttributes shown_again{};
     ASSERT_TRUE(spin_until(
@@ -121,8 +88,8 @@ TEST_F(PageHostTest, TheOverlaysDepthFollowsTheCompositingManagerAndTheNewWindow
                    shown_again.map_state == IsViewable;
         },
         std::chrono::seconds(3)));
-    EXPECT_TRUE(spin_until([] { return screen_pixel(100, 100) == 0x3366cc; },
-                           std::chrono::seconds(3)))
+    EXPECT_TRUE(
+        spin_until([] { return screen_pixel(100, 100) == 0x3366cc; }, std::chrono::seconds(3)))
         << "the picture of the screen beneath the overlay";
     host_->emit_to("main", "viewport", "null");
     EXPECT_TRUE(wait_for("viewport", 1, "main"));
