@@ -78,6 +78,19 @@ TEST_F(PageHostTest, TheOverlaysDepthFollowsTheCompositingManagerAndTheNewWindow
     EXPECT_EQ(depth(overlay), screen_depth);
     EXPECT_TRUE(overlay->paints_desktop_beneath());
 
+    // One starts while the overlay shows without an alpha channel: it goes on painting the screen
+    // beneath (else it would turn black) until it hides and is made anew.
+    ASSERT_TRUE(host_->show("main").ok());
+    spin_for(std::chrono::milliseconds(200));
+    overlay->apply_backdrop(true);
+    EXPECT_EQ(depth(overlay), screen_depth);
+    EXPECT_TRUE(overlay->paints_desktop_beneath());
+    ASSERT_TRUE(host_->hide("main").ok());
+    EXPECT_EQ(depth(overlay), 32);
+    EXPECT_FALSE(overlay->paints_desktop_beneath());
+    overlay->apply_backdrop(false);
+    EXPECT_EQ(depth(overlay), screen_depth);
+
     // Shown again, the new window paints what lies beneath it, and its page still answers.
     const Backdrop desktop(0, 0, 200, 0x3366cc);
     ASSERT_TRUE(host_->show("main").ok());

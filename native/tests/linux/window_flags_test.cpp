@@ -58,8 +58,9 @@ TEST_F(PageHostTest, WindowsAreCreatedHiddenInOrderWithTheirFlags) {
         EXPECT_EQ(attrs.map_state, IsUnmapped) << w->label() << " is created hidden";
         // The overlay has the screen's own depth while no compositing manager runs (as here; see
         // overlay_visual_test.cpp).
-        if (w->label() != "main")
+        if (w->label() != "main") {
             EXPECT_EQ(attrs.depth, 32) << w->label() << " has an alpha channel";
+        }
         EXPECT_FALSE(host_->is_visible(w->label()));
     }
     EXPECT_FALSE(gtk_window_get_decorated(windows[0]->gtk_window()));

@@ -112,16 +112,17 @@ void WebWindow::realize() {
     set_click_through(click_through_);
 }
 
-void WebWindow::refit_visual() {
+bool WebWindow::refit_visual() {
     GtkWidget* widget = GTK_WIDGET(window_.get());
     GdkVisual* wanted = definition_.transparent ? visual_for(composited_) : nullptr;
     // A mapped window keeps its visual; hide() comes back here.
-    if (!wanted || wanted == gtk_widget_get_visual(widget) || is_visible()) return;
+    if (!wanted || wanted == gtk_widget_get_visual(widget) || is_visible()) return false;
     painter_.reset();
     gtk_widget_unrealize(widget);
     override_redirect_ = false;
     gtk_widget_set_visual(widget, wanted);
     realize();
+    return true;
 }
 
 void WebWindow::skip_close_animation() {
@@ -156,7 +157,9 @@ int WebWindow::scale() const {
 void WebWindow::apply_backdrop(bool composited) {
     composited_ = composited;
     refit_visual();
-    desktop_beneath_ = definition_.transparent && overlay_ && !composited;
+    // A shown overlay without an alpha channel goes on painting the screen beneath until it hides.
+    const bool alpha = gdk_visual_get_depth(gtk_widget_get_visual(GTK_WIDGET(window_.get()))) == 32;
+    desktop_beneath_ = definition_.transparent && overlay_ && !(composited && alpha);
     if (!desktop_beneath_) release_desktop();
     GdkRGBA colour = page_background(GTK_WIDGET(window_.get()));
     if (overlay_) {
@@ -311,7 +314,7 @@ void WebWindow::hide() {
     gtk_widget_hide(GTK_WIDGET(window_.get()));
     frames_.hidden();
     release_desktop();
-    refit_visual();
+    if (refit_visual()) apply_backdrop(composited_);
 }
 
 void WebWindow::wait_until_withdrawn(gint64 deadline) {

@@ -102,8 +102,8 @@ class WebWindow {
     // painter and properties).
     void realize();
     // Makes the window anew, hidden, when the visual it needs has changed with the compositing
-    // manager; a visible window is made anew once it hides.
-    void refit_visual();
+    // manager (true when it did); a visible window is made anew once it hides.
+    bool refit_visual();
     // Asks a compositing manager not to play the window's closing (KWin's property).
     void skip_close_animation();
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*,
