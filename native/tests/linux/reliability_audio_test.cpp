@@ -76,8 +76,10 @@ class SoundServer {
     void thaw() { ::kill(pid_, SIGCONT); }
     void stop(int signal) {
         if (pid_ <= 0) return;
-        ::kill(pid_, SIGCONT);
+        // A frozen server is killed as it stands: continued first, it would answer the
+        // requests already waiting on its socket before the signal lands.
         ::kill(pid_, signal);
+        if (signal != SIGKILL) ::kill(pid_, SIGCONT);
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }

@@ -1,6 +1,7 @@
 // The end of a run leaves nothing in the temporary folder, however the run ends: the menu-bar
-// item's image folder goes with a quit and with a request to end the process. Each end runs in a
-// child process that ends as the program does, without destroying the application.
+// item's image folder goes with a quit and with a request to end the process; and taking the menu
+// down touches nothing already gone (GObject and GTK say nothing). Each end runs in a child process
+// that ends as the program does, without destroying the application.
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
@@ -60,18 +61,32 @@ constexpr unsigned char kPixel[] = {
 // Run by the test below in a process of its own, with its own TMPDIR: a run with the menu-bar item
 // and its image, ended the way the variable names ("exit" as "退出" does, or a signal's name). The
 // process then ends as the program's does: without destroying the application.
+// Warnings and criticals of GObject and GTK: a use of an object already finalized, say.
+void complain(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer) {
+    std::printf("complaint: %s: %s\n", domain, message);
+    std::fflush(stdout);
+}
+
 TEST(RunEnd, Child) {
     const char* end = g_getenv(kEndVariable);
     if (!end)
         GTEST_SKIP() << "only run by RunEnd.NothingOfTheMenuBarItemIsLeftInTheTemporaryFolder";
     GYROLUNE_REQUIRE_DISPLAY();
+    const auto levels =
+        static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_FATAL);
+    for (const char* domain : {"GLib-GObject", "Gtk"})
+        g_log_set_handler(domain, levels, &complain, nullptr);
     std::vector<platform::PageAsset> assets = real_and_test_assets();
     platform::Manifest manifest = test_manifest(assets, "bridge.html");
     auto built = LinuxApplication::build(manifest, {.single_instance = false});
     ASSERT_TRUE(built.ok()) << built.error();
     LinuxApplication* app = built.value().release();  // never destroyed, as in the program
     platform::Host& host = app->host();
-    ASSERT_TRUE(host.create_tray("gyrolune-tray", "GyroLune", {{"quit", "退出", true, ""}}).ok());
+    // An item with a shortcut: its label follows the menu's accelerator group.
+    ASSERT_TRUE(
+        host.create_tray("gyrolune-tray", "GyroLune",
+                         {{"settings", "设置…", true, "CmdOrCtrl+,"}, {"quit", "退出", true, ""}})
+            .ok());
     ASSERT_TRUE(
         host.set_tray_icon(std::string_view(reinterpret_cast<const char*>(kPixel), sizeof kPixel),
                            true)
@@ -115,6 +130,7 @@ TEST(RunEnd, NothingOfTheMenuBarItemIsLeftInTheTemporaryFolder) {
             << "the run ends in order, with 0; status " << status << "\n"
             << output;
         EXPECT_NE(output.find("icon folder: gyrolune-tray-"), std::string::npos) << output;
+        EXPECT_EQ(output.find("complaint: "), std::string::npos) << output;
         EXPECT_EQ(tray_folders_in(tmp), std::vector<std::string>{})
             << "left in the temporary folder";
         g_free(out);

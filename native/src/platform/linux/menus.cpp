@@ -127,6 +127,7 @@ void TrayIndicator::take_down() {
     indicator_.reset();
     if (menu_) gtk_widget_destroy(menu_.get());
     menu_.reset();
+    accel_.reset();
     items_.clear();
     if (!icon_dir_.empty()) {
         if (handle::Dir dir{g_dir_open(icon_dir_.c_str(), 0, nullptr)}) {
@@ -177,6 +178,7 @@ Status TrayIndicator::create(const std::string& id, const std::string& title,
     indicator_.reset(app_indicator_new(id.c_str(), "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS));
     if (!indicator_) return fail("the menu-bar item could not be created");
     menu_ = std::move(menu);
+    accel_ = std::move(accel);
     items_ = std::move(entries);
     app_indicator_set_menu(indicator_.get(), GTK_MENU(menu_.get()));
     app_indicator_set_title(indicator_.get(), title.c_str());

@@ -65,6 +65,9 @@ class TrayIndicator {
     MenuHandler* handler_;
     // The menu's items point to ours: the indicator and the menu go first.
     std::vector<std::unique_ptr<Item>> items_;
+    // The items' accelerator labels point to the menu's accelerator group without holding it: it
+    // outlives the menu.
+    handle::Object<GtkAccelGroup> accel_;
     handle::Object<GtkWidget> menu_;
     handle::Object<AppIndicator> indicator_;
     std::string icon_dir_;
