@@ -34,6 +34,9 @@ LAUNCH_NOTICE_LINE = "launch hud: showing"
 BARE_READY = "[bare] ready"
 BARE_SHOWN_ONCE = "[bare] shown once"
 BARE_TITLE = "bare overlay"
+# WebKit lets go of a hidden view's spare frame buffers (full-screen ones for the overlay) ten
+# seconds after it hid; the figures "at rest" are taken once that has happened.
+AT_REST_S = 12.0
 
 
 def percentile(values, share):
@@ -363,6 +366,9 @@ def measure_session(args, homes, report, figures):
         time.sleep(5.0)
         idle = memory_line("5 s after the launch notice, idle", app)
         mine["idle"] = idle
+        time.sleep(AT_REST_S - 5.0)
+        rest = memory_line(f"{AT_REST_S:.0f} s after the launch notice, at rest", app)
+        mine["rest"] = rest
         tutorial = probe.wait_window("map", probe_mark, 0, timeout=0, name=TUTORIAL_TITLE)
         if tutorial is not None:
             report.append("session: the tutorial showed although settings.json marks it completed")
@@ -376,6 +382,9 @@ def measure_session(args, homes, report, figures):
         time.sleep(6.0)
         settled = memory_line("6 s after the last stroke", app)
         mine["growth"] = growth_line(", settled", idle, settled)
+        time.sleep(AT_REST_S - 6.0)
+        rested = memory_line(f"{AT_REST_S:.0f} s after the last stroke, at rest", app)
+        mine["rest_growth"] = growth_line(", at rest", rest, rested)
         if app.proc.poll() is not None:
             report.append(f"session: the app exited with {app.proc.returncode} during the run")
     finally:
@@ -420,6 +429,9 @@ def measure_bare_session(args, homes, report, figures):
         time.sleep(5.0)
         idle = memory_line("of the bare program 5 s after its first showing, idle", bare)
         mine["idle"] = idle
+        time.sleep(AT_REST_S - 5.0)
+        rest = memory_line(f"of the bare program {AT_REST_S:.0f} s after its first showing, at rest", bare)
+        mine["rest"] = rest
         probe.command(f"pointer {args.pointer}")
         results = [bare_summon_once(args, probe) for _ in range(args.summons)]
         visible = [r[0] for r in results if r[0] is not None]
@@ -438,6 +450,9 @@ def measure_bare_session(args, homes, report, figures):
         time.sleep(6.0)
         settled = memory_line(f"of the bare program 6 s after {args.summons} summons", bare)
         mine["growth"] = growth_line(" of the bare program, settled", idle, settled)
+        time.sleep(AT_REST_S - 6.0)
+        rested = memory_line(f"of the bare program {AT_REST_S:.0f} s after {args.summons} summons, at rest", bare)
+        mine["rest_growth"] = growth_line(" of the bare program, at rest", rest, rested)
     finally:
         bare.stop()
         probe.close()
@@ -459,6 +474,9 @@ def print_ratios(figures):
     if app.get("idle") and bare.get("idle"):
         ratio("idle dirty private memory", app["idle"][1] / 1024, bare["idle"][1] / 1024, "MB")
         ratio("idle PSS (moves with the machine)", app["idle"][0] / 1024, bare["idle"][0] / 1024, "MB")
+    if app.get("rest") and bare.get("rest"):
+        ratio(f"dirty private memory at rest ({AT_REST_S:.0f} s after)", app["rest"][1] / 1024,
+              bare["rest"][1] / 1024, "MB")
     ratio("summon to the first frame on screen", app.get("first"), bare.get("first"))
     ratio("summon to on screen (bright)", app.get("visible"), bare.get("visible"))
     ratio("summon to mapped", app.get("mapped"), bare.get("mapped"))
@@ -472,6 +490,8 @@ def print_ratios(figures):
         print(f"  {label}: app {shown(app.get(key), '.1f')} ms (the bare program has none)")
     print(f"  growth of dirty private memory, settled: app {shown(app.get('growth'), '+.1f')} %, "
           f"bare {shown(bare.get('growth'), '+.1f')} %")
+    print(f"  growth of dirty private memory, at rest: app {shown(app.get('rest_growth'), '+.1f')} %, "
+          f"bare {shown(bare.get('rest_growth'), '+.1f')} %")
 
 
 def measure_long_use(args, homes, report):
@@ -491,9 +511,9 @@ def measure_long_use(args, homes, report):
                 measure_summons(rounds, app, probe, report, {})
                 measure_strokes(rounds, app, probe, report, {})
             done = total
-            # Settled as the idle figure is (the web process checks its memory every 5 s).
-            time.sleep(6.0)
-            now = memory_line(f"after {total} summons and {total} strokes, settled", app)
+            # At rest: WebKit has let go of the hidden overlay's spare frame buffers.
+            time.sleep(AT_REST_S)
+            now = memory_line(f"after {total} summons and {total} strokes, at rest", app)
             if first is None:
                 first = now
             else:
