@@ -13,6 +13,7 @@
 
 #include "../support/glass_pieces.h"
 #include "page_host_fixture.h"
+#include "platform/linux/glass_material.h"
 #include "platform/linux/glass_shapes.h"
 #include "platform/linux/linux_glass.h"
 
@@ -178,6 +179,44 @@ TEST(GlassShapes, ContinuousCornersBendFartherAlongTheSideAndCapsulesStayRound) 
     round.continuous_corners = false;
     for (const auto& [x, y] : {std::pair{52, 80}, std::pair{60, 62}, std::pair{448, 80}})
         EXPECT_EQ(drawn_alpha(pill, x, y), drawn_alpha(round, x, y)) << x << "," << y;
+}
+
+// The brightness (0-255, green) at (x, y) of the light material of `scene` on a 240 x 240 window,
+// the window put over a white desktop.
+int over_white(const GlassScene& scene, int x, int y) {
+    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240, 240);
+    cairo_t* cr = cairo_create(window);
+    platform::linux_host::GlassMaterial material;
+    material.paint(cr, platform::linux_host::scene_shapes(scene, 240, 240, 1), false);
+    cairo_destroy(cr);
+    cairo_surface_flush(window);
+    const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(window) +
+                                                        y * cairo_image_surface_get_stride(window));
+    const uint32_t pixel = row[x];  // premultiplied
+    cairo_surface_destroy(window);
+    return static_cast<int>((pixel >> 8 & 0xff) + (255 - (pixel >> 24)));
+}
+
+// Light glass over a white desktop shows where it ends by its shadow, below it most; the glass
+// itself stays as clear as its fill, and the desktop farther away is untouched.
+TEST(GlassMaterial, LightGlassOverAWhiteDesktopShowsWhereItEnds) {
+    GlassLayer melted{
+        GlassLayerKind::container, "dial", 24, {disc(100, 110, 30), disc(150, 110, 30)}};
+    const struct {
+        const char* what;
+        GlassScene scene;
+        int below_x;  // under the lowest point of the glass
+    } cases[] = {
+        {"a bead", scene_of({disc(120, 110, 30)}), 120},
+        {"two beads melted into one outline", GlassScene{{melted}}, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LT(over_white(c.scene, c.below_x, 110 + 30 + 4), 235) << "just below the glass";
+        EXPECT_LT(over_white(c.scene, c.below_x, 110 - 30 - 6), 254) << "above it, fainter";
+        EXPECT_GE(over_white(c.scene, c.below_x, 110), 254) << "inside: white glass over white";
+        EXPECT_EQ(over_white(c.scene, 10, 10), 255) << "far from it";
+    }
 }
 
 // The window's blur region as the X server holds it: nullopt when there is no property.

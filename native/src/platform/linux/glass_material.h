@@ -1,5 +1,7 @@
 // The glass material beneath a window's page: the compositing manager only blurs what lies behind
-// the window, so the glass's fill, its tint and its rim are painted here, under what the page drew.
+// the window, so the glass's fill, its tint and its rim are painted here, under what the page drew,
+// with a soft shadow around the glass (light glass over a light desktop shows where it ends only
+// by its shadow).
 #pragma once
 
 #include <cairo.h>
@@ -23,11 +25,20 @@ class GlassMaterial {
     // the dark appearance's material.
     void paint(cairo_t* cr, const SceneShapes& shapes, bool dark);
     // Forgets the prepared images: the shapes they were made from have changed.
-    void reset() { images_.clear(); }
+    void reset() {
+        images_.clear();
+        coverage_.clear();
+    }
 
   private:
-    // One per layer of the shapes (empty for a layer without a melted outline).
+    void paint_shadow(cairo_t* cr, const SceneShapes& shapes);
+    // Every layer's outline drawn opaque with the context's source.
+    void draw_outlines(cairo_t* cr, const SceneShapes& shapes);
+
+    // One per layer of the shapes (empty for a layer without a melted outline): its rim and fill,
+    // and how much of each pixel its outline covers.
     std::vector<handle::CairoSurface> images_;
+    std::vector<handle::CairoSurface> coverage_;
     bool dark_ = false;
 };
 
