@@ -88,11 +88,8 @@ test("a level or near-level stroke on the pad glows and keeps its width like a c
     await waitForLog(page, /tutorial: splash/);
     await toStep(page, 3);
     const pad = '.ob-scene[data-scene="gesture"] svg.ob-pad';
-    // The step's scene is laid out a frame or more after the step changes.
-    await page.waitForFunction((selector) => {
-      const rect = document.querySelector(selector)?.getBoundingClientRect();
-      return rect !== undefined && rect.width > 0 && rect.height > 0;
-    }, pad);
+    // The step's scene is laid out, and shown, a frame or more after the step changes.
+    await page.locator(pad).waitFor({ state: "visible" });
     const box = await page.locator(pad).boundingBox();
     const x0 = Math.round(box.x + box.width / 2 - 150);
     const y0 = Math.round(box.y + box.height / 2 - 60);
