@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace gyrolune::platform::linux_host {
 namespace {
@@ -177,7 +178,7 @@ void GlassMaterial::draw_outlines(cairo_t* cr, const SceneShapes& shapes) {
     }
 }
 
-void GlassMaterial::paint_shadow(cairo_t* cr, const SceneShapes& shapes) {
+void GlassMaterial::make_shadow(const SceneShapes& shapes) {
     // The box the glass and its shadow reach, within the window.
     double left = shapes.width, top = shapes.height, right = 0, bottom = 0;
     auto reach = [&](double x, double y, double w, double h) {
@@ -224,11 +225,20 @@ void GlassMaterial::paint_shadow(cairo_t* cr, const SceneShapes& shapes) {
         box_pass(data, width, height, stride, radius, true);
     }
     cairo_surface_mark_dirty(shadow.get());
+    shadow_ = std::move(shadow);
+    shadow_left_ = left;
+    shadow_top_ = top;
+}
+
+void GlassMaterial::paint_shadow(cairo_t* cr, const SceneShapes& shapes) {
+    // Made once per set of shapes: the page draws many frames over still glass.
+    if (!shadow_) make_shadow(shapes);
+    if (!shadow_) return;
     cairo_save(cr);
-    cairo_translate(cr, left, top);
+    cairo_translate(cr, shadow_left_, shadow_top_);
     cairo_scale(cr, kShadowStep, kShadowStep);
     cairo_set_source_rgba(cr, 0, 0, 0, kShadowAlpha);
-    cairo_mask_surface(cr, shadow.get(), 0, 0);
+    cairo_mask_surface(cr, shadow_.get(), 0, 0);
     cairo_restore(cr);
     // The glass itself stays clear of it: the blurred desktop shows through the fill.
     cairo_save(cr);

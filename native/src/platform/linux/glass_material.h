@@ -28,9 +28,12 @@ class GlassMaterial {
     void reset() {
         images_.clear();
         coverage_.clear();
+        shadow_.reset();
     }
 
   private:
+    // Blurs the outlines of `shapes` into `shadow_`, at `shadow_left_`, `shadow_top_`.
+    void make_shadow(const SceneShapes& shapes);
     void paint_shadow(cairo_t* cr, const SceneShapes& shapes);
     // Every layer's outline drawn opaque with the context's source.
     void draw_outlines(cairo_t* cr, const SceneShapes& shapes);
@@ -39,6 +42,10 @@ class GlassMaterial {
     // and how much of each pixel its outline covers.
     std::vector<handle::CairoSurface> images_;
     std::vector<handle::CairoSurface> coverage_;
+    // The shadow of all the outlines, a quarter of the logical resolution, and where it lies
+    // (logical pixels); none when nothing casts one.
+    handle::CairoSurface shadow_;
+    double shadow_left_ = 0, shadow_top_ = 0;
     bool dark_ = false;
 };
 
