@@ -130,8 +130,10 @@ bool grab_shortcut(Bare& bare) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the app (linux_application.cpp): the web process paints with the CPU.
+    // As the app (linux_application.cpp): the web process paints with the CPU and collects its
+    // script garbage past 8 MB.
     g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+    g_setenv("JSC_largeHeapSize", "8388608", FALSE);
     gdk_set_allowed_backends("x11");
     gtk_init(&argc, &argv);
     Bare bare;

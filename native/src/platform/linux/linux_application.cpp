@@ -56,6 +56,11 @@ Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest
     // process reads this when it starts, so it is set before the first view exists (and before
     // GTK starts threads of its own); a value the user set stays.
     g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+    // The script engine lets its heap grow to 32 MB before it collects it in full, a size made
+    // for web sites: the three pages live in about 3 MB, every summon leaves some garbage, and the
+    // web process grew by some 60 MB over a hundred summons, most of it garbage waiting for the
+    // next collection. Collected from 8 MB on, the heap stays small.
+    g_setenv("JSC_largeHeapSize", "8388608", FALSE);
     Status display = open_display();
     if (!display.ok()) return fail(display.error());
 
