@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "log/log.h"
+#include "platform/linux/engine_environment.h"
 
 namespace gyrolune::platform {
 
@@ -51,16 +52,9 @@ Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest
             g_set_prgname(manifest.package_name.c_str());
         if (!manifest.product_name.empty()) g_set_application_name(manifest.product_name.c_str());
     }
-    // The web process paints the overlay's GL-composited layers with the CPU: where GL is
-    // software (llvmpipe) painting them through GL is no faster and holds some 60 MB more. The web
-    // process reads this when it starts, so it is set before the first view exists (and before
-    // GTK starts threads of its own); a value the user set stays.
-    g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
-    // The script engine lets its heap grow to 32 MB before it collects it in full, a size made
-    // for web sites: the three pages live in about 3 MB, every summon leaves some garbage, and the
-    // web process grew by some 60 MB over a hundred summons, most of it garbage waiting for the
-    // next collection. Collected from 8 MB on, the heap stays small.
-    g_setenv("JSC_largeHeapSize", "8388608", FALSE);
+    // The web engine's tuning: read by its processes as they start, so set before the first view
+    // exists (and before GTK starts threads of its own).
+    set_engine_environment();
     Status display = open_display();
     if (!display.ok()) return fail(display.error());
 

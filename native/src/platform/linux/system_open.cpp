@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "platform/linux/engine_environment.h"
 #include "platform/linux/handles.h"
 #include "platform/linux/system_parts.h"
 #include "system/installed_apps.h"
@@ -71,13 +72,16 @@ class GioOpener : public Opener {
     }
 
   private:
-    // A launch context for startup notification, when GDK is in use on this (main) thread.
+    // A launch context without the web engine's tuning, with startup notification when GDK is in
+    // use on this (main) thread.
     Object<GAppLaunchContext> launch_context() {
-        if (std::this_thread::get_id() != main_thread_) return {};
-        GdkDisplay* display = gdk_display_get_default();
-        if (!display) return {};
-        return Object<GAppLaunchContext>(
-            G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)));
+        GdkDisplay* display =
+            std::this_thread::get_id() == main_thread_ ? gdk_display_get_default() : nullptr;
+        Object<GAppLaunchContext> context(
+            display ? G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display))
+                    : g_app_launch_context_new());
+        linux_host::keep_engine_environment_out(context.get());
+        return context;
     }
 
     bool launch(GAppInfo* app) {

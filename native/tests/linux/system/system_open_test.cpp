@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/linux/engine_environment.h"
 #include "system_rig.h"
 
 namespace gyrolune::testing_rig {
@@ -77,6 +78,52 @@ TEST_F(SystemOpen, EntriesLaunchOnlyFromTheApplicationFolders) {
     std::string sneaky = rig().data_home + "/applications/../../Downloads/evil.desktop";
     EXPECT_EQ(opener().open_path(sneaky).error(), "打不开：" + sneaky);
     EXPECT_TRUE(runs_after(0).empty());
+}
+
+// The web engine's tuning that GyroLune sets for its own pages stays out of what it opens (a
+// browser on the same engine would start with it), from any thread; a value the user had set goes
+// through.
+TEST_F(SystemOpen, OpenedProgramsStartWithoutTheEnginesTuning) {
+    const char* const kCpu = "WEBKIT_SKIA_ENABLE_CPU_RENDERING";
+    const char* const kHeap = "JSC_largeHeapSize";
+    const std::string script = rig().bin + "/record-engine-env";
+    write_file(script,
+               "#!/bin/sh\nexec \"" + rig().bin + "/record\" env \"${" + kCpu + "-unset}\" \"${" +
+                   kHeap + "-unset}\"\n",
+               true);
+    const std::string entry = rig().data_home + "/applications/gyrolune-engine-env.desktop";
+    write_file(entry, "[Desktop Entry]\nType=Application\nName=Env\nExec=" + script + "\n");
+    struct Case {
+        std::string what;
+        const char* user_cpu;  // what the user had set, if anything
+        bool from_another_thread;
+        std::vector<std::string> run;
+    };
+    const Case cases[] = {
+        {"set by GyroLune", nullptr, false, {"env", "unset", "unset"}},
+        {"from another thread", nullptr, true, {"env", "unset", "unset"}},
+        {"set by the user", "0", false, {"env", "0", "unset"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_records();
+        g_unsetenv(kCpu);
+        g_unsetenv(kHeap);
+        if (c.user_cpu) g_setenv(kCpu, c.user_cpu, TRUE);
+        platform::linux_host::set_engine_environment();
+        EXPECT_STREQ(g_getenv(kCpu), c.user_cpu ? c.user_cpu : "1");  // this process has them
+        EXPECT_STREQ(g_getenv(kHeap), "8388608");
+        Result<std::string> result = fail("not run");
+        if (c.from_another_thread)
+            std::thread([&] { result = opener().open_path(entry); }).join();
+        else
+            result = opener().open_path(entry);
+        ASSERT_TRUE(result.ok()) << result.error();
+        EXPECT_EQ(runs_after(1), Runs{c.run});
+    }
+    g_unsetenv(kCpu);
+    g_unsetenv(kHeap);
+    std::filesystem::remove(entry);
 }
 
 TEST_F(SystemOpen, BuiltInApplicationsUseTheDefaultHandlers) {
