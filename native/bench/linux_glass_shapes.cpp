@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../tests/support/glass_pieces.h"
-#include "platform/linux/glass_material.h"
-#include "platform/linux/glass_shapes.h"
+#include "platform/linux/glass/glass_material.h"
+#include "platform/linux/glass/glass_shapes.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/linux/bridge_message.h"
-#include "platform/linux/page_scheme.h"
+#include "platform/linux/page/bridge_message.h"
+#include "platform/linux/page/page_scheme.h"
 
 namespace {
 

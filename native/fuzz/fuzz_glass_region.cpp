@@ -14,9 +14,9 @@
 #include "glass/native_glass.h"
 #include "glass/region.h"
 #include "json/parse.h"
-#include "platform/linux/glass_material.h"
-#include "platform/linux/glass_shapes.h"
-#include "platform/linux/handles.h"
+#include "platform/linux/base/handles.h"
+#include "platform/linux/glass/glass_material.h"
+#include "platform/linux/glass/glass_shapes.h"
 
 namespace {
 

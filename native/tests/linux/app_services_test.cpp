@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "linux_test_support.h"
-#include "platform/linux/linux_application.h"
+#include "platform/linux/app/linux_application.h"
 
 namespace gyrolune::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/linux/bridge_message.h"
+#include "platform/linux/page/bridge_message.h"
 
 namespace gyrolune::testing {
 namespace {

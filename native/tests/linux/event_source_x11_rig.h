@@ -3,7 +3,7 @@
 // again on the same display number, and a log of the listener's lines that can be waited on.
 #pragma once
 
-#include "platform/linux/x11.h"
+#include "platform/linux/base/x11.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -27,7 +27,7 @@
 #include "../support/temp_dir.h"
 #include "gesture/event_tap.h"
 #include "platform/event_source.h"
-#include "platform/linux/event_source_x11_errors.h"
+#include "platform/linux/input/event_source_x11_errors.h"
 
 extern char** environ;
 

@@ -3,7 +3,7 @@
 // rebuilt, without ending the process.
 #include <X11/extensions/XInput2.h>
 
-#include "platform/linux/x11.h"
+#include "platform/linux/base/x11.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@
 #include "gesture/event_tap.h"
 #include "gesture/listening.h"
 #include "linux_test_support.h"
-#include "platform/linux/event_source_x11.h"
-#include "platform/linux/event_source_x11_devices.h"
+#include "platform/linux/input/event_source_x11.h"
+#include "platform/linux/input/event_source_x11_devices.h"
 
 namespace gyrolune::platform::linux_host {
 namespace {

@@ -3,7 +3,7 @@
 // melt across its spacing and other containers' never), the region written onto the window's X
 // property and deleted again, never left empty, and glass withdrawn and the change reported when
 // the desktop stops blurring.
-#include "platform/linux/x11.h"
+#include "platform/linux/base/x11.h"
 // after x11.h
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 
 #include "../support/glass_pieces.h"
 #include "page_host_fixture.h"
-#include "platform/linux/glass_material.h"
-#include "platform/linux/glass_shapes.h"
-#include "platform/linux/linux_glass.h"
+#include "platform/linux/glass/glass_material.h"
+#include "platform/linux/glass/glass_shapes.h"
+#include "platform/linux/glass/linux_glass.h"
 
 namespace gyrolune::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <map>
 #include <utility>
 
-#include "platform/linux/handles.h"
+#include "platform/linux/base/handles.h"
 
 namespace gyrolune::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/linux_application.h"
+#include "platform/linux/app/linux_application.h"
 #include "platform/manifest.h"
 
 namespace gyrolune::testing {

@@ -1,12 +1,12 @@
 // The overlay's own painter on a real display (no compositing manager): what the window's draw
 // handlers paint reaches the screen over the picture of what lay beneath the window, and a burst
 // of frames while the server still reads one ends with the last frame on the screen.
-#include "platform/linux/x11.h"
+#include "platform/linux/base/x11.h"
 // after x11.h
 #include <gtest/gtest.h>
 
 #include "linux_test_support.h"
-#include "platform/linux/overlay_painter.h"
+#include "platform/linux/window/overlay_painter.h"
 #include "screen_support.h"
 
 namespace gyrolune::testing {

@@ -1,7 +1,7 @@
 // The overlay's X window: the screen's own depth while no compositing manager runs (the overlay
 // paints what lies beneath it itself), an alpha channel while one does. It is made anew for a
 // change only while hidden, and the new window keeps what belonged to the old one.
-#include "platform/linux/x11.h"
+#include "platform/linux/base/x11.h"
 // after x11.h
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "json/json.h"
 #include "linux_test_support.h"
-#include "platform/linux/linux_host.h"
+#include "platform/linux/host/linux_host.h"
 
 namespace gyrolune::testing {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "page_host_fixture.h"
-#include "platform/linux/page_bridge.h"
-#include "platform/linux/page_scheme.h"
+#include "platform/linux/page/page_bridge.h"
+#include "platform/linux/page/page_scheme.h"
 
 namespace gyrolune::testing {
 namespace {

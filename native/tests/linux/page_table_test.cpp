@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "page_host_fixture.h"
-#include "platform/linux/brotli_stream.h"
-#include "platform/linux/page_scheme.h"
+#include "platform/linux/page/brotli_stream.h"
+#include "platform/linux/page/page_scheme.h"
 #include "shell/page_assets.h"
 
 namespace gyrolune::testing {

@@ -1,7 +1,7 @@
 // The Linux platform against the contracts (tests/contracts) that the fake keeps in the core's
 // tests: the GTK host, the X11 global shortcut and the application's thread executor, on the
 // virtual display. The clock is the same steady clock on both sides and runs with the core's tests.
-#include "platform/linux/x11.h"
+#include "platform/linux/base/x11.h"
 // after x11.h
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include "../contracts/host_contract.h"
 #include "../contracts/shortcut_contract.h"
 #include "linux_test_support.h"
-#include "platform/linux/linux_application.h"
-#include "platform/linux/linux_host.h"
-#include "platform/linux/x11_global_shortcut.h"
-#include "platform/linux/xkb_key_names.h"
+#include "platform/linux/app/linux_application.h"
+#include "platform/linux/host/linux_host.h"
+#include "platform/linux/input/x11_global_shortcut.h"
+#include "platform/linux/x11/xkb_key_names.h"
 
 namespace gyrolune::testing {
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "../support/temp_dir.h"
-#include "platform/linux/system_parts.h"
+#include "platform/linux/system/system_parts.h"
 #include "system/volume.h"
 
 extern char** environ;

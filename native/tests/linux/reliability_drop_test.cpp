@@ -1,7 +1,7 @@
 // A file dragged from another program and dropped on a window: the web view would open it in
 // place of the page. The drop is sent over the X drag-and-drop protocol (XDND) by an X client of
 // the test's own, exactly as a file manager sends it.
-#include "platform/linux/x11.h"
+#include "platform/linux/base/x11.h"
 // after x11.h
 #include <gtest/gtest.h>
 

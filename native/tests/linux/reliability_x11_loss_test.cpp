@@ -2,7 +2,7 @@
 // a stroke: the stroke ends without a gesture, the listening watcher reports "not listening" to the
 // menu-bar item, and when a server is back on the same display the listener rebuilds, the watcher
 // reports "listening" again and a circle drawn there is recognised.
-#include "platform/linux/x11.h"
+#include "platform/linux/base/x11.h"
 // after x11.h
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -26,8 +26,8 @@
 #include "gesture/listening.h"
 #include "gesture/stroke_dispatch_watch.h"
 #include "linux_test_support.h"
-#include "platform/linux/event_source_x11.h"
-#include "platform/linux/linux_application.h"
+#include "platform/linux/app/linux_application.h"
+#include "platform/linux/input/event_source_x11.h"
 
 namespace gyrolune::testing {
 namespace {

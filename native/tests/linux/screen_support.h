@@ -1,7 +1,7 @@
 // What the tests on a real display read of the screen and put on it beneath the windows under test.
 #pragma once
 
-#include "platform/linux/x11.h"
+#include "platform/linux/base/x11.h"
 
 namespace gyrolune::testing {
 

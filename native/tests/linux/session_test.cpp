@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "../support/temp_dir.h"
-#include "platform/linux/session_parts.h"
-#include "platform/linux/system_parts.h"
+#include "platform/linux/session/session_parts.h"
+#include "platform/linux/system/system_parts.h"
 #include "platform/session.h"
 
 namespace gyrolune::testing {

@@ -1,7 +1,7 @@
 // The overlay on a real X server with a window manager: the summon shortcut maps the dial on the
 // monitor under the pointer with the keyboard focus, a second press takes it down and the focus
 // goes back to the window that had it; a settings window the dial covered comes back instead.
-#include "platform/linux/x11.h"
+#include "platform/linux/base/x11.h"
 // after x11.h
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "app/handle.h"
 #include "app/state.h"
 #include "linux_test_support.h"
-#include "platform/linux/linux_application.h"
+#include "platform/linux/app/linux_application.h"
 #include "platform/session.h"
 #include "platform/system.h"
 #include "surfaces/surfaces.h"

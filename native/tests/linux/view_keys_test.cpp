@@ -1,5 +1,5 @@
 // Keys reach the page of a window that was hidden while a key it saw going down was unanswered.
-#include "platform/linux/x11.h"
+#include "platform/linux/base/x11.h"
 // after x11.h
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The manifest's windows as the X server and the window manager see them.
-#include "platform/linux/x11.h"
+#include "platform/linux/base/x11.h"
 // after x11.h
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/linux/window_properties.h"
+#include "platform/linux/x11/window_properties.h"
 
 namespace gyrolune::testing {
 namespace {

@@ -1,11 +1,11 @@
 // Monitors come from XRandR itself, so monitors without an output of their own (as made with
 // XRRSetMonitor, which GDK leaves out) are listed too, and the pointer is found on them.
-#include "platform/linux/x11.h"
+#include "platform/linux/base/x11.h"
 // after x11.h
 #include <gtest/gtest.h>
 
 #include "linux_test_support.h"
-#include "platform/linux/x11_monitors.h"
+#include "platform/linux/x11/x11_monitors.h"
 
 namespace gyrolune::testing {
 namespace {

@@ -1,13 +1,13 @@
 // The X11 global shortcut against a real server: presses from XTest reach the handler once, a held
 // key toggles once, NumLock does not matter, and a combination held by another client is refused
 // with nothing of it left grabbed.
-#include "platform/linux/x11.h"
+#include "platform/linux/base/x11.h"
 // after x11.h
 #include <gtest/gtest.h>
 
 #include "linux_test_support.h"
-#include "platform/linux/x11_global_shortcut.h"
-#include "platform/linux/xkb_key_names.h"
+#include "platform/linux/input/x11_global_shortcut.h"
+#include "platform/linux/x11/xkb_key_names.h"
 
 namespace gyrolune::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/linux/engine_environment.h"
+#include "platform/linux/page/engine_environment.h"
 #include "system_rig.h"
 
 namespace gyrolune::testing_rig {

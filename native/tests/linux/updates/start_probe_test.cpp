@@ -8,7 +8,7 @@
 
 #include "../../support/log_env.h"
 #include "https_rig.h"
-#include "platform/linux/start_probe.h"
+#include "platform/linux/update/start_probe.h"
 #include "platform/updates.h"
 
 namespace gyrolune::platform::linux_host {

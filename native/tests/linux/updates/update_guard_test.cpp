@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "../../support/log_env.h"
-#include "platform/linux/update_guard.h"
+#include "platform/linux/update/update_guard.h"
 #include "updates/rollback.h"
 
 namespace gyrolune::platform::linux_host {

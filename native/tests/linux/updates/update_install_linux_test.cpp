@@ -16,7 +16,7 @@
 
 #include "../../support/update_fixtures.h"
 #include "https_rig.h"
-#include "platform/linux/start_probe.h"
+#include "platform/linux/update/start_probe.h"
 #include "shell/update_commands.h"
 #include "updates/install.h"
 

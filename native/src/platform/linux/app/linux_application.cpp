@@ -1,0 +1,159 @@
+#include "platform/linux/base/x11.h"
+// after x11.h
+#include "platform/linux/app/linux_application.h"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include "log/log.h"
+#include "platform/linux/page/engine_environment.h"
+
+namespace gyrolune::platform {
+
+namespace {
+
+// Each task on a thread of its own; the application's tasks are few and short-lived.
+class ThreadExecutor final : public Executor {
+  public:
+    void spawn(std::function<void()> task) override { std::thread(std::move(task)).detach(); }
+};
+
+}  // namespace
+
+namespace linux_host {
+
+Status open_display() {
+    static std::optional<std::string> outcome;  // GTK opens its display once per process
+    if (!outcome) {
+        // Global input and key posting need X11; under Wayland this uses XWayland.
+        gdk_set_allowed_backends("x11");
+        const char* name = g_getenv("DISPLAY");
+        if (!name || !*name)
+            outcome = "no X display: DISPLAY is not set";
+        else if (!gtk_init_check(nullptr, nullptr))
+            outcome = std::string("cannot open the X display ") + name;
+        else
+            outcome = "";
+    }
+    if (!outcome->empty()) return fail(*outcome);
+    return ok_status();
+}
+
+Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest& manifest,
+                                                                  LinuxOptions options) {
+    static bool named = false;  // GLib takes these names once per process
+    if (!named) {
+        named = true;
+        if (!manifest.package_name.empty() && !g_get_prgname())
+            g_set_prgname(manifest.package_name.c_str());
+        if (!manifest.product_name.empty()) g_set_application_name(manifest.product_name.c_str());
+    }
+    // The web engine's tuning: read by its processes as they start, so set before the first view
+    // exists (and before GTK starts threads of its own).
+    set_engine_environment();
+    Status display = open_display();
+    if (!display.ok()) return fail(display.error());
+
+    std::unique_ptr<LinuxApplication> app(new LinuxApplication());
+    if (options.single_instance && g_application_id_is_valid(manifest.bundle_id.c_str())) {
+        app->gapp_.reset(
+            g_application_new(manifest.bundle_id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+        handle::Error error;
+        if (!g_application_register(app->gapp_.get(), nullptr, error.out())) {
+            // Without a session bus there is no single instance; the application still runs.
+            gesture::log_line(std::string("single instance unavailable: ") +
+                              handle::message_of(error, "?"));
+            app->gapp_.reset();
+        } else if (g_application_get_is_remote(app->gapp_.get())) {
+            app->secondary_ = true;
+        }
+    }
+
+    LinuxApplication* self = app.get();
+    app->host_ = std::make_unique<LinuxHost>(manifest, [self](int code) { self->quit(code); });
+    app->glass_ = std::make_unique<LinuxGlass>(*app->host_);
+    auto shortcut = X11GlobalShortcut::open(gdk_display_get_name(gdk_display_get_default()));
+    if (!shortcut.ok()) return fail(shortcut.error());
+    app->shortcut_ = std::move(shortcut).value();
+
+    if (app->gapp_ && !app->secondary_) {
+        g_signal_connect(app->gapp_.get(), "activate",
+                         G_CALLBACK(+[](GApplication*, gpointer data) {
+                             static_cast<LinuxApplication*>(data)->host_->reopen();
+                         }),
+                         self);
+    }
+    return app;
+}
+
+LinuxApplication::~LinuxApplication() = default;
+
+Clock& LinuxApplication::clock() {
+    return system_clock();
+}
+
+Executor& LinuxApplication::executor() {
+    static ThreadExecutor executor;
+    return executor;
+}
+
+void LinuxApplication::quit(int code) {
+    if (!exit_code_) exit_code_ = code;
+    if (loop_) g_main_loop_quit(loop_.get());
+}
+
+int LinuxApplication::run(std::function<void()> setup) {
+    if (secondary_) {
+        // The running instance shows itself; this one has nothing more to do.
+        g_application_activate(gapp_.get());
+        if (GDBusConnection* bus = g_application_get_dbus_connection(gapp_.get()))
+            g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+        return 0;
+    }
+    host_->create_windows();
+    loop_.reset(g_main_loop_new(nullptr, FALSE));
+    // Setup runs once the loop is running, before anything else the loop would do.
+    auto* task = new std::function<void()>(std::move(setup));
+    g_idle_add_full(
+        G_PRIORITY_HIGH,
+        [](gpointer data) -> gboolean {
+            auto* f = static_cast<std::function<void()>*>(data);
+            if (*f) (*f)();
+            return G_SOURCE_REMOVE;
+        },
+        task, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    // A request to end the process (a session ending, kill, Ctrl+C in a terminal) ends the run
+    // as "退出" does, so that the run's end below happens for it too.
+    std::vector<guint> end_requests;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        end_requests.push_back(g_unix_signal_add(
+            signal,
+            [](gpointer self) -> gboolean {
+                static_cast<LinuxApplication*>(self)->quit(0);
+                return G_SOURCE_CONTINUE;
+            },
+            this));
+    }
+    if (!exit_code_) g_main_loop_run(loop_.get());
+    for (const guint source : end_requests) g_source_remove(source);
+    // Work handed over before the exit still runs; then the windows and the menu-bar item go. The
+    // process ends without destroying the host, so what it would leave behind goes here.
+    host_->queue().run_pending();
+    for (const auto& w : host_->windows()) w->hide();
+    host_->take_down_tray();
+    return exit_code_.value_or(0);
+}
+
+}  // namespace linux_host
+
+Result<std::unique_ptr<Application>> build_application(const Manifest& manifest) {
+    auto app = linux_host::LinuxApplication::build(manifest, {});
+    if (!app.ok()) return fail(app.error());
+    return std::unique_ptr<Application>(std::move(app).value());
+}
+
+}  // namespace gyrolune::platform

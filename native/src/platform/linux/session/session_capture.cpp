@@ -1,0 +1,317 @@
+// Capturing a region of the screen: the desktop's screenshot portal, else the first known tool on
+// the search path (argv, never a shell).
+#include <gio/gio.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "platform/linux/base/handles.h"
+#include "platform/linux/session/session_parts.h"
+#include "text/utf8.h"
+
+namespace gyrolune::platform::linux_session {
+namespace {
+
+constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
+constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+
+// Errors that say the portal (or its screenshot part) is not there, rather than that it failed.
+bool means_absent(const GError* error) {
+    if (!error || error->domain != G_DBUS_ERROR) return false;
+    switch (error->code) {
+        case G_DBUS_ERROR_SERVICE_UNKNOWN:
+        case G_DBUS_ERROR_NAME_HAS_NO_OWNER:
+        case G_DBUS_ERROR_UNKNOWN_METHOD:
+        case G_DBUS_ERROR_UNKNOWN_INTERFACE:
+        case G_DBUS_ERROR_UNKNOWN_OBJECT:
+        case G_DBUS_ERROR_SPAWN_EXEC_FAILED:
+        case G_DBUS_ERROR_SPAWN_CHILD_EXITED:
+        case G_DBUS_ERROR_SPAWN_FAILED:
+        case G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND:
+        case G_DBUS_ERROR_SPAWN_SERVICE_INVALID:
+        case G_DBUS_ERROR_TIMED_OUT:
+        case G_DBUS_ERROR_NO_REPLY:
+            return true;
+        default:
+            return false;
+    }
+}
+
+struct Waiter {
+    GMainContext* context = nullptr;
+    bool answered = false;
+    bool timed_out = false;
+    guint32 response = 2;
+    std::string uri;
+};
+
+void on_response(GDBusConnection*, const char*, const char*, const char*, const char*,
+                 GVariant* parameters, gpointer data) {
+    auto* w = static_cast<Waiter*>(data);
+    handle::Variant results;
+    g_variant_get(parameters, "(u@a{sv})", &w->response, results.out());
+    const char* uri = nullptr;
+    if (results && g_variant_lookup(results.get(), "uri", "&s", &uri) && uri) w->uri = uri;
+    w->answered = true;
+    g_main_context_wakeup(w->context);
+}
+
+gboolean on_timeout(gpointer data) {
+    auto* w = static_cast<Waiter*>(data);
+    w->timed_out = true;
+    return G_SOURCE_REMOVE;
+}
+
+// The request object the portal will answer on for `token` (its documented naming).
+std::string request_path(GDBusConnection* bus, const std::string& token) {
+    std::string sender = g_dbus_connection_get_unique_name(bus);
+    if (!sender.empty() && sender[0] == ':') sender.erase(0, 1);
+    for (char& c : sender) {
+        if (c == '.') c = '_';
+    }
+    return std::string(kPortalPath) + "/request/" + sender + "/" + token;
+}
+
+std::string next_token() {
+    static std::atomic<unsigned> counter{0};
+    return "gyrolune" + std::to_string(static_cast<unsigned>(getpid())) + "_" +
+           std::to_string(++counter);
+}
+
+guint subscribe(GDBusConnection* bus, const std::string& path, Waiter& w) {
+    return g_dbus_connection_signal_subscribe(bus, kPortalName, "org.freedesktop.portal.Request",
+                                              "Response", path.c_str(), nullptr,
+                                              G_DBUS_SIGNAL_FLAGS_NONE, on_response, &w, nullptr);
+}
+
+// Listening for the portal's answer on one request path, until it goes.
+class Subscription {
+  public:
+    Subscription(GDBusConnection* bus, Waiter& w) : bus_(bus), waiter_(w) {}
+    ~Subscription() { end(); }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+
+    void listen(const std::string& path) {
+        end();
+        id_ = subscribe(bus_, path, waiter_);
+    }
+    void end() {
+        if (id_) g_dbus_connection_signal_unsubscribe(bus_, id_);
+        id_ = 0;
+    }
+
+  private:
+    GDBusConnection* bus_;
+    Waiter& waiter_;
+    guint id_ = 0;
+};
+
+// Asks the portal on a bus whose signals are dispatched to the calling thread's own context.
+PortalCapture ask_portal(GDBusConnection* bus, Waiter& w) {
+    const std::string token = next_token();
+    std::string path = request_path(bus, token);
+    Subscription subscription(bus, w);
+    subscription.listen(path);
+
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+    g_variant_builder_add(&options, "{sv}", "interactive", g_variant_new_boolean(TRUE));
+    g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
+
+    handle::Error error;
+    handle::Variant reply(g_dbus_connection_call_sync(
+        bus, kPortalName, kPortalPath, "org.freedesktop.portal.Screenshot", "Screenshot",
+        g_variant_new("(sa{sv})", "", &options), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE,
+        static_cast<int>(kBusCallLimit.count()), nullptr, error.out()));
+    if (!reply) {
+        const bool absent = means_absent(error.get());
+        return {absent ? PortalCapture::State::unavailable : PortalCapture::State::failed,
+                std::string("portal: ") + handle::message_of(error)};
+    }
+    const char* request = nullptr;
+    g_variant_get(reply.get(), "(&o)", &request);
+    if (request && path != request) {
+        // An older portal that does not honour the token answers on a path of its own.
+        path = request;
+        subscription.listen(path);
+    }
+    reply.reset();
+
+    {
+        handle::AttachedSource timer(
+            g_timeout_source_new(static_cast<guint>(kCaptureLimit.count())));
+        g_source_set_callback(timer.get(), on_timeout, &w, nullptr);
+        g_source_attach(timer.get(), w.context);
+        while (!w.answered && !w.timed_out) g_main_context_iteration(w.context, TRUE);
+    }
+    subscription.end();
+
+    if (!w.answered) return {PortalCapture::State::failed, "portal: no answer in time"};
+    if (w.response == 0 && !w.uri.empty()) return {PortalCapture::State::saved, w.uri};
+    if (w.response == 1) return {PortalCapture::State::failed, "cancelled"};
+    // The portal runs but could not take the picture itself (no backend for it, say).
+    return {PortalCapture::State::unavailable, "portal: the screenshot did not happen"};
+}
+
+std::vector<std::string> gnome_screenshot(const std::string&) {
+    return {"gnome-screenshot", "--area"};
+}
+std::vector<std::string> spectacle(const std::string&) {
+    return {"spectacle", "--region", "--background"};
+}
+std::vector<std::string> xfce4_screenshooter(const std::string& file) {
+    return {"xfce4-screenshooter", "--region", "--save", file};
+}
+std::vector<std::string> flameshot(const std::string& file) {
+    return {"flameshot", "gui", "--path", file};
+}
+std::vector<std::string> maim(const std::string& file) {
+    return {"maim", "--select", file};
+}
+std::vector<std::string> scrot(const std::string& file) {
+    return {"scrot", "--select", file};
+}
+std::vector<std::string> import_tool(const std::string& file) {
+    return {"import", file};
+}
+
+}  // namespace
+
+bool bus_name_available(GBusType type, const char* wanted) {
+    handle::Object<GDBusConnection> bus(g_bus_get_sync(type, nullptr, nullptr));
+    if (!bus) return false;
+    bool found = false;
+    for (const char* method : {"NameHasOwner", "ListActivatableNames"}) {
+        const bool owner = std::string_view(method) == "NameHasOwner";
+        handle::Variant reply(g_dbus_connection_call_sync(
+            bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            method, owner ? g_variant_new("(s)", wanted) : nullptr,
+            owner ? G_VARIANT_TYPE("(b)") : G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE,
+            static_cast<int>(kBusCallLimit.count()), nullptr, nullptr));
+        if (!reply) continue;
+        if (owner) {
+            gboolean has = FALSE;
+            g_variant_get(reply.get(), "(b)", &has);
+            found = has;
+        } else {
+            handle::VariantIter names;
+            g_variant_get(reply.get(), "(as)", names.out());
+            const char* name = nullptr;
+            while (g_variant_iter_loop(names.get(), "&s", &name)) {
+                if (std::string_view(name) == wanted) found = true;
+            }
+        }
+        if (found) break;
+    }
+    return found;
+}
+
+bool portal_available() {
+    return bus_name_available(G_BUS_TYPE_SESSION, kPortalName);
+}
+
+PortalCapture capture_with_portal() {
+    Waiter w;
+    handle::MainContext context(g_main_context_new());
+    w.context = context.get();
+    g_main_context_push_thread_default(w.context);
+    PortalCapture out;
+    handle::Error error;
+    // A connection of our own, so its signals come to this thread's context and nobody else's.
+    handle::Chars address(
+        g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
+    handle::Object<GDBusConnection> bus(
+        address
+            ? g_dbus_connection_new_for_address_sync(
+                  address.get(),
+                  static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                    G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                  nullptr, nullptr, error.out())
+            : nullptr);
+    if (!bus) {
+        out = {PortalCapture::State::unavailable,
+               std::string("portal: ") + handle::message_of(error)};
+    } else {
+        out = ask_portal(bus.get(), w);
+        g_dbus_connection_close_sync(bus.get(), nullptr, nullptr);
+    }
+    bus.reset();
+    g_main_context_pop_thread_default(w.context);
+    return out;
+}
+
+const std::vector<CaptureTool>& capture_tools() {
+    static const std::vector<CaptureTool> tools = {
+        {"gnome-screenshot", gnome_screenshot},
+        {"spectacle", spectacle},
+        {"xfce4-screenshooter", xfce4_screenshooter},
+        {"flameshot", flameshot},
+        {"maim", maim},
+        {"scrot", scrot},
+        {"import", import_tool},
+    };
+    return tools;
+}
+
+std::vector<const CaptureTool*> installed_capture_tools() {
+    std::vector<const CaptureTool*> found;
+    for (const auto& tool : capture_tools()) {
+        if (handle::Chars(g_find_program_in_path(tool.name.c_str()))) found.push_back(&tool);
+    }
+    return found;
+}
+
+std::string pictures_folder() {
+    const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
+    return pictures && *pictures ? pictures : g_get_home_dir();
+}
+
+std::string new_capture_path(const std::string& folder) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[64];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
+    // Never an earlier picture's name: two captures within one second get " 2", " 3", ...
+    const std::string base = folder + "/截图 " + stamp;
+    std::string path = base + ".png";
+    for (int n = 2; g_file_test(path.c_str(), G_FILE_TEST_EXISTS); ++n)
+        path = base + " " + std::to_string(n) + ".png";
+    return path;
+}
+
+Result<std::string> capture_with_tools(ToolRunner& tools, const std::string& folder) {
+    const auto installed = installed_capture_tools();
+    if (!installed.empty()) g_mkdir_with_parents(folder.c_str(), 0700);
+    for (const CaptureTool* tool : installed) {
+        const std::string file = new_capture_path(folder);
+        const ToolOutcome out = tools.run(tool->argv(file), kCaptureLimit);
+        switch (out.state) {
+            case ToolOutcome::State::not_started:
+                continue;  // gone since the search: the next one
+            case ToolOutcome::State::exited:
+                if (out.code == 0) {
+                    // Tools that pick their own place leave no file at ours.
+                    const bool ours = g_file_test(file.c_str(), G_FILE_TEST_EXISTS);
+                    return ours ? file : tool->name;
+                }
+                {
+                    std::string reason(utf8::trim(utf8::lossy(out.err)));
+                    if (reason.empty()) reason = "exit status " + std::to_string(out.code);
+                    return fail(tool->name + ": " + reason);
+                }
+            case ToolOutcome::State::signalled:
+                return fail(tool->name + ": killed by signal " + std::to_string(out.code));
+            case ToolOutcome::State::timed_out:
+                return fail(tool->name + ": no region was picked in time");
+        }
+    }
+    return fail("no screenshot tool");
+}
+
+}  // namespace gyrolune::platform::linux_session

@@ -1,0 +1,75 @@
+// The desktop session on Linux/X11.
+#include "platform/linux/base/x11.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/linux/base/handles.h"
+#include "platform/linux/session/session_parts.h"
+
+namespace gyrolune::platform {
+namespace linux_session {
+namespace {
+
+bool wayland_session() {
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    if (type && std::string_view(type) == "wayland") return true;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland && *wayland;
+}
+
+class LinuxSession final : public Session {
+  public:
+    explicit LinuxSession(ToolRunner& tools) : tools_(tools) {}
+
+    bool can_post_keys() override {
+        // Under Wayland, XTEST events reach only the X clients of the compatibility server.
+        if (wayland_session()) return false;
+        GdkDisplay* display = gdk_display_get_default();
+        if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
+        int event = 0, error = 0, major = 0, minor = 0;
+        return XTestQueryExtension(GDK_DISPLAY_XDISPLAY(display), &event, &error, &major, &minor);
+    }
+
+    Status lock_screen() override {
+        Status logind = lock_with_logind();
+        if (logind.ok()) return logind;
+        Status saver = lock_with_screensaver();
+        if (saver.ok()) return saver;
+        Status tool = lock_with_xdg_screensaver(tools_);
+        if (tool.ok()) return tool;
+        return fail(logind.error() + "; " + saver.error() + "; " + tool.error());
+    }
+
+    bool can_lock_screen() override {
+        if (bus_name_available(G_BUS_TYPE_SYSTEM, "org.freedesktop.login1") ||
+            bus_name_available(G_BUS_TYPE_SESSION, "org.freedesktop.ScreenSaver"))
+            return true;
+        return static_cast<bool>(handle::Chars(g_find_program_in_path("xdg-screensaver")));
+    }
+
+    bool can_capture_selection() override {
+        return portal_available() || !installed_capture_tools().empty();
+    }
+
+    Result<std::string> capture_selection() override {
+        PortalCapture portal = capture_with_portal();
+        if (portal.state == PortalCapture::State::saved) return portal.text;
+        if (portal.state == PortalCapture::State::failed) return fail(portal.text);
+        auto tool = capture_with_tools(tools_, pictures_folder());
+        if (!tool.ok()) return fail(portal.text + "; " + tool.error());
+        return tool;
+    }
+
+  private:
+    ToolRunner& tools_;
+};
+
+}  // namespace
+}  // namespace linux_session
+
+std::unique_ptr<Session> build_session(ToolRunner& tools) {
+    return std::make_unique<linux_session::LinuxSession>(tools);
+}
+
+}  // namespace gyrolune::platform

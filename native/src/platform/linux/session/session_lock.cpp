@@ -1,0 +1,88 @@
+// Locking the screen: logind first, then the screen saver service, then xdg-screensaver (argv).
+#include <gio/gio.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/linux/base/handles.h"
+#include "platform/linux/session/session_parts.h"
+#include "text/utf8.h"
+
+namespace gyrolune::platform::linux_session {
+namespace {
+
+// Calls a method without arguments whose reply is not needed.
+Status call_void(GDBusConnection* bus, const char* name, const char* path, const char* interface,
+                 const char* method) {
+    handle::Error error;
+    const handle::Variant reply(g_dbus_connection_call_sync(
+        bus, name, path, interface, method, nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE,
+        static_cast<int>(kBusCallLimit.count()), nullptr, error.out()));
+    if (!reply) return fail(handle::message_of(error));
+    return ok_status();
+}
+
+// The object path of this process's logind session.
+Result<std::string> logind_session_path(GDBusConnection* bus) {
+    const char* id = std::getenv("XDG_SESSION_ID");
+    if (!id || !*id || !g_utf8_validate(id, -1, nullptr))
+        return std::string("/org/freedesktop/login1/session/auto");
+    handle::Error error;
+    const handle::Variant reply(g_dbus_connection_call_sync(
+        bus, "org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+        "GetSession", g_variant_new("(s)", id), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE,
+        static_cast<int>(kBusCallLimit.count()), nullptr, error.out()));
+    if (!reply) return fail(handle::message_of(error));
+    const char* path = nullptr;
+    g_variant_get(reply.get(), "(&o)", &path);
+    return std::string(path);
+}
+
+}  // namespace
+
+Status lock_with_logind() {
+    handle::Error error;
+    const handle::Object<GDBusConnection> bus(
+        g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, error.out()));
+    if (!bus) return fail(std::string("logind: ") + handle::message_of(error));
+    auto path = logind_session_path(bus.get());
+    if (!path.ok()) return fail("logind: " + path.error());
+    if (Status s = call_void(bus.get(), "org.freedesktop.login1", path.value().c_str(),
+                             "org.freedesktop.login1.Session", "Lock");
+        !s.ok())
+        return fail("logind: " + s.error());
+    return ok_status();
+}
+
+Status lock_with_screensaver() {
+    handle::Error error;
+    const handle::Object<GDBusConnection> bus(
+        g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
+    if (!bus) return fail(std::string("screen saver: ") + handle::message_of(error));
+    Status s = call_void(bus.get(), "org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                         "org.freedesktop.ScreenSaver", "Lock");
+    if (!s.ok()) return fail("screen saver: " + s.error());
+    return ok_status();
+}
+
+Status lock_with_xdg_screensaver(ToolRunner& tools) {
+    const ToolOutcome out = tools.run({"xdg-screensaver", "lock"}, kLockToolLimit);
+    switch (out.state) {
+        case ToolOutcome::State::exited:
+            if (out.code == 0) return ok_status();
+            {
+                std::string reason(utf8::trim(utf8::lossy(out.err)));
+                if (reason.empty()) reason = "exit status " + std::to_string(out.code);
+                return fail("xdg-screensaver: " + reason);
+            }
+        case ToolOutcome::State::signalled:
+            return fail("xdg-screensaver: killed by signal " + std::to_string(out.code));
+        case ToolOutcome::State::timed_out:
+            return fail("xdg-screensaver: did not finish in time");
+        case ToolOutcome::State::not_started:
+            break;
+    }
+    return fail("xdg-screensaver: " + out.start_error);
+}
+
+}  // namespace gyrolune::platform::linux_session

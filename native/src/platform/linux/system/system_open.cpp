@@ -1,0 +1,141 @@
+// Opening with the desktop's default handlers through GIO: never a shell, never a URI built by
+// hand.
+#include <gdk/gdk.h>
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+#include <string_view>
+
+#include "platform/linux/base/handles.h"
+#include "platform/linux/page/engine_environment.h"
+#include "platform/linux/system/system_parts.h"
+#include "system/installed_apps.h"
+#include "system/texts.h"
+
+namespace gyrolune::platform::linux_system {
+namespace {
+
+namespace text = system::text;
+
+using handle::Chars;
+using handle::Object;
+
+// Where each well-known application identifier is found on this desktop.
+struct BuiltinApp {
+    std::string_view bundle_id;
+    std::string_view content_type;  // its default handler; empty for the terminal
+};
+constexpr BuiltinApp kBuiltins[] = {
+    {"com.apple.Music", "audio/mpeg"},
+    {"com.apple.Notes", "text/plain"},
+    {"com.apple.Terminal", ""},
+};
+
+class GioOpener : public Opener {
+  public:
+    GioOpener(Apps& apps, std::thread::id main_thread) : apps_(apps), main_thread_(main_thread) {}
+
+    Result<std::string> open_url(const std::string& url) override {
+        if (!g_uri_is_valid(url.c_str(), G_URI_FLAGS_NONE, nullptr) ||
+            !g_uri_peek_scheme(url.c_str()))
+            return fail(text::bad_url(url));
+        const Object<GAppLaunchContext> context = launch_context();
+        if (!g_app_info_launch_default_for_uri(url.c_str(), context.get(), nullptr))
+            return fail(text::cannot_open(url));
+        return std::string(text::kOk);
+    }
+
+    Result<std::string> open_path(const std::string& path) override {
+        if (std::string_view(path).ends_with(kAppEntrySuffix)) return launch_entry(path);
+        const Object<GFile> file(g_file_new_for_path(path.c_str()));
+        const Chars uri(g_file_get_uri(file.get()));
+        const Object<GAppLaunchContext> context = launch_context();
+        if (!uri || !g_app_info_launch_default_for_uri(uri.get(), context.get(), nullptr))
+            return fail(text::cannot_open(path));
+        return std::string(text::kOk);
+    }
+
+    Result<std::string> open_bundle(const std::string& bundle_id,
+                                    const std::string& display_name) override {
+        const Object<GAppInfo> app = find_app(bundle_id, display_name);
+        if (!app) return fail(text::no_such_app(display_name));
+        if (!launch(app.get())) return fail(text::cannot_open(display_name));
+        return std::string(text::kOk);
+    }
+
+    std::optional<std::string> default_browser_path() override {
+        const Object<GAppInfo> app(g_app_info_get_default_for_uri_scheme("https"));
+        if (!app || !G_IS_DESKTOP_APP_INFO(app.get())) return std::nullopt;
+        const char* file = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app.get()));
+        if (!file || !std::string_view(file).ends_with(kAppEntrySuffix)) return std::nullopt;
+        return std::string(file);
+    }
+
+  private:
+    // A launch context without the web engine's tuning, with startup notification when GDK is in
+    // use on this (main) thread.
+    Object<GAppLaunchContext> launch_context() {
+        GdkDisplay* display =
+            std::this_thread::get_id() == main_thread_ ? gdk_display_get_default() : nullptr;
+        Object<GAppLaunchContext> context(
+            display ? G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display))
+                    : g_app_launch_context_new());
+        linux_host::keep_engine_environment_out(context.get());
+        return context;
+    }
+
+    bool launch(GAppInfo* app) {
+        const Object<GAppLaunchContext> context = launch_context();
+        return g_app_info_launch(app, nullptr, context.get(), nullptr);
+    }
+
+    // An entry is launched only from inside the application folders: an entry file anywhere else
+    // (a download, say) could run any command.
+    Result<std::string> launch_entry(const std::string& path) {
+        auto env = apps_.environment();
+        if (!system::locate_entry(env, path)) return fail(text::cannot_open(path));
+        auto data = system::read_entry_file(path);
+        if (!data) return fail(text::cannot_open(path));
+        const handle::KeyFile keys(g_key_file_new());
+        Object<GAppInfo> app;
+        if (g_key_file_load_from_data(keys.get(), data->data(), data->size(), G_KEY_FILE_NONE,
+                                      nullptr))
+            app.reset(G_APP_INFO(g_desktop_app_info_new_from_keyfile(keys.get())));
+        if (!app || !launch(app.get())) return fail(text::cannot_open(path));
+        return std::string(text::kOk);
+    }
+
+    static Object<GAppInfo> find_app(const std::string& bundle_id,
+                                     const std::string& display_name) {
+        for (const auto& builtin : kBuiltins) {
+            if (builtin.bundle_id != bundle_id) continue;
+            if (!builtin.content_type.empty())
+                return Object<GAppInfo>(g_app_info_get_default_for_type(
+                    std::string(builtin.content_type).c_str(), FALSE));
+            return terminal(display_name);
+        }
+        std::string id = bundle_id;
+        if (!std::string_view(id).ends_with(kAppEntrySuffix)) id += kAppEntrySuffix;
+        return Object<GAppInfo>(G_APP_INFO(g_desktop_app_info_new(id.c_str())));
+    }
+
+    // The system's terminal: the x-terminal-emulator alternative.
+    static Object<GAppInfo> terminal(const std::string& display_name) {
+        const Chars program(g_find_program_in_path("x-terminal-emulator"));
+        if (!program) return {};
+        const Chars quoted(g_shell_quote(program.get()));  // parsed as one word, never by a shell
+        return Object<GAppInfo>(g_app_info_create_from_commandline(
+            quoted.get(), display_name.c_str(), G_APP_INFO_CREATE_NONE, nullptr));
+    }
+
+    Apps& apps_;
+    std::thread::id main_thread_;
+};
+
+}  // namespace
+
+std::unique_ptr<Opener> make_opener(Apps& apps, std::thread::id main_thread) {
+    return std::make_unique<GioOpener>(apps, main_thread);
+}
+
+}  // namespace gyrolune::platform::linux_system

@@ -1,0 +1,108 @@
+#include "platform/linux/base/x11.h"
+// after x11.h
+#include "platform/linux/window/desktop_backdrop.h"
+
+#include <cairo-xlib.h>
+
+#include <algorithm>
+
+namespace gyrolune::platform::linux_host {
+
+DesktopBackdrop::~DesktopBackdrop() = default;
+
+bool DesktopBackdrop::capture(GtkWidget* window) {
+    release();
+    GdkScreen* screen = gtk_widget_get_screen(window);
+    GdkDisplay* gdk_display = gdk_screen_get_display(screen);
+    if (!GDK_IS_X11_DISPLAY(gdk_display)) return false;
+    Display* dpy = gdk_x11_display_get_xdisplay(gdk_display);
+    const int number = gdk_x11_screen_get_screen_number(screen);
+    Window root = RootWindow(dpy, number);
+    const int width = DisplayWidth(dpy, number), height = DisplayHeight(dpy, number);
+    const int depth = DefaultDepth(dpy, number);
+    Visual* visual = DefaultVisual(dpy, number);
+
+    gdk_x11_display_error_trap_push(gdk_display);
+    handle::XPixmap pixmap(dpy, XCreatePixmap(dpy, root, width, height, depth));
+    {
+        XGCValues values{};
+        // The root window's own contents hold only the background: the windows on it are
+        // inferiors.
+        values.subwindow_mode = IncludeInferiors;
+        handle::XGraphicsContext gc(dpy, XCreateGC(dpy, pixmap.get(), GCSubwindowMode, &values));
+        XCopyArea(dpy, root, pixmap.get(), gc.get(), 0, 0, width, height, 0, 0);
+    }
+    if (gdk_x11_display_error_trap_pop(gdk_display) != 0) return false;
+    handle::CairoSurface surface(
+        cairo_xlib_surface_create(dpy, pixmap.get(), visual, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
+    // The window paints in logical pixels, the screen is in device pixels.
+    const int scale = std::max(1, gtk_widget_get_scale_factor(window));
+    cairo_surface_set_device_scale(surface.get(), scale, scale);
+    pixmap_ = std::move(pixmap);
+    surface_ = std::move(surface);
+    return true;
+}
+
+void DesktopBackdrop::release() {
+    surface_.reset();
+    pixmap_.reset();
+}
+
+unsigned long window_manager_frame(GtkWidget* window) {
+    GdkWindow* gdk = gtk_widget_get_window(window);
+    if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return 0;
+    GdkDisplay* gdk_display = gdk_window_get_display(gdk);
+    Display* dpy = gdk_x11_display_get_xdisplay(gdk_display);
+    Window root = 0, parent = 0;
+    handle::XData<Window> children;
+    unsigned count = 0;
+    gdk_x11_display_error_trap_push(gdk_display);
+    const int queried =
+        XQueryTree(dpy, gdk_x11_window_get_xid(gdk), &root, &parent, children.out(), &count);
+    if (gdk_x11_display_error_trap_pop(gdk_display) != 0 || !queried) return 0;
+    return parent != root ? parent : 0;
+}
+
+void unmap_frame_first(GtkWidget* window) {
+    const unsigned long frame = window_manager_frame(window);
+    if (frame == 0) return;
+    GdkDisplay* gdk_display = gtk_widget_get_display(window);
+    gdk_x11_display_error_trap_push(gdk_display);
+    XUnmapWindow(gdk_x11_display_get_xdisplay(gdk_display), frame);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display);
+}
+
+void wait_until_frame_gone(GtkWidget* window, unsigned long frame, gint64 deadline) {
+    if (frame == 0) return;
+    GdkDisplay* gdk_display = gtk_widget_get_display(window);
+    if (!GDK_IS_X11_DISPLAY(gdk_display)) return;
+    Display* dpy = gdk_x11_display_get_xdisplay(gdk_display);
+    // Our unmap reaches the server first; the manager then handles it in its own time.
+    XSync(dpy, False);
+    constexpr gulong kPoll = 2000;  // microseconds
+    for (;;) {
+        XWindowAttributes attributes{};
+        gdk_x11_display_error_trap_push(gdk_display);
+        const int fetched = XGetWindowAttributes(dpy, frame, &attributes);
+        const bool gone = gdk_x11_display_error_trap_pop(gdk_display) != 0 || !fetched ||
+                          attributes.map_state == IsUnmapped;
+        if (gone || g_get_monotonic_time() >= deadline) return;
+        g_usleep(kPoll);
+    }
+}
+
+void DesktopBackdrop::paint_beneath(GtkWidget* window, cairo_t* cr) const {
+    if (!surface_) return;
+    GdkWindow* gdk = gtk_widget_get_window(window);
+    if (!gdk) return;
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdk, &x, &y);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
+    cairo_set_source_surface(cr, surface_.get(), -x, -y);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace gyrolune::platform::linux_host

@@ -1,0 +1,526 @@
+#include "platform/linux/base/x11.h"
+// after x11.h
+#include "platform/linux/window/web_window.h"
+
+#include "log/log.h"
+#include "platform/linux/page/appearance.h"
+#include "platform/linux/page/page_scheme.h"
+#include "platform/linux/page/script_dialogs.h"
+#include "platform/linux/x11/x11_frame_extents.h"
+
+namespace gyrolune::platform::linux_host {
+
+namespace {
+
+// A URI as it may appear in the log: bounded, no control characters.
+std::string loggable(const char* uri) {
+    std::string out;
+    for (const char* p = uri ? uri : ""; *p && out.size() < 160; ++p)
+        out += (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7f) ? '?' : *p;
+    return out;
+}
+
+}  // namespace
+
+WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* context,
+                     WebKitWebView* related, WebKitSettings* settings,
+                     std::unique_ptr<PageBridge> bridge, WindowHooks hooks)
+    : definition_(definition),
+      bridge_(std::move(bridge)),
+      hooks_(std::move(hooks)),
+      overlay_(definition.label == kMainWindow) {
+    window_ = handle::sink(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
+    gtk_window_set_title(window_.get(), definition_.title.c_str());
+    gtk_window_set_default_size(window_.get(), definition_.width, definition_.height);
+    if (definition_.min_width || definition_.min_height) {
+        GdkGeometry hints{};
+        hints.min_width = definition_.min_width.value_or(1);
+        hints.min_height = definition_.min_height.value_or(1);
+        gtk_window_set_geometry_hints(window_.get(), nullptr, &hints, GDK_HINT_MIN_SIZE);
+    }
+    gtk_window_set_resizable(window_.get(), definition_.resizable);
+    gtk_window_set_decorated(window_.get(), definition_.decorations);
+    always_on_top_ = definition_.always_on_top;
+    gtk_window_set_keep_above(window_.get(), always_on_top_);
+    gtk_window_set_skip_taskbar_hint(window_.get(), definition_.skip_taskbar);
+    gtk_window_set_skip_pager_hint(window_.get(), definition_.skip_taskbar);
+    gtk_window_set_focus_on_map(window_.get(), definition_.focus);
+    if (definition_.transparent) {
+        GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_.get()));
+        composited_ = gdk_screen_is_composited(screen);
+        if (GdkVisual* visual = visual_for(composited_))
+            gtk_widget_set_visual(GTK_WIDGET(window_.get()), visual);
+        gtk_widget_set_app_paintable(GTK_WIDGET(window_.get()), TRUE);
+    }
+
+    // Every view has its own content manager (it names the calling window); the first view's web
+    // process serves the others.
+    if (related)
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
+                                             "user-content-manager", bridge_->manager(), "settings",
+                                             settings, nullptr));
+    else
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                             "user-content-manager", bridge_->manager(), "settings",
+                                             settings, nullptr));
+    bridge_->attach(view_);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebWindow::on_decide_policy), this);
+    g_signal_connect(view_, "context-menu", G_CALLBACK(&WebWindow::on_context_menu), this);
+    install_script_dialogs(view_);
+    g_signal_connect(view_, "web-process-terminated",
+                     G_CALLBACK(&WebWindow::on_web_process_terminated), this);
+    gtk_container_add(GTK_CONTAINER(window_.get()), GTK_WIDGET(view_));
+    gtk_widget_show(GTK_WIDGET(view_));
+
+    g_signal_connect(window_.get(), "delete-event", G_CALLBACK(&WebWindow::on_delete), this);
+    g_signal_connect(window_.get(), "configure-event", G_CALLBACK(&WebWindow::on_configure), this);
+    g_signal_connect(window_.get(), "draw", G_CALLBACK(&WebWindow::on_draw_before), this);
+    g_signal_connect_after(window_.get(), "draw", G_CALLBACK(&WebWindow::on_draw_after), this);
+
+    realize();
+    frames_.attach(GTK_WIDGET(window_.get()), view_, definition_.label,
+                   [this] { gtk_widget_queue_draw(GTK_WIDGET(window_.get())); });
+    GtkSettings* gtk_settings = gtk_widget_get_settings(GTK_WIDGET(window_.get()));
+    g_signal_connect(gtk_settings, "notify::gtk-theme-name",
+                     G_CALLBACK(&WebWindow::on_appearance_changed), this);
+    g_signal_connect(gtk_settings, "notify::gtk-application-prefer-dark-theme",
+                     G_CALLBACK(&WebWindow::on_appearance_changed), this);
+}
+
+GdkVisual* WebWindow::visual_for(bool composited) const {
+    GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_.get()));
+    // Without a compositing manager the overlay paints the screen beneath its page itself, and
+    // the server would ignore an alpha channel. A window of a depth other than the screen's costs
+    // the server a window-sized picture of its own at every map, filled from the screen beneath
+    // and converted pixel by pixel: on a software server some 40 ms before the first frame.
+    if (overlay_ && !composited) return gdk_screen_get_system_visual(screen);
+    return gdk_screen_get_rgba_visual(screen);
+}
+
+void WebWindow::realize() {
+    gtk_widget_realize(GTK_WIDGET(window_.get()));
+    gtk_widget_realize(GTK_WIDGET(view_));
+    if (!overlay_) return;
+    if (definition_.transparent) {
+        painter_ = std::make_unique<OverlayPainter>();
+        if (painter_->attach(GTK_WIDGET(window_.get())))
+            painter_->follow(&frames_);
+        else
+            painter_.reset();
+    }
+    skip_close_animation();
+    set_click_through(click_through_);
+}
+
+bool WebWindow::refit_visual() {
+    GtkWidget* widget = GTK_WIDGET(window_.get());
+    GdkVisual* wanted = definition_.transparent ? visual_for(composited_) : nullptr;
+    // A mapped window keeps its visual; hide() comes back here.
+    if (!wanted || wanted == gtk_widget_get_visual(widget) || is_visible()) return false;
+    painter_.reset();
+    gtk_widget_unrealize(widget);
+    override_redirect_ = false;
+    gtk_widget_set_visual(widget, wanted);
+    realize();
+    return true;
+}
+
+void WebWindow::skip_close_animation() {
+    // KWin plays a closing window's last picture out as it goes: an overlay dismissed would
+    // fade out again as it was before its page cleared it.
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
+    if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return;
+    Display* dpy = GDK_WINDOW_XDISPLAY(gdk);
+    const long on = 1;
+    XChangeProperty(dpy, GDK_WINDOW_XID(gdk),
+                    XInternAtom(dpy, "_KDE_NET_WM_SKIP_CLOSE_ANIMATION", 0), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&on), 1);
+}
+
+void WebWindow::load_page() {
+    webkit_web_view_load_uri(view_, page_uri(definition_.page).c_str());
+}
+
+WebWindow::~WebWindow() {
+    painter_.reset();
+    g_signal_handlers_disconnect_by_data(gtk_widget_get_settings(GTK_WIDGET(window_.get())), this);
+    g_signal_handlers_disconnect_by_data(window_.get(), this);
+    g_signal_handlers_disconnect_by_data(view_, this);
+    gtk_widget_destroy(GTK_WIDGET(window_.get()));
+}
+
+int WebWindow::scale() const {
+    int s = gtk_widget_get_scale_factor(GTK_WIDGET(window_.get()));
+    return s > 0 ? s : 1;
+}
+
+void WebWindow::apply_backdrop(bool composited) {
+    composited_ = composited;
+    refit_visual();
+    // A shown overlay without an alpha channel goes on painting the screen beneath until it hides.
+    const bool alpha = gdk_visual_get_depth(gtk_widget_get_visual(GTK_WIDGET(window_.get()))) == 32;
+    desktop_beneath_ = definition_.transparent && overlay_ && !(composited && alpha);
+    if (!desktop_beneath_) release_desktop();
+    GdkRGBA colour = page_background(GTK_WIDGET(window_.get()));
+    if (overlay_) {
+        if (definition_.transparent)
+            colour = {0, 0, 0, 0};
+        else
+            colour = {0.11, 0.11, 0.12, 1};
+    }
+    webkit_web_view_set_background_color(view_, &colour);
+    if (!overlay_) {
+        // The server fills the window with the page's colour itself as it maps, before any frame
+        // of ours: without it the window shows what was on the screen there (or, redirected by a
+        // compositing manager, nothing) until then.
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get())))
+            gdk_window_set_background_rgba(gdk, &colour);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+}
+
+void WebWindow::on_appearance_changed(GObject*, GParamSpec*, gpointer self) {
+    auto* w = static_cast<WebWindow*>(self);
+    w->apply_backdrop(w->composited_);
+    gtk_widget_queue_draw(GTK_WIDGET(w->window_.get()));
+}
+
+void WebWindow::before_map() {
+    frames_.showing();
+    // Taken before the map, the picture holds the screen without the window on it.
+    if (!desktop_beneath_) return;
+    if (painter_)
+        painter_->capture_beneath();
+    else
+        desktop_.capture(GTK_WIDGET(window_.get()));
+}
+
+void WebWindow::release_desktop() {
+    desktop_.release();
+    if (painter_) painter_->release_beneath();
+}
+
+void WebWindow::paint_backdrop(cairo_t* cr, bool pixel) {
+    GtkWidget* widget = GTK_WIDGET(window_.get());
+    GdkRGBA colour = overlay_ ? GdkRGBA{0, 0, 0, 0} : page_background(widget);
+    cairo_save(cr);
+    if (pixel) {
+        cairo_rectangle(cr, 0, 0, 1, 1);
+        cairo_clip(cr);
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    gdk_cairo_set_source_rgba(cr, &colour);
+    cairo_paint(cr);
+    if (desktop_beneath_) desktop_.paint_beneath(widget, cr);
+    cairo_restore(cr);
+}
+
+gboolean WebWindow::on_draw_before(GtkWidget*, cairo_t* cr, gpointer self) {
+    // Where GTK paints the window: the backdrop first (the page's colour; for the overlay nothing,
+    // and the picture of the screen without a compositing manager), which shows wherever the page
+    // leaves pixels unpainted.
+    auto* w = static_cast<WebWindow*>(self);
+    // The painter holds the page back itself (and runs this handler in its own pass).
+    if (w->painter_) return FALSE;
+    w->paint_backdrop(cr, false);
+    w->page_current_ = w->frames_.current();
+    return FALSE;
+}
+
+gboolean WebWindow::on_draw_after(GtkWidget*, cairo_t* cr, gpointer self) {
+    auto* w = static_cast<WebWindow*>(self);
+    if (w->painter_) return FALSE;
+    // No current frame of the page yet: the backdrop over the view's old frame. (The view is still
+    // drawn: a compositing manager such as KWin shows a new window only once it has been.) A
+    // current frame may hold the mark in its top-left pixel (see FreshFrames).
+    if (!w->page_current_)
+        w->paint_backdrop(cr, false);
+    else if (w->frames_.mark_showing())
+        w->paint_backdrop(cr, true);
+    else if (w->desktop_beneath_)
+        // The view may have put its transparent pixels over the picture: it goes beneath again.
+        w->desktop_.paint_beneath(GTK_WIDGET(w->window_.get()), cr);
+    return FALSE;
+}
+
+bool WebWindow::is_visible() const {
+    return gtk_widget_get_visible(GTK_WIDGET(window_.get()));
+}
+
+void WebWindow::expect_position() {
+    if (!position_) return;
+    move_pending_ = true;
+    move_requested_at_ = g_get_monotonic_time();
+}
+
+void WebWindow::remember_position() {
+    if (!gtk_widget_get_visible(GTK_WIDGET(window_.get()))) return;
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
+    if (!gdk || !gdk_window_is_viewable(gdk)) return;
+    GdkPoint p;
+    gtk_window_get_position(window_.get(), &p.x, &p.y);
+    if (move_pending_ && position_) {
+        // The window manager may place the window elsewhere; after a second its word counts.
+        constexpr gint64 kPatience = G_USEC_PER_SEC;
+        if (p.x == position_->x && p.y == position_->y)
+            move_pending_ = false;
+        else if (g_get_monotonic_time() - move_requested_at_ < kPatience)
+            return;
+        move_pending_ = false;
+    }
+    position_ = p;
+    {
+        GdkRectangle frame;
+        gdk_window_get_frame_extents(gdk, &frame);
+        int w = 0, h = 0;
+        gtk_window_get_size(window_.get(), &w, &h);
+        if (frame.width >= w && frame.height >= h) {
+            frame_width_ = frame.width - w;
+            frame_height_ = frame.height - h;
+            frame_known_ = true;
+        }
+    }
+}
+
+void WebWindow::show() {
+    if (is_visible()) return;
+    // An overlay that takes no focus (ink, launch notice) is mapped out of the window manager's
+    // hands; one that takes the focus (the dial) is managed, so the manager hands the focus over
+    // and back as for any window.
+    if (overlay_) set_override_redirect(!focusable_);
+    if (position_) {
+        gtk_window_move(window_.get(), position_->x, position_->y);
+        expect_position();
+    }
+    before_map();
+    gtk_widget_show(GTK_WIDGET(window_.get()));
+    // A window manager still letting go of the window from its last hiding can put it back where
+    // it was then, over the position given before the map; asking again once mapped wins.
+    if (position_) gtk_window_move(window_.get(), position_->x, position_->y);
+    // The input shape belongs to the X window and survives unmapping; set it again to be sure.
+    set_click_through(click_through_);
+}
+
+void WebWindow::hide() {
+    if (!is_visible()) return;
+    remember_position();
+    if (!overlay_) leaving_frame_ = window_manager_frame(GTK_WIDGET(window_.get()));
+    // A compositing manager's last picture of the overlay, kept a moment after it has gone,
+    // shows no page.
+    if (painter_) painter_->show_beneath_only();
+    // The managed overlay's frame would show its black where the overlay was.
+    if (overlay_ && !override_redirect_) unmap_frame_first(GTK_WIDGET(window_.get()));
+    gtk_widget_hide(GTK_WIDGET(window_.get()));
+    frames_.hidden();
+    release_desktop();
+    if (refit_visual()) apply_backdrop(composited_);
+}
+
+void WebWindow::wait_until_withdrawn(gint64 deadline) {
+    if (leaving_frame_ == 0) return;
+    if (!is_visible()) wait_until_frame_gone(GTK_WIDGET(window_.get()), leaving_frame_, deadline);
+    leaving_frame_ = 0;
+}
+
+void WebWindow::present(unsigned long event_time) {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
+    guint32 time = static_cast<guint32>(event_time);
+    // Without the time of a user event, a fresh server time keeps focus-stealing prevention from
+    // taking the request for a stale one.
+    if (time == 0 && gdk && GDK_IS_X11_WINDOW(gdk)) time = gdk_x11_get_server_time(gdk);
+    if (!is_visible() && position_) {
+        gtk_window_move(window_.get(), position_->x, position_->y);
+        expect_position();
+    }
+    if (!is_visible()) before_map();
+    if (override_redirect_ && is_visible()) {
+        // Shown unmanaged (as ink, say) and now wanted with the focus.
+        take_focus(time);
+        return;
+    }
+    gtk_window_present_with_time(window_.get(), time);
+}
+
+void WebWindow::set_override_redirect(bool on) {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
+    if (!gdk || on == override_redirect_) return;
+    gdk_window_set_override_redirect(gdk, on);
+    override_redirect_ = on;
+}
+
+void WebWindow::take_focus(unsigned int time) {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
+    if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return;
+    gdk_window_raise(gdk);
+    if (!focusable_) return;
+    // No window manager hands an override-redirect window the focus; it takes it itself. The map
+    // went out before on this connection, so the server sees the window viewable.
+    GdkDisplay* display = gdk_window_get_display(gdk);
+    gdk_x11_display_error_trap_push(display);
+    XSetInputFocus(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), RevertToParent, time);
+    gdk_x11_display_error_trap_pop_ignored(display);
+}
+
+void WebWindow::set_focusable(bool focusable) {
+    focusable_ = focusable;
+    gtk_window_set_accept_focus(window_.get(), focusable);
+    gtk_window_set_focus_on_map(window_.get(), focusable && definition_.focus);
+}
+
+void WebWindow::set_click_through(bool click_through) {
+    click_through_ = click_through;
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
+    if (!gdk) return;
+    if (click_through) {
+        const handle::CairoRegion empty(cairo_region_create());
+        gdk_window_input_shape_combine_region(gdk, empty.get(), 0, 0);
+    } else {
+        gdk_window_input_shape_combine_region(gdk, nullptr, 0, 0);
+    }
+}
+
+void WebWindow::set_always_on_top(bool on_top) {
+    always_on_top_ = on_top;
+    gtk_window_set_keep_above(window_.get(), on_top);
+}
+
+void WebWindow::set_position(PhysicalPoint p) {
+    const int s = scale();
+    GdkPoint logical{p.x / s, p.y / s};
+    position_ = logical;
+    expect_position();
+    gtk_window_move(window_.get(), logical.x, logical.y);
+}
+
+void WebWindow::set_size(PhysicalSize size) {
+    const int s = scale();
+    int w = std::max(1, size.width / s), h = std::max(1, size.height / s);
+    if (!definition_.resizable) {
+        // A window the user may not resize still follows the application: its fixed size moves
+        // along.
+        GdkGeometry hints{};
+        hints.min_width = hints.max_width = w;
+        hints.min_height = hints.max_height = h;
+        gtk_window_set_geometry_hints(
+            window_.get(), nullptr, &hints,
+            static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    }
+    gtk_window_set_default_size(window_.get(), w, h);
+    gtk_window_resize(window_.get(), w, h);
+}
+
+PhysicalPoint WebWindow::outer_position() const {
+    const int s = scale();
+    GdkPoint p{0, 0};
+    if (position_)
+        p = *position_;
+    else
+        gtk_window_get_position(window_.get(), &p.x, &p.y);
+    return {p.x * s, p.y * s};
+}
+
+PhysicalSize WebWindow::inner_size() const {
+    const int s = scale();
+    int w = 0, h = 0;
+    gtk_window_get_size(window_.get(), &w, &h);
+    return {w * s, h * s};
+}
+
+PhysicalSize WebWindow::outer_size() const {
+    const int s = scale();
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
+    if (gdk && is_visible() && gdk_window_is_viewable(gdk)) {
+        GdkRectangle frame;
+        gdk_window_get_frame_extents(gdk, &frame);
+        return {frame.width * s, frame.height * s};
+    }
+    PhysicalSize inner = inner_size();
+    return {inner.width + frame_width_ * s, inner.height + frame_height_ * s};
+}
+
+void WebWindow::learn_frame_before_map(gint64 deadline) {
+    if (frame_known_ || frame_asked_ || is_visible()) return;
+    frame_asked_ = true;
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
+    if (!gdk) return;
+    if (!gtk_window_get_resizable(window_.get())) {
+        // The manager draws no resize handle on a window of fixed size, but it learns that from
+        // the size hints, which GTK sets only as it maps the window: they go ahead of the question.
+        int w = 0, h = 0;
+        gtk_window_get_size(window_.get(), &w, &h);
+        GdkGeometry fixed{};
+        fixed.min_width = fixed.max_width = w;
+        fixed.min_height = fixed.max_height = h;
+        gdk_window_set_geometry_hints(
+            gdk, &fixed, static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    }
+    const auto extents = frame_extents(GTK_WIDGET(window_.get()), deadline);
+    if (!extents) return;
+    const int s = scale();
+    frame_width_ = (extents->left + extents->right) / s;
+    frame_height_ = (extents->top + extents->bottom) / s;
+    frame_known_ = true;
+}
+
+void WebWindow::begin_move_drag() {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_.get()));
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer) return;
+    int x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    gtk_window_begin_move_drag(window_.get(), 1, x, y, GDK_CURRENT_TIME);
+}
+
+gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* w = static_cast<WebWindow*>(self);
+    // A window is never destroyed while the application runs: a close request hides it.
+    w->hide();
+    if (w->hooks_.close_requested) w->hooks_.close_requested(w->label());
+    return TRUE;
+}
+
+gboolean WebWindow::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
+    // Only the user moves the normal windows, and the place is learnt as they go. The overlay is
+    // placed by the application at every showing, and learning its place costs round trips to
+    // the server on every configure event while it maps.
+    auto* window = static_cast<WebWindow*>(self);
+    if (!window->overlay_) window->remember_position();
+    return FALSE;
+}
+
+gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+        type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+        return FALSE;
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    // The page never leaves its own documents and never opens windows: links, scripts and dropped
+    // files alike stay where they are.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || !uri || !is_page_uri(uri)) {
+        gesture::log_line("refused a navigation away from the page: " + loggable(uri));
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+gboolean WebWindow::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                    WebKitHitTestResult*, gpointer) {
+    return TRUE;
+}
+
+void WebWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                          gpointer self) {
+    auto* w = static_cast<WebWindow*>(self);
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    gesture::log_line("the page of window " + w->label() + " stopped (" +
+                      (reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ran out of memory") +
+                      "); loading it again");
+    w->load_page();
+}
+
+}  // namespace gyrolune::platform::linux_host
