@@ -52,7 +52,7 @@ TEST(RunActionFocus, OnlySuccessfulRunsOfKindsThatMoveTheFocusSetTheFlag) {
         SCOPED_TRACE(c.id);
         SurfacesApp t;
         list_shortcuts(t, "Morning\n");
-        t.system.opener_fake.missing_bundles = {"com.apple.Music"};
+        t.system.opener_fake.missing_apps = {platform::BuiltinApp::music};
         t.system.front_fake.front = std::string(kTerminal);
         t.system.front_fake.running = {std::string(kTerminal)};
         ASSERT_TRUE(surfaces::show_named_surface(t.handle, t.services, "dial").ok());

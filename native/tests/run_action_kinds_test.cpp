@@ -40,10 +40,10 @@ TEST(RunAction, BuiltInsAndOpeningForms) {
     const std::string bundle = scratch.file("Apps/Thing.app/Contents/Info.plist");
     const std::string bundle_dir = (scratch.root / "Apps/Thing.app").string();
     const std::vector<KindCase> cases = {
-        {"app.browser", std::string("ok"), {{"path", "/usr/share/applications/chromium.desktop"}}},
-        {"app.music", std::string("ok"), {{"bundle", "com.apple.Music"}}},
-        {"app.notes", std::string("ok"), {{"bundle", "com.apple.Notes"}}},
-        {"app.terminal", fail("这台电脑上没有「终端」"), {{"bundle", "com.apple.Terminal"}}},
+        {"app.browser", std::string("ok"), {{"app", "browser"}}},
+        {"app.music", std::string("ok"), {{"app", "music"}}},
+        {"app.notes", std::string("ok"), {{"app", "notes"}}},
+        {"app.terminal", fail("这台电脑上没有「终端」"), {{"app", "terminal"}}},
         {"folder.home", std::string("ok"), {{"path", "/home/tester"}}},
         {"folder.desktop", std::string("ok"), {{"path", "/home/tester/Desktop"}}},
         {"folder.downloads", std::string("ok"), {{"path", "/home/tester/Downloads"}}},
@@ -67,8 +67,7 @@ TEST(RunAction, BuiltInsAndOpeningForms) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         SurfacesApp t;
-        t.system.opener_fake.browser = "/usr/share/applications/chromium.desktop";
-        t.system.opener_fake.missing_bundles = {"com.apple.Terminal"};
+        t.system.opener_fake.missing_apps = {platform::BuiltinApp::terminal};
         t.system.opener_fake.failing = {"/home/tester/Documents"};
         Outcome outcome = execute_action(t.handle, t.services, c.id);
         ASSERT_EQ(outcome.ok(), c.outcome.ok())
@@ -78,17 +77,6 @@ TEST(RunAction, BuiltInsAndOpeningForms) {
         EXPECT_EQ(t.system.opener_fake.calls, c.opened);
     }
     (void)bundle;
-}
-
-TEST(RunAction, TheBrowserFallsBackToTheStockOneOfThePlatformForm) {
-    for (auto [form, stock] : {std::pair{actions::AppForm::bundle, "/Applications/Safari.app"},
-                               std::pair{actions::AppForm::desktop_entry,
-                                         "/usr/share/applications/firefox-esr.desktop"}}) {
-        SurfacesApp t;
-        t.handle.app_form = form;
-        ASSERT_TRUE(execute_action(t.handle, t.services, "app.browser").ok());
-        EXPECT_EQ(t.system.opener_fake.calls, (std::vector<FakeOpener::Call>{{"path", stock}}));
-    }
 }
 
 TEST(RunAction, FoldersAreTheDesktopsNamedFolders) {

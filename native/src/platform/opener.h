@@ -2,12 +2,14 @@
 // Every call answers the outcome text "ok" or the error text shown to the user (system/texts.h).
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "util/result.h"
 
 namespace gyrolune::platform {
+
+// The applications the built-in actions start, whichever program plays each part on this desktop.
+enum class BuiltinApp { music, notes, terminal, browser };
 
 class Opener {
   public:
@@ -22,15 +24,10 @@ class Opener {
     // lies inside the application folders; any other entry is refused. Failure: "打不开：{path}".
     virtual Result<std::string> open_path(const std::string& path) = 0;
 
-    // Starts one of the built-in applications by its well-known identifier ("com.apple.Music",
-    // "com.apple.Notes", "com.apple.Terminal"; any other text is taken as a desktop id).
-    // "这台电脑上没有「{display_name}」" when there is no such application,
-    // "打不开：{display_name}" when it would not start.
-    virtual Result<std::string> open_bundle(const std::string& bundle_id,
-                                            const std::string& display_name) = 0;
-
-    // The application entry of the default web browser (a path ending in kAppEntrySuffix), if any.
-    virtual std::optional<std::string> default_browser_path() = 0;
+    // Starts one of the built-in applications with the desktop's handler for it.
+    // "这台电脑上没有「{display_name}」" when the desktop has none, "打不开：{display_name}" when
+    // it would not start; the browser, opened as its application entry, fails as open_path does.
+    virtual Result<std::string> open_builtin(BuiltinApp app, const std::string& display_name) = 0;
 };
 
 }  // namespace gyrolune::platform

@@ -1,6 +1,7 @@
 #include "runner/run_action.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "actions/action_id.h"
@@ -15,10 +16,6 @@
 
 namespace gyrolune::runner {
 namespace {
-
-// The browser when the desktop names no default one: the stock browser of each platform form.
-constexpr std::string_view kStockBundleBrowser = "/Applications/Safari.app";
-constexpr std::string_view kStockEntryBrowser = "/usr/share/applications/firefox-esr.desktop";
 
 Outcome show_surface_outcome(app::AppHandle& app, const app::Services& services,
                              std::string_view surface, std::string_view outcome) {
@@ -38,11 +35,11 @@ std::optional<Outcome> run_builtin(app::AppHandle& app, const app::Services& ser
                                    std::string_view id) {
     platform::System& system = services.system_services();
     platform::Opener& opener = system.opener();
-    if (id == "app.browser")
-        return opener.open_path(browser_target(opener.default_browser_path(), app.app_form));
-    if (id == "app.music") return opener.open_bundle("com.apple.Music", "音乐");
-    if (id == "app.notes") return opener.open_bundle("com.apple.Notes", "备忘录");
-    if (id == "app.terminal") return opener.open_bundle("com.apple.Terminal", "终端");
+    using platform::BuiltinApp;
+    if (id == "app.browser") return opener.open_builtin(BuiltinApp::browser, "默认浏览器");
+    if (id == "app.music") return opener.open_builtin(BuiltinApp::music, "音乐");
+    if (id == "app.notes") return opener.open_builtin(BuiltinApp::notes, "备忘录");
+    if (id == "app.terminal") return opener.open_builtin(BuiltinApp::terminal, "终端");
     if (id == "folder.home") return open_folder(system, "~");
     if (id == "folder.desktop")
         return open_folder(system,
@@ -73,13 +70,6 @@ bool keeps_focus(std::string_view id) {
 }
 
 }  // namespace
-
-std::string browser_target(const std::optional<std::string>& default_browser,
-                           actions::AppForm form) {
-    if (default_browser) return *default_browser;
-    return std::string(form == actions::AppForm::desktop_entry ? kStockEntryBrowser
-                                                               : kStockBundleBrowser);
-}
 
 bool path_is_reachable(const std::string& path) {
     std::error_code ec;

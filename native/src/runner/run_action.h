@@ -6,7 +6,6 @@
 // short-lived worker that reports only to the app log.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,10 +30,6 @@ Outcome execute_action(app::AppHandle& app, const app::Services& services, std::
 // The four parameterised forms.
 Outcome run_custom_action(app::AppHandle& app, const app::Services& services,
                           const custom_action::CustomAction& action);
-
-// The browser to open: the default one when known, else the stock browser in the platform's `form`.
-std::string browser_target(const std::optional<std::string>& default_browser,
-                           actions::AppForm form);
 
 // Whether the path's file-system metadata can be read (it exists and is reachable).
 bool path_is_reachable(const std::string& path);

@@ -1,6 +1,7 @@
 #include "platform/fake/fake_system.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "system/front.h"
 #include "system/texts.h"
@@ -34,6 +35,20 @@ bool contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
+std::string_view builtin_name(BuiltinApp app) {
+    switch (app) {
+        case BuiltinApp::music:
+            return "music";
+        case BuiltinApp::notes:
+            return "notes";
+        case BuiltinApp::terminal:
+            return "terminal";
+        case BuiltinApp::browser:
+            return "browser";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::unique_ptr<OutputDevice> FakeAudio::default_output() {
@@ -53,11 +68,12 @@ Result<std::string> FakeOpener::open_path(const std::string& path) {
     return std::string(system::text::kOk);
 }
 
-Result<std::string> FakeOpener::open_bundle(const std::string& bundle_id,
-                                            const std::string& display_name) {
-    calls.push_back({"bundle", bundle_id});
-    if (contains(missing_bundles, bundle_id)) return fail(system::text::no_such_app(display_name));
-    if (contains(failing, bundle_id)) return fail(system::text::cannot_open(display_name));
+Result<std::string> FakeOpener::open_builtin(BuiltinApp app, const std::string& display_name) {
+    const std::string name(builtin_name(app));
+    calls.push_back({"app", name});
+    if (std::find(missing_apps.begin(), missing_apps.end(), app) != missing_apps.end())
+        return fail(system::text::no_such_app(display_name));
+    if (contains(failing, name)) return fail(system::text::cannot_open(display_name));
     return std::string(system::text::kOk);
 }
 

@@ -34,21 +34,18 @@ class FakeAudio : public Audio {
 class FakeOpener : public Opener {
   public:
     struct Call {
-        std::string kind;  // "url", "path", "bundle"
-        std::string target;
+        std::string kind;    // "url", "path", "app"
+        std::string target;  // for "app": "music", "notes", "terminal" or "browser"
         bool operator==(const Call&) const = default;
     };
     std::vector<Call> calls;
     // Targets that fail to open (the error text is the real one for that call).
     std::vector<std::string> failing;
-    std::vector<std::string> missing_bundles;
-    std::optional<std::string> browser;
+    std::vector<BuiltinApp> missing_apps;
 
     Result<std::string> open_url(const std::string& url) override;
     Result<std::string> open_path(const std::string& path) override;
-    Result<std::string> open_bundle(const std::string& bundle_id,
-                                    const std::string& display_name) override;
-    std::optional<std::string> default_browser_path() override { return browser; }
+    Result<std::string> open_builtin(BuiltinApp app, const std::string& display_name) override;
 };
 
 class FakeKeys : public Keys {

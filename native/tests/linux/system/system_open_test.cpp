@@ -1,10 +1,12 @@
 // Opening through the desktop's default handlers, with the rig's recording handlers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "platform/linux/page/engine_environment.h"
+#include "platform/linux/system/system_parts.h"
 #include "system_rig.h"
 
 namespace gyrolune::testing_rig {
@@ -127,31 +129,42 @@ TEST_F(SystemOpen, OpenedProgramsStartWithoutTheEnginesTuning) {
 }
 
 TEST_F(SystemOpen, BuiltInApplicationsUseTheDefaultHandlers) {
+    using platform::BuiltinApp;
     struct Case {
-        std::string bundle;
+        BuiltinApp app;
         std::string name;
         std::vector<std::string> run;
     };
     const Case cases[] = {
-        {"com.apple.Music", "音乐", {"music"}},
-        {"com.apple.Notes", "备忘录", {"file"}},
-        {"com.apple.Terminal", "终端", {"terminal"}},
-        {"org.example.Probe", "Probe", {"probe"}},
+        {BuiltinApp::music, "音乐", {"music"}},
+        {BuiltinApp::notes, "备忘录", {"file"}},
+        {BuiltinApp::terminal, "终端", {"terminal"}},
+        {BuiltinApp::browser, "默认浏览器", {"url"}},  // the https handler
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.bundle);
+        SCOPED_TRACE(c.name);
         clear_records();
-        auto result = opener().open_bundle(c.bundle, c.name);
+        auto result = opener().open_builtin(c.app, c.name);
         ASSERT_TRUE(result.ok()) << result.error();
         EXPECT_EQ(runs_after(1), Runs{c.run});
     }
-    EXPECT_EQ(opener().open_bundle("org.example.Missing", "缺少").error(),
-              "这台电脑上没有「缺少」");
 }
 
-TEST_F(SystemOpen, DefaultBrowserIsTheHttpsHandler) {
-    EXPECT_EQ(opener().default_browser_path(),
-              rig().data_home + "/applications/gyrolune-url.desktop");
+TEST_F(SystemOpen, AMissingTerminalIsNamed) {
+    const std::string path = std::getenv("PATH");
+    ::setenv("PATH", (rig().root + "/no-programs").c_str(), 1);
+    auto result = opener().open_builtin(platform::BuiltinApp::terminal, "终端");
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "这台电脑上没有「终端」");
+    EXPECT_TRUE(runs_after(0).empty());
+}
+
+TEST(SystemOpenBrowser, WithoutAnHttpsHandlerEntryTheStockBrowserOpens) {
+    using platform::linux_system::browser_entry;
+    EXPECT_EQ(browser_entry("/usr/share/applications/chromium.desktop"),
+              "/usr/share/applications/chromium.desktop");
+    EXPECT_EQ(browser_entry(std::nullopt), "/usr/share/applications/firefox-esr.desktop");
 }
 
 }  // namespace

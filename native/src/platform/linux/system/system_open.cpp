@@ -4,6 +4,8 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/linux/base/handles.h"
@@ -20,16 +22,8 @@ namespace text = system::text;
 using handle::Chars;
 using handle::Object;
 
-// Where each well-known application identifier is found on this desktop.
-struct BuiltinApp {
-    std::string_view bundle_id;
-    std::string_view content_type;  // its default handler; empty for the terminal
-};
-constexpr BuiltinApp kBuiltins[] = {
-    {"com.apple.Music", "audio/mpeg"},
-    {"com.apple.Notes", "text/plain"},
-    {"com.apple.Terminal", ""},
-};
+// The browser's entry when the desktop names no default one.
+constexpr std::string_view kStockBrowserEntry = "/usr/share/applications/firefox-esr.desktop";
 
 class GioOpener : public Opener {
   public:
@@ -55,20 +49,14 @@ class GioOpener : public Opener {
         return std::string(text::kOk);
     }
 
-    Result<std::string> open_bundle(const std::string& bundle_id,
-                                    const std::string& display_name) override {
-        const Object<GAppInfo> app = find_app(bundle_id, display_name);
-        if (!app) return fail(text::no_such_app(display_name));
-        if (!launch(app.get())) return fail(text::cannot_open(display_name));
+    // The browser is launched from its entry file, so the application-folder rule of open_path
+    // holds for it too.
+    Result<std::string> open_builtin(BuiltinApp app, const std::string& display_name) override {
+        if (app == BuiltinApp::browser) return open_path(browser_entry(default_browser_entry()));
+        const Object<GAppInfo> handler = builtin_handler(app, display_name);
+        if (!handler) return fail(text::no_such_app(display_name));
+        if (!launch(handler.get())) return fail(text::cannot_open(display_name));
         return std::string(text::kOk);
-    }
-
-    std::optional<std::string> default_browser_path() override {
-        const Object<GAppInfo> app(g_app_info_get_default_for_uri_scheme("https"));
-        if (!app || !G_IS_DESKTOP_APP_INFO(app.get())) return std::nullopt;
-        const char* file = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app.get()));
-        if (!file || !std::string_view(file).ends_with(kAppEntrySuffix)) return std::nullopt;
-        return std::string(file);
     }
 
   private:
@@ -105,18 +93,28 @@ class GioOpener : public Opener {
         return std::string(text::kOk);
     }
 
-    static Object<GAppInfo> find_app(const std::string& bundle_id,
-                                     const std::string& display_name) {
-        for (const auto& builtin : kBuiltins) {
-            if (builtin.bundle_id != bundle_id) continue;
-            if (!builtin.content_type.empty())
-                return Object<GAppInfo>(g_app_info_get_default_for_type(
-                    std::string(builtin.content_type).c_str(), FALSE));
-            return terminal(display_name);
+    // Music and notes are the default handlers of an MP3 and of plain text.
+    static Object<GAppInfo> builtin_handler(BuiltinApp app, const std::string& display_name) {
+        switch (app) {
+            case BuiltinApp::music:
+                return Object<GAppInfo>(g_app_info_get_default_for_type("audio/mpeg", FALSE));
+            case BuiltinApp::notes:
+                return Object<GAppInfo>(g_app_info_get_default_for_type("text/plain", FALSE));
+            case BuiltinApp::terminal:
+                return terminal(display_name);
+            case BuiltinApp::browser:
+                break;  // opened by its entry file
         }
-        std::string id = bundle_id;
-        if (!std::string_view(id).ends_with(kAppEntrySuffix)) id += kAppEntrySuffix;
-        return Object<GAppInfo>(G_APP_INFO(g_desktop_app_info_new(id.c_str())));
+        return {};
+    }
+
+    // The entry file of the https handler, when it is one.
+    static std::optional<std::string> default_browser_entry() {
+        const Object<GAppInfo> app(g_app_info_get_default_for_uri_scheme("https"));
+        if (!app || !G_IS_DESKTOP_APP_INFO(app.get())) return std::nullopt;
+        const char* file = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app.get()));
+        if (!file || !std::string_view(file).ends_with(kAppEntrySuffix)) return std::nullopt;
+        return std::string(file);
     }
 
     // The system's terminal: the x-terminal-emulator alternative.
@@ -133,6 +131,10 @@ class GioOpener : public Opener {
 };
 
 }  // namespace
+
+std::string browser_entry(const std::optional<std::string>& https_handler_entry) {
+    return https_handler_entry ? *https_handler_entry : std::string(kStockBrowserEntry);
+}
 
 std::unique_ptr<Opener> make_opener(Apps& apps, std::thread::id main_thread) {
     return std::make_unique<GioOpener>(apps, main_thread);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -24,6 +25,9 @@ std::unique_ptr<Audio> make_audio();
 // GIO default handlers; launches entries only from the application folders of `apps`.
 // `main_thread` is where GDK may be used for launch contexts.
 std::unique_ptr<Opener> make_opener(Apps& apps, std::thread::id main_thread);
+
+// The entry the built-in browser opens: the https handler's entry file, else the stock browser's.
+std::string browser_entry(const std::optional<std::string>& https_handler_entry);
 
 // XTest on a display connection of the calling thread.
 std::unique_ptr<Keys> make_keys();
