@@ -2,6 +2,7 @@
 // it exits (0 after an orderly quit, 101 when it cannot start). Two arguments make it something
 // else, before anything is built: the start probe of an update (--probe-start) and the guard of an
 // update's first start (--guard-update FOLDER PID READY_FD).
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -38,6 +39,20 @@
 #include "surfaces/ink.h"
 #include "surfaces/surfaces.h"
 #include "updates/rollback.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GYROLUNE_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GYROLUNE_LEAK_CHECK 1
+#endif
+#endif
+#ifndef GYROLUNE_LEAK_CHECK
+#define GYROLUNE_LEAK_CHECK 0
+#endif
+#if GYROLUNE_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -113,6 +128,20 @@ UpdateTrust update_trust(gyrolune::platform::Manifest&) {
 }
 #endif
 
+// How long the end of the process waits for the stroke listener's thread.
+constexpr std::chrono::milliseconds kListenerStopWait{300};
+
+// Ends the process with `code` after flushing what it wrote, without running the static
+// destructors (or the atexit handlers) that threads still running would meet. The sanitized
+// build first runs the leak check that would have run at exit.
+[[noreturn]] void end_process(int code) {
+    std::fflush(nullptr);
+#if GYROLUNE_LEAK_CHECK
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(code);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,6 +156,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::System> system;
     std::unique_ptr<platform::Session> session;
     std::optional<glass::NativeGlass> native_glass;
+    std::unique_ptr<gesture::StrokeListener> stroke_listener;
     const std::unique_ptr<platform::Permissions> permissions = platform::build_permissions();
     const std::unique_ptr<platform::LoginItemHost> login_item = platform::build_login_item_host();
     commands.access = {permissions.get(), login_item.get()};
@@ -190,8 +220,8 @@ int main(int argc, char** argv) {
             strokes.run_action = [&](app::AppHandle& on, const std::string& action) {
                 return runner::run_action(on, surface_services, action);
             };
-            gesture::start(gesture::make_stroke_handler(a, std::move(strokes)),
-                           platform::build_event_source(), a.platform.clock());
+            stroke_listener = gesture::start(gesture::make_stroke_handler(a, std::move(strokes)),
+                                             platform::build_event_source(), a.platform.clock());
         };
         const Status set_up = shell::setup_application(app, services);
         // This program has started: its start is confirmed (the guard of an update stands down) and
@@ -204,9 +234,12 @@ int main(int argc, char** argv) {
     };
     startup.on_window_close = shell::on_window_close;
     startup.on_reopen = [&](app::AppHandle& app) { shell::on_reopen(app, surface_services); };
-    startup.exit_process = [](int code) {
-        std::fflush(nullptr);
-        std::exit(code);
+    startup.exit_process = [&](int code) {
+        // No tap is rebuilt from here on; the listener ends at once unless it is between two
+        // attempts. The other threads (the update check asleep, a request under way) cannot be
+        // joined: the process ends without the static destructors they would meet.
+        if (stroke_listener) (void)stroke_listener->stop(kListenerStopWait);
+        end_process(code);
     };
     return shell::run_gyrolune(std::move(startup));
 }

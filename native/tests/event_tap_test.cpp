@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -237,6 +238,106 @@ TEST(EventTapLoop, ANewModifierTakesEffectAtTheNextEvent) {
                                         "stroke start (modifiers held)",
                                         "stroke discarded, too short (len=0px, need 26px)",
                                         "stroke start (modifiers held)", kEnded, kFailed}));
+}
+
+// The session ends: the display goes away while a tap runs, or while the listener waits between
+// two refused attempts. Either way the listener says so once, in the display's own words (not as a
+// missing input extension), and never tries the display again.
+TEST(EventTapLoop, NothingIsRebuiltOnceTheDisplayHasGoneAway) {
+    struct Case {
+        const char* what;
+        bool refused_first;
+        std::vector<std::string> log;
+    };
+    const std::vector<Case> cases = {
+        {"lost under a running tap",
+         false,
+         {"<rotated>", "gesture::start called", kCreated, "stroke start (modifiers held)",
+          "the display went away; the stroke listener stops"}},
+        {"the attempt refused because it is gone",
+         true,
+         {"<rotated>", "gesture::start called",
+          "the display went away; the stroke listener stops"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TapRig rig;
+        if (c.refused_first) {
+            rig.source.on_exhausted([&rig] { rig.source.lose_display(); });
+        } else {
+            auto stream = rig.source.plan_stream();
+            stream->push_key(true, at(0, 0), kAltKey);
+            stream->push_motion(at(40, 0));
+            stream->then([&rig] { rig.source.lose_display(); });
+            stream->end();
+        }
+        if (!c.refused_first) rig.source.plan_stream();  // would be opened, were it tried again
+
+        rig.run();
+
+        EXPECT_EQ(rig.log, c.log);
+        EXPECT_EQ(rig.errors, std::vector<std::string>{kDisplayGoneError});
+        EXPECT_EQ(rig.source.attempts(), 1);
+        EXPECT_FALSE(LISTENING.load());
+        if (!c.refused_first) {
+            // The stroke cut off by the loss still ends, with nothing to run.
+            ASSERT_EQ(rig.events.size(), 2u);
+            EXPECT_EQ(rig.events[1], (StrokeEvent{StrokeEvent::End{std::nullopt, {20, 0}}}));
+        }
+    }
+}
+
+// The process ends: stopping the listener interrupts the tap it has open, lets the worker finish
+// the strokes already sent, joins both threads and opens no new tap.
+TEST(StrokeListener, StoppingEndsTheOpenTapAndRebuildsNothing) {
+    auto source = std::make_unique<platform::FakeEventSource>();
+    platform::FakeEventSource& planned = *source;
+    auto stream = planned.plan_stream();
+    stream->push_key(true, at(0, 0), kAltKey);
+    stream->push_motion(at(40, 0));  // announced: a Begin reaches the worker
+    planned.plan_stream();
+    std::mutex mu;
+    std::vector<std::string> log;
+    std::vector<StrokeEvent> events;
+    TapServices services;
+    services.log = [&](std::string_view line) {
+        std::lock_guard lock(mu);
+        log.emplace_back(line);
+    };
+    services.print_error = [](std::string_view) {};
+    services.rotate_log = [] {};
+    services.recognition = [] {
+        return StrokeRecognition{[](auto) { return std::optional<std::string>(); },
+                                 [](auto) { return std::string(); }};
+    };
+    platform::FakeClock clock;
+    StrokeListener listener(
+        [&](const StrokeEvent& e) {
+            std::this_thread::sleep_for(20ms);  // a slow handler still gets every event
+            std::lock_guard lock(mu);
+            events.push_back(e);
+        },
+        std::move(source), clock, services);
+    const auto seen = [&](const char* line) {
+        for (int i = 0; i < 500; ++i) {
+            {
+                std::lock_guard lock(mu);
+                if (std::find(log.begin(), log.end(), line) != log.end()) return true;
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+        return false;
+    };
+    ASSERT_TRUE(seen("stroke start (modifiers held)"));
+
+    EXPECT_TRUE(listener.stop(5s));
+    std::lock_guard lock(mu);
+    EXPECT_EQ(log.back(), "CGEventTap runloop ended; the listener stops");
+    EXPECT_EQ(planned.attempts(), 1);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<StrokeEvent::Begin>(events[0].step));
+    EXPECT_EQ(events[1], (StrokeEvent{StrokeEvent::End{std::nullopt, {20, 0}}}));
+    EXPECT_FALSE(LISTENING.load());
 }
 
 }  // namespace

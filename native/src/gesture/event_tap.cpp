@@ -1,6 +1,9 @@
 #include "gesture/event_tap.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "gesture/listening.h"
@@ -73,11 +76,23 @@ void event_tap_loop(platform::EventSource& source, std::shared_ptr<StrokeDispatc
     services.rotate_log();
     services.log("gesture::start called");
 
+    // The session's display is gone: whatever was open has ended with it, and no new tap can be
+    // made (nor should one be tried while the process is being taken down around this thread).
+    const auto display_gone = [&] {
+        if (!source.display_gone()) return false;
+        LISTENING.store(false);
+        services.log("the display went away; the stroke listener stops");
+        services.print_error(kDisplayGoneError);
+        return true;
+    };
+
     bool previous_failed = false;
     while (!stop.stop_requested()) {
+        if (display_gone()) return;
         Result<std::unique_ptr<platform::EventStream>> opened = source.open();
         if (!opened.ok()) {
             LISTENING.store(false);
+            if (display_gone()) return;
             if (!previous_failed) {
                 services.log("CGEventTap FAILED (no accessibility?); retrying until granted");
                 services.print_error("GyroLune: 无法创建全局事件监听（X 服务器缺少 XInput 2？）");
@@ -108,16 +123,62 @@ void event_tap_loop(platform::EventSource& source, std::shared_ptr<StrokeDispatc
             callback.handle(event, stream);
         }
         LISTENING.store(false);
+        if (stop.stop_requested()) {
+            services.log("CGEventTap runloop ended; the listener stops");
+            callback.tap_ended();
+            return;
+        }
+        if (source.display_gone()) {
+            callback.tap_ended();
+            (void)display_gone();
+            return;
+        }
         services.log("CGEventTap runloop ended; rebuilding");
         callback.tap_ended();
     }
 }
 
-void start(StrokeHandler handler, std::unique_ptr<platform::EventSource> source,
-           platform::Clock& clock) {
+StrokeListener::StrokeListener(StrokeHandler handler, std::unique_ptr<platform::EventSource> source,
+                               platform::Clock& clock, TapServices services)
+    : run_(std::make_shared<Run>()) {
+    run_->source = std::move(source);
     auto dispatcher = std::make_shared<StrokeDispatcher>(std::move(handler));
-    std::shared_ptr<platform::EventSource> shared(std::move(source));
-    spawn_detached([dispatcher, shared, &clock] { event_tap_loop(*shared, dispatcher, clock); });
+    try {
+        thread_ =
+            std::thread([run = run_, dispatcher = std::move(dispatcher), &clock,
+                         services = std::move(services), token = stop_.get_token()]() mutable {
+                event_tap_loop(*run->source, dispatcher, clock, std::move(services), token);
+                dispatcher.reset();  // the worker finishes what was sent and is joined
+                {
+                    std::lock_guard lock(run->mu);
+                    run->ended = true;
+                }
+                run->cv.notify_all();
+            });
+    } catch (const std::system_error&) {
+        std::fputs("failed to spawn thread\n", stderr);
+        std::abort();
+    }
+}
+
+StrokeListener::~StrokeListener() {
+    if (!stop(std::chrono::milliseconds(500))) thread_.detach();
+}
+
+bool StrokeListener::stop(std::chrono::milliseconds within) {
+    if (!thread_.joinable()) return true;
+    stop_.request_stop();
+    std::unique_lock lock(run_->mu);
+    if (!run_->cv.wait_for(lock, within, [this] { return run_->ended; })) return false;
+    lock.unlock();
+    thread_.join();
+    return true;
+}
+
+std::unique_ptr<StrokeListener> start(StrokeHandler handler,
+                                      std::unique_ptr<platform::EventSource> source,
+                                      platform::Clock& clock) {
+    return std::make_unique<StrokeListener>(std::move(handler), std::move(source), clock);
 }
 
 }  // namespace gyrolune::gesture

@@ -83,6 +83,9 @@ class EventSource {
     // One attempt to create the listener. The error is the reason it was refused (no display, no
     // input extension, a Wayland session, ...).
     virtual Result<std::unique_ptr<EventStream>> open() = 0;
+    // Whether the display the source listens on has gone away for good (its server ended, as when
+    // the session ends): no later attempt can succeed, and none should be made. Any thread.
+    virtual bool display_gone() { return false; }
 };
 
 // The real event source (Linux: a connection of its own to the X server, XInput2 raw events). Build

@@ -105,6 +105,16 @@ bool FakeEventStream::listened() const {
     return listened_;
 }
 
+void FakeEventSource::lose_display() {
+    std::lock_guard lock(mu_);
+    display_gone_ = true;
+}
+
+bool FakeEventSource::display_gone() {
+    std::lock_guard lock(mu_);
+    return display_gone_;
+}
+
 Result<std::unique_ptr<EventStream>> FakeEventSource::open() {
     std::function<void()> exhausted;
     {

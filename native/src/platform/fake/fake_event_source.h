@@ -69,6 +69,9 @@ class FakeEventSource : public EventSource {
     void on_exhausted(std::function<void()> callback);
 
     int attempts() const;
+    // From now on display_gone() answers true (the session's display went away).
+    void lose_display();
+    bool display_gone() override;
 
   private:
     struct Plan {
@@ -79,6 +82,7 @@ class FakeEventSource : public EventSource {
     std::deque<Plan> plans_;
     std::function<void()> exhausted_;
     int attempts_ = 0;
+    bool display_gone_ = false;
 };
 
 }  // namespace gyrolune::platform

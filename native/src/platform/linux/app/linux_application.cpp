@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "log/log.h"
+#include "platform/linux/input/event_source_x11_errors.h"
 #include "platform/linux/page/engine_environment.h"
 
 namespace gyrolune::platform {
@@ -90,7 +91,9 @@ Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest
     return app;
 }
 
-LinuxApplication::~LinuxApplication() = default;
+LinuxApplication::~LinuxApplication() {
+    linux_host::on_application_display_lost(nullptr, {});
+}
 
 Clock& LinuxApplication::clock() {
     return system_clock();
@@ -115,6 +118,10 @@ int LinuxApplication::run(std::function<void()> setup) {
         return 0;
     }
     host_->create_windows();
+    // A display that goes away ends the process from inside GDK: the menu-bar image folder goes
+    // first.
+    linux_host::on_application_display_lost(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()),
+                                            [this] { host_->remove_tray_images(); });
     loop_.reset(g_main_loop_new(nullptr, FALSE));
     // Setup runs once the loop is running, before anything else the loop would do.
     auto* task = new std::function<void()>(std::move(setup));
@@ -143,6 +150,9 @@ int LinuxApplication::run(std::function<void()> setup) {
     // Work handed over before the exit still runs; then the windows and the menu-bar item go. The
     // process ends without destroying the host, so what it would leave behind goes here.
     host_->queue().run_pending();
+    // The image folder before anything that talks to the X server, which may be gone already
+    // (when the session ends), so that GDK ending the process there leaves nothing behind.
+    host_->remove_tray_images();
     for (const auto& w : host_->windows()) w->hide();
     host_->take_down_tray();
     return exit_code_.value_or(0);

@@ -39,6 +39,8 @@ class LinuxHost final : public Host {
     void reopen();
     // At the end of the run: the menu-bar item leaves the desktop and its image folder is deleted.
     void take_down_tray() { tray_.take_down(); }
+    // Only the menu-bar item's image folder, when the display is gone and the process ends.
+    void remove_tray_images() { tray_.remove_images(); }
 
     // ---- Host
     bool is_visible(std::string_view window) override;

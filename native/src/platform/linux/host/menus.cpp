@@ -129,14 +129,17 @@ void TrayIndicator::take_down() {
     menu_.reset();
     accel_.reset();
     items_.clear();
-    if (!icon_dir_.empty()) {
-        if (handle::Dir dir{g_dir_open(icon_dir_.c_str(), 0, nullptr)}) {
-            while (const char* name = g_dir_read_name(dir.get()))
-                g_remove((icon_dir_ + "/" + name).c_str());
-        }
-        g_rmdir(icon_dir_.c_str());
-        icon_dir_.clear();
+    remove_images();
+}
+
+void TrayIndicator::remove_images() {
+    if (icon_dir_.empty()) return;
+    if (handle::Dir dir{g_dir_open(icon_dir_.c_str(), 0, nullptr)}) {
+        while (const char* name = g_dir_read_name(dir.get()))
+            g_remove((icon_dir_ + "/" + name).c_str());
     }
+    g_rmdir(icon_dir_.c_str());
+    icon_dir_.clear();
 }
 
 Status TrayIndicator::create(const std::string& id, const std::string& title,

@@ -59,6 +59,9 @@ class TrayIndicator {
     // Removes the item from the desktop and deletes the image folder. Idempotent; the process's
     // end calls it, since the process ends without destroying the host.
     void take_down();
+    // Deletes the image folder only (the process is about to end with the display gone, when
+    // nothing else of the item can be taken down). Idempotent.
+    void remove_images();
 
   private:
     struct Item;

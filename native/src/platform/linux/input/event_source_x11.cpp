@@ -275,6 +275,8 @@ class X11EventSource : public EventSource {
             std::make_unique<X11EventStream>(std::move(display), opcode, options_.scale, wake));
     }
 
+    bool display_gone() override { return options_.display_gone && options_.display_gone(); }
+
   private:
     X11EventSourceOptions options_;
 };
@@ -286,6 +288,13 @@ bool wayland_session_from_environment() {
     if (type != nullptr && std::string_view(type) == "wayland") return true;
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return wayland != nullptr && *wayland != '\0';
+}
+
+bool connection_hung_up(int fd) {
+    if (fd < 0) return true;
+    pollfd watched{fd, POLLRDHUP, 0};
+    if (::poll(&watched, 1, 0) < 0) return false;
+    return (watched.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 std::unique_ptr<EventSource> make_x11_event_source(X11EventSourceOptions options) {
@@ -303,6 +312,10 @@ std::unique_ptr<EventSource> build_event_source() {
         options.display = DisplayString(GDK_DISPLAY_XDISPLAY(display));
         GdkWindow* root = gdk_get_default_root_window();
         if (root != nullptr) options.scale = gdk_window_get_scale_factor(root);
+        // The application's own connection tells when the server has ended: the listener's may
+        // be lost alone (and rebuilt), the application's only with the display.
+        const int fd = ConnectionNumber(GDK_DISPLAY_XDISPLAY(display));
+        options.display_gone = [fd] { return linux_host::connection_hung_up(fd); };
     }
     return linux_host::make_x11_event_source(std::move(options));
 }

@@ -5,8 +5,9 @@
 // pointer query, mapped through the server's modifier map, in logical points (root pixels divided
 // by the desktop's scale factor).
 //
-// A lost connection ends the stream (the listener rebuilds); it never ends the process. Under a
-// Wayland session there is no global input, so every attempt is refused.
+// A lost connection ends the stream (the listener rebuilds, unless the display itself is gone); it
+// never ends the process. Under a Wayland session there is no global input, so every attempt is
+// refused.
 #pragma once
 
 #include <functional>
@@ -22,7 +23,14 @@ struct X11EventSourceOptions {
     double scale = 1.0;   // the desktop's scale factor (GDK's; one for every monitor on X11)
     // Whether the session is a Wayland one; empty: XDG_SESSION_TYPE, else WAYLAND_DISPLAY.
     std::function<bool()> wayland_session;
+    // Whether the session's display has gone away for good; empty: never (only the listener's own
+    // connection is known, and a lost one is rebuilt).
+    std::function<bool()> display_gone;
 };
+
+// True when the connection on descriptor `fd` has been hung up by its server (or the descriptor
+// is closed): the server ended. Reads nothing, so another thread may own the connection.
+bool connection_hung_up(int fd);
 
 // The reason every attempt is refused under Wayland.
 inline constexpr const char* kWaylandRefusal =

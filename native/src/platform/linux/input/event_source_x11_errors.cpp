@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace gyrolune::platform::linux_host {
 namespace {
@@ -12,6 +13,9 @@ std::mutex registry_mu;
 std::map<Display*, ListenerDisplay*> registry;
 XErrorHandler previous_error = nullptr;
 XIOErrorHandler previous_io_error = nullptr;
+// The application's connection and what its loss takes down (main thread).
+Display* application_display = nullptr;
+std::function<void()> display_lost_hook;
 
 ListenerDisplay* listener_of(Display* display) {
     std::lock_guard lock(registry_mu);
@@ -34,6 +38,9 @@ int listener_io_error(Display* display) {
         listener->mark_lost();
         return 0;
     }
+    if (display == application_display) {
+        if (std::function<void()> hook = std::exchange(display_lost_hook, {})) hook();
+    }
     return previous_io_error ? previous_io_error(display) : 0;
 }
 
@@ -49,6 +56,12 @@ void install_listener_error_handlers() {
         previous_error = XSetErrorHandler(listener_error);
         previous_io_error = XSetIOErrorHandler(listener_io_error);
     });
+}
+
+void on_application_display_lost(Display* display, std::function<void()> hook) {
+    install_listener_error_handlers();
+    application_display = display;
+    display_lost_hook = std::move(hook);
 }
 
 Result<std::unique_ptr<ListenerDisplay>> ListenerDisplay::open(const std::string& name) {

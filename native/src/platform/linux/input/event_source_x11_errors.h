@@ -7,6 +7,7 @@
 #include "platform/linux/base/handles.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,12 @@ namespace gyrolune::platform::linux_host {
 // the main thread after the desktop's display is open, so the handlers installed there are the
 // ones passed on to.
 void install_listener_error_handlers();
+
+// `hook` runs once when the application's own connection `display` breaks (the X server has
+// gone), before the handler installed before is called, which for GDK's connection ends the
+// process at once: what must not outlive the process (files in the temporary folder) is taken down
+// there. Replaces an earlier hook; main thread, which is the only one that uses that connection.
+void on_application_display_lost(Display* display, std::function<void()> hook);
 
 class ListenerDisplay {
   public:
