@@ -1,9 +1,14 @@
 // The file chooser, answered from its response signal while the test runs the main loop.
+#include "platform/linux/base/x11.h"
+// after x11.h
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "system/texts.h"
 #include "system_rig.h"
@@ -103,6 +108,88 @@ TEST_F(SystemPicker, AnswersTheChosenFileOrFolder) {
     });
     ASSERT_TRUE(closed && closed->ok());
     EXPECT_EQ(closed->value(), std::nullopt);
+}
+
+// GTK's complaints while a test runs: an event handled on a widget that is already gone shows as
+// one (gtk_widget_event: assertion 'WIDGET_REALIZED_FOR_EVENT (widget, event)' failed).
+class GtkComplaints {
+  public:
+    GtkComplaints() {
+        for (const char* domain : {"Gtk", "Gdk", "GLib-GObject"}) {
+            handlers_.emplace_back(
+                domain,
+                g_log_set_handler(
+                    domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                    record, &lines_));
+        }
+    }
+    ~GtkComplaints() {
+        for (const auto& [domain, id] : handlers_) g_log_remove_handler(domain, id);
+    }
+    const std::vector<std::string>& lines() const { return lines_; }
+
+  private:
+    static void record(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer data) {
+        static_cast<std::vector<std::string>*>(data)->push_back(std::string(domain) + ": " +
+                                                                message);
+    }
+    std::vector<std::pair<const char*, guint>> handlers_;
+    std::vector<std::string> lines_;
+};
+
+// A real click of the first pointer button in the middle of `button`, through the X server, so
+// that GTK handles the press and the release as it handles the user's: the response is emitted
+// from inside the release's handling.
+void click(GtkWidget* button) {
+    GdkWindow* window = gtk_widget_get_window(button);
+    ASSERT_NE(window, nullptr);
+    GtkAllocation box;
+    gtk_widget_get_allocation(button, &box);
+    int x = 0, y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    const int scale = gtk_widget_get_scale_factor(button);
+    Display* d = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    XTestFakeMotionEvent(d, -1, (x + box.x + box.width / 2) * scale,
+                         (y + box.y + box.height / 2) * scale, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XFlush(d);
+}
+
+// The chooser picked from, cycle after cycle, by clicking "选择这个文件夹" (and now and then by
+// closing it): each cycle answers once, the dialog goes only after the click was handled, and GTK
+// has nothing to complain about. The sanitized build runs this too.
+TEST_F(SystemPicker, FiftyCyclesOfClickingChooseThisFolder) {
+    const GtkComplaints complaints;
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        SCOPED_TRACE(cycle);
+        const bool cancel = cycle % 10 == 9;
+        auto answer = pick([&](GtkFileChooser* chooser) {
+            gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+            spin([&] {
+                gchar* name = gtk_file_chooser_get_current_folder(chooser);
+                bool there = name && folder == name;
+                g_free(name);
+                return there;
+            });
+            GtkWidget* button = gtk_dialog_get_widget_for_response(
+                GTK_DIALOG(chooser), cancel ? GTK_RESPONSE_CANCEL : 1);
+            ASSERT_NE(button, nullptr);
+            spin([&] { return gtk_widget_get_mapped(button); });
+            click(button);
+        });
+        ASSERT_TRUE(answer && answer->ok());
+        EXPECT_EQ(answer->value(), cancel ? std::nullopt : std::optional<std::string>(folder));
+        ASSERT_EQ(complaints.lines(), std::vector<std::string>{});
+    }
+    // Every dialog is gone once the loop has run.
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    int choosers = 0;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) choosers += GTK_IS_FILE_CHOOSER_DIALOG(w->data);
+    g_list_free(windows);
+    EXPECT_EQ(choosers, 0);
 }
 
 TEST_F(SystemPicker, RefusesToOpenOffTheMainThread) {

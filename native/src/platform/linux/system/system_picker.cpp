@@ -46,10 +46,20 @@ void on_response(GtkDialog* dialog, gint response, gpointer data) {
     }
     PickDone done = std::move(pending->done);
     *pending->open = nullptr;
-    // Disconnected before the destruction (which emits no further response, but be certain);
-    // that also lets the Pending go.
+    // Disconnected first, so that nothing answers twice; that also lets the Pending go.
     g_signal_handlers_disconnect_by_data(dialog, data);
-    gtk_widget_destroy(GTK_WIDGET(dialog));
+    // The response comes from inside the handling of an event of one of the dialog's own widgets
+    // (the release on a button): destroyed now, the dialog would be gone under GTK's handling of
+    // that event, which goes on after this returns. It is hidden now and destroyed once the event
+    // is handled, from the main loop.
+    gtk_widget_hide(GTK_WIDGET(dialog));
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer widget) -> gboolean {
+            gtk_widget_destroy(GTK_WIDGET(widget));
+            return G_SOURCE_REMOVE;
+        },
+        dialog, nullptr);
     done(std::move(chosen));
 }
 
