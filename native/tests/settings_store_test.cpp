@@ -72,13 +72,14 @@ std::vector<RegistrationCase> registration_cases() {
          kWriteError,
          true,
          {reg(kOld, true)}},
+        // The stored text another program holds: tried, still unregistered, the rest saved.
         {"same text, not registered, refused",
          false,
          false,
          true,
          false,
          false,
-         "快捷键当前无法注册：" + refused,
+         "ok",
          false,
          {reg(kOld, false)}},
 
@@ -357,24 +358,46 @@ TEST_F(SettingsStoreTest, EmptyPatchRewritesEmitsAndRetriesTheShortcut) {
     EXPECT_TRUE(service().calls().empty());
 }
 
-TEST_F(SettingsStoreTest, AnUnregisterableStoredShortcutBlocksEveryPatchUntilANewOneIsBrought) {
+// Another program holds the stored shortcut (Super+Shift+D is often taken on Linux desktops):
+// every other change, the tutorial's end included, is still saved, each retrying the shortcut and
+// leaving it marked unregistered; only a new shortcut that cannot be registered either is refused,
+// and a free one takes over.
+TEST_F(SettingsStoreTest, ATakenStoredShortcutStillLetsEveryOtherChangeBeSaved) {
     start_with(settings::default_settings(), false);
     service().refuse(accelerator(kOld), "taken");
-    ASSERT_TRUE(persist_settings(shell.handle, stored()).ok());
+
+    for (const char* patch : {R"({"skin":"paper"})", R"({"tutorialCompleted":true})", "{}"}) {
+        SCOPED_TRACE(patch);
+        service().clear_calls();
+        Result<settings::Settings> r = update(patch);
+        ASSERT_TRUE(r.ok()) << r.error();
+        EXPECT_EQ(read(file()), settings::serialize_pretty(stored()));
+        EXPECT_EQ(service().calls(), std::vector<ShortcutCall>{reg(kOld, false)});
+        EXPECT_FALSE(flag());
+        EXPECT_EQ(settings_events().size(), 3u);
+        host().clear_records();
+    }
+    EXPECT_EQ(stored().skin, "paper");
+    EXPECT_TRUE(stored().tutorialCompleted);
+    EXPECT_EQ(stored().shortcut, kOld);
+
     const std::string file_before = read(file());
-
-    Result<settings::Settings> skin = update(R"({"skin":"paper"})");
-    ASSERT_FALSE(skin.ok());
-    EXPECT_EQ(skin.error(), "快捷键当前无法注册：taken");
-    EXPECT_EQ(stored().skin, "liquid");
+    service().refuse(accelerator(kNew), "taken too");
+    Result<settings::Settings> refused =
+        update(std::string(R"({"skin":"arena","shortcut":")") + kNew + "\"}");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "快捷键当前无法注册：taken too");
     EXPECT_EQ(read(file()), file_before);
+    EXPECT_EQ(stored().skin, "paper");
+    EXPECT_FALSE(flag());
 
+    service().allow(accelerator(kNew));
     Result<settings::Settings> moved =
-        update(std::string(R"({"skin":"paper","shortcut":")") + kNew + "\"}");
+        update(std::string(R"({"skin":"arena","shortcut":")") + kNew + "\"}");
     ASSERT_TRUE(moved.ok()) << moved.error();
     EXPECT_TRUE(flag());
     EXPECT_TRUE(service().is_registered(accelerator(kNew)));
-    EXPECT_EQ(stored().skin, "paper");
+    EXPECT_EQ(stored().skin, "arena");
 }
 
 TEST_F(SettingsStoreTest, ModifierFollowsEveryAcceptedValue) {

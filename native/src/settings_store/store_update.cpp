@@ -4,6 +4,7 @@
 #include "app/events.h"
 #include "app/shortcut_pause.h"
 #include "gesture/modifier.h"
+#include "log/log.h"
 #include "recognizer/active.h"
 #include "recognizer/gestures.h"
 #include "settings/read.h"
@@ -16,8 +17,10 @@ namespace gyrolune::settings_store {
 namespace {
 
 // Brings the service in line with the new shortcut text. `same`: the text did not change;
-// `registered`: the old shortcut was registered. Answers the refusal text when the new one cannot
-// be registered, after putting the old one back where it can.
+// `registered`: the old shortcut was registered. Answers the refusal text when a new text cannot
+// be registered, after putting the old one back where it can. The stored text that another program
+// still holds is tried again and stays marked unregistered: it refuses nothing, or one taken
+// combination would keep every other setting (and the tutorial's end) from being saved.
 Status register_shortcut(platform::GlobalShortcut& service, app::ShortcutRegistrationState& flag,
                          const platform::Accelerator& next, const platform::Accelerator& previous,
                          bool same, bool registered) {
@@ -28,6 +31,12 @@ Status register_shortcut(platform::GlobalShortcut& service, app::ShortcutRegistr
     Status taken = service.register_shortcut(next);
     if (taken.ok()) {
         flag.set(true);
+        return ok_status();
+    }
+    if (same) {
+        flag.set(false);
+        gesture::log_line("summon shortcut still not registered (" + taken.error() +
+                          "); the settings are saved without it");
         return ok_status();
     }
     if (!replacing) {

@@ -12,7 +12,7 @@
 #include "recognizer/gestures.h"
 #include "settings_store/store.h"
 #include "shell/diagnostics.h"
-#include "shortcut/parse_shortcut.h"
+#include "shell/summon_shortcut.h"
 #include "surfaces/surfaces.h"
 
 namespace gyrolune::shell {
@@ -34,15 +34,6 @@ settings::Settings load_and_repair(app::AppHandle& app) {
     settings::Settings repaired = settings_store::safe_settings(loaded.clone(), app.app_form);
     if (!(repaired == loaded)) (void)settings_store::persist_settings(app, repaired);
     return repaired;
-}
-
-// Step 5: registers the stored shortcut. A text that does not parse leaves the flag untouched
-// (false); a refused registration sets it false. Neither says anything.
-void register_summon_shortcut(app::AppHandle& app, const std::string& shortcut) {
-    Result<platform::Accelerator> accelerator = shortcut::parse_shortcut(shortcut);
-    if (!accelerator.ok()) return;
-    const Status registered = app.platform.shortcut().register_shortcut(accelerator.value());
-    app.state.shortcut_registration.set(registered.ok());
 }
 
 void hide_windows(app::AppHandle& app, const app::Services& services) {

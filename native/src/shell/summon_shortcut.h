@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "app/handle.h"
 #include "platform/global_shortcut.h"
@@ -15,5 +16,10 @@ using OverlayToggle = std::function<void(app::AppHandle&, unsigned long event_ti
 void on_summon_shortcut(app::AppHandle& app, const OverlayToggle& toggle_overlay,
                         const platform::Accelerator& accelerator, platform::KeyState state,
                         unsigned long event_time);
+
+// Setup's registration of the stored summon shortcut: sets the registration flag from the outcome.
+// A text that does not parse leaves the flag false; a refused registration (another program holds
+// the combination) is logged with the service's reason and where the shortcut is changed.
+void register_summon_shortcut(app::AppHandle& app, const std::string& shortcut);
 
 }  // namespace gyrolune::shell

@@ -172,7 +172,9 @@ TEST_F(X11ShortcutTest, ACombinationHeldByAnotherClientIsRefusedAndRolledBack) {
     ASSERT_TRUE(other_.grab(d_key_, ShiftMask | super | num_lock));
     auto refused = service_->register_shortcut(super_shift_d_);
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(), "Shift+Super+D 已被别的程序占用");
+    // The combination alone: the settings' refusal ("快捷键已被其他应用占用：…") says who holds
+    // it, once.
+    EXPECT_EQ(refused.error(), "Shift+Super+D");
     EXPECT_FALSE(service_->is_registered(super_shift_d_));
     EXPECT_TRUE(other_.grab(d_key_, ShiftMask | super))
         << "the variants taken before the refusal were given back";

@@ -213,7 +213,8 @@ Status X11GlobalShortcut::register_shortcut(const Accelerator& a) {
             trap.sync();
         }
     }
-    if (failure == BadAccess) return fail(text + " 已被别的程序占用");
+    // Only the combination: the callers say that another program holds it.
+    if (failure == BadAccess) return fail(text);
     if (failure) {
         char message[128] = {};
         XGetErrorText(display_, failure, message, sizeof message - 1);
