@@ -13,6 +13,17 @@ inline constexpr std::string_view kBrightness = "brightness";
 inline std::string cannot_open(std::string_view what) {
     return "打不开：" + std::string(what);
 }
+// With the reason, in parentheses: "打不开：/x/y.desktop（找不到它要运行的程序 foo）".
+inline std::string cannot_open(std::string_view what, std::string_view why) {
+    return cannot_open(what) + "（" + std::string(why) + "）";
+}
+inline constexpr std::string_view kNotAnApplicationFolder =
+    "它不在应用程序目录里，只有那里的应用能从这里启动";
+inline constexpr std::string_view kNotAnEntry = "这不是能启动的应用条目";
+inline std::string missing_program(std::string_view program) {
+    return "找不到它要运行的程序 " + std::string(program);
+}
+inline constexpr std::string_view kNoTerminal = "它要在终端里运行，可这台电脑上找不到终端程序";
 inline std::string bad_url(std::string_view url) {
     return "网址不对：" + std::string(url);
 }

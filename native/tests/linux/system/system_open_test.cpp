@@ -76,10 +76,47 @@ TEST_F(SystemOpen, EntriesLaunchOnlyFromTheApplicationFolders) {
     std::string outside = rig().root + "/Downloads/evil.desktop";
     write_file(outside, "[Desktop Entry]\nType=Application\nName=Evil\nExec=" + rig().bin +
                             "/record evil\n");
-    EXPECT_EQ(opener().open_path(outside).error(), "打不开：" + outside);
+    const std::string why = "（它不在应用程序目录里，只有那里的应用能从这里启动）";
+    EXPECT_EQ(opener().open_path(outside).error(), "打不开：" + outside + why);
     std::string sneaky = rig().data_home + "/applications/../../Downloads/evil.desktop";
-    EXPECT_EQ(opener().open_path(sneaky).error(), "打不开：" + sneaky);
+    EXPECT_EQ(opener().open_path(sneaky).error(), "打不开：" + sneaky + why);
     EXPECT_TRUE(runs_after(0).empty());
+}
+
+// An entry inside the application folders that cannot start says why, in its own terms.
+TEST_F(SystemOpen, AnEntryThatCannotStartSaysWhy) {
+    const std::string record = rig().bin + "/record";
+    struct Case {
+        std::string what;
+        std::string keys;
+        std::string path_variable;  // empty: the rig's own
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"its program is not on the search path", "Exec=gyrolune-no-such-program %U\n", "",
+         "（找不到它要运行的程序 gyrolune-no-such-program）"},
+        {"its TryExec program is missing", "TryExec=/nowhere/tool\nExec=" + record + " x\n", "",
+         "（找不到它要运行的程序 /nowhere/tool）"},
+        {"it runs in a terminal and there is none", "Exec=" + record + " x\nTerminal=true\n",
+         rig().root + "/no-programs", "（它要在终端里运行，可这台电脑上找不到终端程序）"},
+        {"it is no entry at all", "this line has no equals sign\n", "",
+         "（这不是能启动的应用条目）"},
+    };
+    const std::string entry = rig().data_home + "/applications/gyrolune-broken.desktop";
+    std::filesystem::create_directories(rig().root + "/no-programs");
+    const std::string path_before = g_getenv("PATH") ? g_getenv("PATH") : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_records();
+        write_file(entry, "[Desktop Entry]\nType=Application\nName=Broken\n" + c.keys);
+        if (!c.path_variable.empty()) g_setenv("PATH", c.path_variable.c_str(), TRUE);
+        Result<std::string> opened = opener().open_path(entry);
+        g_setenv("PATH", path_before.c_str(), TRUE);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error(), "打不开：" + entry + c.why);
+        EXPECT_TRUE(runs_after(0).empty());
+    }
+    std::filesystem::remove(entry);
 }
 
 // The web engine's tuning that GyroLune sets for its own pages stays out of what it opens (a

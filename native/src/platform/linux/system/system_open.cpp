@@ -81,16 +81,45 @@ class GioOpener : public Opener {
     // (a download, say) could run any command.
     Result<std::string> launch_entry(const std::string& path) {
         auto env = apps_.environment();
-        if (!system::locate_entry(env, path)) return fail(text::cannot_open(path));
+        if (!system::locate_entry(env, path))
+            return fail(text::cannot_open(path, text::kNotAnApplicationFolder));
         auto data = system::read_entry_file(path);
-        if (!data) return fail(text::cannot_open(path));
+        if (!data) return fail(text::cannot_open(path, text::kNotAnEntry));
         const handle::KeyFile keys(g_key_file_new());
-        Object<GAppInfo> app;
-        if (g_key_file_load_from_data(keys.get(), data->data(), data->size(), G_KEY_FILE_NONE,
-                                      nullptr))
-            app.reset(G_APP_INFO(g_desktop_app_info_new_from_keyfile(keys.get())));
-        if (!app || !launch(app.get())) return fail(text::cannot_open(path));
+        if (!g_key_file_load_from_data(keys.get(), data->data(), data->size(), G_KEY_FILE_NONE,
+                                       nullptr))
+            return fail(text::cannot_open(path, text::kNotAnEntry));
+        if (std::optional<std::string> program = missing_entry_program(keys.get()))
+            return fail(text::cannot_open(path, text::missing_program(*program)));
+        Object<GAppInfo> app(G_APP_INFO(g_desktop_app_info_new_from_keyfile(keys.get())));
+        if (!app) return fail(text::cannot_open(path, text::kNotAnEntry));
+        if (!launch(app.get())) {
+            const bool in_terminal = g_key_file_get_boolean(
+                keys.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TERMINAL, nullptr);
+            return fail(in_terminal ? text::cannot_open(path, text::kNoTerminal)
+                                    : text::cannot_open(path));
+        }
         return std::string(text::kOk);
+    }
+
+    // The program an entry names (TryExec, else the first word of Exec) when it is not there: an
+    // absolute path that is no executable file, or a name the search path does not have.
+    static std::optional<std::string> missing_entry_program(GKeyFile* keys) {
+        const auto value = [keys](const char* key) {
+            return Chars(g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, key, nullptr));
+        };
+        std::string program;
+        if (const Chars try_exec = value(G_KEY_FILE_DESKTOP_KEY_TRY_EXEC); try_exec) {
+            program = try_exec.get();
+        } else if (const Chars exec = value(G_KEY_FILE_DESKTOP_KEY_EXEC); exec) {
+            gchar** argv = nullptr;
+            if (g_shell_parse_argv(exec.get(), nullptr, &argv, nullptr) && argv[0])
+                program = argv[0];
+            g_strfreev(argv);
+        }
+        if (program.empty()) return std::nullopt;
+        if (Chars(g_find_program_in_path(program.c_str()))) return std::nullopt;
+        return program;
     }
 
     // Music and notes are the default handlers of an MP3 and of plain text.
