@@ -77,6 +77,12 @@ add_executable(frame_rig ${gyrolune_tools}/frame_rig.cpp)
 target_link_libraries(frame_rig PRIVATE PkgConfig::GYROLUNE_RIG)
 set_target_properties(frame_rig PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
+# ---- a tray host and a notification server on the session bus, for the end-to-end tests
+pkg_check_modules(GYROLUNE_STAND_IN REQUIRED IMPORTED_TARGET gio-2.0)
+add_executable(desktop_stand_in ${gyrolune_tools}/desktop_stand_in.cpp)
+target_link_libraries(desktop_stand_in PRIVATE PkgConfig::GYROLUNE_STAND_IN)
+set_target_properties(desktop_stand_in PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
 # ---- releases that cannot start, for the update tests and the end-to-end update test
 # (build/update-fixtures): one needs a library that is built elsewhere and found by no loader, one
 # passes the start probe and fails every real start.

@@ -1,15 +1,18 @@
-// The process entry: builds GyroLune on the Linux platform with the embedded page and runs it until
-// it exits (0 after an orderly quit, 101 when it cannot start). Two arguments make it something
-// else, before anything is built: the start probe of an update (--probe-start) and the guard of an
-// update's first start (--guard-update FOLDER PID READY_FD).
+// The process entry: reads the command line (shell/command_line.h), hands a request to the running
+// instance when there is one, and otherwise builds GyroLune on the Linux platform with the embedded
+// page and runs it until it exits (0 after an orderly quit, 101 when it cannot start). Two
+// arguments make it something else, before anything is built: the start probe of an update
+// (--probe-start) and the guard of an update's first start (--guard-update FOLDER PID READY_FD).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "actions/action_id.h"
 #include "app/events.h"
@@ -24,9 +27,11 @@
 #include "platform/login_item.h"
 #include "platform/permissions.h"
 #include "platform/session.h"
+#include "platform/single_instance.h"
 #include "platform/system.h"
 #include "platform/updates.h"
 #include "runner/run_action.h"
+#include "shell/command_line.h"
 #include "shell/command_registry.h"
 #include "shell/context.h"
 #include "shell/diagnostics.h"
@@ -88,6 +93,13 @@ int guard_mode(int argc, char** argv) {
     return gyrolune::platform::run_update_guard(argv[2], pid, static_cast<int>(fd));
 }
 
+// Writes `text` whole and ends with `code`.
+int print_and_end(std::FILE* stream, const std::string& text, int code) {
+    std::fputs(text.c_str(), stream);
+    std::fflush(stream);
+    return code;
+}
+
 #ifdef GYROLUNE_TEST_UPDATE_TRUST
 std::string env_or_empty(const char* name) {
     const char* v = std::getenv(name);
@@ -146,8 +158,36 @@ constexpr std::chrono::milliseconds kListenerStopWait{300};
 
 int main(int argc, char** argv) {
     using namespace gyrolune;
-    if (argc == 2 && argv[1] == platform::kProbeArgument) return probe_start();
-    if (argc >= 2 && argv[1] == platform::kGuardArgument) return guard_mode(argc, argv);
+    // The command line first: what only prints opens no display, reads no settings, writes no log.
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const shell::CommandLine line = shell::read_command_line(args);
+    switch (line.mode) {
+        case shell::CommandLine::Mode::help:
+            return print_and_end(stdout, shell::usage_text(), 0);
+        case shell::CommandLine::Mode::version:
+            return print_and_end(stdout, shell::version_text(shell::embedded_manifest().version),
+                                 0);
+        case shell::CommandLine::Mode::refused:
+            return print_and_end(stderr, line.refusal, 1);
+        case shell::CommandLine::Mode::probe_start:
+            return probe_start();
+        case shell::CommandLine::Mode::guard_update:
+            return guard_mode(argc, argv);
+        case shell::CommandLine::Mode::run:
+            break;
+    }
+    // A running instance takes the request and this start ends; --quit never starts one.
+    switch (platform::claim_single_instance(shell::embedded_manifest().bundle_id,
+                                            shell::kRequestNames, shell::request_name(line.request),
+                                            line.request == shell::LaunchRequest::quit)) {
+        case platform::InstanceClaim::handed_over:
+            return 0;
+        case platform::InstanceClaim::not_running:
+            return print_and_end(stderr, std::string(shell::kNotRunningText) + "\n", 1);
+        case platform::InstanceClaim::first:
+        case platform::InstanceClaim::unavailable:
+            break;
+    }
 
     // The platform pieces the handlers, commands and threads use. They live in main's frame, which
     // the process ends in without unwinding, so threads still running never meet them destroyed.
@@ -182,9 +222,10 @@ int main(int argc, char** argv) {
     startup.register_commands = [&](app::CommandTable& table) {
         shell::register_every_command(table, commands);
     };
-    startup.toggle_overlay = [&](app::AppHandle& app, unsigned long event_time) {
+    const shell::OverlayToggle startup_toggle = [&](app::AppHandle& app, unsigned long event_time) {
         surfaces::toggle_overlay(app, surface_services, event_time);
     };
+    startup.toggle_overlay = startup_toggle;
     startup.build_context = [&] { return shell::check_context(context); };
     startup.build_application = platform::build_application;
     startup.setup = [&](app::AppHandle& app) {
@@ -234,6 +275,9 @@ int main(int argc, char** argv) {
     };
     startup.on_window_close = shell::on_window_close;
     startup.on_reopen = [&](app::AppHandle& app) { shell::on_reopen(app, surface_services); };
+    startup.on_request = [&](app::AppHandle& app, const std::string& request) {
+        shell::on_launch_request(app, surface_services, startup_toggle, request, 0);
+    };
     startup.exit_process = [&](int code) {
         // No tap is rebuilt from here on; the listener ends at once unless it is between two
         // attempts. The other threads (the update check asleep, a request under way) cannot be

@@ -9,6 +9,7 @@
 #include "gesture/stroke_dispatch_watch.h"
 #include "shell/menus.h"
 #include "support/setup_rig.h"
+#include "surfaces/surfaces.h"
 
 namespace gyrolune::shell {
 namespace {
@@ -147,6 +148,48 @@ TEST(Menus, OpeningTheApplicationAgainShowsTheSettings) {
     a.host().reopen();
     EXPECT_EQ(a.shown(), (std::vector<std::string>{"settings"}));
     EXPECT_FALSE(a.host().exit_code().has_value());
+}
+
+// What another launch asks for: the summon shortcut's toggle for toggle-dial (a second one
+// dismisses the dial), the menus' items for the others.
+TEST(Menus, ALaunchRequestDoesWhatItsOptionSays) {
+    struct Case {
+        const char* request;
+        std::vector<std::string> shown;
+        std::optional<int> exit_code;
+    };
+    const std::vector<Case> cases = {
+        {"toggle-dial", {"main"}, std::nullopt},
+        {"settings", {"settings"}, std::nullopt},
+        {"tutorial", {"tutorial"}, std::nullopt},
+        {"quit", {}, 0},
+        // The menus' own ids and other names are not requests.
+        {"open_dial", {}, std::nullopt},
+        {"toggle_dial", {}, std::nullopt},
+        {"", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("request \"") + c.request + "\"");
+        Started a;
+        std::vector<unsigned long> toggles;
+        const OverlayToggle toggle = [&](app::AppHandle& on, unsigned long time) {
+            toggles.push_back(time);
+            surfaces::toggle_overlay(on, a.app.services, time);
+        };
+        on_launch_request(a.app.handle, a.app.services, toggle, c.request, 7);
+        a.app.platform.settle();
+        EXPECT_EQ(a.shown(), c.shown);
+        EXPECT_EQ(a.host().exit_code(), c.exit_code);
+        if (std::string_view(c.request) != "toggle-dial") {
+            EXPECT_TRUE(toggles.empty());
+            continue;
+        }
+        EXPECT_EQ(a.app.state.overlay_state.get(), app::kOverlayDial);
+        on_launch_request(a.app.handle, a.app.services, toggle, c.request, 8);
+        a.app.platform.settle();
+        EXPECT_TRUE(a.shown().empty()) << "a second call dismisses the dial";
+        EXPECT_EQ(toggles, (std::vector<unsigned long>{7, 8}));
+    }
 }
 
 TEST(Menus, RefreshShowsTheValueAndLeavesTrayStatusAlone) {

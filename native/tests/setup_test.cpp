@@ -316,3 +316,60 @@ TEST(Setup, AnImageThatDoesNotDecodeIsReportedOnceAndTheMenuStillWorks) {
 
 }  // namespace
 }  // namespace gyrolune::shell
+
+namespace gyrolune::shell {
+namespace {
+
+// A desktop without a tray: the log says so with the reason, and the user is told once, by a
+// notification, how to reach GyroLune (the shortcut when it works, the command when it does not).
+TEST(Setup, WithoutATrayTheLogSaysWhyAndANotificationSaysHowToReachGyroLune) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> missing;
+        bool server;
+        bool shortcut_taken;
+        std::string log_line;
+        std::vector<std::string> notifications;
+    };
+    const std::string reach =
+        "GyroLune 在后台运行 | 这个桌面没有系统托盘，看不到 GyroLune 的图标。"
+        "打开设置：运行 gyrolune --settings。";
+    const std::vector<Case> cases = {
+        {"a tray", std::nullopt, true, false, "tray registered: true\n", {}},
+        {"no tray",
+         "no host",
+         true,
+         false,
+         "tray registered: false (no host)\nno tray: told by a notification\n",
+         {reach + "召唤转盘：按 Shift+Super+D。"}},
+        {"no tray, shortcut taken",
+         "no host",
+         true,
+         true,
+         "no tray: told by a notification\n",
+         {reach + "召唤转盘：运行 gyrolune --toggle-dial。"}},
+        {"no tray, no notification server",
+         "no host",
+         false,
+         false,
+         "tray registered: false (no host)\nno tray: no notification server\n",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ConfigHome config;
+        testing::SetupRig rig;
+        rig.host().set_tray_missing(c.missing);
+        rig.host().set_notifications_answer(c.server);
+        if (c.shortcut_taken) rig.shortcut().refuse(accelerator("CommandOrControl+Shift+D"));
+        ASSERT_TRUE(rig.run().ok());
+        // The item is made all the same: a tray that appears later shows it.
+        EXPECT_NE(rig.app.state.tray_status(), nullptr);
+        const std::string log = rig.log();
+        EXPECT_NE(log.find(c.log_line), std::string::npos) << log;
+        EXPECT_EQ(rig.host().notifications(), c.notifications);
+    }
+}
+
+}  // namespace
+}  // namespace gyrolune::shell

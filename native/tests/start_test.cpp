@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "settings/defaults.h"
 #include "shell/start.h"
@@ -166,6 +167,10 @@ TEST(Start, HandlersAreInstalledBeforeSetupRuns) {
         ++toggles;
         toggle_time = time;
     };
+    std::vector<std::string> requests;
+    start.startup.on_request = [&](app::AppHandle&, const std::string& name) {
+        requests.push_back(name);
+    };
     start.run([&](app::AppHandle& app) {
         FakeApplication& fake = *start.app;
         auto reply = fake.fake_host().invoke(platform::kMainWindow, "update_supported");
@@ -179,6 +184,10 @@ TEST(Start, HandlersAreInstalledBeforeSetupRuns) {
         EXPECT_EQ(toggle_time, 42u);
         fake.fake_shortcut().press(summon, platform::KeyState::pressed, 44);
         EXPECT_EQ(toggles, 2);
+
+        // Another launch's request reaches the request handler by its name.
+        EXPECT_TRUE(fake.request("toggle-dial"));
+        EXPECT_EQ(requests, (std::vector<std::string>{"toggle-dial"}));
         return ok_status();
     });
     EXPECT_EQ(start.setups_run, 1);

@@ -55,10 +55,11 @@ wait_until() {
     done
 }
 
-# Starts the program with its standard error in $E2E_WORK/NAME.err; sets LAST_PID.
+# Starts the program (with the arguments after NAME) with its standard error in $E2E_WORK/NAME.err;
+# sets LAST_PID.
 start_gyrolune() {
     local name=$1
-    "$E2E_PROGRAM" 2>"$E2E_WORK/$name.err" >/dev/null &
+    "$E2E_PROGRAM" "${@:2}" 2>"$E2E_WORK/$name.err" >/dev/null &
     LAST_PID=$!
     E2E_PIDS+=("$LAST_PID")
 }
@@ -77,6 +78,18 @@ expect_exit() {
     local got=0
     wait "$pid" || got=$?
     [[ $got == "$code" ]] || fail "process $pid ended with $got, expected $code"
+}
+
+# ---- what a desktop's panel offers on the session bus (tools/desktop_stand_in, beside the program)
+
+E2E_STAND_IN=$(dirname "$E2E_PROGRAM")/desktop_stand_in
+# Starts `desktop_stand_in tray` (a tray that shows the menu-bar item) or
+# `desktop_stand_in notifications FILE` and waits until it owns its name.
+start_stand_in() {
+    [[ -x "$E2E_STAND_IN" ]] || fail "no $E2E_STAND_IN: build the target desktop_stand_in"
+    "$E2E_STAND_IN" "$@" >"$E2E_WORK/stand-in-$1.out" 2>&1 &
+    E2E_PIDS+=("$!")
+    wait_until "the $1 stand-in on the bus" grep -qx ready "$E2E_WORK/stand-in-$1.out"
 }
 
 # ---- the menu-bar item over D-Bus (com.canonical.dbusmenu)

@@ -2,6 +2,7 @@
 # Opening the program again while it runs: the second launch hands over to the first and ends with
 # 0 without starting anything of its own; the first shows its settings window.
 source "$(dirname "$0")/lib.sh"
+start_stand_in tray # a desktop with a tray
 
 start_gyrolune first
 app=$LAST_PID

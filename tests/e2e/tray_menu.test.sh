@@ -4,6 +4,7 @@
 # program with 0. Nothing is written to the settings folder, and nothing is left in the temporary
 # folder: neither "退出" nor SIGTERM leaves the menu-bar image's folder behind.
 source "$(dirname "$0")/lib.sh"
+start_stand_in tray # a desktop with a tray
 
 # A temporary folder of this test's own, so that only our program's folders are in it.
 export TMPDIR=$E2E_WORK/tmp

@@ -9,6 +9,7 @@
 # release that passes the start probe and fails its real start, it installs it, and the guard puts
 # the previous program back and starts it, which says so once; the dial works again.
 source "$(dirname "$0")/lib.sh"
+start_stand_in tray # a desktop with a tray
 
 test_app=$(dirname "$E2E_PROGRAM")/gyrolune_update_test_app
 [[ -x "$test_app" ]] || fail "no test-only program beside $E2E_PROGRAM"

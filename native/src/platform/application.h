@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/executor.h"
@@ -23,6 +24,11 @@ class Application {
     virtual Executor& executor() = 0;
     // The native glass beneath the windows' pages.
     virtual Glass& glass() = 0;
+
+    // Requests of another launch of the program, by name ("toggle-dial", "settings", "tutorial",
+    // "quit": what its command line asked for), delivered on the main thread. The real application
+    // also delivers the request of its own command line, once setup has run.
+    virtual void set_request_handler(std::function<void(const std::string& name)> handler) = 0;
 
     // Creates the windows of the manifest (hidden, in order), calls `setup` on the main thread once
     // the loop is ready, then runs the loop until Host::exit (the real application also ends it,

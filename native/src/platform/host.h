@@ -110,6 +110,11 @@ class Host {
     // The menu-bar item's image, from PNG bytes; a template image is drawn in one colour that the
     // desktop may recolour. Fails with the reason when the image cannot be used.
     virtual Status set_tray_icon(std::string_view png, bool template_image) = 0;
+    // Why no tray on this desktop shows the menu-bar item, as a sentence for the log; nothing when
+    // one does. Asked once the item is created.
+    virtual std::optional<std::string> tray_missing() = 0;
+    // Shows a desktop notification; false when no notification server answered.
+    virtual bool notify(const std::string& summary, const std::string& body) = 0;
 
     // Called when the user asks for a close: the window is hidden instead; the handler learns of
     // it.

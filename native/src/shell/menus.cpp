@@ -1,9 +1,14 @@
 #include "shell/menus.h"
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "app/shortcut_pause.h"
 #include "app/state.h"
+#include "log/log.h"
+#include "shell/command_line.h"
+#include "shortcut/parse_shortcut.h"
 #include "surfaces/surfaces.h"
 
 namespace gyrolune::shell {
@@ -78,6 +83,36 @@ Status create_tray_item(app::AppHandle& app, bool listening, const TrayIcons& ic
     return ok_status();
 }
 
+std::string trayless_body(const std::string& shortcut, bool shortcut_registered) {
+    std::string keys;
+    if (shortcut_registered) {
+        if (Result<platform::Accelerator> a = shortcut::parse_shortcut(shortcut); a.ok()) {
+            const platform::Accelerator& k = a.value();
+            for (const auto& [held, word] :
+                 {std::pair{k.control, "Ctrl"}, std::pair{k.alt, "Alt"},
+                  std::pair{k.shift, "Shift"}, std::pair{k.super, "Super"}})
+                if (held) keys += std::string(word) + "+";
+            std::string_view code = k.code;
+            for (std::string_view prefix : {"Key", "Digit"})
+                if (code.starts_with(prefix)) code.remove_prefix(prefix.size());
+            keys += code;
+        }
+    }
+    std::string body =
+        "这个桌面没有系统托盘，看不到 GyroLune 的图标。打开设置：运行 gyrolune --settings。";
+    body += keys.empty() ? "召唤转盘：运行 " + std::string(kToggleDialCommand) + "。"
+                         : "召唤转盘：按 " + keys + "。";
+    return body;
+}
+
+void tell_how_to_reach_without_tray(app::AppHandle& app) {
+    const std::string shortcut = app.state.settings.lock()->shortcut;
+    const bool told =
+        app.host().notify(std::string(kTraylessSummary),
+                          trayless_body(shortcut, app.state.shortcut_registration.get()));
+    gesture::log_line(told ? "no tray: told by a notification" : "no tray: no notification server");
+}
+
 void on_tray_menu_event(app::AppHandle& app, const app::Services& services, std::string_view id) {
     if (id == kQuitId) {
         app.host().exit(0);
@@ -100,6 +135,29 @@ void on_window_close(app::AppHandle& app, const std::string& window) {
 
 void on_reopen(app::AppHandle& app, const app::Services& services) {
     (void)surfaces::show_named_surface(app, services, surfaces::kSettingsSurface);
+}
+
+void on_launch_request(app::AppHandle& app, const app::Services& services,
+                       const OverlayToggle& toggle_overlay, std::string_view name,
+                       unsigned long event_time) {
+    const std::optional<LaunchRequest> request = request_from_name(name);
+    if (!request) return;
+    switch (*request) {
+        case LaunchRequest::toggle_dial:
+            toggle_overlay(app, event_time);
+            break;
+        case LaunchRequest::settings:
+            on_tray_menu_event(app, services, kSettingsId);
+            break;
+        case LaunchRequest::tutorial:
+            on_tray_menu_event(app, services, kTutorialId);
+            break;
+        case LaunchRequest::quit:
+            on_tray_menu_event(app, services, kQuitId);
+            break;
+        case LaunchRequest::none:
+            break;
+    }
 }
 
 void refresh_tray_status(app::AppHandle& app, bool listening, const TrayIcons& icons) {

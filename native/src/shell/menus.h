@@ -25,6 +25,7 @@
 #include "app/handle.h"
 #include "platform/host.h"
 #include "shell/menus_icons.h"
+#include "shell/summon_shortcut.h"
 #include "util/result.h"
 
 namespace gyrolune::app {
@@ -64,6 +65,15 @@ Status install_app_menu(app::AppHandle& app);
 Status create_tray_item(app::AppHandle& app, bool listening, const TrayIcons& icons,
                         const ErrorPrinter& print_error);
 
+// Where no tray shows the menu-bar item: tells the user once, by a desktop notification, how to
+// reach GyroLune (gyrolune --settings; the summon shortcut while it is registered, else
+// gyrolune --toggle-dial). Logs "no tray: told by a notification" or, when no notification server
+// answered, "no tray: no notification server".
+void tell_how_to_reach_without_tray(app::AppHandle& app);
+// The notification's two texts.
+inline constexpr std::string_view kTraylessSummary = "GyroLune 在后台运行";
+std::string trayless_body(const std::string& shortcut, bool shortcut_registered);
+
 // A click on an item of either menu, by id; the surfaces' answers are dropped.
 void on_tray_menu_event(app::AppHandle& app, const app::Services& services, std::string_view id);
 
@@ -74,6 +84,14 @@ void on_window_close(app::AppHandle& app, const std::string& window);
 
 // The application opened again while it runs (on Linux, a second launch): shows the settings.
 void on_reopen(app::AppHandle& app, const app::Services& services);
+
+// A request of another launch of the program (its command line: gyrolune --toggle-dial, ...), by
+// its action name: "toggle-dial" does what a press of the summon shortcut does (`toggle_overlay`),
+// "settings", "tutorial" and "quit" what the menus' items of those ids do. Any other name does
+// nothing.
+void on_launch_request(app::AppHandle& app, const app::Services& services,
+                       const OverlayToggle& toggle_overlay, std::string_view name,
+                       unsigned long event_time);
 
 // The listening watcher's main-thread step: the status line, the tooltip and the image for
 // `listening`. Changes nothing before app::TrayStatus is registered; an image that does not decode

@@ -81,8 +81,11 @@ Status setup_application(app::AppHandle& app, const SetupServices& services) {
     const bool listening = permissions.accessibility() && permissions.input_monitoring();
     if (Status s = create_tray_item(app, listening, services.icons, services.print_error); !s.ok())
         return s;
-    // The item exists from here on: creating it either succeeded or ended setup.
-    gesture::log_line("tray registered: " + std::string(flag(true)));
+    // The item exists from here on: creating it either succeeded or ended setup. It shows only
+    // where the desktop has a tray.
+    const std::optional<std::string> tray_missing = app.host().tray_missing();
+    gesture::log_line("tray registered: " +
+                      (tray_missing ? "false (" + *tray_missing + ")" : std::string(flag(true))));
 
     // 11. app::TrayStatus: the status line item and the value it shows.
     app.state.register_tray_status(std::string(kStatusItemId), listening);
@@ -106,6 +109,9 @@ Status setup_application(app::AppHandle& app, const SetupServices& services) {
         return ok_status();
     }
     if (current.checkUpdates) services.startup_update_check(app);
+
+    // Without a tray nothing on screen leads back here: say once how to reach GyroLune.
+    if (tray_missing) tell_how_to_reach_without_tray(app);
 
     // 16. The tutorial, until it has been completed once.
     if (!current.tutorialCompleted) {

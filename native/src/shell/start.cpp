@@ -59,6 +59,10 @@ void install_handlers(app::AppHandle& app, const Startup& startup, const app::Co
     platform.host().set_close_handler([&app, handler = startup.on_window_close](
                                           const std::string& window) { handler(app, window); });
     platform.host().set_reopen_handler([&app, handler = startup.on_reopen] { handler(app); });
+    if (startup.on_request) {
+        platform.set_request_handler(
+            [&app, handler = startup.on_request](const std::string& name) { handler(app, name); });
+    }
 }
 
 }  // namespace

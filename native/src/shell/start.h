@@ -60,6 +60,8 @@ struct Startup {
     std::function<void(app::AppHandle&, const std::string& menu_item_id)> on_menu_event;
     std::function<void(app::AppHandle&, const std::string& window)> on_window_close;
     std::function<void(app::AppHandle&)> on_reopen;
+    // A request of another launch by name (shell::on_launch_request); may be left empty.
+    std::function<void(app::AppHandle&, const std::string& request)> on_request;
 
     // Ends the process with the exit code, before the records and the application are torn down, so
     // a background thread still running never meets a destroyed record. Empty: run_gyrolune

@@ -2,6 +2,10 @@
 // and a run() that calls setup and works off the main-thread queue without a real loop.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "platform/application.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_executor.h"
@@ -26,6 +30,15 @@ class FakeApplication : public Application {
     // Calls `setup`, then settles (see below). Returns the exit code when the host was asked to
     // exit, otherwise 0 with the application still "running": the test goes on calling settle().
     int run(std::function<void()> setup) override;
+    void set_request_handler(std::function<void(const std::string& name)> handler) override {
+        request_handler_ = std::move(handler);
+    }
+    // A request from another launch, as the bus delivers it; false when no handler is set.
+    bool request(const std::string& name) {
+        if (!request_handler_) return false;
+        request_handler_(name);
+        return true;
+    }
     bool setup_ran() const { return setup_ran_; }
 
     // Runs executor tasks and main-thread tasks until neither has work left; returns how many ran.
@@ -44,6 +57,7 @@ class FakeApplication : public Application {
     FakeExecutor executor_;
     FakeGlass glass_;
     bool setup_ran_ = false;
+    std::function<void(const std::string& name)> request_handler_;
 };
 
 }  // namespace gyrolune::platform

@@ -474,6 +474,33 @@ std::map<std::string, std::string> FakeHost::tray_texts() const {
     return tray_texts_;
 }
 
+std::optional<std::string> FakeHost::tray_missing() {
+    std::lock_guard lock(mu_);
+    check_main();
+    return tray_missing_;
+}
+
+bool FakeHost::notify(const std::string& summary, const std::string& body) {
+    std::lock_guard lock(mu_);
+    if (notifications_answer_) notifications_.push_back(summary + " | " + body);
+    return notifications_answer_;
+}
+
+void FakeHost::set_tray_missing(std::optional<std::string> reason) {
+    std::lock_guard lock(mu_);
+    tray_missing_ = std::move(reason);
+}
+
+void FakeHost::set_notifications_answer(bool answer) {
+    std::lock_guard lock(mu_);
+    notifications_answer_ = answer;
+}
+
+std::vector<std::string> FakeHost::notifications() const {
+    std::lock_guard lock(mu_);
+    return notifications_;
+}
+
 std::optional<int> FakeHost::exit_code() const {
     std::lock_guard lock(mu_);
     return exit_code_;

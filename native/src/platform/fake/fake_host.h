@@ -104,6 +104,8 @@ class FakeHost : public Host {
     void set_tray_item_text(const std::string& item_id, const std::string& text) override;
     void set_tray_tooltip(const std::string& text) override;
     Status set_tray_icon(std::string_view png, bool template_image) override;
+    std::optional<std::string> tray_missing() override;
+    bool notify(const std::string& summary, const std::string& body) override;
     void set_close_handler(std::function<void(const std::string& window)> handler) override;
     void set_reopen_handler(std::function<void()> handler) override;
     void run_on_main(std::function<void()> task) override;
@@ -146,6 +148,12 @@ class FakeHost : public Host {
     bool tray_icon_is_template() const;
     int tray_icon_count() const;                            // how many times an image was set
     std::map<std::string, std::string> tray_texts() const;  // item id -> text set later
+    // A desktop without a tray (the reason tray_missing gives), or with one (nothing, the start).
+    void set_tray_missing(std::optional<std::string> reason);
+    // Whether a notification server answers (true at the start), and what it was sent, one
+    // "summary | body" each.
+    void set_notifications_answer(bool answer);
+    std::vector<std::string> notifications() const;
     std::optional<int> exit_code() const;
     // Window operations, menu calls and handler installs made off the main thread: must stay 0.
     // A window operation made there is also refused (and changes nothing), as on the real host.
@@ -179,6 +187,9 @@ class FakeHost : public Host {
     bool tray_icon_template_ = false;
     int tray_icon_count_ = 0;
     std::map<std::string, std::string> tray_texts_;
+    std::optional<std::string> tray_missing_;
+    bool notifications_answer_ = true;
+    std::vector<std::string> notifications_;
     std::optional<int> exit_code_;
     int off_main_ = 0;
 

@@ -4,14 +4,18 @@
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <csignal>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "log/log.h"
+#include "platform/linux/app/single_instance.h"
 #include "platform/linux/input/event_source_x11_errors.h"
 #include "platform/linux/page/engine_environment.h"
+#include "platform/linux/window/web_window.h"
 
 namespace gyrolune::platform {
 
@@ -60,7 +64,11 @@ Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest
     if (!display.ok()) return fail(display.error());
 
     std::unique_ptr<LinuxApplication> app(new LinuxApplication());
-    if (options.single_instance && g_application_id_is_valid(manifest.bundle_id.c_str())) {
+    // The process entry claimed the instance before anything was built: take it over.
+    if (GApplication* claimed = take_claimed_instance()) {
+        app->gapp_.reset(claimed);
+        app->pending_request_ = take_claimed_request();
+    } else if (options.single_instance && g_application_id_is_valid(manifest.bundle_id.c_str())) {
         app->gapp_.reset(
             g_application_new(manifest.bundle_id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
         handle::Error error;
@@ -93,6 +101,11 @@ Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest
 
 LinuxApplication::~LinuxApplication() {
     linux_host::on_application_display_lost(nullptr, {});
+    set_instance_request_handler({});
+}
+
+void LinuxApplication::set_request_handler(std::function<void(const std::string& name)> handler) {
+    set_instance_request_handler(std::move(handler));
 }
 
 Clock& LinuxApplication::clock() {
@@ -133,6 +146,30 @@ int LinuxApplication::run(std::function<void()> setup) {
             return G_SOURCE_REMOVE;
         },
         task, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    // The request this start was made with follows setup and the overlay's page, which must be
+    // there to hear of a dial: it goes once the first window's page has loaded, as one from another
+    // launch would.
+    if (!pending_request_.empty() && !host_->windows().empty()) {
+        WebKitWebView* first = host_->windows().front()->view();
+        pending_handler_ = g_signal_connect(
+            first, "load-changed",
+            G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+                auto* self = static_cast<LinuxApplication*>(data);
+                if (event != WEBKIT_LOAD_FINISHED) return;
+                g_signal_handler_disconnect(view, std::exchange(self->pending_handler_, 0));
+                g_idle_add(
+                    [](gpointer data) -> gboolean {
+                        auto* self = static_cast<LinuxApplication*>(data);
+                        const std::string name = std::exchange(self->pending_request_, {});
+                        if (!self->exit_code_ && self->gapp_)
+                            g_action_group_activate_action(G_ACTION_GROUP(self->gapp_.get()),
+                                                           name.c_str(), nullptr);
+                        return G_SOURCE_REMOVE;
+                    },
+                    self);
+            }),
+            this);
+    }
     // A request to end the process (a session ending, kill, Ctrl+C in a terminal) ends the run
     // as "退出" does, so that the run's end below happens for it too.
     std::vector<guint> end_requests;

@@ -36,6 +36,7 @@ class LinuxApplication final : public Application {
     Executor& executor() override;
     Glass& glass() override { return *glass_; }
     int run(std::function<void()> setup) override;
+    void set_request_handler(std::function<void(const std::string& name)> handler) override;
 
     LinuxHost& linux_host() { return *host_; }
     // True when another instance was running: run() then only hands over and returns 0.
@@ -52,6 +53,9 @@ class LinuxApplication final : public Application {
     std::unique_ptr<LinuxGlass> glass_;
     std::unique_ptr<X11GlobalShortcut> shortcut_;
     std::optional<int> exit_code_;
+    // The request of this start's command line, delivered once setup has run.
+    std::string pending_request_;
+    gulong pending_handler_ = 0;
     bool secondary_ = false;
 };
 

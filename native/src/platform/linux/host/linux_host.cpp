@@ -239,6 +239,10 @@ void LinuxHost::set_tray_tooltip(const std::string& text) {
     tray_.set_tooltip(text);
 }
 
+bool LinuxHost::notify(const std::string& summary, const std::string& body) {
+    return send_notification(manifest_.product_name, summary, body);
+}
+
 Status LinuxHost::set_tray_icon(std::string_view png, bool template_image) {
     return tray_.set_icon(png, template_image);
 }

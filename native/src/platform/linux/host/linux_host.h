@@ -71,6 +71,8 @@ class LinuxHost final : public Host {
     void set_tray_item_text(const std::string& item_id, const std::string& text) override;
     void set_tray_tooltip(const std::string& text) override;
     Status set_tray_icon(std::string_view png, bool template_image) override;
+    std::optional<std::string> tray_missing() override { return missing_tray_reason(); }
+    bool notify(const std::string& summary, const std::string& body) override;
     void set_close_handler(std::function<void(const std::string& window)> handler) override;
     void set_reopen_handler(std::function<void()> handler) override;
     void run_on_main(std::function<void()> task) override;

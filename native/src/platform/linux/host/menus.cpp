@@ -1,3 +1,5 @@
+#include "platform/linux/base/x11.h"
+// after x11.h
 #include "platform/linux/host/menus.h"
 
 #include <libayatana-appindicator/app-indicator.h>
@@ -106,6 +108,72 @@ void AppMenuAccelerators::detach_all() {
 void AppMenuAccelerators::attach(GtkWindow* window) {
     windows_.push_back(window);
     if (group_) gtk_window_add_accel_group(window, group_.get());
+}
+
+// ---- is there a tray at all
+
+namespace {
+
+// A StatusNotifierItem host: the watcher is on the bus and says a host registered with it. The
+// reason when not.
+std::optional<std::string> no_item_host(GDBusConnection* bus) {
+    if (!bus) return "no session bus";
+    handle::Error error;
+    handle::Variant reply(g_dbus_connection_call_sync(
+        bus, "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+        "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", "org.kde.StatusNotifierWatcher", "IsStatusNotifierHostRegistered"),
+        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 3000, nullptr, error.out()));
+    if (!reply) {
+        if (g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+            g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER))
+            return "org.kde.StatusNotifierWatcher is not on the session bus";
+        return std::string("org.kde.StatusNotifierWatcher did not answer: ") +
+               handle::message_of(error);
+    }
+    handle::Variant value;
+    g_variant_get(reply.get(), "(v)", value.out());
+    if (value && g_variant_is_of_type(value.get(), G_VARIANT_TYPE_BOOLEAN) &&
+        g_variant_get_boolean(value.get()))
+        return std::nullopt;
+    return "no StatusNotifierItem host is registered with org.kde.StatusNotifierWatcher";
+}
+
+// An XEmbed tray manager: the owner of the screen's system-tray selection. The reason when none.
+std::optional<std::string> no_xembed_tray() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || !GDK_IS_X11_DISPLAY(display)) return "no X display";
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(x));
+    const Atom atom = XInternAtom(x, selection.c_str(), False);
+    if (XGetSelectionOwner(x, atom) != 0) return std::nullopt;
+    return selection + " has no owner";
+}
+
+}  // namespace
+
+std::optional<std::string> missing_tray_reason() {
+    handle::Object<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    const std::optional<std::string> item_host = no_item_host(bus.get());
+    if (!item_host) return std::nullopt;
+    const std::optional<std::string> xembed = no_xembed_tray();
+    if (!xembed) return std::nullopt;
+    return "no StatusNotifierItem host (" + *item_host + ") and no XEmbed tray (" + *xembed + ")";
+}
+
+bool send_notification(const std::string& app_name, const std::string& summary,
+                       const std::string& body) {
+    handle::Object<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    if (!bus) return false;
+    GVariantBuilder hints;
+    g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+    handle::Variant reply(g_dbus_connection_call_sync(
+        bus.get(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+        "org.freedesktop.Notifications", "Notify",
+        g_variant_new("(susssasa{sv}i)", app_name.c_str(), 0u, "", summary.c_str(), body.c_str(),
+                      nullptr, &hints, -1),
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 3000, nullptr, nullptr));
+    return static_cast<bool>(reply);
 }
 
 // ---- menu-bar item

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,16 @@ class AppMenuAccelerators {
     handle::Object<GtkAccelGroup> group_;
     std::vector<GtkWindow*> windows_;
 };
+
+// Why no tray on this desktop shows a StatusNotifierItem, for the log: no watcher with a host
+// registered on the session bus (a Plasma, Xfce or GNOME-extension panel) and no XEmbed tray
+// manager owning _NET_SYSTEM_TRAY_S<screen> on the display. Nothing when either is there.
+std::optional<std::string> missing_tray_reason();
+
+// Shows a desktop notification through org.freedesktop.Notifications, waiting at most a few
+// seconds for the server's answer; false when none answers.
+bool send_notification(const std::string& app_name, const std::string& summary,
+                       const std::string& body);
 
 class TrayIndicator {
   public:
