@@ -24,6 +24,7 @@ import { dialDrafts, renderDialPreview } from "./drafts.js";
 import {
   commitDialDraft,
   endRowPress,
+  noteRowTab,
   renderDialEditor,
   rowControlOf,
   saveDialDrafts,
@@ -140,6 +141,7 @@ export function bindDialEditor() {
   });
   on("resetDialMenu", "click", resetShownDialMenu);
   on("dialItemList", "focusin", (event) => (dialDrafts.lastFocus = rowControlOf(event.target)));
+  on("dialItemList", "keydown", noteRowTab);
   on("dialItemList", "pointermove", (event) => {
     dialDrafts.pointer = { x: event.clientX, y: event.clientY };
   });

@@ -21,6 +21,7 @@ export const dialDrafts = {
   pressed: false,
   redrawAfterPress: false,
   focusAfter: null, // {index, control}: the control the next rebuild focuses
+  tabbing: null, // {key, stop, step}: a Tab pressed in a row, for the key press it is in
   lastFocus: null, // the control of the list that had the focus last
   rowKeys: new WeakMap(),
   nextRowKey: 1,

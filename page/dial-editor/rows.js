@@ -30,6 +30,7 @@ import { flip } from "../motion.js";
 import { byId } from "../core/dom.js";
 import { getSettings } from "../core/settings-store.js";
 import { createActionPicker } from "../picker/action-picker.js";
+import { isTabKey, tabStopFrom, tabStops } from "../settings/focus-order.js";
 import { applySettings, refuseUnreadSettings } from "../settings/save.js";
 import { dialDrafts, renderDialPreview, rowKey } from "./drafts.js";
 
@@ -241,17 +242,36 @@ function renderDialTarget() {
 }
 
 /**
- * Where the keyboard focus goes once the rows are rebuilt: the same control of the same row (a
- * parameter editor's focus goes to its row's action select), or the control asked for.
+ * Where the keyboard focus goes once the rows are rebuilt: where Tab was taking it when its
+ * leaving a field fired the change, the control asked for, or the same control of the same row
+ * (a parameter editor's focus goes to its row's action select).
  */
 function rowFocusTarget(list) {
   const asked = dialDrafts.focusAfter;
   dialDrafts.focusAfter = null;
+  if (dialDrafts.tabbing) return dialDrafts.tabbing;
   if (asked) return asked;
   const active = document.activeElement;
   // A field that just let go of the focus (Enter in the URL field) leaves it on the body.
   if (active === null || active === document.body) return dialDrafts.lastFocus;
   return list.contains(active) ? rowControlOf(active) : null;
+}
+
+/**
+ * Notes a Tab pressed in a row: the change its leaving a field fires rebuilds the rows and takes
+ * away the control the focus was going to, so the rebuild moves the focus on itself. The note
+ * lasts for this key press only.
+ */
+export function noteRowTab(event) {
+  if (!isTabKey(event) || event.altKey || event.ctrlKey || event.metaKey) return;
+  const row = event.target.closest?.(".dial-row");
+  if (!row) return;
+  dialDrafts.tabbing = {
+    key: row.dataset.key,
+    stop: Math.max(0, tabStops(row).indexOf(event.target)),
+    step: event.shiftKey ? -1 : 1,
+  };
+  setTimeout(() => (dialDrafts.tabbing = null), 0);
 }
 
 /** {key, control} of a control in a row; a parameter editor counts as its row's action select. */
@@ -262,6 +282,28 @@ export function rowControlOf(element) {
   return { key: row.dataset.key, control: control === "param" ? "action" : control };
 }
 
+/** A disabled move button hands the focus to the other one ("下移" on what is now the last row). */
+const FOCUS_INSTEAD = Object.freeze({ down: "up", up: "down" });
+
+/** The control of `row` that `target` names, or the next one Tab reaches after it. */
+function rowControlFor(row, target) {
+  if (target.step) {
+    const stops = tabStops(row);
+    const from = stops[Math.min(target.stop, stops.length - 1)] ?? row;
+    return tabStopFrom(from, target.step);
+  }
+  const usable = (control) => {
+    const element = row.querySelector(`[data-control="${control}"]`);
+    return element && !element.disabled ? element : null;
+  };
+  const instead = FOCUS_INSTEAD[target.control];
+  return (
+    usable(target.control) ??
+    (instead && usable(instead)) ??
+    row.querySelector('[data-control="action"]')
+  );
+}
+
 function focusRowControl(list, target) {
   if (!target) return;
   const rows = [...list.querySelectorAll(".dial-row")];
@@ -269,12 +311,16 @@ function focusRowControl(list, target) {
     target.key !== undefined
       ? rows.find((r) => r.dataset.key === target.key)
       : rows[Math.min(target.index, rows.length - 1)];
-  const wanted = row?.querySelector(`[data-control="${target.control}"]`);
-  const control =
-    wanted && !wanted.disabled ? wanted : row?.querySelector('[data-control="action"]');
+  const control = row ? rowControlFor(row, target) : null;
   // On the next turn: while a field is still letting go of the focus (Enter leaves the URL field
-  // and its change rebuilt the rows), WebKitGTK would drop a focus given now.
-  if (control) setTimeout(() => control.isConnected && control.focus(), 0);
+  // and its change rebuilt the rows), WebKitGTK would drop a focus given now. A Tab that reached
+  // a control outside the rows has put the focus where it belongs.
+  if (!control) return;
+  setTimeout(() => {
+    const active = document.activeElement;
+    const landed = target.step && active && active !== document.body && !list.contains(active);
+    if (control.isConnected && !landed) control.focus();
+  }, 0);
 }
 
 /**

@@ -14,6 +14,7 @@ import { invoke, toText, uiLog } from "../core/bridge.js";
 import { byId } from "../core/dom.js";
 import { getSettings } from "../core/settings-store.js";
 import { refreshPermissions } from "./permissions.js";
+import { bindRadioGroup, syncRadioStops } from "./radio-group.js";
 import { settingsWindow } from "./state.js";
 
 /** The two keycap pickers: the select each one sets, and the keys of a value. */
@@ -103,6 +104,8 @@ export function renderKeycapPickers() {
       });
     host.replaceChildren(...options);
     if (picker === "shortcutPicker") host.append(shortcutRecorder());
+    // An arrow onto the recorder only focuses it: a press of its own starts a recording.
+    bindRadioGroup(host, { focusOnly: (radio) => radio.classList.contains("keycap-record") });
   }
   syncKeycapPickers();
 }
@@ -120,6 +123,7 @@ export function syncKeycapPickers() {
     }
   }
   repaintRecorder();
+  for (const { picker } of KEYCAP_PICKERS) syncRadioStops(byId(picker));
 }
 
 const shortcutIsCustom = (value) => !SHORTCUT_PRESETS.includes(value);

@@ -22,6 +22,7 @@ import { uiLog } from "../core/bridge.js";
 import { byId } from "../core/dom.js";
 import { getSettings, saveSettings } from "../core/settings-store.js";
 import { dialDrafts, renderDialPreview } from "../dial-editor/drafts.js";
+import { bindRadioGroup, syncRadioStops } from "./radio-group.js";
 import { settingsWindow } from "./state.js";
 import { setSaveStatus } from "./toast.js";
 
@@ -142,11 +143,13 @@ export function renderSkinCategories() {
   );
 }
 
-/** Draws the cards of the category shown. */
+/** Draws the cards of the category shown (the arrow keys move through them once bound). */
 export function renderSkinGallery() {
-  byId("skinGallery")?.replaceChildren(
-    ...skinsInCategory(settingsWindow.skinCategory).map(skinCard),
-  );
+  const gallery = byId("skinGallery");
+  if (!gallery) return;
+  gallery.replaceChildren(...skinsInCategory(settingsWindow.skinCategory).map(skinCard));
+  bindRadioGroup(gallery);
+  syncRadioStops(gallery);
 }
 
 /** Marks the card of the skin in use. */
@@ -154,6 +157,7 @@ export function markActiveSkin() {
   for (const card of document.querySelectorAll("#skinGallery .skin-card")) {
     card.setAttribute("aria-checked", String(card.dataset.skinId === getSettings().skin));
   }
+  syncRadioStops(byId("skinGallery"));
 }
 
 /** Chooses a skin at once; only the `skin` key travels. */
