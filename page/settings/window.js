@@ -16,6 +16,7 @@ import { bindPractice } from "../gestures/practice.js";
 import { bindRecorder } from "../gestures/recorder.js";
 import { renderRecorder } from "../gestures/recorder-view.js";
 import { bindSuggestions, refreshSuggestions } from "../gestures/suggestions.js";
+import { bindFocusRestyle, bindFocusWrap } from "./focus-order.js";
 import { fillSettingsForm, refreshSettingsLabels } from "./form.js";
 import { renderKeycapPickers, renderModifierOptions } from "./keycaps.js";
 import { bindLoginItem } from "./login-item.js";
@@ -117,6 +118,8 @@ export async function wireSettings() {
   fillSettingsForm();
   refreshSuggestions();
   bindSettings();
+  bindFocusWrap(byId("settingsSurface"));
+  bindFocusRestyle(byId("settingsSurface"));
   bindLoginItem();
   bindUpdates();
   refreshPermissions();

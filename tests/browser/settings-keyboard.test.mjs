@@ -254,3 +254,34 @@ test("a radio group is one Tab stop, on its choice, and the arrows move and choo
     await page.close();
   }
 });
+
+// In the app's window the page is all there is: a Tab that the page let go past its last control
+// would leave nothing focused for one press before the engine came back to the first.
+test("Tab goes round from a pane's last control to the sidebar and back, inside the page", async () => {
+  const cases = [
+    ["shortcutSection", "#shortcutPicker [aria-checked=true]"],
+    ["skinSection", "#skinGallery [aria-checked=true]"],
+    ["dialMenuSection", "#resetDialMenu"],
+    ["dialSection", "input[name=interactionMode]:checked"],
+    ["gestureSection", "#recordStart"],
+    ["permissionSection", "#replayTutorial"],
+  ];
+  for (const [pane, last] of cases) {
+    const page = await openSettings(browser.context, { hints: { pane } });
+    await page.evaluate(() => {
+      window.__tabsKept = [];
+      window.addEventListener("keydown", (e) => window.__tabsKept.push(e.defaultPrevented));
+    });
+    const at = (selector) =>
+      page.evaluate((s) => document.activeElement === document.querySelector(s), selector);
+    const first = ".nav-item:first-of-type";
+    await page.focus(first);
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(await at(last), true, `${pane}: Shift+Tab from the sidebar's first item`);
+    await page.keyboard.press("Tab");
+    assert.equal(await at(first), true, `${pane}: Tab from ${last}`);
+    const kept = await page.evaluate(() => window.__tabsKept);
+    assert.deepEqual(kept.slice(-2), [true, true], `${pane}: the page moved the focus itself`);
+    await page.close();
+  }
+});
