@@ -63,6 +63,7 @@ function shortcutsEditor(options) {
   const wrap = document.createElement("div");
   wrap.className = "action-param";
   const select = document.createElement("select");
+  select.setAttribute("aria-label", "快捷指令");
   select.disabled = true;
   select.dataset.busy = "";
   const placeholder = new Option("正在读取快捷指令…", "");
@@ -111,8 +112,11 @@ function shortcutsEditor(options) {
   return wrap;
 }
 
+// The example domain is a short one: the placeholder has to read whole in a dial row's narrow
+// action column.
 function urlEditor({ current, fresh, commit, revert }) {
-  const input = paramInput({ current, fresh, revert, placeholder: "example.com 或 https://…" });
+  const input = paramInput({ current, fresh, revert, placeholder: "a.cn 或 https://…" });
+  input.setAttribute("aria-label", "网址");
   input.addEventListener("change", () => {
     if (!input.isConnected) return;
     if (trimCore(input.value) === "") {
@@ -125,7 +129,7 @@ function urlEditor({ current, fresh, commit, revert }) {
       return;
     }
     input.setAttribute("aria-invalid", "true");
-    input.title = "要像 example.com 或 https://… 这样";
+    input.title = "要像 a.cn 或 https://… 这样";
   });
   input.addEventListener("blur", () => {
     if (input.isConnected && trimCore(input.value) === "") revert();
