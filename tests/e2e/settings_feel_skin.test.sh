@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The settings window in the real app, with the keyboard alone: two Right presses on the dead-zone
 # slider save 42, the arrow on the mode picker saves "marking"; Escape hides the window and the
-# tray's "设置…" brings it back on the same pane; choosing the paper skin in the gallery saves it,
-# and the next summoned dial is drawn in it (an opaque white face where the glass skin shows none).
+# tray's "设置…" brings it back on the same pane; choosing the paper skin in the gallery with the
+# arrows saves it, and the next summoned dial is drawn in it (an opaque white face where the glass
+# skin shows none).
 source "$(dirname "$0")/lib.sh"
 
 install_folder_recorder
@@ -64,9 +65,11 @@ wait_for_nth_log app "[ui] settings shown: pane=dialSection" 2
 click_menu "$bus" "退出"
 expect_exit "$app" 0
 
-# The gallery: past the sidebar, the try button and the three chips to the fourth card, paper.
+# The gallery: past the sidebar, the try button and the three chips to its one Tab stop, the card
+# in use (the first); the arrows choose as they move, the third Right the fourth card, paper.
 open_settings_on skin skinSection
-xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Return
+xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
+xdotool key --delay 150 Right Right Right
 wait_for_log skin "[ui] settings save: ok"
 wait_until "skin paper in the settings file" stored '"skin": "paper",'
 

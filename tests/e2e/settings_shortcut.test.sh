@@ -12,8 +12,9 @@ open_settings_on app shortcutSection
 
 stored() { grep -qF -- "$1" "$SETTINGS_FILE"; }
 
-# The recorder keycap is the last control of the page: one step back from the start.
-xdotool key --delay 80 shift+Tab Return
+# The shortcut picker is the last Tab stop of the page, on its chosen keycap: one step back from
+# the start; Left goes round to the recorder keycap, which it only focuses.
+xdotool key --delay 80 shift+Tab Left Return
 wait_for_log app "[ui] shortcut recorder: recording"
 xdotool keydown alt keydown super key k keyup super keyup alt
 wait_for_log app "[ui] settings save: ok"
@@ -37,15 +38,15 @@ xdotool keydown super keydown shift key d keyup shift keyup super
 wait_until "Super+Shift+D to reach the focused window" grep -q "(keysym 0x44, D)" "$E2E_WORK/xev.out"
 [[ $(log_count app "dial summoned over: ") == 1 ]] || fail "Super+Shift+D still summons the dial"
 
-# Another client holds Control+Alt+D: picking that preset is refused and Alt+Super+K stays. (A key
-# that another client grabs never reaches the page, so the recorder cannot be offered it.)
-python3 "$E2E_HERE/hold_key.py" d control alt >"$E2E_WORK/hold.out" 2>&1 &
+# Another client holds Super+Shift+Space: picking that preset is refused and Alt+Super+K stays. (A
+# key that another client grabs never reaches the page, so the recorder cannot be offered it.)
+python3 "$E2E_HERE/hold_key.py" space super shift >"$E2E_WORK/hold.out" 2>&1 &
 E2E_PIDS+=("$!")
-wait_until "the other client to hold Control+Alt+D" grep -q holding "$E2E_WORK/hold.out"
+wait_until "the other client to hold Super+Shift+Space" grep -q holding "$E2E_WORK/hold.out"
 xdotool search --onlyvisible --name "^$SETTINGS_WINDOW\$" windowactivate >/dev/null 2>&1 || true
 wait_until "the settings window to take the focus again" focus_is "$SETTINGS_WINDOW"
-# From the recorder keycap back over Super+Shift+Space to Ctrl+Alt+D.
-xdotool key --delay 80 shift+Tab shift+Tab Return
+# The arrows choose as they move: from the recorder keycap, Left picks Super+Shift+Space.
+xdotool key --delay 80 Left
 wait_for_log app "[ui] settings save refused: 快捷键已被其他应用占用"
 stored '"shortcut": "Option+Command+K",' || fail "the refused shortcut reached the settings file"
 

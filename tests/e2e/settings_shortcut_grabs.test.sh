@@ -14,9 +14,10 @@ E2E_PIDS+=("$!")
 wait_until "the other client to hold Control+Alt+J" grep -q holding "$E2E_WORK/hold.out"
 open_settings_on app shortcutSection
 
-# The recorder keycap is the last control of the page: one step back from the start. The held
-# keys never reach the page; the focus-out their grab causes says why.
-xdotool key --delay 80 shift+Tab Return
+# The shortcut picker is the last Tab stop of the page, on its chosen keycap: one step back from
+# the start; Left goes round to the recorder keycap, which it only focuses. The held keys never
+# reach the page; the focus-out their grab causes says why.
+xdotool key --delay 80 shift+Tab Left Return
 wait_for_log app "[ui] shortcut recorder: recording"
 xdotool keydown control keydown alt key j keyup alt keyup control
 wait_for_log app "[ui] shortcut recorder: stopped: 这组按键被别的程序占着，换一组"
