@@ -31,6 +31,7 @@
 #include "platform/system.h"
 #include "platform/updates.h"
 #include "runner/run_action.h"
+#include "settings_store/store.h"
 #include "shell/command_line.h"
 #include "shell/command_registry.h"
 #include "shell/context.h"
@@ -43,6 +44,8 @@
 #include "shell/update_commands.h"
 #include "surfaces/ink.h"
 #include "surfaces/surfaces.h"
+#include "system/installed_apps.h"
+#include "system/user_dirs.h"
 #include "updates/rollback.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -195,6 +198,7 @@ int main(int argc, char** argv) {
     app::Services& surface_services = commands.surfaces;
     std::unique_ptr<platform::System> system;
     std::unique_ptr<platform::Session> session;
+    std::unique_ptr<platform::FileWatch> settings_watch;
     std::optional<glass::NativeGlass> native_glass;
     std::unique_ptr<gesture::StrokeListener> stroke_listener;
     const std::unique_ptr<platform::Permissions> permissions = platform::build_permissions();
@@ -231,7 +235,9 @@ int main(int argc, char** argv) {
     startup.setup = [&](app::AppHandle& app) {
         // The system services and the session need the display the application has opened.
         system = platform::build_system();
-        session = platform::build_session(system->tools());
+        session = platform::build_session(system->tools(), [&system] {
+            return system::named_folder(*system, "PICTURES", "~/Pictures");
+        });
         surface_services.system = system.get();
         surface_services.session = session.get();
         native_glass.emplace(app.platform.glass());
@@ -255,9 +261,13 @@ int main(int argc, char** argv) {
         services.open_debug_surfaces = [](app::AppHandle& a, std::string list) {
             shell::start_debug_open_surfaces(a, std::move(list));
         };
+        services.watch_settings_file = [&](app::AppHandle& a) {
+            settings_watch = settings_store::watch_settings_file(a, *system);
+        };
         services.start_stroke_listener = [&](app::AppHandle& a) {
             gesture::StrokeServices strokes;
             strokes.ink = surfaces::make_ink_surface(surface_services);
+            strokes.name_app = system::app_namer(system->apps());
             strokes.run_action = [&](app::AppHandle& on, const std::string& action) {
                 return runner::run_action(on, surface_services, action);
             };

@@ -129,9 +129,21 @@ TEST(CustomActionParse, GivesTheVariantWithTheTextAfterThePrefix) {
 
 TEST(AppPathForm, DesktopEntriesNameTheApplicationsOnLinux) {
     constexpr AppForm linux_form = AppForm::desktop_entry;
-    EXPECT_EQ(action_label("app:/usr/share/applications/org.gnome.Calculator.desktop", linux_form),
-              "org.gnome.Calculator");
-    EXPECT_EQ(action_label("app:/.desktop", linux_form), ".desktop");
+    const std::string recorder = "/usr/share/applications/org.example.Recorder.desktop";
+    // The entry's own name wins; the file stem stands in only where the namer has none.
+    const AppNamer namer = [&](std::string_view path) -> std::optional<std::string> {
+        if (path == recorder) return "录音机";
+        if (path == "/usr/share/applications/blank.desktop") return "";
+        return std::nullopt;
+    };
+    EXPECT_EQ(action_label("app:" + recorder, linux_form, namer), "录音机");
+    EXPECT_EQ(action_label("app:/usr/share/applications/blank.desktop", linux_form, namer),
+              "blank");
+    EXPECT_EQ(action_label("app:/opt/firefox-esr.desktop", linux_form, namer), "firefox-esr");
+    EXPECT_EQ(action_label("app:" + recorder, linux_form), "org.example.Recorder");
+    EXPECT_EQ(action_label("app:/.desktop", linux_form, namer), ".desktop");
+    // The namer never turns an id that is no action into one.
+    EXPECT_EQ(action_label("app:" + recorder + "x", linux_form, namer), std::nullopt);
     EXPECT_EQ(action_label("app:/Applications/Safari.app", linux_form), std::nullopt);
     EXPECT_EQ(action_label("app:/x\x01.desktop", linux_form), std::nullopt);
     EXPECT_TRUE(is_app_path_id("app:/Applications/Safari.app", AppForm::bundle));

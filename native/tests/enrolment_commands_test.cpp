@@ -2,15 +2,19 @@
 // gate and the binding's label, and check_custom_gesture's arguments.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "enrolment_shapes.h"
 #include "json/parse.h"
 #include "json/write.h"
+#include "platform/fake/fake_system.h"
 #include "recognizer/active.h"
 #include "recognizer/recognizer.h"
 #include "settings/write.h"
 #include "support/shell_app.h"
+#include "support/temp_dir.h"
 
 namespace gyrolune::gesture {
 namespace {
@@ -83,6 +87,36 @@ TEST_F(EnrolmentCommands, OnlyANonEmptyBindingGivesALabel) {
     }
     shell.state.settings.lock()->gestureBindings.erase("circle");
     EXPECT_TRUE(member(parse(recognise(circle).value()), "actionLabel").is_null());
+}
+
+// The practice pad and the tutorial show a bound application under the name its entry gives it,
+// as the pickers do, and under its file stem only when the entry is gone.
+TEST(EnrolmentCommandsApps, ABoundApplicationIsLabelledByItsEntrysName) {
+    recognizer::install({});
+    testing::TempDir dir{"named-apps"};
+    const std::string folder = (dir.root() / "applications").string();
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/org.example.Recorder.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Recorder\nName[zh_CN]=录音机\nExec=true\n";
+    platform::fake::FakeSystem system;
+    system.apps_fake.env = {{folder}, {"zh_CN", "zh"}, {}};
+    shell::CommandServices services;
+    services.surfaces.system = &system;
+    testing::ShellApp shell{shell::build_command_table(services)};
+    shell.handle.app_form = actions::AppForm::desktop_entry;
+
+    const settings::Stroke circle = testing::trace(testing::circle, 64, 100);
+    const std::pair<std::string, std::string> cases[] = {
+        {folder + "/org.example.Recorder.desktop", "录音机"},
+        {folder + "/firefox-esr.desktop", "firefox-esr"},
+    };
+    for (const auto& [path, label] : cases) {
+        shell.state.settings.lock()->gestureBindings["circle"] = "app:" + path;
+        const Result<std::string> verdict =
+            shell.call("recognize_stroke", R"({"points":)" + points_json(circle) + "}");
+        ASSERT_TRUE(verdict.ok()) << verdict.error();
+        EXPECT_EQ(member(parse(verdict.value()), "actionLabel").as_string(), label) << path;
+    }
 }
 
 TEST_F(EnrolmentCommands, AnEmptyOrOnePointStrokeAnswersNothingButTheGates) {

@@ -5,6 +5,7 @@
 #include "platform/fake/fake_login_item.h"
 #include "platform/fake/fake_permissions.h"
 #include "shell/permissions.h"
+#include "support/log_env.h"
 #include "support/shell_app.h"
 
 namespace gyrolune::shell {
@@ -97,6 +98,28 @@ TEST(Permissions, ThePlatformsReasonIsAnsweredUnchanged) {
               "invalid args `kind` for command `open_permission_settings`: command "
               "open_permission_settings "
               "missing required key kind");
+}
+
+// The permission pane shows where the log really is: XDG_STATE_HOME moves it, and without a home
+// there is no log file to name.
+TEST(Permissions, TheLogPathIsTheOneTheLogIsWrittenTo) {
+    PermissionShell p;
+    testing::TempHome home;
+    const std::string root = home.root().string();
+    struct Case {
+        std::optional<std::string> home, state;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {root, std::nullopt, "\"" + root + "/.local/state/gyrolune/gyrolune-gesture.log\""},
+        {root, "/srv/state", "\"/srv/state/gyrolune/gyrolune-gesture.log\""},
+        {std::nullopt, "/srv/state", "null"},
+    };
+    for (const Case& c : cases) {
+        testing::ScopedEnv::set("HOME", c.home);
+        testing::ScopedEnv::set("XDG_STATE_HOME", c.state);
+        EXPECT_EQ(p.shell.call("log_path").value(), c.answer);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Things that are not a settings file standing where it should be: a folder, a named pipe, a link
 // to /dev/zero, a file of 1 GB. Start-up never hangs on them, never reads more than the file
 // reader's limit and changes nothing; a save either refuses with the reason and leaves them as
-// they are, or replaces what holds nothing of the user's, and never a device through a link.
+// they are, or replaces what holds nothing of the user's, and never a device through a link. A file
+// too large to read is moved aside whole, and the save goes on.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -68,11 +69,6 @@ std::vector<Row> rows() {
              fs::create_symlink("/dev/zero", p);
          },
          ""},
-        {"a file of 1 GB", [](const fs::path& p) { make_sparse(p, off_t{1} << 30); },
-         "无法备份原设置文件：文件太大（EFBIG）"},
-        {"a file one byte over the reader's limit",
-         [](const fs::path& p) { make_sparse(p, static_cast<off_t>(util::kMaxFileBytes) + 1); },
-         "无法备份原设置文件：文件太大（EFBIG）"},
     };
 }
 
@@ -114,6 +110,34 @@ TEST_F(SettingsStoreTest, WhatIsNotASettingsFileIsNeitherReadNorLost) {
             EXPECT_EQ(stored(), settings::default_settings());
             EXPECT_TRUE(settings_events().empty());
         }
+    }
+    fs::remove_all(folder());
+}
+
+// Such a file blocked every save for good ("无法备份原设置文件：文件太大（EFBIG）"). Now it is
+// renamed aside untouched, the new file is written and the log says why, once: the next save
+// finds a file it can read.
+TEST_F(SettingsStoreTest, AFileTooLargeToReadIsMovedAsideAndTheSaveGoesOn) {
+    const off_t sizes[] = {off_t{1} << 30, static_cast<off_t>(util::kMaxFileBytes) + 1};
+    for (const off_t size : sizes) {
+        SCOPED_TRACE(size);
+        fs::remove_all(folder());
+        fs::remove(log_file());
+        make_sparse(file(), size);
+        EXPECT_EQ(load_settings(shell.handle), settings::default_settings());
+
+        start_with(settings::default_settings(), false);
+        Result<settings::Settings> saved = update(R"({"skin":"paper"})");
+        ASSERT_TRUE(saved.ok()) << saved.error();
+        EXPECT_EQ(read(file()), settings::serialize_pretty(stored()));
+        EXPECT_EQ(folder_entries(),
+                  (std::vector<std::string>{"settings.json", "settings.too-large-1.json"}));
+        EXPECT_EQ(describe(folder() / "settings.too-large-1.json"),
+                  "file of " + std::to_string(size) + " bytes");
+        EXPECT_NE(read(log_file()).find("was too large to use"), std::string::npos);
+
+        ASSERT_TRUE(update(R"({"skin":"liquid"})").ok());
+        EXPECT_EQ(folder_entries().size(), 2u) << "nothing more moved aside";
     }
     fs::remove_all(folder());
 }

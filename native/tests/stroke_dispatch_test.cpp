@@ -63,6 +63,10 @@ struct DispatchRig {
             std::lock_guard lock(mu);
             errors.emplace_back(line);
         };
+        s.name_app = [](std::string_view path) -> std::optional<std::string> {
+            if (path == "/apps/org.example.Recorder.desktop") return "录音机";
+            return std::nullopt;
+        };
         return s;
     }
 
@@ -88,7 +92,7 @@ struct DispatchRig {
     platform::Manifest manifest;
     app::AppState state;
     platform::FakeApplication platform{manifest};
-    app::AppHandle app{platform, manifest, state};
+    app::AppHandle app{platform, manifest, state, actions::AppForm::desktop_entry};
     StrokeProgress progress;
 
     std::mutex mu;
@@ -204,6 +208,16 @@ TEST(StrokeDispatch, EndOutcomes) {
          {"dial.open"},
          c,
          c},
+        {"bound to an application: the badge shows its entry's name",
+         "circle",
+         {{"circle", "app:/apps/org.example.Recorder.desktop"}},
+         std::string("ok"),
+         StrokePayload::end("circle", "录音机").serialize(),
+         {"dispatching action: app:/apps/org.example.Recorder.desktop", "action done: ok"},
+         {},
+         {"app:/apps/org.example.Recorder.desktop"},
+         c,
+         std::nullopt},
         {"bound, the action fails",
          "circle",
          {{"circle", "app.notes"}},

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/fake/fake_system.h"
 #include "support/temp_dir.h"
 #include "system/installed_apps.h"
 
@@ -61,7 +62,8 @@ class SystemApps : public ::testing::Test {
     gyrolune::testing::TempDir dir{"apps"};
     const fs::path& root = dir.root();
     std::string user, sys;
-    platform::AppEnvironment env;
+    platform::fake::FakeApps apps;
+    platform::AppEnvironment& env = apps.env;
 };
 
 TEST_F(SystemApps, ListsShownEntriesSortedAndShadowed) {
@@ -73,7 +75,18 @@ TEST_F(SystemApps, ListsShownEntriesSortedAndShadowed) {
         {"zoo", user + "/zoo.desktop"},
         {"文件", sys + "/files.desktop"},
     };
-    EXPECT_EQ(installed_apps(env), expected);
+    EXPECT_EQ(installed_apps(apps), expected);
+}
+
+// What the launcher refuses (a TryExec program missing, a line GLib cannot parse) or counts as
+// deleted is not offered, wherever the entry lies; the rest of the list stays as it was.
+TEST_F(SystemApps, ListsOnlyWhatTheLauncherTakes) {
+    app(sys, "deleted.desktop", "Name=Deleted\nHidden=true");
+    apps.refused = {sys + "/Zebra.desktop", user + "/zoo.desktop"};
+    std::vector<std::string> listed;
+    for (const auto& found : installed_apps(apps)) listed.push_back(found.name);
+    // The user's refused zoo still shadows the system's.
+    EXPECT_EQ(listed, (std::vector<std::string>{"GNOME only", "Linked in", "Nested", "文件"}));
 }
 
 TEST_F(SystemApps, NamesFollowThePreferredLanguage) {
@@ -85,16 +98,16 @@ TEST_F(SystemApps, NamesFollowThePreferredLanguage) {
         {{"zh_CN", "zh"}, "文件"}, {{"zh_TW", "zh"}, "文件夹"}, {{"fr"}, "Files"}, {{}, "Files"}};
     for (const auto& c : cases) {
         env.languages = c.languages;
-        EXPECT_EQ(app_display_name(env, sys + "/files.desktop"), c.name);
+        EXPECT_EQ(app_display_name(apps, sys + "/files.desktop"), c.name);
     }
 }
 
 TEST_F(SystemApps, RepeatedFoldersAndEmptyFoldersAddNothing) {
-    auto once = installed_apps(env);
+    auto once = installed_apps(apps);
     env.application_dirs = {user, sys, "", user, root.string() + "/missing/applications", sys};
-    EXPECT_EQ(installed_apps(env), once);
+    EXPECT_EQ(installed_apps(apps), once);
     env.application_dirs = {};
-    EXPECT_TRUE(installed_apps(env).empty());
+    EXPECT_TRUE(installed_apps(apps).empty());
 }
 
 TEST_F(SystemApps, SortsByLowerCasedNameThenPath) {
@@ -139,7 +152,7 @@ TEST_F(SystemApps, IdentityIsTheDesktopIdAndTheName) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        auto result = app_identity(env, c.path);
+        auto result = app_identity(apps, c.path);
         if (c.identity) {
             ASSERT_TRUE(result.ok()) << result.error();
             EXPECT_EQ(result.value(), *c.identity);
@@ -151,9 +164,9 @@ TEST_F(SystemApps, IdentityIsTheDesktopIdAndTheName) {
 }
 
 TEST_F(SystemApps, DisplayNameFallsBackToTheFileStem) {
-    EXPECT_EQ(app_display_name(env, sys + "/Zebra.desktop"), "Zebra");
-    EXPECT_EQ(app_display_name(env, sys + "/Missing.desktop"), "Missing");
-    EXPECT_EQ(app_display_name(env, "/opt/A.B.desktop"), "A.B");
+    EXPECT_EQ(app_display_name(apps, sys + "/Zebra.desktop"), "Zebra");
+    EXPECT_EQ(app_display_name(apps, sys + "/Missing.desktop"), "Missing");
+    EXPECT_EQ(app_display_name(apps, "/opt/A.B.desktop"), "A.B");
     struct Case {
         const char* path;
         const char* stem;

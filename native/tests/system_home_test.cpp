@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/fake/fake_system.h"
 #include "system/home.h"
 #include "system/user_dirs.h"
 
@@ -72,6 +73,29 @@ TEST(SystemUserDirs, ReadsTheNamedFolderFromUserDirsDirs) {
     }
     EXPECT_EQ(user_dir_or("", "DESKTOP", "~/Desktop"), "~/Desktop");
     EXPECT_EQ(user_dir_or(chinese, "PICTURES", "~/Pictures"), "~/Pictures");
+}
+
+// Every named folder (the folder actions' and the screenshots' pictures folder) follows one rule:
+// the user's user-dirs.dirs, and "~" as the home from the user database that the system reports.
+TEST(SystemUserDirs, ANamedFolderIsFoundByOneRule) {
+    platform::fake::FakeSystem system;
+    system.home = "/home/passwd-home";
+    system.user_dirs = "XDG_PICTURES_DIR=\"$HOME/图片\"\nXDG_DESKTOP_DIR=\"/srv/desk\"\n";
+    struct Case {
+        const char* key;
+        const char* fallback;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"PICTURES", "~/Pictures", "/home/passwd-home/图片"},
+        {"DESKTOP", "~/Desktop", "/srv/desk"},
+        {"DOCUMENTS", "~/Documents", "/home/passwd-home/Documents"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(named_folder(system, c.key, c.fallback).value(), c.folder);
+    system.home.clear();
+    EXPECT_EQ(named_folder(system, "PICTURES", "~/Pictures").error(), "找不到个人文件夹");
+    EXPECT_EQ(named_folder(system, "DESKTOP", "~/Desktop").value(), "/srv/desk");
 }
 
 }  // namespace

@@ -146,6 +146,8 @@ export function createPreviewHost(getStorage) {
         return false;
       case "login_item_state":
         return "off";
+      case "log_path":
+        return "~/.local/state/gyrolune/gyrolune-gesture.log";
       case "permission_status":
         return permissionStatus();
       case "summon_pos":

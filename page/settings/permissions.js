@@ -52,6 +52,26 @@ function paintShortcutStatus() {
   note.classList.toggle("error", !registered);
 }
 
+/**
+ * Shows where the app log really is (`log_path`: the path, or null when there is no log file); a
+ * failed call leaves the page's own text.
+ */
+export async function showLogPath() {
+  let path;
+  try {
+    path = await invoke("log_path", {});
+  } catch {
+    return;
+  }
+  if (typeof path === "string" && path !== "") {
+    const code = byId("logPath");
+    if (code) code.textContent = path;
+    return;
+  }
+  const line = byId("logPathNote");
+  if (line) line.textContent = "找不到个人文件夹，诊断日志没有写到文件里。";
+}
+
 /** Repaints the permission pane, the sidebar's gesture status and the shortcut status line. */
 export async function refreshPermissions() {
   refreshLoginItem();

@@ -21,7 +21,7 @@ import { fillSettingsForm, refreshSettingsLabels } from "./form.js";
 import { renderKeycapPickers, renderModifierOptions } from "./keycaps.js";
 import { bindLoginItem } from "./login-item.js";
 import { bindPaneNav, showPane } from "./panes.js";
-import { openPermissionSettings, refreshPermissions } from "./permissions.js";
+import { openPermissionSettings, refreshPermissions, showLogPath } from "./permissions.js";
 import { applySettings, setSaveRedraws } from "./save.js";
 import { markActiveSkin, renderSkinCategories, renderSkinGallery } from "./skins.js";
 import { settingsWindow } from "./state.js";
@@ -64,6 +64,7 @@ function bindSettings() {
     },
     () => {},
   );
+  showLogPath();
   // Escape hides the window; the shortcut recorder takes the key first while it records.
   document.addEventListener("keydown", (event) => {
     if (event.key !== "Escape" || event.defaultPrevented || settingsWindow.keyRecorder.recording)

@@ -42,6 +42,7 @@ export function settingsConfig({ settings = {}, replies = {}, hints = {}, ...res
     replies: {
       permission_status: GRANTED,
       login_item_state: "off",
+      log_path: "/home/tester/.local/state/gyrolune/gyrolune-gesture.log",
       app_version: "0.3.1",
       update_supported: false,
       ...replies,

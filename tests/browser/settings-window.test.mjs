@@ -196,6 +196,26 @@ test("pane navigation: one pane at a time, the permission poll only on its pane"
   }
 });
 
+test("the permission pane names the app log where the core writes it, or says there is none", async () => {
+  const cases = [
+    [
+      "/srv/state/gyrolune/gyrolune-gesture.log",
+      "诊断日志在 /srv/state/gyrolune/gyrolune-gesture.log。",
+    ],
+    [null, "找不到个人文件夹，诊断日志没有写到文件里。"],
+  ];
+  for (const [reply, note] of cases) {
+    const page = await openSettings(browser, { replies: { log_path: reply } });
+    try {
+      const read = () => page.evaluate(() => document.getElementById("logPathNote").textContent);
+      const shown = await until(read, (text) => text.replace(/\s+/g, " ").trim() === note);
+      assert.equal(shown.replace(/\s+/g, " ").trim(), note);
+    } finally {
+      await page.close();
+    }
+  }
+});
+
 test("the skin gallery: the skin in use sends nothing, another one sends only its id", async () => {
   const page = await openSettings(browser.context, { hints: { pane: "skinSection" } });
   const cards = () =>

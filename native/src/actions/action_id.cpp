@@ -23,8 +23,16 @@ std::string app_display_name(std::string_view path) {
     return utf8::lossy(stem ? *stem : path);
 }
 
-std::optional<std::string> action_label(std::string_view id, AppForm form) {
-    if (is_app_path_id(id, form)) return app_display_name(id.substr(kAppPrefix.size()));
+std::optional<std::string> action_label(std::string_view id, AppForm form,
+                                        const AppNamer& name_app) {
+    if (is_app_path_id(id, form)) {
+        const std::string_view path = id.substr(kAppPrefix.size());
+        if (name_app) {
+            if (std::optional<std::string> name = name_app(path); name && !name->empty())
+                return name;
+        }
+        return app_display_name(path);
+    }
     if (const auto custom = custom_action::parse(id)) return custom_action::label(*custom);
     if (const BuiltinAction* row = find_builtin_action(id)) return std::string(row->label);
     return std::nullopt;

@@ -2,6 +2,7 @@
 // label of each id. The label doubles as the validity test: an id without a label is no action.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,15 @@ bool is_app_path_id(std::string_view id, AppForm form);
 // .../A.B.app), invalid UTF-8 replaced by U+FFFD; the whole path when it has no stem.
 std::string app_display_name(std::string_view path);
 
-// The label of an id, or none when the id is no action; "app:" ids are read in `form`. Pure; safe
-// from any thread.
-std::optional<std::string> action_label(std::string_view id, AppForm form);
+// The name an application's own description gives it (a desktop entry's localised Name, "录音机"
+// for .../org.example.Recorder.desktop); none when the path describes no application it can read.
+using AppNamer = std::function<std::optional<std::string>(std::string_view path)>;
+
+// The label of an id, or none when the id is no action; "app:" ids are read in `form` and named by
+// `name_app`, falling back to app_display_name (the file stem) when it has no name or is empty.
+// Without a namer the label depends on the id alone and is safe from any thread; with one, on what
+// the namer reads.
+std::optional<std::string> action_label(std::string_view id, AppForm form,
+                                        const AppNamer& name_app = {});
 
 }  // namespace gyrolune::actions

@@ -5,8 +5,10 @@
 
 #include "gesture/enrolment.h"
 #include "gesture/enrolment_verdict.h"
+#include "platform/system.h"
 #include "recognizer/active.h"
 #include "settings/value_rules.h"
+#include "system/installed_apps.h"
 
 namespace gyrolune::gesture {
 namespace {
@@ -29,16 +31,20 @@ Result<settings::Samples> read_samples(const json::Value& v) {
 
 }  // namespace
 
-void register_enrolment_commands(app::CommandTable& table) {
+void register_enrolment_commands(app::CommandTable& table, const app::Services* services) {
     table.add_sync(
         "recognize_stroke",
-        [](const app::CommandContext& ctx, const settings::Stroke& stroke) -> app::CommandResult {
+        [services](const app::CommandContext& ctx,
+                   const settings::Stroke& stroke) -> app::CommandResult {
             const settings::GestureBindings bindings =
                 ctx.app.state.settings.lock()->gestureBindings;
             recognizer::Points points;
             points.reserve(stroke.size());
             for (const settings::Point& p : stroke) points.push_back({p.x, p.y});
-            return judge_stroke(*recognizer::active(), bindings, points, ctx.app.app_form)
+            actions::AppNamer name_app;
+            if (services != nullptr && services->system != nullptr)
+                name_app = system::app_namer(services->system->apps());
+            return judge_stroke(*recognizer::active(), bindings, points, ctx.app.app_form, name_app)
                 .serialize();
         },
         app::arg<settings::Stroke>("points", read_points));

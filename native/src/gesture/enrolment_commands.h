@@ -3,9 +3,12 @@
 #pragma once
 
 #include "app/commands_table.h"
+#include "app/services.h"
 
 namespace gyrolune::gesture {
 
-void register_enrolment_commands(app::CommandTable& table);
+// `services` name the applications a verdict's action label shows; without system services (null,
+// or none set) an application is labelled by its file stem. They must outlive the table.
+void register_enrolment_commands(app::CommandTable& table, const app::Services* services = nullptr);
 
 }  // namespace gyrolune::gesture

@@ -42,7 +42,8 @@ std::string StrokeVerdict::serialize() const {
 
 StrokeVerdict judge_stroke(const recognizer::Recognizer& recogniser,
                            const settings::GestureBindings& bindings,
-                           std::span<const recognizer::Point> points, actions::AppForm form) {
+                           std::span<const recognizer::Point> points, actions::AppForm form,
+                           const actions::AppNamer& name_app) {
     StrokeVerdict v;
     const std::vector<recognizer::Match> ranked = recogniser.scores(points);
     if (!ranked.empty()) {
@@ -59,7 +60,7 @@ StrokeVerdict judge_stroke(const recognizer::Recognizer& recogniser,
             v.gesture = m->gesture;
             const auto bound = bindings.find(m->gesture);
             if (bound != bindings.end() && !bound->second.empty())
-                v.actionLabel = actions::action_label(bound->second, form);
+                v.actionLabel = actions::action_label(bound->second, form, name_app);
         }
     }
     v.straightness = recognizer::Recognizer::straightness(points);

@@ -30,9 +30,11 @@ struct StrokeVerdict {
 };
 
 // Judges `points` (any coordinate space with y downwards) with `recogniser`; no duration rule and
-// no look at whether gestures are on. A bound application id is labelled in `form`.
+// no look at whether gestures are on. A bound application id is labelled in `form`, named by
+// `name_app` (actions::action_label).
 StrokeVerdict judge_stroke(const recognizer::Recognizer& recogniser,
                            const settings::GestureBindings& bindings,
-                           std::span<const recognizer::Point> points, actions::AppForm form);
+                           std::span<const recognizer::Point> points, actions::AppForm form,
+                           const actions::AppNamer& name_app = {});
 
 }  // namespace gyrolune::gesture

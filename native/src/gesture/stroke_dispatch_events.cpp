@@ -79,7 +79,7 @@ void end(app::AppHandle& app, const StrokeServices& services, StrokeProgress& pr
         const auto found = current.gestureBindings.find(*e.gesture);
         if (found != current.gestureBindings.end() && !found->second.empty()) {
             action = found->second;
-            label = actions::action_label(*action, app.app_form);
+            label = actions::action_label(*action, app.app_form, services.name_app);
         }
     }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/action_id.h"
 #include "app/handle.h"
 #include "gesture/stroke_dispatch.h"
 #include "gesture/stroke_dispatch_event.h"
@@ -36,8 +37,9 @@ using ActionRunner = std::function<Result<std::string>(app::AppHandle&, const st
 struct StrokeServices {
     InkSurface ink;
     ActionRunner run_action;
-    LineSink log;          // empty: the app log
-    LineSink print_error;  // empty: standard error
+    actions::AppNamer name_app;  // names a bound application in the badge; empty: its file stem
+    LineSink log;                // empty: the app log
+    LineSink print_error;        // empty: standard error
 };
 
 // What the worker remembers between the events of one stroke.

@@ -1,7 +1,9 @@
-// Where installed applications are described: the desktop entries of the application folders.
-// The scanning, naming and identification rules themselves live in system/installed_apps.h.
+// Where installed applications are described: the desktop entries of the application folders, and
+// how the desktop's own launcher reads one. The scanning, shadowing and sorting rules themselves
+// live in system/installed_apps.h.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +23,22 @@ struct AppEnvironment {
     std::vector<std::string> desktops;
 };
 
+// An application entry as the desktop's launcher reads it.
+struct LaunchableEntry {
+    std::string name;    // its Name, localised for the user's languages
+    bool shown = false;  // lists of applications offer it (not NoDisplay, allowed on this desktop)
+    bool operator==(const LaunchableEntry&) const = default;
+};
+
 class Apps {
   public:
     virtual ~Apps() = default;
     // Read fresh at every call (the environment may change between scans).
     virtual AppEnvironment environment() = 0;
+    // The entry file at `path` as the launcher takes it; none when it would not launch it: no
+    // readable entry, a malformed line, no application, its TryExec or Exec program missing, or
+    // Hidden (a deleted entry). Where the file lies is not checked here. Any thread.
+    virtual std::optional<LaunchableEntry> launchable(const std::string& path) = 0;
 };
 
 }  // namespace gyrolune::platform

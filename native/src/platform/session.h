@@ -3,6 +3,7 @@
 // saver, the screenshot portal), not key combinations.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,8 +41,13 @@ class Session {
     virtual Result<std::string> capture_selection() = 0;
 };
 
+// Where a capture made by a screenshot tool is saved: the user's pictures folder, or the reason
+// there is none. Asked at each capture, on the capturing thread.
+using PicturesFolder = std::function<Result<std::string>()>;
+
 // The real session (Linux: logind, org.freedesktop.ScreenSaver, xdg-screensaver, the desktop
-// portal and the known screenshot tools, run through `tools`). `tools` must outlive the session.
-std::unique_ptr<Session> build_session(ToolRunner& tools);
+// portal and the known screenshot tools, run through `tools`, saving into `pictures`). `tools` must
+// outlive the session.
+std::unique_ptr<Session> build_session(ToolRunner& tools, PicturesFolder pictures);
 
 }  // namespace gyrolune::platform

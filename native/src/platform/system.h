@@ -1,5 +1,6 @@
 // The system services the actions use: opening things, sound, keys and brightness, the front
-// application, command-line tools, installed applications, the file picker and the home folder.
+// application, command-line tools, installed applications, the file picker, watching files and the
+// home folder.
 // The rules that need no operating system (volume steps, shortcut lists, "~" expansion, application
 // scanning and naming, waiting for an application) are core functions in system/.
 #pragma once
@@ -9,6 +10,7 @@
 
 #include "platform/apps.h"
 #include "platform/audio.h"
+#include "platform/file_watch.h"
 #include "platform/front_app.h"
 #include "platform/keys.h"
 #include "platform/opener.h"
@@ -27,6 +29,7 @@ class System {
     virtual ToolRunner& tools() = 0;
     virtual Apps& apps() = 0;
     virtual Picker& picker() = 0;
+    virtual FileWatcher& files() = 0;
     // The user's home folder from the user database, else HOME; the empty text when neither gives a
     // valid UTF-8 text. Any thread.
     virtual std::string real_home() = 0;

@@ -55,8 +55,7 @@ void register_editor_commands(app::CommandTable& table, const app::Services& ser
     table.add_sync(
         "app_identity",
         [&services](const app::CommandContext&, const std::string& path) -> app::CommandResult {
-            auto identity =
-                system::app_identity(services.system_services().apps().environment(), path);
+            auto identity = system::app_identity(services.system_services().apps(), path);
             if (!identity.ok()) return fail(identity.error());
             return serialize_app_identity(identity.value());
         },

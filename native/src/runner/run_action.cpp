@@ -24,8 +24,7 @@ Outcome show_surface_outcome(app::AppHandle& app, const app::Services& services,
     return std::string(outcome);
 }
 
-Outcome open_folder(platform::System& system, std::string_view folder) {
-    auto path = system::expand(folder, system.real_home());
+Outcome open_folder(platform::System& system, const Result<std::string>& path) {
     if (!path.ok()) return fail(path.error());
     return system.opener().open_path(path.value());
 }
@@ -40,16 +39,13 @@ std::optional<Outcome> run_builtin(app::AppHandle& app, const app::Services& ser
     if (id == "app.music") return opener.open_builtin(BuiltinApp::music, "音乐");
     if (id == "app.notes") return opener.open_builtin(BuiltinApp::notes, "备忘录");
     if (id == "app.terminal") return opener.open_builtin(BuiltinApp::terminal, "终端");
-    if (id == "folder.home") return open_folder(system, "~");
+    if (id == "folder.home") return open_folder(system, system::expand("~", system.real_home()));
     if (id == "folder.desktop")
-        return open_folder(system,
-                           system::user_dir_or(system.user_dirs_text(), "DESKTOP", "~/Desktop"));
+        return open_folder(system, system::named_folder(system, "DESKTOP", "~/Desktop"));
     if (id == "folder.downloads")
-        return open_folder(system,
-                           system::user_dir_or(system.user_dirs_text(), "DOWNLOAD", "~/Downloads"));
+        return open_folder(system, system::named_folder(system, "DOWNLOAD", "~/Downloads"));
     if (id == "folder.documents")
-        return open_folder(
-            system, system::user_dir_or(system.user_dirs_text(), "DOCUMENTS", "~/Documents"));
+        return open_folder(system, system::named_folder(system, "DOCUMENTS", "~/Documents"));
     if (id == "sys.screenshot") return run_screenshot(app, services);
     if (id == "sys.lock") return run_lock_screen(app, services);
     if (id == "sys.volume.up") return system::step_volume(system.audio(), system::Direction::up);

@@ -38,8 +38,7 @@ void register_commands(app::CommandTable& table, const app::Services& services) 
 
     table.add_sync("list_actions", [&services](const app::CommandContext&) -> app::CommandResult {
         std::vector<actions::ActionInfo> installed;
-        for (auto& found :
-             system::installed_apps(services.system_services().apps().environment())) {
+        for (auto& found : system::installed_apps(services.system_services().apps())) {
             installed.push_back(actions::installed_app_info(found.path, std::move(found.name)));
         }
         return serialize_action_catalog(actions::build_action_catalog(std::move(installed)));

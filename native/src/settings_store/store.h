@@ -11,10 +11,13 @@
 // and never together with ShortcutRegistrationState.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/commands_table.h"
 #include "app/handle.h"
+#include "platform/system.h"
 #include "settings/records.h"
 #include "util/result.h"
 
@@ -27,7 +30,27 @@ Result<std::string> settings_path(const app::AppHandle& app);
 
 // The settings file's value, or the defaults when the path cannot be determined or the file is
 // missing, unreadable, not UTF-8 or refused by the file reader. Never fails; nothing is logged.
+// What the file held is remembered, so that a later change by another program is told from this
+// program's own writes.
 settings::Settings load_settings(const app::AppHandle& app);
+
+// After the settings file changed on disk: when it now holds something else than this program last
+// read or wrote there, it is read again as at start (load_settings, safe_settings, written back
+// when the repair changed it) and the value answered; none when the change was this program's own
+// write or the file cannot be read at the moment.
+std::optional<settings::Settings> reload_changed_settings(const app::AppHandle& app);
+
+// Watches the settings file (through `system`) from now on and takes in every change another
+// program makes to it, as reload_changed_settings reads it: the summon shortcut registered anew
+// when its text changed, the gesture modifier, the recogniser when the recorded gestures changed,
+// the stored value and "settings-updated" to every window. Main thread; watching ends with the
+// handle (none when there is no settings path).
+std::unique_ptr<platform::FileWatch> watch_settings_file(app::AppHandle& app,
+                                                         platform::System& system);
+
+// Takes in a value read from the file by another program's hand (the second half of
+// watch_settings_file's work, for a value it reloaded).
+void adopt_reloaded_settings(app::AppHandle& app, const settings::Settings& next);
 
 // Start-up repair: a skin outside the five becomes "liquid"; a value that then fails
 // settings::validation (application ids read in `form`) is replaced by the defaults whole.
@@ -36,8 +59,12 @@ settings::Settings safe_settings(settings::Settings settings, actions::AppForm f
 // Writes the pretty form of `settings` over the settings file, creating its folder with any missing
 // parents. The file is replaced atomically (a temporary file in the same folder, flushed to disk,
 // renamed over it), so a failed write leaves the previous file whole. A file there that the reader
-// refuses or that settings::validation would reset is first copied aside, beside it, and the app
-// log says why. Fails with a text naming the step and the system's reason.
+// refuses or that settings::validation would reset, one holding members this program does not know,
+// or one changed by another program since this one last read or wrote it is first copied aside,
+// beside it ("settings.invalid-1.json", "settings.unknown-keys-1.json",
+// "settings.outside-edit-1.json"); one too large to read is moved aside
+// ("settings.too-large-1.json"); the app log says why. Fails with a text naming the step and the
+// system's reason.
 Status persist_settings(const app::AppHandle& app, const settings::Settings& settings);
 
 // The current value, copied under the lock.

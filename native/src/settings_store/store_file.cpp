@@ -1,13 +1,19 @@
 // Where the settings file lives, how it is read and repaired at start, and how a value is written.
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "log/log.h"
 #include "settings/defaults.h"
 #include "settings/read.h"
+#include "settings/unknown_members.h"
 #include "settings/validate.h"
 #include "settings/write.h"
 #include "settings_store/store.h"
@@ -49,7 +55,39 @@ struct FileValue {
     settings::Settings value;  // parsed
     std::string bytes;         // refused, parsed: what the file holds
     std::string why;           // unreadable: the system's reason; refused: the reader's
+    int error = 0;             // unreadable: the errno
 };
+
+// The settings file as this program last read or wrote it, by path: its bytes, or none when it was
+// missing. A path without an entry has not been seen yet.
+class KnownFiles {
+  public:
+    void remember(const std::string& path, std::optional<std::string> bytes) {
+        std::lock_guard lock(mutex_);
+        known_[path] = std::move(bytes);
+    }
+    // Whether the file is known to have held something else than `bytes` (none: missing).
+    bool differs(const std::string& path, const std::optional<std::string>& bytes) {
+        std::lock_guard lock(mutex_);
+        const auto found = known_.find(path);
+        return found != known_.end() && found->second != bytes;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<std::string, std::optional<std::string>> known_;
+};
+
+KnownFiles& known_files() {
+    static KnownFiles* known = new KnownFiles;  // never destroyed: any thread may save until exit
+    return *known;
+}
+
+// What a read found, as KnownFiles keeps it; none for a missing file. Only for read files.
+std::optional<std::string> held_bytes(const FileValue& file) {
+    if (file.state == FileValue::State::missing) return std::nullopt;
+    return file.bytes;
+}
 
 FileValue read_settings_file(const std::string& path) {
     FileValue out;
@@ -64,6 +102,7 @@ FileValue read_settings_file(const std::string& path) {
         case util::FileRead::Outcome::failed:
             out.state = FileValue::State::unreadable;
             out.why = util::os_error_text(read.error);
+            out.error = read.error;
             return out;
         case util::FileRead::Outcome::read:
             break;
@@ -90,36 +129,67 @@ settings::Settings with_known_skin(settings::Settings s) {
     return s;
 }
 
-// Before the file at `path` is replaced: when what it holds would be thrown away at start (refused
-// by the reader, or reset to the defaults by settings::validation), copy it aside and log why.
-// Fails when it cannot be kept, so that nothing is lost unseen.
+// Keeps the file at `path` beside it as "<stem>.<tag>-<n>.json" and logs why.
+Status keep_copy(const std::string& path, const FileValue& file, std::string_view tag,
+                 std::string_view why) {
+    int error = 0;
+    const std::string copy = util::copy_aside(path, file.bytes, error, tag);
+    if (copy.empty()) return fail("无法备份原设置文件：" + util::os_error_text(error));
+    gesture::log_line("settings file " + utf8::escape_control(path) + " " + std::string(why) +
+                      "; a copy is kept as " + utf8::escape_control(copy) +
+                      " before it is replaced");
+    return ok_status();
+}
+
+// Before the file at `path` is replaced: when what it holds would be lost, keep it aside and log
+// why. That is a file the reader refuses or that settings::validation would reset (it would be
+// thrown away at start), one with members this program does not know (a newer version's: the
+// writer drops them), one changed by someone else since this program last read or wrote it (an
+// edit the watcher has not taken in yet), and one too large to read (moved aside whole, since it
+// cannot be copied). Fails when it cannot be kept, so that nothing is lost unseen.
 Status keep_unusable_file(const std::string& path, actions::AppForm form) {
     FileValue file = read_settings_file(path);
-    std::string why;
     switch (file.state) {
         case FileValue::State::missing:
         case FileValue::State::not_file:  // the write itself will say why it cannot replace it
             return ok_status();
-        case FileValue::State::unreadable:
+        case FileValue::State::unreadable: {
             // No copy can be made, and replacing the file would lose it.
-            return fail("无法备份原设置文件：" + file.why);
+            if (file.error != EFBIG) return fail("无法备份原设置文件：" + file.why);
+            int error = 0;
+            const std::string aside = util::move_aside(path, "too-large", error);
+            if (aside.empty())
+                return fail("无法移开过大的原设置文件：" + util::os_error_text(error));
+            const std::string line =
+                "settings file " + utf8::escape_control(path) + " was too large to use (over " +
+                std::to_string(util::kMaxFileBytes >> 20) + " MB); it was moved aside as " +
+                utf8::escape_control(aside) + " and a new one is written";
+            gesture::log_line(line);
+            const std::string told =
+                "GyroLune: 原设置文件太大（超过 " + std::to_string(util::kMaxFileBytes >> 20) +
+                " MB），用不了；已移到 " + utf8::escape_control(aside) + "，另写了新的设置文件\n";
+            std::fputs(told.c_str(), stderr);
+            return ok_status();
+        }
         case FileValue::State::refused:
             if (file.bytes.empty()) return ok_status();  // nothing in it to keep
-            why = "the reader refused it: " + file.why;
+            return keep_copy(path, file, "invalid",
+                             "could not be used (the reader refused it: " +
+                                 utf8::escape_control(file.why) + ")");
+        case FileValue::State::parsed:
             break;
-        case FileValue::State::parsed: {
-            Status valid = settings::validate_settings(with_known_skin(file.value), form);
-            if (valid.ok()) return ok_status();
-            why = "validation reset it to the defaults: " + valid.error();
-            break;
-        }
     }
-    int error = 0;
-    const std::string copy = util::copy_aside(path, file.bytes, error);
-    if (copy.empty()) return fail("无法备份原设置文件：" + util::os_error_text(error));
-    gesture::log_line("settings file " + utf8::escape_control(path) + " could not be used (" +
-                      utf8::escape_control(why) + "); a copy is kept as " +
-                      utf8::escape_control(copy) + " before it is replaced");
+    Status valid = settings::validate_settings(with_known_skin(file.value), form);
+    if (!valid.ok())
+        return keep_copy(path, file, "invalid",
+                         "could not be used (validation reset it to the defaults: " +
+                             utf8::escape_control(valid.error()) + ")");
+    if (known_files().differs(path, file.bytes))
+        return keep_copy(path, file, "outside-edit",
+                         "was changed by another program since GyroLune last read it");
+    if (settings::write_drops_members(file.bytes, file.value))
+        return keep_copy(path, file, "unknown-keys",
+                         "holds members this version does not know (a newer version's?)");
     return ok_status();
 }
 
@@ -133,8 +203,29 @@ settings::Settings load_settings(const app::AppHandle& app) {
     Result<std::string> path = settings_path(app);
     if (!path.ok()) return settings::default_settings();
     FileValue file = read_settings_file(path.value());
+    if (file.state != FileValue::State::unreadable && file.state != FileValue::State::not_file)
+        known_files().remember(util::resolve_link(path.value()), held_bytes(file));
     return file.state == FileValue::State::parsed ? std::move(file.value)
                                                   : settings::default_settings();
+}
+
+std::optional<settings::Settings> reload_changed_settings(const app::AppHandle& app) {
+    Result<std::string> path = settings_path(app);
+    if (!path.ok()) return std::nullopt;
+    const std::string target = util::resolve_link(path.value());
+    FileValue file = read_settings_file(target);
+    // Half there (a folder in its place, a read that failed): the next change tells more.
+    if (file.state == FileValue::State::unreadable || file.state == FileValue::State::not_file)
+        return std::nullopt;
+    const std::optional<std::string> bytes = held_bytes(file);
+    if (!known_files().differs(target, bytes)) return std::nullopt;  // this program's own write
+    known_files().remember(target, bytes);
+    const settings::Settings loaded = file.state == FileValue::State::parsed
+                                          ? std::move(file.value)
+                                          : settings::default_settings();
+    settings::Settings repaired = safe_settings(loaded.clone(), app.app_form);
+    if (!(repaired == loaded)) (void)persist_settings(app, repaired);
+    return repaired;
 }
 
 settings::Settings safe_settings(settings::Settings settings, actions::AppForm form) {
@@ -154,10 +245,11 @@ Status persist_settings(const app::AppHandle& app, const settings::Settings& set
 
     if (Status kept = keep_unusable_file(target, app.app_form); !kept.ok()) return kept;
 
-    if (const int error = util::write_file_atomically(target, settings::serialize_pretty(settings));
-        error != 0) {
+    std::string bytes = settings::serialize_pretty(settings);
+    if (const int error = util::write_file_atomically(target, bytes); error != 0) {
         return fail("无法写入设置文件：" + util::os_error_text(error));
     }
+    known_files().remember(target, std::move(bytes));
     return ok_status();
 }
 

@@ -20,10 +20,10 @@ void register_every_command(app::CommandTable& table, const CommandServices& ser
     settings_store::register_settings_commands(table);
     // pause_shortcut
     settings_store::register_shortcut_pause_command(table);
-    // permission_status, open_permission_settings, login_item_state, set_login_item
+    // permission_status, open_permission_settings, login_item_state, set_login_item, log_path
     register_permission_commands(table, services.access);
     // recognize_stroke, check_custom_gesture
-    gesture::register_enrolment_commands(table);
+    gesture::register_enrolment_commands(table, &services.surfaces);
     // tutorial_pad
     gesture::register_tutorial_pad_command(table);
     // debug_hints

@@ -61,7 +61,7 @@ std::string debug_report_line(app::AppHandle& app, const app::Services& services
     const std::string home = sys.real_home();
     const std::string env_home = env_text("HOME").value_or("");
     const bool sandboxed = std::getenv("APP_SANDBOX_CONTAINER_ID") != nullptr;
-    const std::size_t apps = system::installed_apps(sys.apps().environment()).size();
+    const std::size_t apps = system::installed_apps(sys.apps()).size();
     const std::optional<std::string> front = system::frontmost_app_bundle(
         sys.front_app(), system::own_desktop_id(app.manifest.bundle_id));
     platform::Session& session = services.desktop_session();

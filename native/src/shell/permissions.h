@@ -5,6 +5,7 @@
 //   open_permission_settings  {kind} → null, or an error text ("未知权限类型" for an unknown kind)
 //   login_item_state          → "off" | "on" | "needs-approval" | "unsupported"
 //   set_login_item            {enabled} → the new state, or an error text; one app-log line
+//   log_path                  → the app log's path (gesture::log_path), or null when there is none
 //
 // Everything runs on the main thread and reads afresh: nothing is cached.
 #pragma once
@@ -53,7 +54,7 @@ struct AccessServices {
     platform::LoginItemHost* login_item = nullptr;
 };
 
-// Adds the four commands; `services` must outlive the table.
+// Adds the five commands; `services` must outlive the table.
 void register_permission_commands(app::CommandTable& table, const AccessServices& services);
 
 }  // namespace gyrolune::shell

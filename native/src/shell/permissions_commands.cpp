@@ -1,6 +1,8 @@
 // The commands of the permission rows and the login row.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "log/log.h"
 #include "shell/login_item.h"
@@ -42,6 +44,13 @@ void register_permission_commands(app::CommandTable& table, const AccessServices
             return app::null_reply();
         },
         app::text_arg("kind"));
+
+    // Where the permission pane says the app log is: the file log_line writes, wherever
+    // XDG_STATE_HOME puts it; null when there is no log file.
+    table.add_sync("log_path", [](const app::CommandContext&) -> app::CommandResult {
+        const std::optional<std::string> path = gesture::log_path();
+        return path ? app::text_reply(*path) : app::null_reply();
+    });
 
     table.add_sync("login_item_state", [s](const app::CommandContext& ctx) -> app::CommandResult {
         return app::text_reply(login_item::state_text(login_item::imp::state(place_of(ctx, *s))));

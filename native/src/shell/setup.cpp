@@ -58,8 +58,9 @@ Status setup_application(app::AppHandle& app, const SetupServices& services) {
     // 1. Activation policy: on Linux the windows carry the skip-taskbar and skip-pager hints
     //    themselves and there is no dock entry to take away.
 
-    // 2, 3. Load and repair.
+    // 2, 3. Load and repair, then follow what other programs write there.
     const settings::Settings current = load_and_repair(app);
+    if (services.watch_settings_file) services.watch_settings_file(app);
 
     // 4. The diagnostic surface list.
     const std::optional<std::string> surface_list = debug_surface();

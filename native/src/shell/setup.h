@@ -63,6 +63,9 @@ struct SetupServices {
     std::function<void(app::AppHandle&, std::string surface_list)> open_debug_surfaces;
     // Step 19: the stroke listener.
     std::function<void(app::AppHandle&)> start_stroke_listener;
+    // After step 3: starts following changes other programs make to the settings file. Empty: the
+    // file is read at start only.
+    std::function<void(app::AppHandle&)> watch_settings_file;
 };
 
 // Runs the steps above. Fails only when the application menu or the menu-bar item cannot be

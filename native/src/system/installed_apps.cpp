@@ -121,14 +121,17 @@ void sort_installed_apps(std::vector<InstalledApp>& apps) {
     }
 }
 
-std::vector<InstalledApp> installed_apps(const platform::AppEnvironment& env) {
-    std::vector<InstalledApp> apps;
-    for (auto& record : scan_app_entries(env)) {
-        if (!should_show(record.entry, env.desktops)) continue;
-        apps.push_back({std::move(record.entry.name), std::move(record.path)});
+std::vector<InstalledApp> installed_apps(platform::Apps& apps) {
+    std::vector<InstalledApp> listed;
+    for (auto& record : scan_app_entries(apps.environment())) {
+        // Hidden here means deleted, whatever the launcher makes of the entry.
+        if (record.entry.hidden) continue;
+        auto launchable = apps.launchable(record.path);
+        if (!launchable || !launchable->shown || launchable->name.empty()) continue;
+        listed.push_back({std::move(launchable->name), std::move(record.path)});
     }
-    sort_installed_apps(apps);
-    return apps;
+    sort_installed_apps(listed);
+    return listed;
 }
 
 AppIndex build_app_index(const platform::AppEnvironment& env) {
@@ -151,15 +154,31 @@ std::string file_stem_name(std::string_view path) {
     return utf8::lossy(name);
 }
 
-std::string app_display_name(const platform::AppEnvironment& env, std::string_view path) {
-    if (auto entry = load_app_entry(env, path); entry && !entry->name.empty()) return entry->name;
+std::optional<std::string> app_entry_name(platform::Apps& apps, std::string_view path) {
+    const platform::AppEnvironment env = apps.environment();
+    auto entry = load_app_entry(env, path);
+    if (!entry) return std::nullopt;
+    if (auto launchable = apps.launchable(std::string(path));
+        launchable && !launchable->name.empty())
+        return std::move(launchable->name);
+    if (entry->name.empty()) return std::nullopt;
+    return std::move(entry->name);
+}
+
+std::string app_display_name(platform::Apps& apps, std::string_view path) {
+    if (auto name = app_entry_name(apps, path)) return std::move(*name);
     return file_stem_name(path);
 }
 
-Result<AppIdentity> app_identity(const platform::AppEnvironment& env, std::string_view path) {
+actions::AppNamer app_namer(platform::Apps& apps) {
+    return [&apps](std::string_view path) { return app_entry_name(apps, path); };
+}
+
+Result<AppIdentity> app_identity(platform::Apps& apps, std::string_view path) {
     if (!is_app_path(path)) return fail(std::string(text::kOnlyApps));
+    const platform::AppEnvironment env = apps.environment();
     auto entry = load_app_entry(env, path);
-    std::string name = entry && !entry->name.empty() ? entry->name : file_stem_name(path);
+    std::string name = app_display_name(apps, path);
     auto id = locate_entry(env, path);
     if (!entry || entry->type != "Application" || !id) return fail(text::no_app_identity(name));
     std::string_view stem(*id);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "actions/action_id.h"
 #include "platform/apps.h"
 #include "system/desktop_entry.h"
 #include "system/desktop_id.h"
@@ -45,8 +46,10 @@ std::optional<std::string> locate_entry(const platform::AppEnvironment& env, std
 // Every readable entry of the folders and their direct subfolders, in precedence order.
 std::vector<AppRecord> scan_app_entries(const platform::AppEnvironment& env);
 
-// The entries to show, sorted by lower-cased name (bytes), then by path; repeated paths once.
-std::vector<InstalledApp> installed_apps(const platform::AppEnvironment& env);
+// The entries to show: of the scanned ones, those the desktop's launcher takes and lists
+// (platform::Apps::launchable), under the name it reads; sorted by lower-cased name (bytes), then
+// by path; repeated paths once.
+std::vector<InstalledApp> installed_apps(platform::Apps& apps);
 void sort_installed_apps(std::vector<InstalledApp>& apps);
 
 // The index the front application is resolved against (applications, NoDisplay ones included).
@@ -56,14 +59,21 @@ AppIndex build_app_index(const platform::AppEnvironment& env);
 // there is no final component.
 std::string file_stem_name(std::string_view path);
 
-// The entry's (localised) Name when the path is an entry inside the application folders, else the
-// file stem.
-std::string app_display_name(const platform::AppEnvironment& env, std::string_view path);
+// The name of an entry inside the application folders: the one the launcher reads (as the list of
+// applications shows it), else the entry's own (localised) Name as written; none for a path
+// outside the folders or an entry without a name.
+std::optional<std::string> app_entry_name(platform::Apps& apps, std::string_view path);
 
-// {desktop id, display name}. Errors: "只能选择应用的 .desktop 文件" when the path is not in the
-// application path form; "读不出 {name} 的应用标识" when it is no readable application entry inside
-// the application folders.
-Result<AppIdentity> app_identity(const platform::AppEnvironment& env, std::string_view path);
+// app_entry_name, else the file stem.
+std::string app_display_name(platform::Apps& apps, std::string_view path);
+
+// app_entry_name as the namer of actions::action_label, reading `apps` at every call.
+actions::AppNamer app_namer(platform::Apps& apps);
+
+// {desktop id, display name (app_display_name)}. Errors: "只能选择应用的 .desktop 文件" when the
+// path is not in the application path form; "读不出 {name} 的应用标识" when it is no readable
+// application entry inside the application folders.
+Result<AppIdentity> app_identity(platform::Apps& apps, std::string_view path);
 
 // Reads and parses an application entry inside the folders (regular file under the size cap).
 std::optional<DesktopEntry> load_app_entry(const platform::AppEnvironment& env,

@@ -1,5 +1,8 @@
 #include "system/user_dirs.h"
 
+#include "platform/system.h"
+#include "system/home.h"
+
 namespace gyrolune::system {
 namespace {
 
@@ -76,6 +79,11 @@ std::string user_dir_or(std::string_view file_text, std::string_view key,
                         std::string_view fallback) {
     auto found = user_dir_from(file_text, key);
     return found ? *found : std::string(fallback);
+}
+
+Result<std::string> named_folder(platform::System& system, std::string_view key,
+                                 std::string_view fallback) {
+    return expand(user_dir_or(system.user_dirs_text(), key, fallback), system.real_home());
 }
 
 }  // namespace gyrolune::system

@@ -6,6 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "util/result.h"
+
+namespace gyrolune::platform {
+class System;
+}  // namespace gyrolune::platform
+
 namespace gyrolune::system {
 
 // The value of `XDG_<key>_DIR` in the text of a user-dirs.dirs file, as a "~" text that
@@ -18,5 +24,11 @@ std::optional<std::string> user_dir_from(std::string_view file_text, std::string
 // `key`'s folder from `file_text`, or `fallback` ("~/Desktop") when the file does not name one.
 std::string user_dir_or(std::string_view file_text, std::string_view key,
                         std::string_view fallback);
+
+// The one rule for a named folder of the user: `key`'s folder in the user's user-dirs.dirs, else
+// `fallback` ("~/Pictures"), with "~" the home folder from the user database (System::real_home),
+// never $HOME alone. Fails with "找不到个人文件夹" when there is no home to expand "~" against.
+Result<std::string> named_folder(platform::System& system, std::string_view key,
+                                 std::string_view fallback);
 
 }  // namespace gyrolune::system

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -218,16 +219,63 @@ int write_file_atomically(const std::string& path, std::string_view bytes) {
     return 0;
 }
 
-std::string copy_aside(const std::string& path, std::string_view bytes, int& error) {
-    const std::string folder = folder_of(path);
-    std::string name = name_of(path);
-    std::string extension;
-    if (const auto dot = name.rfind('.'); dot != std::string::npos && dot != 0) {
-        extension = name.substr(dot);
-        name.resize(dot);
+namespace {
+
+// "<folder>/<stem>.<tag>-<n><extension>" beside `path`.
+struct AsideNames {
+    AsideNames(const std::string& path, std::string_view tag) : folder(folder_of(path)) {
+        stem = name_of(path);
+        if (const auto dot = stem.rfind('.'); dot != std::string::npos && dot != 0) {
+            extension = stem.substr(dot);
+            stem.resize(dot);
+        }
+        stem += '.';
+        stem += tag;
     }
-    for (unsigned n = 1; n <= 100000; ++n) {
-        const std::string copy = joined(folder, name + ".invalid-" + std::to_string(n) + extension);
+    std::string nth(unsigned n) const {
+        return joined(folder, stem + "-" + std::to_string(n) + extension);
+    }
+    std::string folder, stem, extension;
+};
+
+constexpr unsigned kMostAside = 100000;
+
+}  // namespace
+
+std::string move_aside(const std::string& path, std::string_view tag, int& error) {
+    const AsideNames names(path, tag);
+    for (unsigned n = 1; n <= kMostAside; ++n) {
+        const std::string aside = names.nth(n);
+        // Never onto a file already there: a rename that refuses to replace, or, where the file
+        // system has none, a hard link (which never replaces) and then the old name taken away.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) {
+            error = errno;
+            return {};
+        }
+        if (::link(path.c_str(), aside.c_str()) != 0) {
+            if (errno == EEXIST) continue;
+            error = errno;
+            return {};
+        }
+        if (::unlink(path.c_str()) != 0) {
+            error = errno;
+            (void)::unlink(aside.c_str());
+            return {};
+        }
+        return aside;
+    }
+    error = EEXIST;
+    return {};
+}
+
+std::string copy_aside(const std::string& path, std::string_view bytes, int& error,
+                       std::string_view tag) {
+    const AsideNames names(path, tag);
+    for (unsigned n = 1; n <= kMostAside; ++n) {
+        const std::string copy = names.nth(n);
         // O_EXCL: an earlier copy is never overwritten, even by a second process racing this one.
         const int fd =
             ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);

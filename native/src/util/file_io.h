@@ -40,9 +40,16 @@ std::string resolve_link(const std::string& path);
 // success).
 int write_file_atomically(const std::string& path, std::string_view bytes);
 
-// Writes `bytes` to a new file beside `path`, "<stem>.invalid-<n><extension>" with the smallest n
-// whose name is free; an existing file is never overwritten. Answers the new file's path, or the
-// errno of the failure in `error` (the path is then empty).
-std::string copy_aside(const std::string& path, std::string_view bytes, int& error);
+// Writes `bytes` to a new file beside `path`, "<stem>.<tag>-<n><extension>" (tag "invalid":
+// "settings.invalid-1.json") with the smallest n whose name is free; an existing file is never
+// overwritten. Answers the new file's path, or the errno of the failure in `error` (the path is
+// then empty).
+std::string copy_aside(const std::string& path, std::string_view bytes, int& error,
+                       std::string_view tag = "invalid");
+
+// Renames `path` to the first free name of the same form, for a file too large to copy; an existing
+// file is never replaced. Answers the new path, or the errno in `error` (the path is then empty and
+// `path` is where it was).
+std::string move_aside(const std::string& path, std::string_view tag, int& error);
 
 }  // namespace gyrolune::util

@@ -150,7 +150,10 @@ class SessionRig : public ::testing::Test {
         g_setenv("DBUS_SYSTEM_BUS_ADDRESS",
                  ("unix:path=" + (root_ / "no-system-bus").string()).c_str(), TRUE);
         tools_ = platform::linux_system::make_tool_runner();
-        session_ = platform::build_session(*tools_);
+        session_ = platform::build_session(*tools_, [this]() -> Result<std::string> {
+            if (!pictures_) return fail("找不到个人文件夹");
+            return *pictures_;
+        });
     }
 
     void TearDown() override {
@@ -181,6 +184,7 @@ class SessionRig : public ::testing::Test {
     std::string saved_path_;
     std::optional<std::string> saved_system_bus_;
     std::unique_ptr<platform::ToolRunner> tools_;
+    std::optional<std::string> pictures_ = "/nonexistent/Pictures";  // what the session is told
     std::unique_ptr<platform::Session> session_;
 };
 
@@ -313,6 +317,23 @@ TEST_F(SessionRig, WithoutAPortalTheFirstInstalledToolTakesIt) {
     EXPECT_EQ(cancelled.error(), "gnome-screenshot: selection cancelled");
     EXPECT_EQ(args_of("maim"), "--select " + shot.value() + "\n--select " + again.value() + "\n")
         << "no second selector after a cancel";
+}
+
+// A tool's picture goes to the folder the session is told at that capture (the user's named
+// folder, by the rule the folder actions follow), never to one it works out itself.
+TEST_F(SessionRig, ToolCapturesGoToTheFolderTheSessionIsGiven) {
+    script("maim", "shift; : > \"$1\"");
+    pictures_ = (root_ / "图片").string();
+    auto shot = session_->capture_selection();
+    ASSERT_TRUE(shot.ok()) << shot.error();
+    EXPECT_EQ(fs::path(shot.value()).parent_path(), root_ / "图片");
+    EXPECT_TRUE(fs::exists(shot.value()));
+
+    pictures_.reset();
+    auto homeless = session_->capture_selection();
+    ASSERT_FALSE(homeless.ok());
+    EXPECT_NE(homeless.error().find("找不到个人文件夹"), std::string::npos) << homeless.error();
+    EXPECT_EQ(args_of("maim"), "--select " + shot.value() + "\n") << "no tool without a folder";
 }
 
 }  // namespace

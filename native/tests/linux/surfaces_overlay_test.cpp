@@ -209,7 +209,7 @@ TEST(OverlayOnX11, TheSummonShortcutShowsTheDialWhereThePointerIsAndGivesTheFocu
 
     app.run([&] {
         system = platform::build_system();
-        session = platform::build_session(system->tools());
+        session = platform::build_session(system->tools(), [] { return fail("没有图片文件夹"); });
         services.system = system.get();
         services.session = session.get();
         for (std::string_view w : surfaces::kWindowOrder)

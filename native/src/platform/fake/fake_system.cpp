@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "system/desktop_entry.h"
 #include "system/front.h"
 #include "system/texts.h"
 
@@ -134,6 +135,52 @@ void FakePicker::pick_path(PickDone done) {
         return;
     }
     pending.push_back(std::move(done));
+}
+
+std::optional<LaunchableEntry> FakeApps::launchable(const std::string& path) {
+    if (refused.count(path)) return std::nullopt;
+    const auto text = system::read_entry_file(path);
+    if (!text) return std::nullopt;
+    const auto entry = system::parse_desktop_entry(*text, env.languages);
+    if (!entry || entry->type != "Application" || entry->hidden) return std::nullopt;
+    return LaunchableEntry{entry->name, system::should_show(*entry, env.desktops)};
+}
+
+struct FakeFileWatcher::Watch : FileWatch {
+    Watch(FakeFileWatcher& owner, std::string path, std::function<void()> changed)
+        : owner(owner), path(std::move(path)), changed(std::move(changed)) {}
+    ~Watch() override {
+        std::lock_guard lock(owner.mutex_);
+        std::erase(owner.watches_, this);
+    }
+    FakeFileWatcher& owner;
+    std::string path;
+    std::function<void()> changed;
+};
+
+std::unique_ptr<FileWatch> FakeFileWatcher::watch_file(const std::string& path,
+                                                       std::function<void()> changed) {
+    auto watch = std::make_unique<Watch>(*this, path, std::move(changed));
+    std::lock_guard lock(mutex_);
+    watches_.push_back(watch.get());
+    return watch;
+}
+
+void FakeFileWatcher::file_changed(const std::string& path) {
+    std::vector<std::function<void()>> calls;
+    {
+        std::lock_guard lock(mutex_);
+        for (Watch* w : watches_)
+            if (w->path == path) calls.push_back(w->changed);
+    }
+    for (auto& call : calls) call();
+}
+
+std::vector<std::string> FakeFileWatcher::watched() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> paths;
+    for (Watch* w : watches_) paths.push_back(w->path);
+    return paths;
 }
 
 }  // namespace gyrolune::platform::fake

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,10 +91,14 @@ class FakeToolRunner : public ToolRunner {
     ToolOutcome run(const std::vector<std::string>& argv, std::chrono::milliseconds limit) override;
 };
 
+// Reads entries with the core's own desktop-entry reader, as a launcher that refuses exactly the
+// paths in `refused` (a missing TryExec program, say) and Hidden entries.
 class FakeApps : public Apps {
   public:
     AppEnvironment env;
+    std::set<std::string> refused;
     AppEnvironment environment() override { return env; }
+    std::optional<LaunchableEntry> launchable(const std::string& path) override;
 };
 
 class FakePicker : public Picker {
@@ -105,6 +110,21 @@ class FakePicker : public Picker {
     void present() override { ++presented; }
 };
 
+// Changes come when the test says so: file_changed(path) calls what watches that path, at once.
+class FakeFileWatcher : public FileWatcher {
+  public:
+    std::unique_ptr<FileWatch> watch_file(const std::string& path,
+                                          std::function<void()> changed) override;
+    void file_changed(const std::string& path);
+    // The paths watched at present, one entry per watch.
+    std::vector<std::string> watched();
+
+  private:
+    struct Watch;
+    std::mutex mutex_;
+    std::vector<Watch*> watches_;
+};
+
 class FakeSystem : public System {
   public:
     FakeAudio audio_fake;
@@ -114,6 +134,7 @@ class FakeSystem : public System {
     FakeToolRunner tools_fake;
     FakeApps apps_fake;
     FakePicker picker_fake;
+    FakeFileWatcher files_fake;
     std::string home = "/home/tester";
 
     Opener& opener() override { return opener_fake; }
@@ -123,6 +144,7 @@ class FakeSystem : public System {
     ToolRunner& tools() override { return tools_fake; }
     Apps& apps() override { return apps_fake; }
     Picker& picker() override { return picker_fake; }
+    FileWatcher& files() override { return files_fake; }
     std::string real_home() override { return home; }
     std::string user_dirs;  // what user_dirs_text() answers
     std::string user_dirs_text() override { return user_dirs; }

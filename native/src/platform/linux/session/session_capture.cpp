@@ -266,11 +266,6 @@ std::vector<const CaptureTool*> installed_capture_tools() {
     return found;
 }
 
-std::string pictures_folder() {
-    const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
-    return pictures && *pictures ? pictures : g_get_home_dir();
-}
-
 std::string new_capture_path(const std::string& folder) {
     std::time_t now = std::time(nullptr);
     std::tm local{};

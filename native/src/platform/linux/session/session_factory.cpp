@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "platform/linux/base/handles.h"
 #include "platform/linux/session/session_parts.h"
@@ -20,7 +21,8 @@ bool wayland_session() {
 
 class LinuxSession final : public Session {
   public:
-    explicit LinuxSession(ToolRunner& tools) : tools_(tools) {}
+    LinuxSession(ToolRunner& tools, PicturesFolder pictures)
+        : tools_(tools), pictures_(std::move(pictures)) {}
 
     bool can_post_keys() override {
         // Under Wayland, XTEST events reach only the X clients of the compatibility server.
@@ -56,20 +58,23 @@ class LinuxSession final : public Session {
         PortalCapture portal = capture_with_portal();
         if (portal.state == PortalCapture::State::saved) return portal.text;
         if (portal.state == PortalCapture::State::failed) return fail(portal.text);
-        auto tool = capture_with_tools(tools_, pictures_folder());
+        const Result<std::string> folder = pictures_();
+        if (!folder.ok()) return fail(portal.text + "; " + folder.error());
+        auto tool = capture_with_tools(tools_, folder.value());
         if (!tool.ok()) return fail(portal.text + "; " + tool.error());
         return tool;
     }
 
   private:
     ToolRunner& tools_;
+    PicturesFolder pictures_;
 };
 
 }  // namespace
 }  // namespace linux_session
 
-std::unique_ptr<Session> build_session(ToolRunner& tools) {
-    return std::make_unique<linux_session::LinuxSession>(tools);
+std::unique_ptr<Session> build_session(ToolRunner& tools, PicturesFolder pictures) {
+    return std::make_unique<linux_session::LinuxSession>(tools, std::move(pictures));
 }
 
 }  // namespace gyrolune::platform

@@ -51,8 +51,6 @@ std::vector<const CaptureTool*> installed_capture_tools();
 // that take a file name save into `folder` (created when it is missing).
 Result<std::string> capture_with_tools(ToolRunner& tools, const std::string& folder);
 
-// The user's pictures folder, else the home folder.
-std::string pictures_folder();
 // "{folder}/截图 2025-01-31 09.05.07.png", or with " 2", " 3", ... before ".png" when that name is
 // taken.
 std::string new_capture_path(const std::string& folder);

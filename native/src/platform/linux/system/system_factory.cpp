@@ -14,7 +14,8 @@ class LinuxSystem : public System {
           keys_(linux_system::make_keys()),
           front_(linux_system::make_front_app(*apps_)),
           tools_(linux_system::make_tool_runner()),
-          picker_(linux_system::make_picker(main_thread_)) {}
+          picker_(linux_system::make_picker(main_thread_)),
+          files_(linux_system::make_file_watcher()) {}
 
     Opener& opener() override { return *opener_; }
     Audio& audio() override { return *audio_; }
@@ -23,6 +24,7 @@ class LinuxSystem : public System {
     ToolRunner& tools() override { return *tools_; }
     Apps& apps() override { return *apps_; }
     Picker& picker() override { return *picker_; }
+    FileWatcher& files() override { return *files_; }
     std::string real_home() override { return linux_system::real_home(); }
     std::string user_dirs_text() override { return linux_system::user_dirs_text(); }
 
@@ -35,6 +37,7 @@ class LinuxSystem : public System {
     std::unique_ptr<FrontApp> front_;
     std::unique_ptr<ToolRunner> tools_;
     std::unique_ptr<Picker> picker_;
+    std::unique_ptr<FileWatcher> files_;
 };
 
 }  // namespace

@@ -92,7 +92,9 @@ class GioOpener : public Opener {
         if (std::optional<std::string> program = missing_entry_program(keys.get()))
             return fail(text::cannot_open(path, text::missing_program(*program)));
         Object<GAppInfo> app(G_APP_INFO(g_desktop_app_info_new_from_keyfile(keys.get())));
-        if (!app) return fail(text::cannot_open(path, text::kNotAnEntry));
+        // Hidden: deleted, by the desktop-entry rules, and so never listed (load_launchable_entry).
+        if (!app || g_desktop_app_info_get_is_hidden(G_DESKTOP_APP_INFO(app.get())))
+            return fail(text::cannot_open(path, text::kNotAnEntry));
         if (!launch(app.get())) {
             const bool in_terminal = g_key_file_get_boolean(
                 keys.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TERMINAL, nullptr);

@@ -6,7 +6,10 @@
 #include <string>
 #include <thread>
 
+#include "platform/linux/base/handles.h"
 #include "platform/system.h"
+
+typedef struct _GDesktopAppInfo GDesktopAppInfo;
 
 namespace gyrolune::platform::linux_system {
 
@@ -16,8 +19,14 @@ std::string real_home();
 // The text of XDG_CONFIG_HOME's (or the real home's .config) user-dirs.dirs; "" when unreadable.
 std::string user_dirs_text();
 
-// XDG_DATA_HOME (or the home's .local/share) and XDG_DATA_DIRS, each with "/applications".
+// XDG_DATA_HOME (or the home's .local/share) and XDG_DATA_DIRS, each with "/applications"; entries
+// read by GIO (load_launchable_entry).
 std::unique_ptr<Apps> make_apps();
+
+// The entry at `path` as GIO launches it: null when it is no regular file under the entry size
+// cap, GLib cannot parse it, GIO would not launch it (TryExec or Exec missing, no application) or
+// it is Hidden. Where the file lies is the caller's to check.
+handle::Object<GDesktopAppInfo> load_launchable_entry(const std::string& path);
 
 // libpulse: the default sink of the sound server (PipeWire's pulse server included).
 std::unique_ptr<Audio> make_audio();
@@ -38,6 +47,9 @@ std::unique_ptr<FrontApp> make_front_app(Apps& apps);
 
 // posix_spawnp with pipes and a time limit.
 std::unique_ptr<ToolRunner> make_tool_runner();
+
+// GIO file monitors, reporting on the main context.
+std::unique_ptr<FileWatcher> make_file_watcher();
 
 // GtkFileChooserDialog, answered from its response signal.
 std::unique_ptr<Picker> make_picker(std::thread::id main_thread);
