@@ -15,6 +15,7 @@ import { boot } from "./core/boot.js";
 import { label, isPreview } from "./core/bridge.js";
 import { hasDom } from "./core/dom.js";
 import { installErrorHooks } from "./core/error-hooks.js";
+import { overlay } from "./overlay/overlay.js";
 
 export { svgElement, GLASS_BUD } from "./dial-render.js";
 export { wait } from "./motion.js";
@@ -42,16 +43,16 @@ export { getDebugHints, slowFactor } from "./core/hints.js";
 export { currentSkin, paintBrandMarks, showOnly } from "./core/surface.js";
 export { onboarding } from "./core/tutorial-window.js";
 
-export {
+export const {
   dialRadii,
   getDialState,
   getInkState,
   getModeEpoch,
   setDialMode,
-} from "./overlay/state.js";
-export { arcGrowth, playDialGlass } from "./overlay/dial-glass.js";
-export { openDialAtCursor, renderDial } from "./overlay/dial-open.js";
-export {
+  arcGrowth,
+  playDialGlass,
+  openDialAtCursor,
+  renderDial,
   DIAL_EXIT_MS,
   activateSelected,
   applySelection,
@@ -59,16 +60,15 @@ export {
   showDialToast,
   switchMenu,
   updateSelection,
-} from "./overlay/dial-pick.js";
-export {
   INK_DISSOLVE_MS,
   handleStroke,
   hideGestureBadge,
   inkPush,
   inkReset,
   showGestureBadge,
-} from "./overlay/ink.js";
-export { LAUNCH_MARK_PACE, playLaunchHud } from "./overlay/launch-hud.js";
+  LAUNCH_MARK_PACE,
+  playLaunchHud,
+} = overlay;
 
 export { SAVE_TEXTS, setSaveStatus } from "./settings/toast.js";
 export { showPane } from "./settings/panes.js";

@@ -13,7 +13,21 @@ import { reducedMotion } from "../motion.js";
 import { glass } from "../core/glass-state.js";
 import { getDebugHints, slowFactor } from "../core/hints.js";
 import { currentSkin } from "../core/surface.js";
-import { currentRing, dial, dialRadii, overlayMode } from "./state.js";
+import {
+  currentRing,
+  dialCenter,
+  dialRadii,
+  overlayMode,
+  ringNodes,
+  selectedIndex,
+} from "./state.js";
+
+// The dial glass's growth (1: full size) and the number of its latest growth animation.
+let scale = 1;
+let latestRun = 0;
+
+/** The dial glass's growth now (1: full size). */
+export const glassScale = () => scale;
 
 /**
  * Grows (or shrinks) the dial glass from `from` to `to` over `duration` ms, one step per animation
@@ -22,18 +36,18 @@ import { currentRing, dial, dialRadii, overlayMode } from "./state.js";
  */
 export function playDialGlass(from, to, duration) {
   const length = duration * slowFactor();
-  dial.glassRun += 1;
-  const run = dial.glassRun;
+  latestRun += 1;
+  const run = latestRun;
   if (!hasGlassShape(currentSkin(), getDebugHints()) || !glass.isNative() || reducedMotion()) {
-    dial.glassScale = to;
+    scale = to;
     syncDialGlass();
     return;
   }
   const start = performance.now();
   const step = (now) => {
-    if (run !== dial.glassRun) return;
+    if (run !== latestRun) return;
     const t = length > 0 ? Math.min(1, Math.max(0, (now - start) / length)) : 1;
-    dial.glassScale = from + (to - from) * glassEase(t);
+    scale = from + (to - from) * glassEase(t);
     syncDialGlass();
     if (t < 1) requestAnimationFrame(step);
   };
@@ -41,12 +55,13 @@ export function playDialGlass(from, to, duration) {
 }
 
 /** How far the arc band is laid out at the current growth. */
-export const arcGrowth = () => arcGrowthAt(dial.glassScale);
+export const arcGrowth = () => arcGrowthAt(scale);
 
 /** Lays the dial's glass pieces out for the current ring, growth and selection. */
 export function syncDialGlass() {
   const skin = currentSkin();
-  if (overlayMode() !== "dial" || !dial.nodes || dialGlassKind(skin, getDebugHints()) === null) {
+  const nodes = ringNodes();
+  if (overlayMode() !== "dial" || !nodes || dialGlassKind(skin, getDebugHints()) === null) {
     glass.removeAll("dial");
     return;
   }
@@ -55,10 +70,10 @@ export function syncDialGlass() {
     hints: getDebugHints(),
     count: currentRing().length,
     radii: dialRadii(),
-    center: dial.center,
-    scale: dial.glassScale,
-    selected: dial.selected,
-    labelWidth: dial.nodes.hubLabel ? hubLabelWidth(dial.nodes.hubLabel) : null,
+    center: dialCenter(),
+    scale,
+    selected: selectedIndex(),
+    labelWidth: nodes.hubLabel ? hubLabelWidth(nodes.hubLabel) : null,
   });
   for (const piece of pieces) glass.set(piece.id, piece.rect, piece.options);
   glass.retain(

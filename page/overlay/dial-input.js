@@ -11,120 +11,125 @@ import {
 } from "../dial-render.js";
 import { invoke } from "../core/bridge.js";
 import { getSettings } from "../core/settings-store.js";
-import {
-  activateSelected,
-  applySelection,
-  dismiss,
-  switchMenu,
-  updateSelection,
-} from "./dial-pick.js";
-import { inkPush, inkReset } from "./ink.js";
-import { currentRing, currentShape, dial, overlayMode } from "./state.js";
-
-/** The Super key as the overlay saw it go down and up (some hosts report it only by key code). */
-export const superKeys = createSuperKeyTracker();
+import { applySelection, updateSelection } from "./ring.js";
+import { currentRing, currentShape, menuPath, overlayMode, selectedIndex } from "./state.js";
 
 const pointOf = (event) => ({ x: event.clientX, y: event.clientY });
 
-function onPointerDown(event) {
-  dial.pressMode = overlayMode();
-  if (dial.pressMode !== "dial" || event.button !== 0) return;
-  dial.pointerStart = pointOf(event);
-  dial.pointerState = { moved: false, travel: 0 };
-  inkReset({ fade: true, live: getSettings().interactionMode !== "point-and-click" });
-  updateSelection(dial.pointerStart);
-}
+/**
+ * The pointer and keys of one overlay's dial, over its `ink` (createInk), its picks (`pick`,
+ * createPick) and `dismiss()`. `bind()` installs the handlers (once, at boot); `pressMode()` is the
+ * mode the last pointer press began in; `superKeys` is the Super key as the overlay saw it go down
+ * and up (some hosts report it only by key code).
+ */
+export function createDialInput({ ink, pick, dismiss }) {
+  const superKeys = createSuperKeyTracker();
+  let pressMode = null;
+  // The press the dial saw, and how far its drag went.
+  let pointerStart = null;
+  let pointerState = { moved: false, travel: 0 };
 
-function onPointerMove(event) {
-  if (overlayMode() !== "dial") return;
-  const point = pointOf(event);
-  updateSelection(point);
-  if (!dial.pointerStart) return;
-  inkPush(point.x, point.y);
-  const travel = Math.hypot(point.x - dial.pointerStart.x, point.y - dial.pointerStart.y);
-  const threshold = effectiveDragThreshold(
-    getSettings().interactionMode,
-    getSettings().dragThreshold,
-  );
-  dial.pointerState = dragState(dial.pointerState, travel, threshold);
-}
-
-function onPointerUp(event) {
-  if (overlayMode() !== "dial" || event.button !== 0) return;
-  updateSelection(pointOf(event));
-  // A release whose press the dial never saw (it began before the dial opened) picks nothing.
-  if (!dial.pointerStart) return;
-  inkReset({ fade: true, live: false });
-  const marking = getSettings().interactionMode !== "point-and-click";
-  const threshold = effectiveDragThreshold(
-    getSettings().interactionMode,
-    getSettings().dragThreshold,
-  );
-  const { moved, travel } = dial.pointerState;
-  dial.pointerStart = null;
-  if (!moved) {
-    activateSelected();
-    return;
+  function onPointerDown(event) {
+    pressMode = overlayMode();
+    if (pressMode !== "dial" || event.button !== 0) return;
+    pointerStart = pointOf(event);
+    pointerState = { moved: false, travel: 0 };
+    ink.reset({ fade: true, live: getSettings().interactionMode !== "point-and-click" });
+    updateSelection(pointerStart);
   }
-  const intent = releaseIntent({
-    selected: dial.selected,
-    travel,
-    dragThreshold: threshold,
-    releaseToExecute: getSettings().releaseToExecute && marking,
-  });
-  const outcome = releaseOutcome(intent, dial.menuPath.length > 0 ? "sub" : "root");
-  if (outcome === "activate") activateSelected();
-  else if (outcome === "dismiss") dismiss();
-  else if (outcome === "root") switchMenu(dial.menuPath.slice(0, -1));
-}
 
-function onPointerCancel() {
-  if (!dial.pointerStart) return;
-  dial.pointerStart = null;
-  inkReset({ fade: true, live: false });
-}
-
-function onKeyDown(event) {
-  superKeys.observe(event);
-  // Super as the event flags it or as its key code showed it held (some hosts send only the code).
-  const command = event.metaKey === true || superKeys.held();
-  if (command && eventKey(event) === ",") {
-    invoke("show_surface", { surface: "settings" }).catch(() => {});
-    return;
+  function onPointerMove(event) {
+    if (overlayMode() !== "dial") return;
+    const point = pointOf(event);
+    updateSelection(point);
+    if (!pointerStart) return;
+    ink.push(point.x, point.y);
+    const travel = Math.hypot(point.x - pointerStart.x, point.y - pointerStart.y);
+    const threshold = effectiveDragThreshold(
+      getSettings().interactionMode,
+      getSettings().dragThreshold,
+    );
+    pointerState = dragState(pointerState, travel, threshold);
   }
-  if (overlayMode() !== "dial") return;
-  const key = dialKeyCommand(
-    {
-      key: event.key,
-      code: event.code,
-      shiftKey: event.shiftKey,
-      metaKey: command,
-      ctrlKey: event.ctrlKey,
-      altKey: event.altKey,
-    },
-    currentRing().length,
-    dial.selected,
-    { shape: currentShape() },
-  );
-  if (!key) return;
-  event.preventDefault();
-  if (key.type === "close") dismiss();
-  else if (key.type === "highlight") applySelection(key.index);
-  else if (key.type === "back") {
-    if (dial.menuPath.length > 0) switchMenu(dial.menuPath.slice(0, -1));
-  } else if (key.type === "activate") {
-    applySelection(key.index);
-    activateSelected();
-  }
-}
 
-/** Installs the dial's pointer and key handlers (once, at boot). */
-export function bindDial() {
-  window.addEventListener("pointerdown", onPointerDown);
-  window.addEventListener("pointermove", onPointerMove);
-  window.addEventListener("pointerup", onPointerUp);
-  window.addEventListener("pointercancel", onPointerCancel);
-  window.addEventListener("keydown", onKeyDown);
-  window.addEventListener("keyup", (event) => superKeys.observe(event));
-  window.addEventListener("blur", () => superKeys.reset());
+  function onPointerUp(event) {
+    if (overlayMode() !== "dial" || event.button !== 0) return;
+    updateSelection(pointOf(event));
+    // A release whose press the dial never saw (it began before the dial opened) picks nothing.
+    if (!pointerStart) return;
+    ink.reset({ fade: true, live: false });
+    const marking = getSettings().interactionMode !== "point-and-click";
+    const threshold = effectiveDragThreshold(
+      getSettings().interactionMode,
+      getSettings().dragThreshold,
+    );
+    const { moved, travel } = pointerState;
+    pointerStart = null;
+    if (!moved) {
+      pick.activateSelected();
+      return;
+    }
+    const intent = releaseIntent({
+      selected: selectedIndex(),
+      travel,
+      dragThreshold: threshold,
+      releaseToExecute: getSettings().releaseToExecute && marking,
+    });
+    const outcome = releaseOutcome(intent, menuPath().length > 0 ? "sub" : "root");
+    if (outcome === "activate") pick.activateSelected();
+    else if (outcome === "dismiss") dismiss();
+    else if (outcome === "root") pick.switchMenu(menuPath().slice(0, -1));
+  }
+
+  function onPointerCancel() {
+    if (!pointerStart) return;
+    pointerStart = null;
+    ink.reset({ fade: true, live: false });
+  }
+
+  function onKeyDown(event) {
+    superKeys.observe(event);
+    // Super as the event flags it or as its key code showed it held (some hosts send only the code).
+    const command = event.metaKey === true || superKeys.held();
+    if (command && eventKey(event) === ",") {
+      invoke("show_surface", { surface: "settings" }).catch(() => {});
+      return;
+    }
+    if (overlayMode() !== "dial") return;
+    const key = dialKeyCommand(
+      {
+        key: event.key,
+        code: event.code,
+        shiftKey: event.shiftKey,
+        metaKey: command,
+        ctrlKey: event.ctrlKey,
+        altKey: event.altKey,
+      },
+      currentRing().length,
+      selectedIndex(),
+      { shape: currentShape() },
+    );
+    if (!key) return;
+    event.preventDefault();
+    if (key.type === "close") dismiss();
+    else if (key.type === "highlight") applySelection(key.index);
+    else if (key.type === "back") {
+      if (menuPath().length > 0) pick.switchMenu(menuPath().slice(0, -1));
+    } else if (key.type === "activate") {
+      applySelection(key.index);
+      pick.activateSelected();
+    }
+  }
+
+  function bind() {
+    window.addEventListener("pointerdown", onPointerDown);
+    window.addEventListener("pointermove", onPointerMove);
+    window.addEventListener("pointerup", onPointerUp);
+    window.addEventListener("pointercancel", onPointerCancel);
+    window.addEventListener("keydown", onKeyDown);
+    window.addEventListener("keyup", (event) => superKeys.observe(event));
+    window.addEventListener("blur", () => superKeys.reset());
+  }
+
+  return { bind, pressMode: () => pressMode, superKeys };
 }

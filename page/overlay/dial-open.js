@@ -1,5 +1,5 @@
-// Opening and drawing the dial: where and which dial a summon asks for, the ring drawn at a path
-// and the hub's label.
+// Opening the dial for a summon: where and which dial it asks for, the hint below it, and the
+// ring drawn once both answers came; a window moved to another monitor lays it out again.
 
 import {
   FALLBACK_DIAL_MENU,
@@ -10,26 +10,23 @@ import {
   itemsInTurn,
   summonReply,
 } from "../model.js";
-import {
-  GLASS_BUD,
-  HINT_BOTTOM,
-  dialCenterFor,
-  drawRing,
-  hintBottomFor,
-  short2,
-  tickHubLabel,
-} from "../dial-render.js";
+import { HINT_BOTTOM, dialCenterFor, hintBottomFor } from "../dial-render.js";
 import { invoke, uiLog } from "../core/bridge.js";
 import { byId } from "../core/dom.js";
 import { getDebugHints } from "../core/hints.js";
 import { perf } from "../core/perf-marks.js";
 import { getSettings } from "../core/settings-store.js";
-import { currentSkin } from "../core/surface.js";
-import { glassPill, playDialGlass } from "./dial-glass.js";
-import { applySelection } from "./dial-pick.js";
-import { startFrameLoop } from "./frame-loop.js";
-import { cancelInkDismissal, hideGestureBadge, inkReset } from "./ink.js";
-import { currentRing, dial, dialRadii, flowBusy, overlayMode, setDialMode } from "./state.js";
+import { glassPill } from "./dial-glass.js";
+import { applySelection, renderDial } from "./ring.js";
+import {
+  currentRing,
+  dialCenter,
+  dialRadii,
+  flowBusy,
+  getModeEpoch,
+  overlayMode,
+  useDial,
+} from "./state.js";
 
 // The hint's keys as last logged: each new text is logged once, so a run can read what was shown.
 let loggedHint = "";
@@ -47,7 +44,7 @@ function showShortcutHint() {
 function placeHint(viewport) {
   const hint = byId("dialHint");
   if (!hint) return;
-  const bottom = hintBottomFor(dial.center, dialRadii().outer, viewport);
+  const bottom = hintBottomFor(dialCenter(), dialRadii().outer, viewport);
   hint.style.bottom = bottom === HINT_BOTTOM ? "" : `${bottom}px`;
 }
 
@@ -75,82 +72,66 @@ async function summonedDial() {
   }
 }
 
-/** Opens the dial for the current summon (a second opening while one runs is dropped). */
-export async function openDialAtCursor() {
-  if (dial.openingDial) return;
-  dial.openingDial = true;
-  try {
-    if (overlayMode() === "ink") return;
-    const openedIn = overlayMode();
-    // Both answers are asked for at once; the dial is laid out while the second is on its way.
-    const asked = summonPosition();
-    const activeAsked = summonedDial();
-    const position = await asked;
-    // Ink took over meanwhile, or the dial this opening is for closed or began to close (Escape
-    // pressed while a resize lays it out again): drawn now, it would come back.
-    const closed = openedIn === "dial" && overlayMode() !== "dial";
-    if (overlayMode() === "ink" || closed || flowBusy()) return;
-    const viewport = { width: window.innerWidth, height: window.innerHeight };
-    dial.center = dialCenterFor(position, viewport, dialRadii().outer);
-    dial.markerAngle = -Math.PI / 2;
-    dial.markerTarget = -Math.PI / 2;
-    dial.markerVisible = false;
-    startFrameLoop();
-    cancelInkDismissal();
-    hideGestureBadge();
-    inkReset({ fade: true, live: false });
-    setDialMode("dial");
-    const epoch = dial.epoch;
-    dial.renderedViewport = viewport;
-    placeHint(viewport);
-    showShortcutHint();
-    const active = await activeAsked;
-    if (dial.epoch !== epoch) return;
-    dial.activeDial = active;
-    const tag = byId("dialAppTag");
-    if (tag) {
-      tag.hidden = active.appName === null;
-      tag.textContent = active.appName === null ? "" : `${active.appName} 专属`;
+/**
+ * The opening of the dial of one overlay; `modes` (createModes) makes the change to the dial's mode.
+ * `openDialAtCursor()` opens the dial for the current summon (a second opening while one runs is
+ * dropped); `relayout()` opens it again if the window's size changed since it was laid out.
+ */
+export function createOpening({ modes }) {
+  let opening = false;
+  // The viewport the dial was last laid out for (null before the first opening).
+  let laidOut = null;
+
+  async function openDialAtCursor() {
+    if (opening) return;
+    opening = true;
+    try {
+      if (overlayMode() === "ink") return;
+      const openedIn = overlayMode();
+      // Both answers are asked for at once; the dial is laid out while the second is on its way.
+      const asked = summonPosition();
+      const activeAsked = summonedDial();
+      const position = await asked;
+      // Ink took over meanwhile, or the dial this opening is for closed or began to close (Escape
+      // pressed while a resize lays it out again): drawn now, it would come back.
+      const closed = openedIn === "dial" && overlayMode() !== "dial";
+      if (overlayMode() === "ink" || closed || flowBusy()) return;
+      const viewport = { width: window.innerWidth, height: window.innerHeight };
+      const epoch = modes.openDial(dialCenterFor(position, viewport, dialRadii().outer));
+      laidOut = viewport;
+      placeHint(viewport);
+      showShortcutHint();
+      const active = await activeAsked;
+      if (getModeEpoch() !== epoch) return;
+      useDial(active);
+      const tag = byId("dialAppTag");
+      if (tag) {
+        tag.hidden = active.appName === null;
+        tag.textContent = active.appName === null ? "" : `${active.appName} 专属`;
+      }
+      renderDial([]);
+      glassPill("hint", byId("dialHint"));
+      const select = getDebugHints().select === undefined ? NaN : Number(getDebugHints().select);
+      if (Number.isInteger(select) && select >= 0 && select < currentRing().length)
+        applySelection(select);
+      const app = active.appName === null ? "" : ` (${active.appName})`;
+      const center = dialCenter();
+      uiLog(
+        `dial rendered: ${currentRing().length} items${app} at ${Math.round(center.x)},${Math.round(center.y)}`,
+      );
+      perf().mark("dial rendered");
+    } finally {
+      opening = false;
     }
-    renderDial([]);
-    glassPill("hint", byId("dialHint"));
-    const select = getDebugHints().select === undefined ? NaN : Number(getDebugHints().select);
-    if (Number.isInteger(select) && select >= 0 && select < currentRing().length)
-      applySelection(select);
-    const app = active.appName === null ? "" : ` (${active.appName})`;
-    uiLog(
-      `dial rendered: ${currentRing().length} items${app} at ${Math.round(dial.center.x)},${Math.round(dial.center.y)}`,
-    );
-    perf().mark("dial rendered");
-  } finally {
-    dial.openingDial = false;
   }
-}
 
-/** Draws the ring at `path`, with no selection. */
-export function renderDial(path = []) {
-  const stage = byId("stage");
-  if (!stage) return;
-  dial.menuPath = [...path];
-  dial.selected = -1;
-  dial.markerVisible = false;
-  stage.replaceChildren();
-  byId("dialAnchor")?.setAttribute(
-    "transform",
-    `translate(${short2(dial.center.x)} ${short2(dial.center.y)})`,
-  );
-  const { inner, outer } = dialRadii();
-  dial.nodes = drawRing(stage, currentRing(), { inner, outer, skin: currentSkin() });
-  updateHubLabel(false);
-  playDialGlass(GLASS_BUD, 1, 300);
-}
+  // Only a window moved to another monitor redraws the dial; the fitting at summon time does not.
+  function relayout() {
+    // A dial on its way out or confirming a pick keeps its place until it has gone.
+    if (overlayMode() !== "dial" || !laidOut || flowBusy()) return;
+    if (window.innerWidth === laidOut.width && window.innerHeight === laidOut.height) return;
+    openDialAtCursor();
+  }
 
-/** The hub names the selected item, else "↩" in a submenu and "ESC" on the top ring. */
-export function updateHubLabel(tick) {
-  const nodes = dial.nodes;
-  if (!nodes) return;
-  const item = dial.selected >= 0 ? currentRing()[dial.selected] : null;
-  if (item) nodes.setHubLabel(item.label, true);
-  else nodes.setHubLabel(dial.menuPath.length > 0 ? "↩" : "ESC");
-  if (tick) tickHubLabel(nodes.hubLabel);
+  return { openDialAtCursor, relayout };
 }

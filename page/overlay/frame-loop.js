@@ -1,35 +1,34 @@
-// The frame loop: the ink and the selection marker, once per animation frame while the overlay
-// shows.
+// The frame loop: a registry of painters (the ink, the selection marker) that run once per
+// animation frame, in the order they joined, while the overlay shows.
 
-import { shortestAngleDelta } from "../model.js";
-import { reducedMotion } from "../motion.js";
-import { drawInk, setChanged } from "./ink.js";
-import { dial } from "./state.js";
-
-/** Makes sure exactly one frame loop runs (the web view drops it while the window is hidden). */
-export function startFrameLoop() {
-  if (dial.frameHandle) cancelAnimationFrame(dial.frameHandle);
-  dial.frameHandle = requestAnimationFrame(frame);
+/**
+ * A frame loop over `schedule` and `cancel` (the window's animation frames unless handed others).
+ * `join(paint)` adds a painter, called with the frame's time; `start()` makes sure exactly one loop
+ * runs (the web view drops it while the window is hidden, so every showing starts it again).
+ */
+export function createFrameLoop({
+  schedule = (step) => requestAnimationFrame(step),
+  cancel = (handle) => cancelAnimationFrame(handle),
+} = {}) {
+  const painters = [];
+  let handle = 0;
+  const frame = (now) => {
+    for (const paint of painters) paint(now);
+    handle = schedule(frame);
+  };
+  return {
+    join(paint) {
+      painters.push(paint);
+    },
+    start() {
+      if (handle) cancel(handle);
+      handle = schedule(frame);
+    },
+  };
 }
 
-function frame(now) {
-  drawInk(now);
-  turnMarker();
-  dial.frameHandle = requestAnimationFrame(frame);
-}
-
-/** The marker turns the short way towards the selection and settles; with reduced motion it jumps. */
-function turnMarker() {
-  const marker = dial.nodes?.marker;
-  if (!marker) return;
-  const delta = shortestAngleDelta(dial.markerAngle, dial.markerTarget);
-  dial.markerAngle = reducedMotion() ? dial.markerTarget : dial.markerAngle + delta * 0.28;
-  // Written only when it changes: an attribute set again, even to the same text, counts as a
-  // change of the element, and this runs on every frame while the overlay shows.
-  setChanged(
-    marker,
-    "transform",
-    `rotate(${((dial.markerAngle * 180) / Math.PI + 90).toFixed(2)})`,
-  );
-  marker.classList.toggle("is-visible", dial.markerVisible);
+// Writes an attribute only when its value changes: the web view repaints an SVG node on every
+// write, even of the same value, and the painters run every frame while the overlay shows.
+export function setChanged(node, name, value) {
+  if (node && node.getAttribute(name) !== value) node.setAttribute(name, value);
 }

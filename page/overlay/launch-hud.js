@@ -7,14 +7,22 @@ import { invoke, uiLog } from "../core/bridge.js";
 import { byId } from "../core/dom.js";
 import { glass } from "../core/glass-state.js";
 import { getSettings } from "../core/settings-store.js";
-import { dismiss } from "./dial-pick.js";
-import { dial, overlayMode, setDialMode, stopLaunchHudFollow } from "./state.js";
+import {
+  followLaunchHud,
+  followsLaunchHud,
+  getModeEpoch,
+  overlayMode,
+  stopLaunchHudFollow,
+} from "./state.js";
 
 /** Scales the brand mark's timings inside the launch notice (below 1: a quicker drawing). */
 export const LAUNCH_MARK_PACE = 0.55;
 
-/** Plays the launch notice when the settings allow it and the core agrees (once, at boot). */
-export async function maybeShowLaunchHud() {
+/**
+ * Plays the launch notice when the settings allow it and the core agrees (once, at boot); `modes`
+ * (createModes) shows it and closes the overlay after.
+ */
+export async function maybeShowLaunchHud(modes) {
   if (!getSettings().launchHud) return;
   let allowed;
   try {
@@ -23,7 +31,7 @@ export async function maybeShowLaunchHud() {
     allowed = false;
   }
   if (!allowed || overlayMode() !== "blank") return;
-  await playLaunchHud();
+  await playLaunchHud(modes);
 }
 
 function fillLaunchHudKeys() {
@@ -41,17 +49,16 @@ function fillLaunchHudKeys() {
 }
 
 /** The launch notice: the pill fades in with the brand mark, holds, fades out and the overlay closes. */
-export async function playLaunchHud() {
+export async function playLaunchHud(modes) {
   fillLaunchHudKeys();
-  setDialMode("hud");
+  const epoch = modes.showLaunchHud();
   uiLog("launch hud: playing");
-  const epoch = dial.epoch;
   const pill = document.querySelector("#launchHud .launch-hud-pill");
   for (const animation of pill?.getAnimations?.() ?? []) animation.cancel();
   stopLaunchHudFollow();
   // Followed, not measured once: the window was fitted to the screen just now.
   const following = pill ? glass.follow("hud", pill, { radius: 999 }) : null;
-  dial.hudFollow = following;
+  followLaunchHud(following);
   try {
     tweenTo(pill, { opacity: 0 }, { opacity: 1 }, { duration: LAUNCH_HUD_MS.fadeIn });
     const markSvg = pill?.querySelector(".launch-hud-mark .mark");
@@ -59,7 +66,7 @@ export async function playLaunchHud() {
       playMark(mountMark(markSvg), { delay: LAUNCH_HUD_MS.markDelay, pace: LAUNCH_MARK_PACE });
     await wait(launchHudHold(reducedMotion()));
     // A summoned dial or a stroke owns the overlay now.
-    if (dial.epoch !== epoch) return;
+    if (getModeEpoch() !== epoch) return;
     const fadeOut = tweenTo(
       pill,
       { opacity: 1 },
@@ -71,9 +78,9 @@ export async function playLaunchHud() {
     } catch {
       // An interrupted fade ends the notice all the same.
     }
-    if (dial.epoch !== epoch) return;
-    dismiss();
+    if (getModeEpoch() !== epoch) return;
+    modes.dismiss();
   } finally {
-    if (following && dial.hudFollow === following) stopLaunchHudFollow();
+    if (followsLaunchHud(following)) stopLaunchHudFollow();
   }
 }
