@@ -80,35 +80,56 @@ TEST_F(SettingsWatch, TheAppsOwnWritesAndUnchangedFilesAreNotReadAgain) {
     EXPECT_EQ(stored().skin, "paper") << "no longer watched";
 }
 
-// As at start: what validation refuses gives the defaults (the edit is kept beside before the
-// file is written again), a shortcut that cannot be registered stays marked unregistered.
-TEST_F(SettingsWatch, AnEditIsRepairedAsAtStart) {
+// As at start: a skin outside the five is repaired, a shortcut that cannot be registered stays
+// marked unregistered. An edit that cannot be used at all is not taken in: the running settings
+// stay and the file is left for the user to mend (an editor saving half an edit must not throw the
+// dials away); the next save keeps it beside before replacing it.
+TEST_F(SettingsWatch, AnEditIsRepairedAsAtStartAndAnUnusableOneLeavesTheSettingsAsTheyWere) {
     write(file(), settings::serialize_pretty(settings::default_settings()));
     start();
 
     settings::Settings held = settings::default_settings();
     held.shortcut = "Control+Option+J";
     service().refuse(testing::accelerator("Control+Option+J"));
-    edit_outside(settings::serialize_pretty(held));
+    settings::Settings chrome = held;
+    chrome.skin = "chrome";  // not one of the five: "liquid"
+    edit_outside(settings::serialize_pretty(chrome));
     EXPECT_EQ(stored(), held);
     EXPECT_FALSE(flag());
+    EXPECT_EQ(read(file()), settings::serialize_pretty(held));
 
-    settings::Settings bad = held;
-    bad.skin = "chrome";  // not one of the five: "liquid"
-    bad.deadZone = 100;   // out of range: the defaults whole
-    const std::string bad_file = settings::serialize_pretty(bad);
-    edit_outside(bad_file);
-    EXPECT_EQ(stored(), settings::default_settings());
-    EXPECT_EQ(read(file()), settings::serialize_pretty(settings::default_settings()));
+    settings::Settings out_of_range = held;
+    out_of_range.deadZone = 100;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } unusable[] = {
+        {"out of range", settings::serialize_pretty(out_of_range)},
+        {"cut short", settings::serialize_pretty(out_of_range).substr(0, 40)},
+        {"emptied", ""},
+    };
+    for (const auto& c : unusable) {
+        SCOPED_TRACE(c.what);
+        host().clear_records();
+        edit_outside(c.bytes);
+        EXPECT_EQ(stored(), held);
+        EXPECT_TRUE(settings_events().empty());
+        EXPECT_EQ(read(file()), c.bytes) << "left for the user to mend";
+        EXPECT_NE(read(log_file()).find("the running settings stay"), std::string::npos);
+    }
+
+    edit_outside(unusable[0].bytes);
+    ASSERT_TRUE(update(R"({"launchHud":false})").ok());
+    held.launchHud = false;
+    EXPECT_EQ(read(file()), settings::serialize_pretty(held));
     EXPECT_EQ(folder_entries(),
               (std::vector<std::string>{"settings.invalid-1.json", "settings.json"}));
-    EXPECT_EQ(read(folder() / "settings.invalid-1.json"), bad_file);
+    EXPECT_EQ(read(folder() / "settings.invalid-1.json"), unusable[0].bytes);
 
-    // A file taken away reads as the defaults, which are already in place: nothing more happens.
-    host().clear_records();
+    // A file taken away reads as the defaults, as at start.
     std::filesystem::remove(file());
     system.files_fake.file_changed(file().string());
-    EXPECT_TRUE(settings_events().empty());
+    EXPECT_EQ(stored(), settings::default_settings());
 }
 
 // A save that comes before the watcher has taken in an outside edit would overwrite it unseen.

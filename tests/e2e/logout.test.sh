@@ -29,6 +29,10 @@ for run in $(seq "$runs"); do
         export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$session/bus")
         openbox --sm-disable >"$session/openbox.log" 2>&1 &
         echo $! >"$session/wm.pid"
+        # A panel's tray on this session's bus, so that the program shows its item.
+        "$E2E_STAND_IN" tray >"$session/tray.out" 2>&1 &
+        echo $! >"$session/tray.pid"
+        wait_until "the tray stand-in on the bus" grep -qx ready "$session/tray.out"
         TMPDIR=$session/tmp exec "$E2E_PROGRAM" 2>"$E2E_WORK/app-$run.err" >/dev/null
     ) &
     app=$!
@@ -36,6 +40,8 @@ for run in $(seq "$runs"); do
     wait_until "the window manager" test -s "$session/wm.pid"
     wm=$(cat "$session/wm.pid")
     E2E_PIDS+=("$wm")
+    wait_until "the tray stand-in" test -s "$session/tray.pid"
+    E2E_PIDS+=("$(cat "$session/tray.pid")")
     wait_for_log "app-$run" "CGEventTap created OK"
     wait_for_log "app-$run" "tray registered: true"
     wait_until "the menu-bar image" bash -c "compgen -G '$session/tmp/gyrolune-tray-*/icon-*.png' >/dev/null"

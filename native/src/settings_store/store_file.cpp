@@ -219,11 +219,31 @@ std::optional<settings::Settings> reload_changed_settings(const app::AppHandle& 
         return std::nullopt;
     const std::optional<std::string> bytes = held_bytes(file);
     if (!known_files().differs(target, bytes)) return std::nullopt;  // this program's own write
+    // A file taken away is the defaults, as at start.
+    if (file.state == FileValue::State::missing) {
+        known_files().remember(target, bytes);
+        return settings::default_settings();
+    }
+    // An edit that cannot be used (one the reader refuses, or that validation would reset) is
+    // not taken in: the running settings stay, so a half-typed edit saved from an editor does not
+    // throw the user's dials away. The file is left as it is for the user to mend; it is not
+    // remembered, so the next save keeps it beside before replacing it.
+    std::string why = file.why;
+    if (file.state == FileValue::State::parsed) {
+        const Status valid = settings::validate_settings(with_known_skin(file.value), app.app_form);
+        if (!valid.ok()) why = valid.error();
+    }
+    if (!why.empty()) {
+        gesture::log_line("settings file changed by another program could not be used (" +
+                          utf8::escape_control(why) + "); the running settings stay");
+        const std::string told =
+            "GyroLune: 设置文件的改动用不了（" + utf8::escape_control(why) + "），仍用原来的设置\n";
+        std::fputs(told.c_str(), stderr);
+        return std::nullopt;
+    }
     known_files().remember(target, bytes);
-    const settings::Settings loaded = file.state == FileValue::State::parsed
-                                          ? std::move(file.value)
-                                          : settings::default_settings();
-    settings::Settings repaired = safe_settings(loaded.clone(), app.app_form);
+    const settings::Settings loaded = std::move(file.value);
+    settings::Settings repaired = with_known_skin(loaded.clone());
     if (!(repaired == loaded)) (void)persist_settings(app, repaired);
     return repaired;
 }
