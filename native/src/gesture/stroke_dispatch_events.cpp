@@ -45,10 +45,13 @@ void begin(app::AppHandle& app, const StrokeServices& services, StrokeProgress& 
          stroke = progress.stroke]() mutable { show(app, std::move(ink), stroke); });
 }
 
-void move(app::AppHandle& app, const StrokeProgress& progress, const StrokeEvent::Move& m) {
+void move(app::AppHandle& app, const StrokeServices& services, const StrokeProgress& progress,
+          const StrokeEvent::Move& m) {
     // Another stroke's ink may still be on screen: the pad's points must not join it.
     if (progress.on_pad) return;
     app::emit_gesture_stroke(app.host(), StrokePayload::move(m.point).serialize());
+    if (progress.ink_shown && services.ink.follow_ink)
+        services.ink.follow_ink(app, m.point, progress.stroke);
 }
 
 void end(app::AppHandle& app, const StrokeServices& services, StrokeProgress& progress,
@@ -110,7 +113,7 @@ void handle_stroke_event(app::AppHandle& app, const StrokeServices& services,
     if (const auto* b = std::get_if<StrokeEvent::Begin>(&event.step)) {
         begin(app, services, progress, *b);
     } else if (const auto* m = std::get_if<StrokeEvent::Move>(&event.step)) {
-        move(app, progress, *m);
+        move(app, services, progress, *m);
     } else if (const auto* e = std::get_if<StrokeEvent::End>(&event.step)) {
         end(app, services, progress, *e);
     }

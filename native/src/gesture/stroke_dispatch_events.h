@@ -29,6 +29,9 @@ struct InkSurface {
     // Stroke worker thread, at the end of every stroke whose end reaches the page: arms the
     // watchdog that hides the ink of `stroke` should the page fail to dismiss it. Must not block.
     std::function<void(app::AppHandle&, StrokeId stroke)> start_watchdog;
+    // Stroke worker thread, at every further point of a stroke whose ink is shown: lets the
+    // overlay follow the stroke onto the monitors it crosses. Must not block. May be empty.
+    std::function<void(app::AppHandle&, InkPoint point, StrokeId stroke)> follow_ink;
 };
 
 // Runs an action id on the main thread: the outcome text, or the error text.

@@ -15,7 +15,8 @@ namespace gyrolune::surfaces {
 using platform::kMainWindow;
 
 void show_ink_overlay(app::AppHandle& app, const app::Services& services, InkGeneration& generation,
-                      std::vector<gesture::InkPoint> ink, gesture::StrokeId stroke) {
+                      std::vector<gesture::InkPoint> ink, gesture::StrokeId stroke,
+                      InkReach* reach) {
     if (!window_exists(app, kMainWindow)) return;
     bool dial_open = false;
     {
@@ -40,6 +41,7 @@ void show_ink_overlay(app::AppHandle& app, const app::Services& services, InkGen
         origin = {monitor->position.x / monitor->scale_factor,
                   monitor->position.y / monitor->scale_factor};
     }
+    if (reach && monitor) reach->shown(stroke, ink, *monitor);
     // The page hears of the stroke before the window moves, so it draws the ink at once.
     app::emit_gesture_stroke(host,
                              gesture::StrokePayload::begin(std::move(ink), origin).serialize());
@@ -80,11 +82,18 @@ void force_hide_ink(app::AppHandle& app, const app::Services& services,
 
 gesture::InkSurface make_ink_surface(const app::Services& services) {
     auto generation = std::make_shared<InkGeneration>();
+    auto reach = std::make_shared<InkReach>();
     gesture::InkSurface surface;
-    surface.show_ink_overlay = [services, generation](app::AppHandle& app,
-                                                      std::vector<gesture::InkPoint> ink,
-                                                      gesture::StrokeId stroke) {
-        show_ink_overlay(app, services, *generation, std::move(ink), stroke);
+    surface.show_ink_overlay = [services, generation, reach](app::AppHandle& app,
+                                                             std::vector<gesture::InkPoint> ink,
+                                                             gesture::StrokeId stroke) {
+        show_ink_overlay(app, services, *generation, std::move(ink), stroke, reach.get());
+    };
+    surface.follow_ink = [reach](app::AppHandle& app, gesture::InkPoint point,
+                                 gesture::StrokeId stroke) {
+        if (!reach->add(stroke, point)) return;
+        app.host().run_on_main(
+            [app, reach, stroke]() mutable { widen_ink_overlay(app, *reach, stroke); });
     };
     surface.start_watchdog = [services, generation](app::AppHandle& app, gesture::StrokeId stroke) {
         watchdog_hide_ink(app, services, generation, stroke);

@@ -16,6 +16,7 @@
 #include "app/handle.h"
 #include "app/services.h"
 #include "gesture/stroke_dispatch_events.h"
+#include "surfaces/ink_reach.h"
 
 namespace gyrolune::surfaces {
 
@@ -41,9 +42,11 @@ class InkGeneration {
 
 // Main thread. Shows main as the ink of `stroke` and sends the "begin" stroke event with the ink
 // points and the logical top-left of the monitor under the pointer; when the dial is showing, logs
-// that the ink yields and does nothing else. Without a main window the points are dropped.
+// that the ink yields and does nothing else. Without a main window the points are dropped. `reach`,
+// when given, learns the monitor the ink was laid over, to follow the stroke beyond it.
 void show_ink_overlay(app::AppHandle& app, const app::Services& services, InkGeneration& generation,
-                      std::vector<gesture::InkPoint> ink, gesture::StrokeId stroke);
+                      std::vector<gesture::InkPoint> ink, gesture::StrokeId stroke,
+                      InkReach* reach = nullptr);
 
 // Any thread; does not block. Starts one thread that, 2.5 s later, hands force_hide_ink for
 // `stroke` to the main thread when the overlay is still in the ink or notice mode.
@@ -61,7 +64,8 @@ void force_hide_ink(app::AppHandle& app, const app::Services& services,
                     const InkGeneration& generation, gesture::StrokeId stroke);
 
 // The ink surface the stroke handler drives, sharing one generation between showing and the
-// watchdogs. The services are copied.
+// watchdogs, and one reach between showing and following the stroke across monitors. The services
+// are copied.
 gesture::InkSurface make_ink_surface(const app::Services& services);
 
 }  // namespace gyrolune::surfaces
