@@ -24,6 +24,7 @@ export {
   FALLBACK_ACTIONS,
   PREVIEW_PERMISSION_KEY,
   PREVIEW_SETTINGS_KEY,
+  PREVIEW_TRAY_KEY,
 } from "./core/preview-host.js";
 /** The preview's command function over a storage (see core/preview-host.js); preview builds only. */
 export const createPreviewHost = (PREVIEW_BUILD && previewHostFactory) || undefined;

@@ -149,6 +149,15 @@ export {
   updateInfo,
 } from "./model/updates.js";
 export { loginItemView } from "./model/login-item.js";
+export {
+  SETTINGS_COMMAND,
+  SHORTCUT_BIND_HELP,
+  TOGGLE_DIAL_COMMAND,
+  launchNoticeCopy,
+  startPaneNote,
+  trayCallout,
+  trayReach,
+} from "./model/reach-copy.js";
 export { STEP_INDEX, TUTORIAL_STEPS, tutorialCopy, tutorialStep } from "./model/tutorial-copy.js";
 export {
   CURSOR_PATH,

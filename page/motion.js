@@ -207,9 +207,11 @@ export const LAUNCH_HUD_MS = Object.freeze({
   markDelay: 120,
   hold: 2400,
   reducedHold: 1800,
+  // A notice that names commands to run is read, not glanced at.
+  readHold: 6500,
   fadeOut: 200,
 });
 
-/** How long the launch notice holds before it fades out. */
-export const launchHudHold = (reduced) =>
-  reduced ? LAUNCH_HUD_MS.reducedHold : LAUNCH_HUD_MS.hold;
+/** How long the launch notice holds before it fades out (`toRead`: it names commands). */
+export const launchHudHold = (reduced, toRead = false) =>
+  toRead ? LAUNCH_HUD_MS.readHold : reduced ? LAUNCH_HUD_MS.reducedHold : LAUNCH_HUD_MS.hold;

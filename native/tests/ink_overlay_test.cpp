@@ -178,6 +178,7 @@ TEST_F(LaunchHud, RefusedWithoutChangingAnything) {
         bool launch_hud;
         bool tutorial_completed;
         std::uint8_t mode;
+        bool dial_waiting = false;
     };
     const Case cases[] = {
         {"asked by settings", "settings", true, true, app::kOverlayNothing},
@@ -185,6 +186,8 @@ TEST_F(LaunchHud, RefusedWithoutChangingAnything) {
         {"tutorial not completed", "main", true, false, app::kOverlayNothing},
         {"over ink", "main", true, true, app::kOverlayInkOrNotice},
         {"over the dial", "main", true, true, app::kOverlayDial},
+        // A start made by gyrolune --toggle-dial: the dial waits for the page, the notice yields.
+        {"a dial waiting", "main", true, true, app::kOverlayNothing, true},
     };
     for (const Case& c : cases) {
         {
@@ -193,6 +196,7 @@ TEST_F(LaunchHud, RefusedWithoutChangingAnything) {
             s->tutorialCompleted = c.tutorial_completed;
         }
         t.state.overlay_state.set(c.mode);
+        t.state.overlay_page_ready.lock()->dial_waiting = c.dial_waiting;
         t.host().clear_records();
         EXPECT_EQ(ask(c.window).value(), "false") << c.name;
         EXPECT_FALSE(t.state.launch_hud_shown.get()) << c.name;
@@ -206,6 +210,7 @@ TEST_F(LaunchHud, RefusedWithoutChangingAnything) {
         s->tutorialCompleted = true;
     }
     t.state.overlay_state.set(app::kOverlayNothing);
+    t.state.overlay_page_ready.lock()->dial_waiting = false;
     EXPECT_EQ(ask().value(), "true");
 }
 

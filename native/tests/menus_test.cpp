@@ -171,6 +171,8 @@ TEST(Menus, ALaunchRequestDoesWhatItsOptionSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("request \"") + c.request + "\"");
         Started a;
+        // The overlay's page listens (a running instance's has long since).
+        ASSERT_TRUE(a.app.call("page_ready").ok());
         std::vector<unsigned long> toggles;
         const OverlayToggle toggle = [&](app::AppHandle& on, unsigned long time) {
             toggles.push_back(time);

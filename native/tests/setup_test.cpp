@@ -330,30 +330,40 @@ TEST(Setup, WithoutATrayTheLogSaysWhyAndANotificationSaysHowToReachGyroLune) {
         bool shortcut_taken;
         std::string log_line;
         std::vector<std::string> notifications;
+        std::string reach;  // the page's tray_status
     };
     const std::string reach =
         "GyroLune 在后台运行 | 这个桌面没有系统托盘，看不到 GyroLune 的图标。"
         "打开设置：运行 gyrolune --settings。";
     const std::vector<Case> cases = {
-        {"a tray", std::nullopt, true, false, "tray registered: true\n", {}},
+        {"a tray",
+         std::nullopt,
+         true,
+         false,
+         "tray registered: true\n",
+         {},
+         R"({"tray":true,"notified":false})"},
         {"no tray",
          "no host",
          true,
          false,
          "tray registered: false (no host)\nno tray: told by a notification\n",
-         {reach + "召唤转盘：按 Shift+Super+D。"}},
+         {reach + "召唤转盘：按 Super+Shift+D。"},
+         R"({"tray":false,"notified":true})"},
         {"no tray, shortcut taken",
          "no host",
          true,
          true,
          "no tray: told by a notification\n",
-         {reach + "召唤转盘：运行 gyrolune --toggle-dial。"}},
+         {reach + "召唤转盘：运行 gyrolune --toggle-dial。"},
+         R"({"tray":false,"notified":true})"},
         {"no tray, no notification server",
          "no host",
          false,
          false,
          "tray registered: false (no host)\nno tray: no notification server\n",
-         {}},
+         {},
+         R"({"tray":false,"notified":false})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,6 +378,9 @@ TEST(Setup, WithoutATrayTheLogSaysWhyAndANotificationSaysHowToReachGyroLune) {
         const std::string log = rig.log();
         EXPECT_NE(log.find(c.log_line), std::string::npos) << log;
         EXPECT_EQ(rig.host().notifications(), c.notifications);
+        const Result<std::string> reach = rig.app.call("tray_status");
+        ASSERT_TRUE(reach.ok()) << reach.error();
+        EXPECT_EQ(reach.value(), c.reach);
     }
 }
 

@@ -3,7 +3,7 @@
 // window.
 
 import { formatShortcut } from "../model.js";
-import { label, listen, uiLog } from "./bridge.js";
+import { invoke, label, listen, uiLog } from "./bridge.js";
 import { glass } from "./glass-state.js";
 import { applyPageHints, getDebugHints, loadDebugHints } from "./hints.js";
 import { createPerfMarks, perfHintOn, setPerfMarks } from "./perf-marks.js";
@@ -24,7 +24,10 @@ function onSettingsUpdated({ payload }) {
   }
 }
 
-/** Boots the window's surface; settles when it is wired (a failure is the caller's to log). */
+/**
+ * Boots the window's surface; settles when it is wired (a failure is the caller's to log), and
+ * then tells the core that the page listens: a summon that came before waits for this.
+ */
 export async function boot() {
   // Three answers that do not depend on each other: asked for at once, not one after another.
   await Promise.all([loadSettings(), glass.init(), loadDebugHints()]);
@@ -36,4 +39,5 @@ export async function boot() {
   if (label === "settings") await wireSettings();
   else if (label === "tutorial") await wireTutorial();
   else await wireOverlay();
+  await invoke("page_ready", {}).catch(() => {});
 }

@@ -24,6 +24,8 @@ export const FALLBACK_ACTIONS = Object.freeze(
 export const PREVIEW_SETTINGS_KEY = "gyrolune-settings";
 /** The storage key of the preview's permission answer (a partial `permission_status` record). */
 export const PREVIEW_PERMISSION_KEY = "gyrolune-preview-permission";
+/** The storage key of the preview's tray answer (a partial `tray_status` record). */
+export const PREVIEW_TRAY_KEY = "gyrolune-preview-tray";
 const PREVIEW_BUNDLE_PREFIX = "dev.gyrolune.preview";
 
 /** Tells a circle from anything else, so both branches of the practice flows work in a browser. */
@@ -113,6 +115,14 @@ export function createPreviewHost(getStorage) {
     return plainObject(stored) ? { ...base, ...stored } : base;
   }
 
+  // A desktop with a tray unless the stored answer says otherwise ({"tray":false} previews a
+  // desktop without one).
+  function trayStatus() {
+    const stored = read(PREVIEW_TRAY_KEY);
+    const base = { tray: true, notified: false };
+    return plainObject(stored) ? { ...base, ...stored } : base;
+  }
+
   return async function previewCommand(command, args = {}) {
     const a = plainObject(args) ? args : {};
     switch (command) {
@@ -150,6 +160,8 @@ export function createPreviewHost(getStorage) {
         return "~/.local/state/gyrolune/gyrolune-gesture.log";
       case "permission_status":
         return permissionStatus();
+      case "tray_status":
+        return trayStatus();
       case "summon_pos":
         return [-1, -1];
       default:

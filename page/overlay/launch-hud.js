@@ -1,12 +1,11 @@
 // The launch notice: the pill with the summon shortcut and the brand mark, shown once at start.
 
-import { keysRun, shortcutKeys } from "../model.js";
 import { LAUNCH_HUD_MS, launchHudHold, reducedMotion, tweenTo, wait } from "../motion.js";
 import { mountMark, playMark } from "../brand-mark.js";
 import { invoke, uiLog } from "../core/bridge.js";
-import { byId } from "../core/dom.js";
 import { glass } from "../core/glass-state.js";
 import { getSettings } from "../core/settings-store.js";
+import { fillLaunchNotice } from "./launch-copy.js";
 import {
   followLaunchHud,
   followsLaunchHud,
@@ -34,23 +33,13 @@ export async function maybeShowLaunchHud(modes) {
   await playLaunchHud(modes);
 }
 
-function fillLaunchHudKeys() {
-  const keys = byId("launchHudKeys");
-  if (!keys) return;
-  const caps = shortcutKeys(getSettings().shortcut).map((key) => {
-    const kbd = document.createElement("kbd");
-    kbd.textContent = key;
-    return kbd;
-  });
-  const word = document.createElement("span");
-  word.textContent = "召唤";
-  keys.replaceChildren(...caps, word);
-  uiLog(`launch hud keys: ${keysRun(caps.map((kbd) => kbd.textContent))}`);
-}
-
 /** The launch notice: the pill fades in with the brand mark, holds, fades out and the overlay closes. */
 export async function playLaunchHud(modes) {
-  fillLaunchHudKeys();
+  const asked = getModeEpoch();
+  const copy = await fillLaunchNotice();
+  // A dial or a stroke that came while the notice asked for its words owns the overlay; a notice
+  // played again meanwhile starts over.
+  if (getModeEpoch() !== asked && !["blank", "hud"].includes(overlayMode())) return;
   const epoch = modes.showLaunchHud();
   uiLog("launch hud: playing");
   const pill = document.querySelector("#launchHud .launch-hud-pill");
@@ -64,7 +53,7 @@ export async function playLaunchHud(modes) {
     const markSvg = pill?.querySelector(".launch-hud-mark .mark");
     if (markSvg)
       playMark(mountMark(markSvg), { delay: LAUNCH_HUD_MS.markDelay, pace: LAUNCH_MARK_PACE });
-    await wait(launchHudHold(reducedMotion()));
+    await wait(launchHudHold(reducedMotion(), copy.long));
     // A summoned dial or a stroke owns the overlay now.
     if (getModeEpoch() !== epoch) return;
     const fadeOut = tweenTo(

@@ -11,6 +11,7 @@ import { invoke } from "../core/bridge.js";
 import { byId } from "../core/dom.js";
 import { getSettings } from "../core/settings-store.js";
 import { refreshLoginItem } from "./login-item.js";
+import { paintBindHelp, refreshReach } from "./reach.js";
 import { settingsWindow } from "./state.js";
 import { setSaveStatus } from "./toast.js";
 
@@ -50,6 +51,7 @@ function paintShortcutStatus() {
   const registered = settingsWindow.status.shortcutRegistered;
   note.textContent = registered ? SHORTCUT_STATUS.registered : SHORTCUT_STATUS.missing;
   note.classList.toggle("error", !registered);
+  paintBindHelp(registered);
 }
 
 /**
@@ -72,9 +74,12 @@ export async function showLogPath() {
   if (line) line.textContent = "找不到个人文件夹，诊断日志没有写到文件里。";
 }
 
-/** Repaints the permission pane, the sidebar's gesture status and the shortcut status line. */
-export async function refreshPermissions() {
+/**
+ * Repaints the permission pane, the sidebar's gesture status, the shortcut status line and what
+ * follows the tray.
+ */ export async function refreshPermissions() {
   refreshLoginItem();
+  refreshReach();
   let reply;
   try {
     reply = await invoke("permission_status", {});

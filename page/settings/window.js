@@ -22,6 +22,7 @@ import { renderKeycapPickers, renderModifierOptions } from "./keycaps.js";
 import { bindLoginItem } from "./login-item.js";
 import { bindPaneNav, showPane } from "./panes.js";
 import { openPermissionSettings, refreshPermissions, showLogPath } from "./permissions.js";
+import { bindReach } from "./reach.js";
 import { applySettings, setSaveRedraws } from "./save.js";
 import { markActiveSkin, renderSkinCategories, renderSkinGallery } from "./skins.js";
 import { settingsWindow } from "./state.js";
@@ -123,6 +124,7 @@ export async function wireSettings() {
   bindFocusRestyle(byId("settingsSurface"));
   bindLoginItem();
   bindUpdates();
+  bindReach();
   refreshPermissions();
   await listen("surface-opened", ({ payload }) => {
     if (payload !== "settings") return;

@@ -3,7 +3,7 @@
 // poll that paints the core's permission answer into the sketch, the text column's rows and the
 // next button.
 
-import { TUTORIAL_STEPS, permissionView } from "../model.js";
+import { TUTORIAL_STEPS, permissionView, trayCallout, trayReach } from "../model.js";
 import { svgElement } from "../dial-render.js";
 import { SPRING, springTo } from "../motion.js";
 import { logoMarkup } from "../brand-mark.js";
@@ -30,7 +30,10 @@ export function permissionScene() {
     minute: "2-digit",
     hour12: false,
   });
-  // A desktop panel of no desktop in particular: the launcher, two window buttons, the tray.
+  // A desktop panel of no desktop in particular: the launcher, two window buttons, the tray (its
+  // icon only where this desktop has a tray, `paintTray`).
+  const callout = h("span", { class: "ob-callout glass-capsule", text: trayCallout(null) });
+  const tray = h("span", { class: "ob-tray" }, icon("ob-tray-icon"), callout);
   const deskPanel = h(
     "div",
     { class: "ob-desk-panel" },
@@ -38,12 +41,7 @@ export function permissionScene() {
     h("span", { class: "ob-task is-active" }),
     h("span", { class: "ob-task" }),
     h("span", { class: "ob-spacer" }),
-    h(
-      "span",
-      { class: "ob-tray" },
-      icon("ob-tray-icon"),
-      h("span", { class: "ob-callout glass-capsule", text: "以后在这里找我" }),
-    ),
+    tray,
     h("span", { class: "ob-clock", text: time }),
   );
   const panel = (title, delay) => {
@@ -83,7 +81,22 @@ export function permissionScene() {
   const second = panel("全局输入（XInput 2）", 0.5);
   const ready = h("div", { class: "ob-ready", text: "等待授权…" });
   root.append(deskPanel, h("div", { class: "ob-panels" }, first.node, second.node), ready);
-  return { id: "permission", root, switches: [first.sw, second.sw], ready, lastReady: null };
+  return {
+    id: "permission",
+    root,
+    switches: [first.sw, second.sw],
+    ready,
+    lastReady: null,
+    tray,
+    callout,
+  };
+}
+
+/** The sketch's tray as this desktop has it: the icon and "以后在这里找我", or what to run. */
+function paintTray(scene, reply) {
+  const reach = trayReach(reply);
+  scene.tray.dataset.tray = String(reach.tray);
+  scene.callout.textContent = trayCallout(reach);
 }
 
 /** The permission poll: `refreshPermissions()` asks once, `stopPoll()` ends the interval. */
@@ -105,12 +118,17 @@ export function createPermission(ctx, { tasks }) {
     try {
       later(typeof refreshLoginItem === "function" ? refreshLoginItem() : null);
       let status;
+      let reach;
       try {
-        status = await call("permission_status", {});
+        [status, reach] = await Promise.all([
+          call("permission_status", {}),
+          call("tray_status", {}).catch(() => null),
+        ]);
       } catch {
         return;
       }
       if (gen !== ctx.sceneGen || !stepShown("permission")) return;
+      paintTray(ui.permission, reach);
       paintPermissions(permissionView(status));
     } finally {
       if (pollInFlight === gen) pollInFlight = -1;

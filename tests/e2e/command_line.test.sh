@@ -5,7 +5,7 @@
 # that instance and ends at once with 0: --toggle-dial opens the dial at the pointer (the per-app
 # dial of the application in front) and dismisses it again, --settings and --tutorial show their
 # windows, a plain launch the settings, `gapplication action` reaches the same actions, and --quit
-# ends the instance with 0.
+# ends the instance with 0. --toggle-dial with nothing running starts GyroLune and opens the dial.
 source "$(dirname "$0")/lib.sh"
 
 # Runs the program with no display and no session bus; its output in $E2E_WORK/bare.{out,err},
@@ -116,6 +116,24 @@ wait_hidden "欢迎使用 GyroLune"
 gapplication action org.gyrolune.GyroLune tutorial || fail "gapplication could not ask for the tutorial"
 wait_visible "欢迎使用 GyroLune"
 
+call --quit
+expect_exit "$app" 0
+
+# With nothing running, --toggle-dial starts GyroLune and then opens the dial at the pointer: the
+# request waits until the overlay's page listens. The application in front has its dial.
+xdotool windowactivate --sync "$(xdotool search --name '^e2e-target$' | head -n 1)"
+wait_until "the test window to take the focus" focus_is e2e-target
+xdotool mousemove 700 450
+start_gyrolune first --toggle-dial
+app=$LAST_PID
+read -r count cx cy <<<"$(dial_rendered first 1)"
+[[ "$count $cx $cy" == "3 700 450" ]] || fail "the dial of the first start: $count items at $cx,$cy"
+wait_until "the dial of the first start on screen" find_overlay
+log_has first "[ui] launch hud: playing" && fail "the launch notice played over the dial asked for"
+log_has first "toggle-dial: waits for the overlay's page" ||
+    fail "the request came after the page listened: the test shows nothing"
+call --toggle-dial
+wait_overlay_unmapped
 call --quit
 expect_exit "$app" 0
 echo "command line: ok"

@@ -52,7 +52,7 @@ test("no Mac words or key glyphs anywhere in the page's texts", () => {
 test("the start pane's and the permission pane's texts on Linux", () => {
   const html = readFileSync(join(PAGE, "index.html"), "utf8").replace(/\s+/g, " ");
   const shown = [
-    ["the launch notice's line", "<span>在系统托盘待命</span>"],
+    ["the launch notice's line", '<span id="launchHudLine">在系统托盘待命</span>'],
     [
       "the launch notice's row",
       "GyroLune 没有窗口，只在系统托盘里有个图标，启动后在屏幕上方亮一下。",

@@ -5,6 +5,7 @@ import {
   FALLBACK_ACTIONS,
   PREVIEW_PERMISSION_KEY,
   PREVIEW_SETTINGS_KEY,
+  PREVIEW_TRAY_KEY,
   createPreviewHost,
   errorLine,
   isPreview,
@@ -125,6 +126,13 @@ test("preview commands: fixed answers, stored permission overlay, and rejections
   assert.equal(await preview("app_version"), "0.1.0（预览）");
   assert.equal(await preview("show_launch_hud"), false);
   assert.equal(await preview("login_item_state"), "off");
+  assert.deepEqual(await preview("tray_status"), { tray: true, notified: false });
+  storage.setItem(PREVIEW_TRAY_KEY, '{"tray":false}');
+  assert.deepEqual(
+    await preview("tray_status"),
+    { tray: false, notified: false },
+    "a stored answer previews a desktop without a tray",
+  );
   assert.deepEqual(
     await preview("app_identity", { path: "/usr/share/applications/Text Edit.desktop" }),
     { name: "Text Edit", bundleId: "dev.gyrolune.preview.text edit" },

@@ -87,6 +87,32 @@ struct PointerOnTutorialPad : Managed<bool> {
     PointerOnTutorialPad() : Managed(false) {}
 };
 
+// How this desktop leads back to GyroLune: whether a tray shows the menu-bar item (asked once the
+// item exists) and, where none does, whether a desktop notification told the user how to reach
+// GyroLune instead.
+struct TrayReach {
+    bool tray = true;
+    bool notified = false;
+    bool operator==(const TrayReach&) const = default;
+};
+
+// 12. The tray's reach, written by setup.
+struct TrayPresence : Managed<TrayReach> {
+    TrayPresence() : Managed(TrayReach{}) {}
+};
+
+// Whether the overlay's page listens to the core's events yet, and whether a summon arrived before
+// it did (the command line's --toggle-dial starting GyroLune): that one waits for the page.
+struct OverlayReadiness {
+    bool ready = false;
+    bool dial_waiting = false;
+};
+
+// 13. The overlay page's readiness, written by the page's page_ready and the launch requests.
+struct OverlayPageReady : Managed<OverlayReadiness> {
+    OverlayPageReady() : Managed(OverlayReadiness{}) {}
+};
+
 // The menu-bar status line and the listening value it shows. Registered by setup once the menu-bar
 // item exists; the item id is used without a lock.
 struct TrayStatus {
@@ -97,7 +123,7 @@ struct TrayStatus {
 };
 
 struct AppState {
-    // Records 1 to 11, constructed in this order with their initial values.
+    // Records 1 to 13, constructed in this order with their initial values.
     SettingsState settings;
     ShortcutRegistrationState shortcut_registration;
     SurfaceHistory surface_history;
@@ -109,6 +135,8 @@ struct AppState {
     PendingUpdate pending_update;
     ShortcutPaused shortcut_paused;
     PointerOnTutorialPad pointer_on_tutorial_pad;
+    TrayPresence tray_presence;
+    OverlayPageReady overlay_page_ready;
 
     AppState() = default;
     AppState(const AppState&) = delete;

@@ -8,6 +8,7 @@
 #include "settings_store/store.h"
 #include "shell/commands.h"
 #include "shell/diagnostics.h"
+#include "shell/reach_commands.h"
 #include "surfaces/commands.h"
 #include "surfaces/launch_hud.h"
 
@@ -38,6 +39,8 @@ void register_every_command(app::CommandTable& table, const CommandServices& ser
     runner::register_commands(table, services.surfaces);
     // app_identity, list_shortcuts, pick_path
     runner::register_editor_commands(table, services.surfaces);
+    // tray_status, quit_app, page_ready
+    register_reach_commands(table, services.surfaces);
 }
 
 app::CommandTable build_command_table(const CommandServices& services) {

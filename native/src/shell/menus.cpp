@@ -8,6 +8,7 @@
 #include "app/state.h"
 #include "log/log.h"
 #include "shell/command_line.h"
+#include "shell/reach_commands.h"
 #include "shortcut/parse_shortcut.h"
 #include "surfaces/surfaces.h"
 
@@ -83,25 +84,35 @@ Status create_tray_item(app::AppHandle& app, bool listening, const TrayIcons& ic
     return ok_status();
 }
 
-std::string trayless_body(const std::string& shortcut, bool shortcut_registered) {
+namespace {
+
+// The shortcut as the settings window writes it: its parts in their written order, the modifier
+// words as the keys are labelled ("CommandOrControl+Shift+D" is "Super+Shift+D").
+std::string shortcut_keys_text(const std::string& shortcut) {
     std::string keys;
-    if (shortcut_registered) {
-        if (Result<platform::Accelerator> a = shortcut::parse_shortcut(shortcut); a.ok()) {
-            const platform::Accelerator& k = a.value();
-            for (const auto& [held, word] :
-                 {std::pair{k.control, "Ctrl"}, std::pair{k.alt, "Alt"},
-                  std::pair{k.shift, "Shift"}, std::pair{k.super, "Super"}})
-                if (held) keys += std::string(word) + "+";
-            std::string_view code = k.code;
-            for (std::string_view prefix : {"Key", "Digit"})
-                if (code.starts_with(prefix)) code.remove_prefix(prefix.size());
-            keys += code;
-        }
+    std::string_view rest = shortcut;
+    while (!rest.empty()) {
+        const std::size_t plus = rest.find('+');
+        std::string_view part = rest.substr(0, plus);
+        rest = plus == std::string_view::npos ? std::string_view() : rest.substr(plus + 1);
+        std::string word(part);
+        if (part == "CommandOrControl" || part == "Command") word = "Super";
+        if (part == "Control") word = "Ctrl";
+        if (part == "Option") word = "Alt";
+        if (word.size() == 1 && word[0] >= 'a' && word[0] <= 'z') word[0] = word[0] - 'a' + 'A';
+        keys += (keys.empty() ? "" : "+") + word;
     }
+    return keys;
+}
+
+}  // namespace
+
+std::string trayless_body(const std::string& shortcut, bool shortcut_registered) {
+    const bool keys = shortcut_registered && shortcut::parse_shortcut(shortcut).ok();
     std::string body =
         "这个桌面没有系统托盘，看不到 GyroLune 的图标。打开设置：运行 gyrolune --settings。";
-    body += keys.empty() ? "召唤转盘：运行 " + std::string(kToggleDialCommand) + "。"
-                         : "召唤转盘：按 " + keys + "。";
+    body += keys ? "召唤转盘：按 " + shortcut_keys_text(shortcut) + "。"
+                 : "召唤转盘：运行 " + std::string(kToggleDialCommand) + "。";
     return body;
 }
 
@@ -111,6 +122,7 @@ void tell_how_to_reach_without_tray(app::AppHandle& app) {
         app.host().notify(std::string(kTraylessSummary),
                           trayless_body(shortcut, app.state.shortcut_registration.get()));
     gesture::log_line(told ? "no tray: told by a notification" : "no tray: no notification server");
+    app.state.tray_presence.lock()->notified = told;
 }
 
 void on_tray_menu_event(app::AppHandle& app, const app::Services& services, std::string_view id) {
@@ -144,7 +156,10 @@ void on_launch_request(app::AppHandle& app, const app::Services& services,
     if (!request) return;
     switch (*request) {
         case LaunchRequest::toggle_dial:
-            toggle_overlay(app, event_time);
+            summon_when_overlay_ready(
+                app, [&toggle_overlay, event_time](app::AppHandle& a, unsigned long) {
+                    toggle_overlay(a, event_time);
+                });
             break;
         case LaunchRequest::settings:
             on_tray_menu_event(app, services, kSettingsId);

@@ -68,7 +68,7 @@ Status create_tray_item(app::AppHandle& app, bool listening, const TrayIcons& ic
 // Where no tray shows the menu-bar item: tells the user once, by a desktop notification, how to
 // reach GyroLune (gyrolune --settings; the summon shortcut while it is registered, else
 // gyrolune --toggle-dial). Logs "no tray: told by a notification" or, when no notification server
-// answered, "no tray: no notification server".
+// answered, "no tray: no notification server"; app::TrayPresence keeps whether it was told.
 void tell_how_to_reach_without_tray(app::AppHandle& app);
 // The notification's two texts.
 inline constexpr std::string_view kTraylessSummary = "GyroLune 在后台运行";
@@ -87,8 +87,8 @@ void on_reopen(app::AppHandle& app, const app::Services& services);
 
 // A request of another launch of the program (its command line: gyrolune --toggle-dial, ...), by
 // its action name: "toggle-dial" does what a press of the summon shortcut does (`toggle_overlay`),
-// "settings", "tutorial" and "quit" what the menus' items of those ids do. Any other name does
-// nothing.
+// once the overlay's page listens (shell::summon_when_overlay_ready), "settings", "tutorial" and
+// "quit" what the menus' items of those ids do. Any other name does nothing.
 void on_launch_request(app::AppHandle& app, const app::Services& services,
                        const OverlayToggle& toggle_overlay, std::string_view name,
                        unsigned long event_time);

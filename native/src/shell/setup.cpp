@@ -87,6 +87,7 @@ Status setup_application(app::AppHandle& app, const SetupServices& services) {
     const std::optional<std::string> tray_missing = app.host().tray_missing();
     gesture::log_line("tray registered: " +
                       (tray_missing ? "false (" + *tray_missing + ")" : std::string(flag(true))));
+    app.state.tray_presence.lock()->tray = !tray_missing;
 
     // 11. app::TrayStatus: the status line item and the value it shows.
     app.state.register_tray_status(std::string(kStatusItemId), listening);

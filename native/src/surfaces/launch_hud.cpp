@@ -15,6 +15,8 @@ bool show_launch_hud(app::AppHandle& app, const app::Services& services, std::st
         launch_hud = settings->launchHud;
         tutorial_completed = settings->tutorialCompleted;
     }
+    // A start made to open the dial (gyrolune --toggle-dial) opens the dial, not the notice.
+    if (app.state.overlay_page_ready.get().dial_waiting) return false;
     {
         // Both held at once, in this order, so the check and the marking are one step.
         auto shown = app.state.launch_hud_shown.lock();

@@ -1,5 +1,6 @@
 // The launch notice: played once per run by the overlay page after start, click-through and
-// unfocused, only once the tutorial is done and never over the dial or the ink.
+// unfocused, only once the tutorial is done, never over the dial or the ink, and not in a start
+// made to open the dial.
 #pragma once
 
 #include <string_view>
@@ -13,7 +14,8 @@ namespace gyrolune::surfaces {
 inline constexpr std::string_view kLaunchHudLine = "launch hud: showing";
 
 // Main thread. True when the notice may play now: asked from main, launchHud on, the tutorial
-// completed, not played yet in this run and the overlay showing nothing. Then the notice is marked
+// completed, not played yet in this run, the overlay showing nothing and no dial waiting for the
+// overlay's page (app::OverlayPageReady). Then the notice is marked
 // played, the overlay is in the ink or notice mode and main has been fitted to the monitor under
 // the pointer and shown click-through and unfocused. False otherwise, with nothing changed.
 bool show_launch_hud(app::AppHandle& app, const app::Services& services, std::string_view window);

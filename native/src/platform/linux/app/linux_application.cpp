@@ -4,7 +4,6 @@
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
 
 #include <csignal>
 #include <thread>
@@ -15,7 +14,6 @@
 #include "platform/linux/app/single_instance.h"
 #include "platform/linux/input/event_source_x11_errors.h"
 #include "platform/linux/page/engine_environment.h"
-#include "platform/linux/window/web_window.h"
 
 namespace gyrolune::platform {
 
@@ -136,8 +134,15 @@ int LinuxApplication::run(std::function<void()> setup) {
     linux_host::on_application_display_lost(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()),
                                             [this] { host_->remove_tray_images(); });
     loop_.reset(g_main_loop_new(nullptr, FALSE));
-    // Setup runs once the loop is running, before anything else the loop would do.
-    auto* task = new std::function<void()>(std::move(setup));
+    // Setup runs once the loop is running, before anything else the loop would do; the request this
+    // start was made with follows it at once, before any page has asked for anything (a dial waits
+    // there until the overlay's page listens).
+    auto* task = new std::function<void()>([this, setup = std::move(setup)] {
+        if (setup) setup();
+        const std::string name = std::exchange(pending_request_, {});
+        if (!name.empty() && !exit_code_ && gapp_)
+            g_action_group_activate_action(G_ACTION_GROUP(gapp_.get()), name.c_str(), nullptr);
+    });
     g_idle_add_full(
         G_PRIORITY_HIGH,
         [](gpointer data) -> gboolean {
@@ -146,30 +151,6 @@ int LinuxApplication::run(std::function<void()> setup) {
             return G_SOURCE_REMOVE;
         },
         task, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-    // The request this start was made with follows setup and the overlay's page, which must be
-    // there to hear of a dial: it goes once the first window's page has loaded, as one from another
-    // launch would.
-    if (!pending_request_.empty() && !host_->windows().empty()) {
-        WebKitWebView* first = host_->windows().front()->view();
-        pending_handler_ = g_signal_connect(
-            first, "load-changed",
-            G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
-                auto* self = static_cast<LinuxApplication*>(data);
-                if (event != WEBKIT_LOAD_FINISHED) return;
-                g_signal_handler_disconnect(view, std::exchange(self->pending_handler_, 0));
-                g_idle_add(
-                    [](gpointer data) -> gboolean {
-                        auto* self = static_cast<LinuxApplication*>(data);
-                        const std::string name = std::exchange(self->pending_request_, {});
-                        if (!self->exit_code_ && self->gapp_)
-                            g_action_group_activate_action(G_ACTION_GROUP(self->gapp_.get()),
-                                                           name.c_str(), nullptr);
-                        return G_SOURCE_REMOVE;
-                    },
-                    self);
-            }),
-            this);
-    }
     // A request to end the process (a session ending, kill, Ctrl+C in a terminal) ends the run
     // as "退出" does, so that the run's end below happens for it too.
     std::vector<guint> end_requests;

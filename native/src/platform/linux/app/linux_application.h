@@ -55,7 +55,6 @@ class LinuxApplication final : public Application {
     std::optional<int> exit_code_;
     // The request of this start's command line, delivered once setup has run.
     std::string pending_request_;
-    gulong pending_handler_ = 0;
     bool secondary_ = false;
 };
 

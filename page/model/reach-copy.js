@@ -1,0 +1,53 @@
+// How the page tells the way back to GyroLune on this desktop: the texts that point at the tray
+// where there is one and at the command line where there is none, and, where the summon shortcut
+// could not be taken, the command a key in the desktop's own shortcut settings can run instead.
+
+import { deepFreeze, own } from "./values.js";
+
+/** The command that opens or closes the dial, as a desktop's own shortcut settings take it. */
+export const TOGGLE_DIAL_COMMAND = "gyrolune --toggle-dial";
+/** The command that shows the settings window. */
+export const SETTINGS_COMMAND = "gyrolune --settings";
+
+/**
+ * A `tray_status` reply made safe: a tray unless the core says there is none (a failed call keeps
+ * the texts that point at the tray), and no notification unless it says one was shown.
+ */
+export function trayReach(reply) {
+  return { tray: own(reply, "tray") !== false, notified: own(reply, "notified") === true };
+}
+
+/** The shortcut pane's sentence where the shortcut is not registered, around the command. */
+export const SHORTCUT_BIND_HELP = deepFreeze({
+  before: "也可以在桌面自己的键盘快捷键设置里，把一个键绑定到命令",
+  command: TOGGLE_DIAL_COMMAND,
+  after: "，按它就能召唤转盘。",
+});
+
+/** The start pane's note beside the launch notice's switch. */
+export function startPaneNote(reach) {
+  return trayReach(reach).tray
+    ? "GyroLune 没有窗口，只在系统托盘里有个图标，启动后在屏幕上方亮一下。"
+    : `GyroLune 没有窗口，这个桌面也没有系统托盘：运行 ${SETTINGS_COMMAND} 回到这里。启动后在屏幕上方亮一下。`;
+}
+
+/** The tutorial sketch's callout: beside the tray icon, or, with no tray, what to run instead. */
+export function trayCallout(reach) {
+  return trayReach(reach).tray ? "以后在这里找我" : `没有托盘：运行 ${SETTINGS_COMMAND} 找我`;
+}
+
+/**
+ * The launch notice: `line` under "GyroLune 已就绪", whether the summon shortcut's keys show
+ * (`keys`, only while it is registered), and the commands it names (`hints`, each {label,
+ * command}): the toggle where the shortcut is taken, the settings where no tray and no
+ * notification lead back. `long` when there is something to read: the notice stays longer.
+ */
+export function launchNoticeCopy({ reach, shortcutRegistered } = {}) {
+  const { tray, notified } = trayReach(reach);
+  const registered = shortcutRegistered !== false;
+  const hints = [];
+  if (!registered) hints.push({ label: "在桌面的快捷键设置里绑定", command: TOGGLE_DIAL_COMMAND });
+  if (!tray && !notified) hints.push({ label: "打开设置请运行", command: SETTINGS_COMMAND });
+  const line = !registered ? "召唤快捷键被占用" : tray ? "在系统托盘待命" : "在后台待命";
+  return { title: "GyroLune 已就绪", line, keys: registered, hints, long: hints.length > 0 };
+}

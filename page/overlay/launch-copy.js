@@ -1,0 +1,63 @@
+// The launch notice's words for this desktop: its line (the tray, the background, or the summon
+// shortcut taken), the shortcut's keycaps while it is registered, and the commands that lead back
+// where nothing else does.
+
+import { keysRun, launchNoticeCopy, shortcutKeys } from "../model.js";
+import { invoke, uiLog } from "../core/bridge.js";
+import { byId } from "../core/dom.js";
+import { getSettings } from "../core/settings-store.js";
+
+/** What the notice depends on: the tray's reach and whether the shortcut is registered. */
+async function noticeFacts() {
+  const [status, reach] = await Promise.all([
+    invoke("permission_status", {}).catch(() => null),
+    invoke("tray_status", {}).catch(() => null),
+  ]);
+  // Only the core's own false counts as a taken shortcut; a failed call keeps the keycaps.
+  return { reach, shortcutRegistered: status?.shortcutRegistered };
+}
+
+function fillKeys(shown) {
+  const keys = byId("launchHudKeys");
+  if (!keys) return;
+  keys.hidden = !shown;
+  if (!shown) {
+    keys.replaceChildren();
+    return;
+  }
+  const caps = shortcutKeys(getSettings().shortcut).map((key) => {
+    const kbd = document.createElement("kbd");
+    kbd.textContent = key;
+    return kbd;
+  });
+  const word = document.createElement("span");
+  word.textContent = "召唤";
+  keys.replaceChildren(...caps, word);
+  uiLog(`launch hud keys: ${keysRun(caps.map((kbd) => kbd.textContent))}`);
+}
+
+function fillHints(hints) {
+  const box = byId("launchHudHints");
+  if (!box) return;
+  box.hidden = hints.length === 0;
+  box.replaceChildren(
+    ...hints.map(({ label, command }) => {
+      const row = document.createElement("div");
+      const code = document.createElement("code");
+      code.textContent = command;
+      row.append(label, " ", code);
+      return row;
+    }),
+  );
+  if (hints.length > 0) uiLog(`launch hud hints: ${hints.map((h) => h.command).join(", ")}`);
+}
+
+/** Fills the notice for this desktop; answers its copy (`long`: it names commands to read). */
+export async function fillLaunchNotice() {
+  const copy = launchNoticeCopy(await noticeFacts());
+  const line = byId("launchHudLine");
+  if (line) line.textContent = copy.line;
+  fillKeys(copy.keys);
+  fillHints(copy.hints);
+  return copy;
+}

@@ -1,0 +1,81 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+
+import {
+  SETTINGS_COMMAND,
+  launchNoticeCopy,
+  startPaneNote,
+  trayCallout,
+  trayReach,
+} from "../../page/model.js";
+
+const toggle = { label: "在桌面的快捷键设置里绑定", command: "gyrolune --toggle-dial" };
+const settings = { label: "打开设置请运行", command: "gyrolune --settings" };
+
+test("launch notice: the tray, the shortcut's keys, and the commands only where nothing else leads back", () => {
+  const cases = [
+    ["a tray and the shortcut", { tray: true }, true, "在系统托盘待命", true, []],
+    ["a tray, the shortcut taken", { tray: true }, false, "召唤快捷键被占用", false, [toggle]],
+    [
+      "no tray, told by a notification",
+      { tray: false, notified: true },
+      true,
+      "在后台待命",
+      true,
+      [],
+    ],
+    [
+      "no tray, nobody told",
+      { tray: false, notified: false },
+      true,
+      "在后台待命",
+      true,
+      [settings],
+    ],
+    [
+      "no tray, nobody told, the shortcut taken",
+      { tray: false },
+      false,
+      "召唤快捷键被占用",
+      false,
+      [toggle, settings],
+    ],
+    // A failed call keeps the notice as it always was.
+    ["no answers", null, undefined, "在系统托盘待命", true, []],
+  ];
+  for (const [name, reach, shortcutRegistered, line, keys, hints] of cases) {
+    const copy = launchNoticeCopy({ reach, shortcutRegistered });
+    assert.equal(copy.title, "GyroLune 已就绪", name);
+    assert.equal(copy.line, line, name);
+    assert.equal(copy.keys, keys, name);
+    assert.deepEqual(copy.hints, hints, name);
+    assert.equal(copy.long, hints.length > 0, `${name}: stays longer with something to read`);
+  }
+});
+
+test("the tray's texts point at the tray only where there is one", () => {
+  assert.equal(trayCallout({ tray: true }), "以后在这里找我");
+  assert.match(startPaneNote({ tray: true }), /只在系统托盘里有个图标/);
+  for (const text of [trayCallout({ tray: false }), startPaneNote({ tray: false })]) {
+    assert.ok(text.includes(SETTINGS_COMMAND), text);
+    assert.doesNotMatch(text, /托盘里|在这里找我/, text);
+  }
+});
+
+test("a tray_status reply: only an explicit false means no tray, only true a notification", () => {
+  const cases = [
+    [
+      { tray: false, notified: true },
+      { tray: false, notified: true },
+    ],
+    [
+      { tray: "false", notified: "true" },
+      { tray: true, notified: false },
+    ],
+    [{}, { tray: true, notified: false }],
+    [null, { tray: true, notified: false }],
+    [[false], { tray: true, notified: false }],
+  ];
+  for (const [reply, reach] of cases)
+    assert.deepEqual(trayReach(reply), reach, JSON.stringify(reply));
+});
