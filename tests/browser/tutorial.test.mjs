@@ -235,6 +235,29 @@ test("digit keys on the select step choose by number and never run the action", 
   }
 });
 
+test("the sketch's tray: its icon and callout where the desktop has a tray, the command where not", async () => {
+  for (const [reply, callout, iconShown] of [
+    [null, "以后在这里找我", true],
+    [{ tray: false, notified: true }, "没有托盘：运行 gyrolune --settings 找我", false],
+  ]) {
+    const page = await openClocked(
+      browser,
+      { ...TUTORIAL, hints: { step: "4" }, replies: { tray_status: reply } },
+      "",
+    );
+    await page.clock.runFor(50);
+    // Shown or not as the sketch's panel is (the stage may still be on its way in).
+    const tray = await page.evaluate(() => ({
+      callout: document.querySelector(".ob-callout").textContent,
+      iconShown:
+        getComputedStyle(document.querySelector(".ob-tray-icon")).visibility ===
+        getComputedStyle(document.querySelector(".ob-desk-panel")).visibility,
+    }));
+    assert.deepEqual(tray, { callout, iconShown }, JSON.stringify(reply));
+    await page.close();
+  }
+});
+
 test("the permission poll turns a granted row within 1.2 s and stops off the step", async () => {
   const missing = { accessibility: true, inputMonitoring: false, gestureListening: false };
   const page = await openClocked(
