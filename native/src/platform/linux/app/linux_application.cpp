@@ -12,6 +12,7 @@
 
 #include "log/log.h"
 #include "platform/linux/app/single_instance.h"
+#include "platform/linux/app/window_icon.h"
 #include "platform/linux/input/event_source_x11_errors.h"
 #include "platform/linux/page/engine_environment.h"
 
@@ -60,6 +61,7 @@ Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest
     set_engine_environment();
     Status display = open_display();
     if (!display.ok()) return fail(display.error());
+    if (Status icon = set_default_window_icon(); !icon.ok()) gesture::log_line(icon.error());
 
     std::unique_ptr<LinuxApplication> app(new LinuxApplication());
     // The process entry claimed the instance before anything was built: take it over.
