@@ -49,14 +49,65 @@ TEST(LoginItem, EntryValuesAreEscapedAfterTheQuoting) {
     EXPECT_EQ(system::escape_entry_value("a\nb\tc\rd"), R"(a\nb\tc\rd)");
     EXPECT_EQ(system::escape_entry_value(" lead and inner "), R"(\slead and inner\s)");
 
-    EXPECT_EQ(autostart_entry("GyroLune", R"(/home/a b/it's "x" $Y\z/gyrolune)"),
+    EXPECT_EQ(autostart_entry("GyroLune", R"(/home/a b/it's "x" $Y\z/gyrolune)", "org.x.Gyro"),
               "[Desktop Entry]\n"
               "Type=Application\n"
               "Name=GyroLune\n"
+              "Comment=A ring of actions at the pointer, and strokes drawn anywhere that run them\n"
+              "Comment[zh_CN]=在指针处打开一圈动作，随处画一笔，直达动作\n"
+              "Icon=org.x.Gyro\n"
               R"(Exec="/home/a b/it's \\"x\\" \\$Y\\\\z/gyrolune")"
               "\n"
               "Terminal=false\n"
               "X-GNOME-Autostart-enabled=true\n");
+    EXPECT_EQ(autostart_entry("GyroLune", "/g").find("Icon="), std::string::npos)
+        << "no icon named, no Icon line";
+}
+
+// The autostart entry says what the menu entry says: a changed comment changes both.
+TEST(LoginItem, TheCommentsAreTheMenuEntrys) {
+    const std::filesystem::path menu_entry =
+        std::filesystem::path(GYROLUNE_TEST_DATA) / "../../../packaging/gyrolune.desktop.in";
+    const std::string text = TempHome::read(menu_entry);
+    ASSERT_FALSE(text.empty()) << menu_entry;
+    const std::string ours = autostart_entry("GyroLune", "/g");
+    for (const std::string_view key : {"Comment=", "Comment[zh_CN]="}) {
+        const std::size_t at = text.find("\n" + std::string(key));
+        ASSERT_NE(at, std::string::npos) << key;
+        const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at);
+        EXPECT_NE(ours.find(line), std::string::npos) << line;
+    }
+}
+
+TEST(LoginItem, TheProgramAnEntryStartsIsReadBackFromItsExecLine) {
+    // What this program writes names exactly the program it was written for.
+    for (const std::string_view path :
+         {"/opt/GyroLune/gyrolune", "/home/a b/gyrolune", R"(/x/say "hi"/g)", "/x/$HOME/`id`/g",
+          R"(/x/back\slash/g)", "/x/100%/%f %u/g", "/x/it's;|&<>~*?#()=/g", "/x/ two  blanks /g"}) {
+        EXPECT_EQ(entry_program(autostart_entry("GyroLune", path)), std::string(path)) << path;
+    }
+    // Entries written by hand or by another copy, as the desktop's reader splits them.
+    struct Case {
+        const char* what;
+        std::string exec_line;
+        std::optional<std::string> program;
+    };
+    const std::vector<Case> cases = {
+        {"plain, with arguments", "Exec=/usr/bin/gyrolune --settings", "/usr/bin/gyrolune"},
+        {"blanks around", "Exec=  /usr/bin/gyrolune  ", "/usr/bin/gyrolune"},
+        {"quoted with an escaped quote", R"(Exec="/a \\"b\\"/g" x)", R"(/a "b"/g)"},
+        {"a name looked up on PATH", "Exec=gyrolune", "gyrolune"},
+        {"another shell command", R"(Exec=/bin/sh -c "exec /opt/other/gyrolune")", "/bin/sh"},
+        {"an unclosed quote", R"(Exec="/usr/bin/gyrolune)", std::nullopt},
+        {"an empty Exec", "Exec=", std::nullopt},
+        {"no Exec", "Name=GyroLune", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "[Desktop Entry]\nType=Application\n" + c.exec_line + "\n";
+        EXPECT_EQ(entry_program(text), c.program) << c.what;
+    }
+    EXPECT_EQ(entry_program("[Desktop Action x]\nExec=/usr/bin/gyrolune\n"), std::nullopt)
+        << "an Exec of another group";
 }
 
 TEST(LoginItem, TheEntrysSwitchIsReadAsTheDesktopReadsIt) {
@@ -139,7 +190,8 @@ TEST_F(LoginItemCommands, EnablingWritesTheEntryAndDisablingRemovesIt) {
 
     program.path = "/opt/My Apps/GyroLune/gyrolune";
     ASSERT_EQ(call("set_login_item", R"({"enabled":true})").value(), "\"on\"");
-    EXPECT_EQ(TempHome::read(entry()), autostart_entry("GyroLune", program.path));
+    EXPECT_EQ(TempHome::read(entry()),
+              autostart_entry("GyroLune", program.path, "org.gyrolune.Test"));
     EXPECT_EQ(call("login_item_state").value(), "\"on\"");
     // Written whole, with nothing left beside it.
     EXPECT_EQ(testing::TempDir::entries(entry().parent_path()),
@@ -160,7 +212,38 @@ TEST_F(LoginItemCommands, AnEntrySwitchedOffReadsOffAndEnablingSwitchesItOn) {
                     "[Desktop Entry]\nType=Application\nExec=/old/gyrolune\nHidden=true\n");
     EXPECT_EQ(call("login_item_state").value(), "\"off\"");
     ASSERT_EQ(call("set_login_item", R"({"enabled":true})").value(), "\"on\"");
-    EXPECT_EQ(TempHome::read(entry()), autostart_entry("GyroLune", program.path));
+    EXPECT_EQ(TempHome::read(entry()),
+              autostart_entry("GyroLune", program.path, "org.gyrolune.Test"));
+}
+
+TEST_F(LoginItemCommands, AnEntryOfAnotherCopyReadsOffAndEnablingRewritesItForThisOne) {
+    // This program, reached through a link, is still this program.
+    const std::filesystem::path real = home.root() / "opt" / "gyrolune";
+    TempHome::write(real, "#!/bin/sh\n");
+    std::filesystem::create_directory_symlink(real.parent_path(), home.root() / "link");
+    program.path = real.string();
+    struct Case {
+        const char* what;
+        std::string started;
+        const char* state;
+    };
+    const std::vector<Case> cases = {
+        {"this program", real.string(), "\"on\""},
+        {"this program through a link", (home.root() / "link" / "gyrolune").string(), "\"on\""},
+        {"a copy moved elsewhere", (home.root() / "moved" / "gyrolune").string(), "\"off\""},
+        {"another program", "/usr/bin/true", "\"off\""},
+    };
+    for (const Case& c : cases) {
+        TempHome::write(entry(), autostart_entry("GyroLune", c.started));
+        EXPECT_EQ(call("login_item_state").value(), c.state) << c.what;
+    }
+    ASSERT_EQ(call("set_login_item", R"({"enabled":true})").value(), "\"on\"");
+    EXPECT_EQ(TempHome::read(entry()),
+              autostart_entry("GyroLune", real.string(), "org.gyrolune.Test"));
+    // Where the running program cannot be found out, an entry that starts anything counts.
+    TempHome::write(entry(), autostart_entry("GyroLune", "/usr/bin/true"));
+    program.error = "no /proc";
+    EXPECT_EQ(call("login_item_state").value(), "\"on\"");
 }
 
 TEST_F(LoginItemCommands, FailuresAnswerTheirTextUnlessTheStateIsAlreadyAsAsked) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/result.h"
 
@@ -41,9 +42,26 @@ std::string quote_exec_argument(std::string_view argument);
 // looks the program up before it turns %% back into % and would never find it.
 std::string exec_line(std::string_view program);
 
+// The arguments an Exec line holds, as the desktop's reader splits them: at unquoted spaces, with
+// the quotes' escapes (\" \` \$ \\) read back and %% turned into %. None for a line the reader
+// refuses (an unclosed quote); field codes other than %% are kept as written.
+std::optional<std::vector<std::string>> exec_arguments(std::string_view exec);
+
+// The menu entry's Comment, in English and in Chinese, as packaging/gyrolune.desktop.in has them
+// (a test compares them).
+inline constexpr std::string_view kEntryComment =
+    "A ring of actions at the pointer, and strokes drawn anywhere that run them";
+inline constexpr std::string_view kEntryCommentZh = "在指针处打开一圈动作，随处画一笔，直达动作";
+
 // The whole autostart entry that starts `program` (an absolute path, valid UTF-8) with no
-// arguments, named `name`; its values escaped as system::escape_entry_value has it.
-std::string autostart_entry(std::string_view name, std::string_view program);
+// arguments, named `name`, with the menu entry's Comment and the icon named `icon` (none when
+// empty); its values escaped as system::escape_entry_value has it.
+std::string autostart_entry(std::string_view name, std::string_view program,
+                            std::string_view icon = {});
+
+// The program an autostart entry's text starts: the first argument of its Exec line (the program
+// behind /bin/sh in the form exec_line writes for a path with a %). None without a usable Exec.
+std::optional<std::string> entry_program(std::string_view text);
 
 // Whether an autostart entry's text lets the session start it: false when its [Desktop Entry]
 // group says Hidden=true or X-GNOME-Autostart-enabled=false (the switch of a desktop's own
@@ -69,8 +87,9 @@ struct LoginItemPlace {
 
 namespace imp {
 
-// The login item's state as the entry says: Off without an entry (or one that is switched off),
-// On with one that starts the application, Unsupported when there is no configuration folder.
+// The login item's state as the entry says: Off without an entry, with one that is switched off or
+// one that starts another program than the running one (a moved or second copy), On with one that
+// starts this one, Unsupported when there is no configuration folder.
 LoginItemState state(const LoginItemPlace& place);
 
 // Writes the entry (atomically) when `enabled`, removes it otherwise, then answers the state read

@@ -46,8 +46,8 @@ Status write_entry(const LoginItemPlace& place, const std::string& folder,
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return fail(std::string(kNoFolderMade) + util::os_error_text(ec.value()));
-    const int error =
-        util::write_file_atomically(path, autostart_entry(place.product_name, *program));
+    const int error = util::write_file_atomically(
+        path, autostart_entry(place.product_name, *program, place.bundle_id));
     if (error != 0) return fail(std::string(kNotWritten) + util::os_error_text(error));
     return ok_status();
 }
@@ -57,6 +57,19 @@ Status remove_entry(const std::string& path) {
         return fail(std::string(kNotRemoved) + util::os_error_text(errno));
     }
     return ok_status();
+}
+
+// Whether the entry starts the running program: the same path, or another name of the same file (a
+// link). When the running program cannot be found out, an entry that starts anything counts.
+bool starts_this_program(const LoginItemPlace& place, std::string_view text) {
+    const std::optional<std::string> started = entry_program(text);
+    if (!started) return false;
+    if (place.host == nullptr) return true;
+    const Result<std::string> running = place.host->program_path();
+    if (!running.ok()) return true;
+    if (*started == *running) return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(*started, *running, ec) && !ec;
 }
 
 }  // namespace
@@ -85,7 +98,8 @@ LoginItemState state(const LoginItemPlace& place) {
     const util::FileRead read = util::read_file(entry_path(*folder, place.bundle_id));
     // An entry the session cannot read as a file starts nothing.
     if (read.outcome != util::FileRead::Outcome::read) return LoginItemState::Off;
-    return entry_enabled(read.bytes) ? LoginItemState::On : LoginItemState::Off;
+    if (!entry_enabled(read.bytes)) return LoginItemState::Off;
+    return starts_this_program(place, read.bytes) ? LoginItemState::On : LoginItemState::Off;
 }
 
 Result<LoginItemState> set(const LoginItemPlace& place, bool enabled) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
 
 #include <chrono>
 #include <filesystem>
@@ -91,6 +94,32 @@ TEST_F(LoginItemExec, TheProgramPathIsTheRunningExecutable) {
     Result<std::string> path = host->program_path();
     ASSERT_TRUE(path.ok()) << path.error();
     EXPECT_EQ(std::filesystem::path(*path), std::filesystem::canonical("/proc/self/exe"));
+}
+
+// The entry as the program writes it for itself, read by the freedesktop.org validator
+// (desktop-file-utils, part of the test rig): no error and no warning.
+TEST_F(LoginItemExec, TheEntryTheProgramWritesPassesTheValidator) {
+    ASSERT_EQ(::setenv("XDG_CONFIG_HOME", root_.c_str(), 1), 0);
+    auto host = platform::build_login_item_host();
+    const LoginItemPlace place{"org.gyrolune.GyroLune", "GyroLune", host.get()};
+    const Result<LoginItemState> state = imp::set(place, true);
+    ASSERT_TRUE(state.ok()) << state.error();
+    EXPECT_EQ(*state, LoginItemState::On);
+    const std::filesystem::path entry = root_ / "autostart" / "org.gyrolune.GyroLune.desktop";
+    ASSERT_TRUE(std::filesystem::exists(entry));
+
+    const std::string command = "desktop-file-validate '" + entry.string() + "' 2>&1";
+    FILE* validator = ::popen(command.c_str(), "r");
+    ASSERT_NE(validator, nullptr);
+    std::string said;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, validator) != nullptr) said += buf;
+    const int status = ::pclose(validator);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 127)
+        << "desktop-file-validate is missing (scripts/setup --test)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+    EXPECT_EQ(said, "") << read(entry);
 }
 
 TEST(LinuxPermissions, TheVirtualDisplayOffersBothExtensions) {
