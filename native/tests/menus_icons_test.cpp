@@ -2,8 +2,10 @@
 // the check that refuses a file that would not decode.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/menus_icons.h"
@@ -52,7 +54,31 @@ int alpha(const std::vector<std::uint8_t>& px, int x, int y) {
     return px[(std::size_t(y) * kTrayIconSize + x) * 4 + 3];
 }
 
-TEST(MenusIcons, BothImagesAreBlackTemplatesOfTheDialMark) {
+struct Rgb {
+    int r, g, b;
+};
+Rgb rgb(const std::vector<std::uint8_t>& px, int x, int y) {
+    const std::size_t i = (std::size_t(y) * kTrayIconSize + x) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+}
+
+// The share of the image's opaque pixels (alpha of half or more) that, put over a panel of the
+// grey `panel`, differ from it by at least 60 levels of luminance (Rec. 709, 0–255).
+double standing_out(const std::vector<std::uint8_t>& px, int panel) {
+    int opaque = 0, seen = 0;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        if (px[i + 3] < 128) continue;
+        ++opaque;
+        const double a = px[i + 3] / 255.0;
+        const auto over = [&](int c) { return c * a + panel * (1 - a); };
+        const double luma =
+            0.2126 * over(px[i]) + 0.7152 * over(px[i + 1]) + 0.0722 * over(px[i + 2]);
+        if (std::abs(luma - panel) >= 60) ++seen;
+    }
+    return opaque == 0 ? 0 : double(seen) / opaque;
+}
+
+TEST(MenusIcons, BothImagesStandOutFromADarkAndALightPanel) {
     const TrayIcons& icons = builtin_tray_icons();
     for (const bool listening : {true, false}) {
         SCOPED_TRACE(listening ? "listening" : "not listening");
@@ -61,17 +87,39 @@ TEST(MenusIcons, BothImagesAreBlackTemplatesOfTheDialMark) {
         EXPECT_EQ(png.value(), listening ? icons.listening : icons.not_listening);
         const auto px = pixels(png.value());
         ASSERT_EQ(px.size(), std::size_t(kTrayIconSize) * kTrayIconSize * 4);
-        for (std::size_t i = 0; i < px.size(); i += 4) {
-            ASSERT_EQ(px[i] | px[i + 1] | px[i + 2], 0)
-                << "every pixel is black, only its opacity varies";
+        for (const int panel : {0x20, 0xf2}) {
+            EXPECT_GE(standing_out(px, panel), 0.2) << "on the panel grey " << panel;
         }
-        EXPECT_EQ(alpha(px, 0, 0), 0) << "transparent corners";
-        EXPECT_EQ(alpha(px, 43, 43), 0);
-        EXPECT_EQ(alpha(px, 22, 22), 255) << "the centre dot";
-        EXPECT_EQ(alpha(px, 21, 4), 255) << "the highlighted wedge at the top";
-        EXPECT_GT(alpha(px, 21, 38), 60) << "a ring segment at the bottom";
-        EXPECT_LT(alpha(px, 21, 38), 200) << "ring segments are lighter than the wedge";
+        // The same image painted black, as a template image is: lost on the dark panel.
+        auto black = px;
+        for (std::size_t i = 0; i < black.size(); i += 4)
+            black[i] = black[i + 1] = black[i + 2] = 0;
+        EXPECT_LT(standing_out(black, 0x20), 0.2) << "the measure sees a black mark vanish";
     }
+}
+
+TEST(MenusIcons, TheMarkIsARingWithTheTopWedgeAndTheDotLitWhileListening) {
+    const auto on = pixels(builtin_tray_icons().listening);
+    const auto off = pixels(builtin_tray_icons().not_listening);
+    ASSERT_FALSE(on.empty());
+    ASSERT_FALSE(off.empty());
+    for (const auto* px : {&on, &off}) {
+        EXPECT_EQ(alpha(*px, 0, 0), 0) << "transparent corners";
+        EXPECT_EQ(alpha(*px, 43, 43), 0);
+        EXPECT_EQ(alpha(*px, 22, 22), 255) << "the centre dot";
+        EXPECT_EQ(alpha(*px, 21, 4), 255) << "the wedge at the top";
+        EXPECT_EQ(alpha(*px, 21, 38), 255) << "a ring segment at the bottom";
+        EXPECT_EQ(alpha(*px, 21, 30), 0) << "inside the ring, below the dot";
+    }
+    // Lit: the wedge and the dot in the sunset (red above green above blue); the ring grey.
+    for (const auto& [x, y] : {std::pair{21, 4}, std::pair{22, 22}}) {
+        const Rgb lit = rgb(on, x, y);
+        EXPECT_GT(lit.r, lit.g + 60) << x << "," << y;
+        const Rgb unlit = rgb(off, x, y);
+        EXPECT_LT(std::abs(unlit.r - unlit.b), 12) << "grey when not listening";
+    }
+    const Rgb ring = rgb(on, 21, 38);
+    EXPECT_LT(std::abs(ring.r - ring.g), 12);
 }
 
 TEST(MenusIcons, TheNotListeningImageIsCrossedOut) {
@@ -79,9 +127,9 @@ TEST(MenusIcons, TheNotListeningImageIsCrossedOut) {
     const auto off = pixels(builtin_tray_icons().not_listening);
     ASSERT_FALSE(on.empty());
     ASSERT_FALSE(off.empty());
-    // On the diagonal from top left to bottom right, where the ring is light: the stroke is opaque.
-    EXPECT_LT(alpha(on, 9, 9), 200);
-    EXPECT_EQ(alpha(off, 9, 9), 255);
+    // On the diagonal from top left to bottom right, between the ring and the dot: the stroke.
+    EXPECT_EQ(alpha(on, 16, 16), 0);
+    EXPECT_EQ(alpha(off, 16, 16), 255);
     EXPECT_EQ(alpha(off, 34, 34), 255);
     EXPECT_EQ(alpha(off, 8, 8), 255) << "the stroke reaches across the ring";
     EXPECT_EQ(alpha(off, 2, 2), 0) << "and ends inside the image";

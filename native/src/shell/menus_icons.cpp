@@ -2,6 +2,7 @@
 // (uncompressed) deflate blocks: the images are small, and no compression library is needed.
 #include "shell/menus_icons.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -104,21 +105,37 @@ constexpr double kRingInner = 13.0, kRingOuter = 19.0;
 constexpr double kWedgeInner = 8.0, kWedgeOuter = 21.0;
 constexpr double kGapRadians = 0.26;
 constexpr double kDotRadius = 3.6;
-constexpr double kRingOpacity = 0.55;
 constexpr double kStrokeHalfWidth = 2.0, kStrokeClear = 2.2;
 
-// Opacity of the mark at one point.
-double mark_at(double x, double y, bool listening) {
+struct Rgb {
+    double r, g, b;
+};
+// No tray host recolours the image: a mid grey stands out from dark and from light panels alike,
+// and the lit parts carry the brand's sunset (#ff9a3d to #ff3d6e, top left to bottom right).
+constexpr Rgb kGrey{150, 150, 158};
+constexpr Rgb kSunsetFrom{0xff, 0x9a, 0x3d}, kSunsetTo{0xff, 0x3d, 0x6e};
+
+Rgb sunset_at(double x, double y) {
+    const double t = std::clamp((x + y) / (2.0 * kTrayIconSize), 0.0, 1.0);
+    return {kSunsetFrom.r + (kSunsetTo.r - kSunsetFrom.r) * t,
+            kSunsetFrom.g + (kSunsetTo.g - kSunsetFrom.g) * t,
+            kSunsetFrom.b + (kSunsetTo.b - kSunsetFrom.b) * t};
+}
+
+enum class Part { none, ring, lit };
+
+// What of the mark covers one point: a ring segment (or the stroke), the lit wedge or dot, nothing.
+Part mark_at(double x, double y, bool listening) {
     const double dx = x - kCentre, dy = y - kCentre;
     const double r = std::hypot(dx, dy);
     if (!listening) {
         // The stroke from top left to bottom right, with a clear band along each side.
         const double across = std::abs(dx - dy) / std::numbers::sqrt2;
         const bool within = std::abs(dx + dy) / std::numbers::sqrt2 <= 20.0;
-        if (within && across <= kStrokeHalfWidth) return 1.0;
-        if (within && across <= kStrokeHalfWidth + kStrokeClear) return 0.0;
+        if (within && across <= kStrokeHalfWidth) return Part::ring;
+        if (within && across <= kStrokeHalfWidth + kStrokeClear) return Part::none;
     }
-    if (r <= kDotRadius) return 1.0;
+    if (r <= kDotRadius) return Part::lit;
     // Angle from straight up, clockwise; the highlighted wedge is the segment at the top.
     double a = std::atan2(dx, -dy);
     if (a < 0) a += 2 * std::numbers::pi;
@@ -126,9 +143,10 @@ double mark_at(double x, double y, bool listening) {
     const double shifted = std::fmod(a + span / 2, 2 * std::numbers::pi);
     const int segment = static_cast<int>(shifted / span);
     const double within_segment = shifted - segment * span;
-    if (within_segment < kGapRadians / 2 || within_segment > span - kGapRadians / 2) return 0.0;
-    if (segment == 0) return (r >= kWedgeInner && r <= kWedgeOuter) ? 1.0 : 0.0;
-    return (r >= kRingInner && r <= kRingOuter) ? kRingOpacity : 0.0;
+    if (within_segment < kGapRadians / 2 || within_segment > span - kGapRadians / 2)
+        return Part::none;
+    if (segment == 0) return (r >= kWedgeInner && r <= kWedgeOuter) ? Part::lit : Part::none;
+    return (r >= kRingInner && r <= kRingOuter) ? Part::ring : Part::none;
 }
 
 }  // namespace
@@ -138,13 +156,25 @@ std::string draw_tray_icon(bool listening) {
     std::vector<std::uint8_t> rgba(std::size_t(kTrayIconSize) * kTrayIconSize * 4, 0);
     for (int y = 0; y < kTrayIconSize; ++y) {
         for (int x = 0; x < kTrayIconSize; ++x) {
-            double sum = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx)
-                    sum += mark_at(x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples, listening);
-            const double alpha = sum / (kSamples * kSamples);
-            rgba[(std::size_t(y) * kTrayIconSize + x) * 4 + 3] =
-                static_cast<std::uint8_t>(std::lround(alpha * 255));
+            Rgb sum{0, 0, 0};
+            int covered = 0;
+            for (int sy = 0; sy < kSamples; ++sy) {
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const double px = x + (sx + 0.5) / kSamples, py = y + (sy + 0.5) / kSamples;
+                    const Part part = mark_at(px, py, listening);
+                    if (part == Part::none) continue;
+                    // Not listening, nothing is lit: the wedge and the dot go grey too.
+                    const Rgb c = part == Part::lit && listening ? sunset_at(px, py) : kGrey;
+                    sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+                    ++covered;
+                }
+            }
+            if (covered == 0) continue;
+            std::uint8_t* p = &rgba[(std::size_t(y) * kTrayIconSize + x) * 4];
+            p[0] = static_cast<std::uint8_t>(std::lround(sum.r / covered));
+            p[1] = static_cast<std::uint8_t>(std::lround(sum.g / covered));
+            p[2] = static_cast<std::uint8_t>(std::lround(sum.b / covered));
+            p[3] = static_cast<std::uint8_t>(std::lround(255.0 * covered / (kSamples * kSamples)));
         }
     }
     return encode_png(kTrayIconSize, rgba);

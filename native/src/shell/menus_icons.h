@@ -1,8 +1,10 @@
-// The two images of the menu-bar item, kept in the program as PNG files: 44×44 pixels, 8-bit RGBA,
-// drawn in black on transparency and shown as template images, which the desktop may recolour.
+// The two images of the menu-bar item, kept in the program as PNG files: 44×44 pixels, 8-bit
+// RGBA on transparency. No Linux tray host recolours an image for its panel, so they are drawn
+// to stand out from dark and from light panels alike: the ring in a mid grey, the lit parts in
+// the brand's sunset.
 //
-//   listening      the dial mark: a ring of segments, one wedge highlighted, a dot in the centre
-//   not listening  the same mark crossed by a diagonal stroke
+//   listening      the dial mark: a ring of segments, the wedge at the top and the centre dot lit
+//   not listening  the same mark unlit, crossed by a diagonal stroke
 #pragma once
 
 #include <string>
