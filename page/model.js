@@ -143,6 +143,8 @@ export { GESTURE_STATE_TEXTS, gestureState, permissionStatus } from "./model/per
 export {
   INSTALL_REPLIES,
   installFailureView,
+  installRefusal,
+  refusedNote,
   rolledBackNotice,
   updateBannerView,
   updateCheckNote,

@@ -190,5 +190,31 @@ TEST(UpdateCommands, ARolledBackUpdateIsToldInTheLogOnStandardErrorAndInUpdateSt
     EXPECT_EQ(count(u.log(), "update rolled back: "), 1);
 }
 
+// A program the package manager owns, or one run from its build folder, cannot replace itself:
+// update_status says why, so the page offers no install it would refuse.
+TEST(UpdateCommands, UpdateStatusSaysWhyThisProgramCannotReplaceItself) {
+    const testing::TempDir build{"build"};
+    testing::TempDir::write(build.root() / "CMakeCache.txt", "");
+    struct Case {
+        const char* what;
+        std::string program;
+        std::string reply;
+    };
+    const std::vector<Case> cases = {
+        {"installed by the package manager", "/usr/bin/env",
+         R"({"version":null,"notes":null,"installRefused":"程序由系统的软件包管理，请用软件包管理器更新"})"},
+        {"run from its build folder", (build.root() / "CMakeCache.txt").string(),
+         R"({"version":null,"notes":null,"installRefused":"程序是从构建文件夹运行的，请重新构建，而不是更新它"})"},
+    };
+    for (const Case& c : cases) {
+        UpdateShell u;
+        u.image.set_path(c.program);
+        EXPECT_EQ(u.shell.call("update_status").value(), c.reply) << c.what;
+    }
+    UpdateShell unknown;
+    EXPECT_EQ(unknown.shell.call("update_status").value(), "null")
+        << "a program that cannot be found is refused by the install itself";
+}
+
 }  // namespace
 }  // namespace gyrolune::shell

@@ -22,6 +22,22 @@ export function rolledBackNotice(value) {
   return isText(text) && text.trim() !== "" ? text : null;
 }
 
+/**
+ * What `update_status` says when this program cannot replace itself where it lives (installed by
+ * the package manager, run from its build folder): the core's reason; null otherwise.
+ * @param {unknown} value the `update_status` answer
+ * @returns {string | null}
+ */
+export function installRefusal(value) {
+  const text = own(value, "installRefused");
+  return isText(text) && text.trim() !== "" ? text : null;
+}
+
+/** The update row's note while this program cannot replace itself. */
+export function refusedNote(refusal) {
+  return `这份 GyroLune 不会自己更新：${refusal}`;
+}
+
 /** The sidebar banner for an update: its text and its tooltip (the notes after a blank line). */
 export function updateBannerView(info) {
   const update = updateInfo(info);
@@ -33,10 +49,19 @@ export function updateBannerView(info) {
   };
 }
 
-/** The note after "现在检查": an update, none (with the running version) or the error text. */
-export function updateCheckNote({ update = null, version = null, error = null } = {}) {
+/**
+ * The note after "现在检查": an update (with where it comes from when this program cannot install
+ * it itself), none (with the running version) or the error text.
+ */
+export function updateCheckNote({
+  update = null,
+  version = null,
+  error = null,
+  refusal = null,
+} = {}) {
   if (error !== null) return { text: String(error), error: true };
   const info = updateInfo(update);
+  if (info && refusal) return { text: `有新版本 ${info.version}：${refusal}`, error: false };
   if (info) return { text: `有新版本 ${info.version}，点左下角安装`, error: false };
   const current = isText(version) && version.trim() !== "" ? version : "当前版本";
   return { text: `已经是最新版（${current}）`, error: false };

@@ -4,6 +4,8 @@
 import {
   errorText,
   installFailureView,
+  installRefusal,
+  refusedNote,
   rolledBackNotice,
   updateBannerView,
   updateCheckNote,
@@ -17,6 +19,9 @@ const UPDATE_NOTE_MS = 6000;
 const UPDATE_CHECKING = "正在检查…";
 // How long the banner waits for another install to restart the program before it offers its own.
 const OTHER_INSTALL_MS = 30000;
+// Why this program cannot replace itself (a package manager's, a build folder's), or null: then no
+// update is offered for install, and the row says where updates come from instead.
+let refusal = null;
 
 /** The line under the banner that says why the last install did not go through. */
 function reasonLine() {
@@ -52,7 +57,7 @@ function paintBanner(banner, { text, title, disabled = false }) {
 function showUpdate(info) {
   const view = updateBannerView(info);
   const banner = byId("updateBanner");
-  if (!view || !banner) return;
+  if (!view || !banner || refusal) return;
   settingsWindow.updateOffer = info;
   clearTimeout(settingsWindow.updateBannerTimer);
   banner.hidden = false;
@@ -93,6 +98,11 @@ export async function bindUpdates() {
   settingsWindow.updateIdle = note?.textContent ?? "";
   try {
     const status = await invoke("update_status", {});
+    refusal = installRefusal(status);
+    if (note && refusal) {
+      settingsWindow.updateIdle = refusedNote(refusal);
+      note.textContent = settingsWindow.updateIdle;
+    }
     showUpdate(status);
     const notice = rolledBackNotice(status);
     if (note && notice) {
@@ -119,7 +129,7 @@ export async function bindUpdates() {
       let version = null;
       if (!updateInfo(update)) version = await invoke("app_version", {}).catch(() => null);
       else showUpdate(update);
-      outcome = updateCheckNote({ update, version });
+      outcome = updateCheckNote({ update, version, refusal });
     } catch (error) {
       outcome = updateCheckNote({ error: errorText(error) });
     }

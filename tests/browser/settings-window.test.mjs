@@ -447,6 +447,33 @@ test("the update row: a check with no update, the idle note 6 s later, and a kno
   }
 });
 
+test("a program the package manager installed offers no install and says why, also after a check", async () => {
+  const why = "程序由系统的软件包管理，请用软件包管理器更新";
+  const page = await openClockedSettings(browser, {
+    replies: {
+      update_supported: true,
+      update_status: { version: "0.4.0", notes: "", installRefused: why },
+      check_update: { version: "0.4.0", notes: "" },
+    },
+  });
+  try {
+    const row = () =>
+      page.evaluate(() => ({
+        note: document.getElementById("updateNote").textContent,
+        banner: document.getElementById("updateBanner").hidden,
+      }));
+    const idle = await until(row, (r) => r.note.startsWith("这份"));
+    assert.deepEqual(idle, { note: `这份 GyroLune 不会自己更新：${why}`, banner: true });
+    await page.click("#checkUpdateNow");
+    const checked = await until(row, (r) => r.note.startsWith("有新版本"));
+    assert.deepEqual(checked, { note: `有新版本 0.4.0：${why}`, banner: true });
+    await page.clock.runFor(6001);
+    assert.deepEqual(await row(), idle);
+  } finally {
+    await page.close();
+  }
+});
+
 test("after a rolled-back update the row says so for the whole run, also after a check", async () => {
   const told = "新版本 0.2.0 没能在这台电脑上启动（启动到一半就退出了），已经换回 0.1.0";
   const page = await openClockedSettings(browser, {

@@ -14,6 +14,7 @@ import {
   recorderKeyStep,
   sliderSetting,
   installFailureView,
+  installRefusal,
   rolledBackNotice,
   updateBannerView,
   updateCheckNote,
@@ -175,6 +176,20 @@ test("a rolled-back start is told in the update row; any other status is not", (
     assert.equal(rolledBackNotice(status), notice, JSON.stringify(status));
 });
 
+test("a program that cannot replace itself is told why; any other status is not", () => {
+  const why = "程序由系统的软件包管理，请用软件包管理器更新";
+  const table = [
+    [{ version: "0.3.0", notes: "", installRefused: why }, why],
+    [{ version: null, notes: null, rolledBack: "x", installRefused: why }, why],
+    [{ version: "0.3.0", notes: "" }, null],
+    [{ installRefused: "" }, null],
+    [{ installRefused: false }, null],
+    [null, null],
+  ];
+  for (const [status, refusal] of table)
+    assert.equal(installRefusal(status), refusal, JSON.stringify(status));
+});
+
 test("the update texts: banner, tooltip with notes, and the check's note", () => {
   assert.equal(updateBannerView(null), null);
   assert.equal(updateBannerView({ version: " " }), null);
@@ -191,6 +206,16 @@ test("the update texts: banner, tooltip with notes, and the check's note", () =>
     [{ update: null, version: "0.3.1" }, "已经是最新版（0.3.1）", false],
     [{ update: null, version: "" }, "已经是最新版（当前版本）", false],
     [{ error: "连不上更新服务器" }, "连不上更新服务器", true],
+    [
+      { update: { version: "0.4.0" }, refusal: "程序由系统的软件包管理，请用软件包管理器更新" },
+      "有新版本 0.4.0：程序由系统的软件包管理，请用软件包管理器更新",
+      false,
+    ],
+    [
+      { update: null, version: "0.3.1", refusal: "程序由系统的软件包管理" },
+      "已经是最新版（0.3.1）",
+      false,
+    ],
   ];
   for (const [input, text, error] of table) {
     assert.deepEqual(updateCheckNote(input), { text, error }, JSON.stringify(input));

@@ -7,6 +7,7 @@
 #include "app/events.h"
 #include "json/write.h"
 #include "log/log.h"
+#include "updates/install.h"
 
 namespace gyrolune::shell {
 namespace {
@@ -21,9 +22,22 @@ app::CommandResult info_reply(const std::optional<app::UpdateInfo>& info) {
     return app::serialize_update_info(*info);
 }
 
+// Why this program cannot replace itself where it lives (under the package manager's prefix, in a
+// build folder, in a folder it cannot write), or none: the update row says so instead of offering
+// an install that would be refused.
+std::optional<std::string> install_refusal(const UpdateServices& services) {
+    if (services.image == nullptr) return std::nullopt;
+    const Result<std::string> program = services.image->program_path();
+    if (!program.ok()) return std::nullopt;  // the install says why, if it is ever asked
+    const Status target = updates::check_install_target(program.value());
+    if (target.ok()) return std::nullopt;
+    return target.error();
+}
+
 app::CommandResult status_reply(const std::optional<app::UpdateInfo>& info,
-                                const std::optional<std::string>& rolled_back) {
-    if (!rolled_back) return info_reply(info);
+                                const std::optional<std::string>& rolled_back,
+                                const std::optional<std::string>& refused) {
+    if (!rolled_back && !refused) return info_reply(info);
     std::string out;
     json::Writer w(out);
     w.begin_object();
@@ -34,8 +48,14 @@ app::CommandResult status_reply(const std::optional<app::UpdateInfo>& info,
         w.null();
     w.key("notes");
     w.string_or_null(info ? info->notes : std::nullopt);
-    w.key("rolledBack");
-    w.string(*rolled_back);
+    if (rolled_back) {
+        w.key("rolledBack");
+        w.string(*rolled_back);
+    }
+    if (refused) {
+        w.key("installRefused");
+        w.string(*refused);
+    }
     w.end_object();
     return out;
 }
@@ -116,8 +136,9 @@ void register_update_commands(app::CommandTable& table, UpdateServices services)
     table.add_sync("update_supported", [](const app::CommandContext& ctx) {
         return app::bool_reply(update_supported(ctx.app));
     });
-    table.add_sync("update_status", [note = services.rolled_back](const app::CommandContext& ctx) {
-        return status_reply(ctx.app.state.pending_update.get(), note->get());
+    table.add_sync("update_status", [services](const app::CommandContext& ctx) {
+        return status_reply(ctx.app.state.pending_update.get(), services.rolled_back->get(),
+                            install_refusal(services));
     });
     table.add_async("check_update", [services](const app::CommandContext& ctx) {
         return check_update(ctx.app, services);
