@@ -115,6 +115,7 @@ TEST(UpdateCommands, InstallWhileUpToDateAnswersSoAndLogsOnlyAFailure) {
     ASSERT_FALSE(reply.ok());
     EXPECT_EQ(reply.error(), "已经是最新版");
     EXPECT_EQ(u.log(), "");
+    EXPECT_EQ(install_update(u.shell.handle, u.services).error_kind(), ErrorKind::up_to_date);
 
     u.transport.set_reply(kTestEndpoint, 503);
     reply = u.shell.call("install_update");
@@ -123,6 +124,54 @@ TEST(UpdateCommands, InstallWhileUpToDateAnswersSoAndLogsOnlyAFailure) {
     EXPECT_TRUE(u.image.execs().empty());
     EXPECT_EQ(u.log(), "update install FAILED: 暂时检查不了更新：更新服务器答复 HTTP 503\n")
         << "a failure is logged with its reason";
+}
+
+// Settings that are missing mean a build without updates; settings that are there but unusable
+// are named, so that whoever made the build can mend them.
+TEST(UpdateCommands, TheStartupCheckTellsMissingUpdateSettingsFromUnusableOnes) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> endpoints;
+        std::optional<std::string> pubkey;  // none: the fixture's good key
+        ErrorKind kind;
+        std::string log;
+    };
+    const std::string not_started = "update check: not started, ";
+    const std::vector<Case> cases = {
+        {"no endpoint",
+         {},
+         std::nullopt,
+         ErrorKind::not_configured,
+         not_started + "updates are not configured in this build\n"},
+        {"no key",
+         {kTestEndpoint},
+         "",
+         ErrorKind::not_configured,
+         not_started + "updates are not configured in this build\n"},
+        {"a plain http endpoint",
+         {"http://updates.test/gyrolune.json"},
+         std::nullopt,
+         ErrorKind::other,
+         not_started +
+             "the update settings of this build are unusable: 更新地址必须以 https:// 开头\n"},
+        {"a key that is no key",
+         {kTestEndpoint},
+         "RWQ",
+         ErrorKind::other,
+         not_started + "the update settings of this build are unusable: 更新公钥的格式不对\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateShell u;
+        u.shell.manifest.updater.endpoints = c.endpoints;
+        if (c.pubkey) u.shell.manifest.updater.pubkey = *c.pubkey;
+        auto config = updates::make_update_config(u.shell.manifest.updater, "0.1.0");
+        ASSERT_FALSE(config.ok());
+        EXPECT_EQ(config.error_kind(), c.kind) << config.error();
+        start_startup_update_check(u.shell.handle, u.services);
+        EXPECT_EQ(u.log(), c.log);
+        EXPECT_TRUE(u.transport.requests().empty());
+    }
 }
 
 TEST(UpdateCommands, ABuildWithoutEndpointOrKeySaysSoEverywhere) {

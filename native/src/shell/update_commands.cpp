@@ -84,10 +84,10 @@ bool update_supported(const app::AppHandle& app) {
 Result<std::optional<app::UpdateInfo>> fetch_update(app::AppHandle& app,
                                                     const UpdateServices& services) {
     auto config = updates::make_update_config(app.manifest.updater, app.manifest.version);
-    if (!config.ok()) return fail(config.error());
+    if (!config.ok()) return config.failure();
     if (services.transport == nullptr) return fail("这个版本没有更新的传输通道");
     auto offer = updates::check_for_update(*services.transport, config.value());
-    if (!offer.ok()) return fail(offer.error());
+    if (!offer.ok()) return offer.failure();
 
     const std::optional<app::UpdateInfo> outcome = info_of(offer.value());
     app.state.pending_update.set(outcome);
@@ -109,7 +109,7 @@ void start_startup_update_check(app::AppHandle& app, const UpdateServices& servi
         !config.ok()) {
         gesture::log_line(
             "update check: not started, " +
-            std::string(config.error() == updates::kNotConfigured
+            std::string(config.error_kind() == ErrorKind::not_configured
                             ? "updates are not configured in this build"
                             : "the update settings of this build are unusable: " + config.error()));
         return;
@@ -123,7 +123,8 @@ void start_startup_update_check(app::AppHandle& app, const UpdateServices& servi
 }
 
 app::CommandResult check_update(app::AppHandle& app, const UpdateServices& services) {
-    if (!update_supported(app)) return fail(std::string(updates::kNotConfigured));
+    if (!update_supported(app))
+        return fail(std::string(updates::kNotConfigured), ErrorKind::not_configured);
     auto outcome = fetch_update(app, services);
     if (!outcome.ok()) {
         gesture::log_line("update check FAILED: " + outcome.error());
@@ -146,7 +147,7 @@ void register_update_commands(app::CommandTable& table, UpdateServices services)
     // The page shows the refusal; the log keeps it too ("已经是最新版" is no failure).
     table.add_async("install_update", [services](const app::CommandContext& ctx) {
         app::CommandResult reply = install_update(ctx.app, services);
-        if (!reply.ok() && reply.error() != kUpToDateReply)
+        if (!reply.ok() && reply.error_kind() != ErrorKind::up_to_date)
             gesture::log_line("update install FAILED: " + reply.error());
         return reply;
     });

@@ -79,7 +79,8 @@ void start_startup_update_check(app::AppHandle& app, const UpdateServices& servi
 app::CommandResult check_update(app::AppHandle& app, const UpdateServices& services);
 
 // Checks again, downloads, verifies and installs the update, then restarts into it on the main
-// thread. Answers only when something failed (or when a test platform's restart returns).
+// thread. Answers only when something failed (or when a test platform's restart returns);
+// kUpToDateReply, of ErrorKind::up_to_date, when nothing newer is offered.
 app::CommandResult install_update(app::AppHandle& app, const UpdateServices& services);
 
 // update_supported, update_status, check_update and install_update. update_status answers the

@@ -81,14 +81,14 @@ app::CommandResult install_update(app::AppHandle& app, const UpdateServices& ser
 
     // 1. The service.
     auto config = updates::make_update_config(app.manifest.updater, app.manifest.version);
-    if (!config.ok()) return fail(config.error());
+    if (!config.ok()) return config.failure();
     if (services.transport == nullptr || services.image == nullptr)
         return fail("这个版本不能自动安装更新");
 
     // 2, 3. Check again: app::PendingUpdate may be stale.
     auto offer = updates::check_for_update(*services.transport, config.value());
     if (!offer.ok()) return fail("暂时检查不了更新：" + offer.error());
-    if (!offer.value()) return fail(std::string(kUpToDateReply));
+    if (!offer.value()) return fail(std::string(kUpToDateReply), ErrorKind::up_to_date);
     const updates::UpdateManifest& update = *offer.value();
 
     // 4. From here on the user asked for this version.

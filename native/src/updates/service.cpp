@@ -42,7 +42,7 @@ std::string_view platform_key() {
 Result<UpdateConfig> make_update_config(const platform::UpdaterConfig& updater,
                                         std::string_view running_version) {
     if (updater.endpoints.empty() || updater.pubkey.empty())
-        return fail(std::string(kNotConfigured));
+        return fail(std::string(kNotConfigured), ErrorKind::not_configured);
     UpdateConfig config;
     for (const std::string& endpoint : updater.endpoints) {
         if (!is_https(endpoint)) return fail("更新地址必须以 https:// 开头");
@@ -60,29 +60,29 @@ Result<UpdateConfig> make_update_config(const platform::UpdaterConfig& updater,
 
 Result<std::optional<UpdateManifest>> check_for_update(platform::UpdateTransport& transport,
                                                        const UpdateConfig& config) {
-    std::string last_error = std::string(kNotConfigured);
+    Error last_error = fail(std::string(kNotConfigured), ErrorKind::not_configured);
     for (const std::string& endpoint : config.endpoints) {
         auto reply = transport.get({endpoint, "application/json", kManifestMaxBytes});
         if (!reply.ok()) {
-            last_error = reply.error();
+            last_error = reply.failure();
             continue;
         }
         const long status = reply->status;
         if (status == 204) return std::optional<UpdateManifest>();
         if (status < 200 || status > 299) {
-            last_error = "更新服务器答复 HTTP " + std::to_string(status);
+            last_error = fail("更新服务器答复 HTTP " + std::to_string(status));
             continue;
         }
         auto manifest = read_update_manifest(reply->body, config.platform);
         if (!manifest.ok()) {
-            last_error = manifest.error();
+            last_error = manifest.failure();
             continue;
         }
         if (util::compare_precedence(manifest->version, config.running) <= 0)
             return std::optional<UpdateManifest>();
         return std::optional<UpdateManifest>(std::move(manifest).value());
     }
-    return fail(last_error);
+    return last_error;
 }
 
 Status verify_download(std::string_view bytes, const UpdateConfig& config,

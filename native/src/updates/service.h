@@ -34,7 +34,8 @@ struct UpdateConfig {
 };
 
 // The service for the build's updater settings and the running version. Fails with kNotConfigured
-// when an endpoint or the key is missing, and with the reason when one of them is malformed.
+// (ErrorKind::not_configured) when an endpoint or the key is missing, and with the reason when one
+// of them is malformed.
 Result<UpdateConfig> make_update_config(const platform::UpdaterConfig& updater,
                                         std::string_view running_version);
 

@@ -257,7 +257,7 @@ TEST_F(PageHostTest, GlassBecomesTheWindowsBlurRegionAndGoesWithTheProperty) {
     // The window shrinks under its glass: the region is cut to the new size.
     glass.show("main", scene_of({disc(100, 100, 38), disc(300, 100, 38)}));
     ASSERT_TRUE(blur_region(main));
-    host_->show("main");
+    ASSERT_TRUE(host_->show("main").ok());
     (void)host_->set_size("main", {200, 200});
     spin_until(
         [&] { return gtk_widget_get_allocated_width(GTK_WIDGET(main->gtk_window())) == 200; });
