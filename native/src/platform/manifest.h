@@ -11,8 +11,14 @@ namespace gyrolune::platform {
 
 enum class TitleBarStyle { standard, overlay };
 
+// What a window is for: laid over the desktop (the dial, the ink, the gesture badge and the
+// launch notice share it) or a normal window of its own (settings, tutorial). How each is made
+// on a given display is its plan (window_plan.h).
+enum class WindowRole { normal, overlay };
+
 struct WindowDefinition {
     std::string label;
+    WindowRole role = WindowRole::normal;
     std::string title;
     std::string page = "index.html";
     int width = 800;

@@ -23,6 +23,7 @@ namespace {
 std::vector<WindowDefinition> window_definitions() {
     WindowDefinition main;
     main.label = "main";
+    main.role = platform::WindowRole::overlay;
     main.title = "GyroLune";
     main.width = 800;
     main.height = 600;

@@ -236,9 +236,17 @@ std::optional<std::vector<long>> blur_region(platform::linux_host::WebWindow* w)
     return values;
 }
 
+// A desktop that blurs behind windows while `on`, as KWin with its blur does, or none.
+platform::DisplayCapabilities blurring(bool on) {
+    platform::DisplayCapabilities display;
+    display.composited = display.blur_announced = on;
+    display.shared_memory = display.argb_visual = true;
+    return display;
+}
+
 TEST_F(PageHostTest, GlassBecomesTheWindowsBlurRegionAndGoesWithTheProperty) {
     bool available = true;
-    platform::linux_host::LinuxGlass glass(*host_, [&] { return available; });
+    platform::linux_host::LinuxGlass glass(*host_, [&] { return blurring(available); });
     platform::linux_host::WebWindow* main = host_->find("main");
     ASSERT_TRUE(glass.supported("main"));
     EXPECT_FALSE(glass.supported("settings")) << "its page is painted without GL";
@@ -275,7 +283,7 @@ TEST_F(PageHostTest, GlassBecomesTheWindowsBlurRegionAndGoesWithTheProperty) {
 TEST_F(PageHostTest, GlassThatCanNoLongerBeDrawnGoesAndEveryChangeIsReported) {
     bool available = true;
     int changes = 0;
-    platform::linux_host::LinuxGlass glass(*host_, [&] { return available; });
+    platform::linux_host::LinuxGlass glass(*host_, [&] { return blurring(available); });
     glass.on_change([&] { ++changes; });
     platform::linux_host::WebWindow* main = host_->find("main");
     ASSERT_TRUE(glass.supported("main"));

@@ -55,11 +55,16 @@ TEST_F(PageHostTest, TheOverlaysDepthFollowsTheCompositingManagerAndTheNewWindow
     EXPECT_EQ(depth(overlay), screen_depth) << "no compositing manager on the test display";
     EXPECT_TRUE(skips_close_animation(overlay));
     ASSERT_TRUE(host_->set_click_through("main", true).ok());
+    platform::DisplayCapabilities composited = host_->display().capabilities();
+    ASSERT_FALSE(composited.composited);
+    composited.composited = true;
+    platform::DisplayCapabilities alone = composited;
+    alone.composited = false;
 
     // A compositing manager starts while the overlay is hidden: it is made anew with alpha, its
     // properties and input shape with it.
     const Window before = xid(overlay);
-    overlay->apply_backdrop(true);
+    overlay->apply_display(composited);
     EXPECT_NE(xid(overlay), before);
     EXPECT_EQ(depth(overlay), 32);
     EXPECT_FALSE(overlay->paints_desktop_beneath());
@@ -71,7 +76,7 @@ TEST_F(PageHostTest, TheOverlaysDepthFollowsTheCompositingManagerAndTheNewWindow
     ASSERT_TRUE(host_->show("main").ok());
     spin_for(std::chrono::milliseconds(200));
     const Window shown = xid(overlay);
-    overlay->apply_backdrop(false);
+    overlay->apply_display(alone);
     EXPECT_EQ(xid(overlay), shown);
     EXPECT_EQ(depth(overlay), 32);
     ASSERT_TRUE(host_->hide("main").ok());
@@ -82,13 +87,13 @@ TEST_F(PageHostTest, TheOverlaysDepthFollowsTheCompositingManagerAndTheNewWindow
     // beneath (else it would turn black) until it hides and is made anew.
     ASSERT_TRUE(host_->show("main").ok());
     spin_for(std::chrono::milliseconds(200));
-    overlay->apply_backdrop(true);
+    overlay->apply_display(composited);
     EXPECT_EQ(depth(overlay), screen_depth);
     EXPECT_TRUE(overlay->paints_desktop_beneath());
     ASSERT_TRUE(host_->hide("main").ok());
     EXPECT_EQ(depth(overlay), 32);
     EXPECT_FALSE(overlay->paints_desktop_beneath());
-    overlay->apply_backdrop(false);
+    overlay->apply_display(alone);
     EXPECT_EQ(depth(overlay), screen_depth);
 
     // Shown again, the new window paints what lies beneath it, and its page still answers.

@@ -9,33 +9,25 @@
 #include "platform/linux/glass/glass_shapes.h"
 #include "platform/linux/host/linux_host.h"
 #include "platform/linux/page/appearance.h"
+#include "platform/window_plan.h"
 
 namespace gyrolune::platform::linux_host {
 
 LinuxGlass::LinuxGlass(LinuxHost& host, Probe probe) : host_(host), probe_(std::move(probe)) {
-    if (!probe_)
-        probe_ = [this] {
-            // Where KWin can tell, its word on the blur effect counts too: an announcement may
-            // outlive the effect.
-            return blur_behind_available(gdk_screen_get_default()) && kwin_ &&
-                   kwin_->loaded() != false;
-        };
-    GdkScreen* screen = gdk_screen_get_default();
-    if (screen)
-        g_signal_connect(screen, "composited-changed",
-                         G_CALLBACK(&LinuxGlass::on_composited_changed), this);
-    announcement_ = std::make_unique<BlurAnnouncementWatch>(screen, [this] {
-        if (kwin_) kwin_->refresh();
-        recheck();
+    if (!probe_) probe_ = [this] { return host_.display().capabilities(); };
+    glass_turn_ = host_.display().subscribe(DisplayListener::glass, [this](const auto&) {
+        if (recheck()) unreported_ = true;
     });
-    kwin_ = std::make_unique<KWinBlur>([this] { recheck(); });
+    pages_turn_ = host_.display().subscribe(DisplayListener::pages, [this](const auto&) {
+        if (!unreported_) return;
+        unreported_ = false;
+        if (changed_) changed_();
+    });
 }
 
 LinuxGlass::~LinuxGlass() {
-    kwin_.reset();
-    announcement_.reset();
-    if (GdkScreen* screen = gdk_screen_get_default())
-        g_signal_handlers_disconnect_by_data(screen, this);
+    host_.display().unsubscribe(pages_turn_);
+    host_.display().unsubscribe(glass_turn_);
     for (auto& [label, shown] : windows_) {
         if (!shown.draw_handler || !host_.find(label)) continue;
         g_signal_handler_disconnect(shown.widget, shown.draw_handler);
@@ -44,7 +36,7 @@ LinuxGlass::~LinuxGlass() {
 }
 
 bool LinuxGlass::check() {
-    const bool now = probe_();
+    const bool now = probe_().blur_behind();
     if (!logged_ || now != available_)
         gesture::log_line(now ? "glass: the compositing manager blurs behind windows"
                               : "glass: no blur behind windows; the page paints its glass opaque");
@@ -54,11 +46,10 @@ bool LinuxGlass::check() {
 }
 
 bool LinuxGlass::supported(std::string_view window) {
-    recheck();
+    if (recheck() && changed_) changed_();
     if (!available_) return false;
     WebWindow* w = host_.find(window);
-    return w && webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(
-                    w->view())) == WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+    return w && plan_window(probe_(), w->definition()).glass;
 }
 
 std::optional<GlassSurface> LinuxGlass::surface(std::string_view window) {
@@ -96,7 +87,7 @@ void LinuxGlass::show(std::string_view window, const GlassScene& given) {
     if (shown.scene == scene) return;
     // Glass appearing: KWin announces no unloading of its blur, so it is asked again now, and
     // glass it no longer blurs goes when it answers.
-    if (shown.scene.empty() && kwin_) kwin_->refresh();
+    if (shown.scene.empty()) host_.display().refresh_blur();
     shown.scene = scene;
     write_region(shown);
     gtk_widget_queue_draw(widget);
@@ -136,17 +127,11 @@ void LinuxGlass::paint(GtkWidget* widget, cairo_t* cr) {
     }
 }
 
-void LinuxGlass::on_composited_changed(GdkScreen*, gpointer self) {
-    auto* glass = static_cast<LinuxGlass*>(self);
-    if (glass->kwin_) glass->kwin_->refresh();
-    glass->recheck();
-}
-
-void LinuxGlass::recheck() {
+bool LinuxGlass::recheck() {
     // The first answer is no change: nobody was told anything before it.
     const bool known = logged_, was = available_;
     if (!check()) withdraw_all();
-    if (known && was != available_ && changed_) changed_();
+    return known && was != available_;
 }
 
 void LinuxGlass::withdraw_all() {

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/display_capabilities.h"
 #include "platform/glass.h"
-#include "platform/linux/display/kwin_blur.h"
 #include "platform/linux/glass/blur_property.h"
 #include "platform/linux/glass/glass_material.h"
 #include "platform/linux/glass/glass_shapes.h"
@@ -24,21 +24,23 @@ class LinuxHost;
 
 class LinuxGlass final : public Glass {
   public:
-    // Whether glass can be drawn now; by default blur_behind_available on the default screen,
-    // unless KWin says its blur effect is not loaded.
-    using Probe = std::function<bool()>;
+    // What the display can do now, glass being drawn where it blurs behind windows
+    // (DisplayCapabilities::blur_behind) in windows whose plan allows it; by default what the
+    // host's DisplayWatch says.
+    using Probe = std::function<DisplayCapabilities()>;
     explicit LinuxGlass(LinuxHost& host, Probe probe = {});
     ~LinuxGlass() override;
     LinuxGlass(const LinuxGlass&) = delete;
     LinuxGlass& operator=(const LinuxGlass&) = delete;
 
-    // Asks the display server each time; also checked again when the compositing manager starts
-    // or stops, when KWin's announcement on the root window comes or goes and when KWin answers
-    // whether its blur is loaded (asked again whenever a window's glass appears): all glass is
-    // withdrawn when it is no longer available, and every change is reported. Only a window
-    // whose page is composited through GL has glass: painted without GL, this WebKit never
-    // clears what a transparent page stops drawing, and over glass the page's own fills are
-    // transparent.
+    // Checked each time; also whenever the host's DisplayWatch probes again (compositing starting
+    // or stopping, KWin's announcement on the root window coming or going, KWin answering whether
+    // its blur is loaded, which is asked again whenever a window's glass appears): all glass is
+    // withdrawn in the glass's turn when it is no longer available, and every change is reported
+    // in the pages' turn, once the windows and their glass are settled. Only a window whose
+    // plan allows it has glass (WindowPlan::glass: its page is composited through GL; painted
+    // without GL, this WebKit never clears what a transparent page stops drawing, and over glass
+    // the page's own fills are transparent).
     bool supported(std::string_view window) override;
     std::optional<GlassSurface> surface(std::string_view window) override;
     // While glass is unavailable every scene counts as empty.
@@ -61,11 +63,10 @@ class LinuxGlass final : public Glass {
     // Lays the shown scene's shapes out for the window's present size and writes their blur
     // region.
     void write_region(Shown& shown);
-    static void on_composited_changed(GdkScreen*, gpointer self);
     bool check();
-    // Checks again; withdraws all glass when it is gone and reports a change (the first answer
-    // is none).
-    void recheck();
+    // Checks again and withdraws all glass when it is gone; true when the answer changed (the
+    // first answer is no change).
+    bool recheck();
     void withdraw_all();
     void paint(GtkWidget* widget, cairo_t* cr);
 
@@ -75,9 +76,9 @@ class LinuxGlass final : public Glass {
     bool logged_ = false;
     std::function<void()> changed_;
     std::map<std::string, Shown, std::less<>> windows_;
-    // Both report to recheck(); made last, gone first.
-    std::unique_ptr<BlurAnnouncementWatch> announcement_;
-    std::unique_ptr<KWinBlur> kwin_;
+    // A change found in the glass's turn of a probe, reported in the pages' turn.
+    bool unreported_ = false;
+    int glass_turn_ = 0, pages_turn_ = 0;  // the subscriptions to the host's DisplayWatch
 };
 
 }  // namespace gyrolune::platform::linux_host

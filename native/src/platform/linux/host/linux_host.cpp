@@ -53,19 +53,26 @@ LinuxHost::LinuxHost(const Manifest& manifest, std::function<void(int)> quit)
                                         "memory-pressure-settings", pressure.get(), nullptr)));
     webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     scheme_.register_on(context_.get());
-    // The normal windows paint without GL compositing: it costs the web process some 200 MB more
-    // where GL is software (llvmpipe), and their opaque fills paint well without it.
-    settings_ = page_settings(WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    // The overlay is transparent, and this WebKit's painting without GL compositing never clears
-    // the areas of a transparent page that change: a dial that went away, the frames of its
+    // The two GL policies a window's plan chooses from (WindowPlan::gl).
+    //
+    // WebKitGTK workaround. Painting without GL compositing, WebKitGTK 2.4x never clears the
+    // areas of a transparent page that change: a dial that went away, the frames of its
     // entrance, the ink's moving tip stay in the view's picture and show wherever the window's
-    // alpha counts. Composited through GL, every frame starts from a cleared picture.
+    // alpha counts. Composited through GL, every frame starts from a cleared picture; the normal
+    // windows' opaque fills paint well without it, which spares the web process some 200 MB
+    // where GL is software (llvmpipe). Guarded by the overlay's end-to-end test on picom and KWin
+    // (tests/e2e/run: the screenshot around a dismissed dial holds no old dial) and by
+    // linux.*Glass* (glass only where the page is composited through GL). When WebKitGTK 2.52
+    // ships, run tests/e2e/run with the overlay on NEVER: if no old dial stays, ALWAYS can go.
+    settings_ = page_settings(WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     overlay_settings_ = page_settings(WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+    display_ = std::make_unique<DisplayWatch>();
+    display_->subscribe(DisplayListener::windows, [this](const DisplayCapabilities& display) {
+        for (auto& w : windows_) w->apply_display(display);
+    });
 }
 
 LinuxHost::~LinuxHost() {
-    if (GdkScreen* screen = gdk_screen_get_default())
-        g_signal_handlers_disconnect_by_data(screen, this);
     accelerators_.detach_all();
     if (first_page_handler_)
         g_signal_handler_disconnect(windows_.front()->view(), first_page_handler_);
@@ -74,14 +81,6 @@ LinuxHost::~LinuxHost() {
 }
 
 void LinuxHost::create_windows() {
-    GdkScreen* screen = gdk_screen_get_default();
-    composited_ = screen && gdk_screen_is_composited(screen);
-    gesture::log_line(composited_ ? "compositing manager: running; windows are transparent"
-                                  : "compositing manager: none; windows get an opaque backdrop");
-    if (screen)
-        g_signal_connect(screen, "composited-changed",
-                         G_CALLBACK(&LinuxHost::on_composited_changed), this);
-
     for (const auto& definition : manifest_.windows) {
         BridgeHooks hooks;
         const std::string label = definition.label;
@@ -102,11 +101,12 @@ void LinuxHost::create_windows() {
             if (close_handler_) close_handler_(l);
         };
         WebKitWebView* related = windows_.empty() ? nullptr : windows_.front()->view();
-        WebKitSettings* settings = (label == kMainWindow ? overlay_settings_ : settings_).get();
-        auto window =
-            std::make_unique<WebWindow>(made_as(definition), context_.get(), related, settings,
-                                        std::move(bridge), std::move(window_hooks));
-        window->apply_backdrop(composited_);
+        const WindowPlan plan = plan_window(display_->capabilities(), definition);
+        WebKitSettings* settings =
+            (plan.gl == PageGl::always ? overlay_settings_ : settings_).get();
+        auto window = std::make_unique<WebWindow>(made_as(definition), display_->capabilities(),
+                                                  context_.get(), related, settings,
+                                                  std::move(bridge), std::move(window_hooks));
         accelerators_.attach(window->gtk_window());
         key_presses_.push_back(std::make_unique<ViewKeyPresses>(GTK_WIDGET(window->view())));
         windows_.push_back(std::move(window));
@@ -127,7 +127,8 @@ WindowDefinition LinuxHost::made_as(const WindowDefinition& definition) {
     // only once the X server has answered, after the page was told that the dial opened, so made
     // at its creation size the first dial would be laid out for that size and then again. Made
     // at the primary monitor's size, it shows there without a resize.
-    if (definition.label != kMainWindow) return definition;
+    if (!plan_window(display_->capabilities(), definition).sized_to_primary_monitor)
+        return definition;
     const std::optional<Monitor> monitor = primary_monitor();
     if (!monitor) return definition;
     WindowDefinition made = definition;
@@ -147,18 +148,6 @@ void LinuxHost::load_other_pages() {
     g_signal_handler_disconnect(windows_.front()->view(), first_page_handler_);
     first_page_handler_ = 0;
     for (std::size_t i = 1; i < windows_.size(); ++i) windows_[i]->load_page();
-}
-
-void LinuxHost::on_composited_changed(GdkScreen*, gpointer self) {
-    static_cast<LinuxHost*>(self)->composited_changed();
-}
-
-void LinuxHost::composited_changed() {
-    GdkScreen* screen = gdk_screen_get_default();
-    composited_ = screen && gdk_screen_is_composited(screen);
-    gesture::log_line(composited_ ? "compositing manager started; windows are transparent"
-                                  : "compositing manager gone; windows get an opaque backdrop");
-    for (auto& w : windows_) w->apply_backdrop(composited_);
 }
 
 WebWindow* LinuxHost::find(std::string_view label) const {

@@ -14,6 +14,7 @@
 #include "platform/linux/base/handles.h"
 #include "platform/linux/base/main_queue.h"
 #include "platform/linux/base/x11_types.h"
+#include "platform/linux/display/display_watch.h"
 #include "platform/linux/host/menus.h"
 #include "platform/linux/page/page_scheme.h"
 #include "platform/linux/page/view_key_presses.h"
@@ -34,6 +35,9 @@ class LinuxHost final : public Host {
     WebWindow* find(std::string_view label) const;
     const std::vector<std::unique_ptr<WebWindow>>& windows() const { return windows_; }
     MainQueue& queue() { return queue_; }
+    // What the display can do, followed for as long as the host lives; the windows hear of every
+    // change first (see DisplayWatch).
+    DisplayWatch& display() { return *display_; }
     WebKitWebContext* web_context() const { return context_.get(); }
     // Called on the main thread for a relaunch of the application.
     void reopen();
@@ -90,8 +94,6 @@ class LinuxHost final : public Host {
     WindowDefinition made_as(const WindowDefinition& definition);
     Display* xdisplay() const;
     double scale() const;
-    void composited_changed();
-    static void on_composited_changed(GdkScreen*, gpointer self);
     static void on_first_page_load(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     void load_other_pages();
     void deliver(std::string_view window, const std::string& event, const std::string& payload);
@@ -113,7 +115,7 @@ class LinuxHost final : public Host {
     std::function<void()> reopen_handler_;
     AppMenuAccelerators accelerators_{&menu_handler_};
     TrayIndicator tray_{&menu_handler_};
-    bool composited_ = false;
+    std::unique_ptr<DisplayWatch> display_;
 };
 
 }  // namespace gyrolune::platform::linux_host

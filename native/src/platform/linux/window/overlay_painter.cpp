@@ -44,8 +44,6 @@ bool OverlayPainter::attach(GtkWidget* window) {
     GdkWindow* gdk = gtk_widget_get_window(window);
     if (window_ || !gdk || !GDK_IS_X11_WINDOW(gdk)) return false;
     Display* dpy = GDK_WINDOW_XDISPLAY(gdk);
-    int major = 0, minor = 0, pixmaps = 0;
-    if (!XShmQueryVersion(dpy, &major, &minor, &pixmaps)) return false;
     GdkVisual* visual = gtk_widget_get_visual(window);
     guint32 red = 0, green = 0, blue = 0;
     gdk_visual_get_red_pixel_details(visual, &red, nullptr, nullptr);

@@ -29,9 +29,10 @@ class OverlayPainter {
     OverlayPainter(const OverlayPainter&) = delete;
     OverlayPainter& operator=(const OverlayPainter&) = delete;
 
-    // Takes over the painting of `window` (realized). False, and GTK keeps painting it, when the
-    // display is not X11, the server has no MIT-SHM or the window's visual is neither 32-bit ARGB
-    // nor 24-bit RGB in the usual channel order.
+    // Takes over the painting of `window` (realized), on a display whose server has MIT-SHM
+    // (DisplayCapabilities::shared_memory). False, and GTK keeps painting it, when the display is
+    // not X11 or the window's visual is neither 32-bit ARGB nor 24-bit RGB in the usual channel
+    // order.
     bool attach(GtkWidget* window);
     bool attached() const { return window_ != nullptr; }
 

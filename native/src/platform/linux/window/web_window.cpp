@@ -3,7 +3,6 @@
 #include "platform/linux/window/web_window.h"
 
 #include "log/log.h"
-#include "platform/linux/page/appearance.h"
 #include "platform/linux/page/page_scheme.h"
 #include "platform/linux/page/script_dialogs.h"
 #include "platform/linux/x11/x11_frame_extents.h"
@@ -22,13 +21,14 @@ std::string loggable(const char* uri) {
 
 }  // namespace
 
-WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* context,
-                     WebKitWebView* related, WebKitSettings* settings,
+WebWindow::WebWindow(const WindowDefinition& definition, const DisplayCapabilities& display,
+                     WebKitWebContext* context, WebKitWebView* related, WebKitSettings* settings,
                      std::unique_ptr<PageBridge> bridge, WindowHooks hooks)
     : definition_(definition),
       bridge_(std::move(bridge)),
       hooks_(std::move(hooks)),
-      overlay_(definition.label == kMainWindow) {
+      display_(display),
+      plan_(plan_window(display, definition)) {
     window_ = handle::sink(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
     gtk_window_set_title(window_.get(), definition_.title.c_str());
     gtk_window_set_default_size(window_.get(), definition_.width, definition_.height);
@@ -45,13 +45,7 @@ WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* conte
     gtk_window_set_skip_taskbar_hint(window_.get(), definition_.skip_taskbar);
     gtk_window_set_skip_pager_hint(window_.get(), definition_.skip_taskbar);
     gtk_window_set_focus_on_map(window_.get(), definition_.focus);
-    if (definition_.transparent) {
-        GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_.get()));
-        composited_ = gdk_screen_is_composited(screen);
-        if (GdkVisual* visual = visual_for(composited_))
-            gtk_widget_set_visual(GTK_WIDGET(window_.get()), visual);
-        gtk_widget_set_app_paintable(GTK_WIDGET(window_.get()), TRUE);
-    }
+    if (plan_.own_background) gtk_widget_set_app_paintable(GTK_WIDGET(window_.get()), TRUE);
 
     // Every view has its own content manager (it names the calling window); the first view's web
     // process serves the others.
@@ -74,60 +68,51 @@ WebWindow::WebWindow(const WindowDefinition& definition, WebKitWebContext* conte
 
     g_signal_connect(window_.get(), "delete-event", G_CALLBACK(&WebWindow::on_delete), this);
     g_signal_connect(window_.get(), "configure-event", G_CALLBACK(&WebWindow::on_configure), this);
-    g_signal_connect(window_.get(), "draw", G_CALLBACK(&WebWindow::on_draw_before), this);
-    g_signal_connect_after(window_.get(), "draw", G_CALLBACK(&WebWindow::on_draw_after), this);
+    painting_ = std::make_unique<WindowPainting>();
+    painting_->attach(GTK_WIDGET(window_.get()), view_, definition_.label);
 
     realize();
-    frames_.attach(GTK_WIDGET(window_.get()), view_, definition_.label,
-                   [this] { gtk_widget_queue_draw(GTK_WIDGET(window_.get())); });
     GtkSettings* gtk_settings = gtk_widget_get_settings(GTK_WIDGET(window_.get()));
     g_signal_connect(gtk_settings, "notify::gtk-theme-name",
                      G_CALLBACK(&WebWindow::on_appearance_changed), this);
     g_signal_connect(gtk_settings, "notify::gtk-application-prefer-dark-theme",
                      G_CALLBACK(&WebWindow::on_appearance_changed), this);
-}
-
-GdkVisual* WebWindow::visual_for(bool composited) const {
-    GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_.get()));
-    // Without a compositing manager the overlay paints the screen beneath its page itself, and
-    // the server would ignore an alpha channel. A window of a depth other than the screen's costs
-    // the server a window-sized picture of its own at every map, filled from the screen beneath
-    // and converted pixel by pixel: on a software server some 40 ms before the first frame.
-    if (overlay_ && !composited) return gdk_screen_get_system_visual(screen);
-    return gdk_screen_get_rgba_visual(screen);
+    painting_->apply(plan_);
 }
 
 void WebWindow::realize() {
-    gtk_widget_realize(GTK_WIDGET(window_.get()));
+    GtkWidget* widget = GTK_WIDGET(window_.get());
+    GdkScreen* screen = gtk_widget_get_screen(widget);
+    GdkVisual* visual = plan_.visual == WindowVisual::argb ? gdk_screen_get_rgba_visual(screen)
+                                                           : gdk_screen_get_system_visual(screen);
+    if (visual) gtk_widget_set_visual(widget, visual);
+    made_with_ = plan_.visual;
+    gtk_widget_realize(widget);
     gtk_widget_realize(GTK_WIDGET(view_));
-    if (!overlay_) return;
-    if (definition_.transparent) {
-        painter_ = std::make_unique<OverlayPainter>();
-        if (painter_->attach(GTK_WIDGET(window_.get())))
-            painter_->follow(&frames_);
-        else
-            painter_.reset();
-    }
-    skip_close_animation();
+    painting_->realized(plan_);
+    if (plan_.skip_close_animation) skip_close_animation();
+    // The input shape belongs to the X window: a window made anew takes it along.
     set_click_through(click_through_);
 }
 
-bool WebWindow::refit_visual() {
-    GtkWidget* widget = GTK_WIDGET(window_.get());
-    GdkVisual* wanted = definition_.transparent ? visual_for(composited_) : nullptr;
+void WebWindow::replan() {
     // A mapped window keeps its visual; hide() comes back here.
-    if (!wanted || wanted == gtk_widget_get_visual(widget) || is_visible()) return false;
-    painter_.reset();
-    gtk_widget_unrealize(widget);
-    override_redirect_ = false;
-    gtk_widget_set_visual(widget, wanted);
-    realize();
-    return true;
+    const bool shown = is_visible();
+    const WindowPlan next =
+        plan_window(display_, definition_, shown ? std::optional(made_with_) : std::nullopt);
+    const bool remake = !shown && next.visual != made_with_;
+    if (next == plan_ && !remake) return;
+    plan_ = next;
+    if (remake) {
+        painting_->unrealizing();
+        gtk_widget_unrealize(GTK_WIDGET(window_.get()));
+        override_redirect_ = false;
+        realize();
+    }
+    painting_->apply(plan_);
 }
 
 void WebWindow::skip_close_animation() {
-    // KWin plays a closing window's last picture out as it goes: an overlay dismissed would
-    // fade out again as it was before its page cleared it.
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
     if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return;
     Display* dpy = GDK_WINDOW_XDISPLAY(gdk);
@@ -142,7 +127,7 @@ void WebWindow::load_page() {
 }
 
 WebWindow::~WebWindow() {
-    painter_.reset();
+    painting_.reset();
     g_signal_handlers_disconnect_by_data(gtk_widget_get_settings(GTK_WIDGET(window_.get())), this);
     g_signal_handlers_disconnect_by_data(window_.get(), this);
     g_signal_handlers_disconnect_by_data(view_, this);
@@ -154,133 +139,20 @@ int WebWindow::scale() const {
     return s > 0 ? s : 1;
 }
 
-void WebWindow::apply_backdrop(bool composited) {
-    composited_ = composited;
-    refit_visual();
-    // A shown overlay without an alpha channel goes on painting the screen beneath until it hides.
-    const bool alpha = gdk_visual_get_depth(gtk_widget_get_visual(GTK_WIDGET(window_.get()))) == 32;
-    desktop_beneath_ = definition_.transparent && overlay_ && !(composited && alpha);
-    if (!desktop_beneath_) release_desktop();
-    GdkRGBA colour = page_background(GTK_WIDGET(window_.get()));
-    if (overlay_) {
-        if (definition_.transparent)
-            colour = {0, 0, 0, 0};
-        else
-            colour = {0.11, 0.11, 0.12, 1};
-    }
-    webkit_web_view_set_background_color(view_, &colour);
-    if (!overlay_) {
-        // The server fills the window with the page's colour itself as it maps, before any frame
-        // of ours: without it the window shows what was on the screen there (or, redirected by a
-        // compositing manager, nothing) until then.
-        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-        if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get())))
-            gdk_window_set_background_rgba(gdk, &colour);
-        G_GNUC_END_IGNORE_DEPRECATIONS
-    }
+void WebWindow::apply_display(const DisplayCapabilities& display) {
+    display_ = display;
+    replan();
 }
 
 void WebWindow::on_appearance_changed(GObject*, GParamSpec*, gpointer self) {
     auto* w = static_cast<WebWindow*>(self);
-    w->apply_backdrop(w->composited_);
+    // The page's colour may have changed with the theme.
+    w->painting_->apply(w->plan_);
     gtk_widget_queue_draw(GTK_WIDGET(w->window_.get()));
-}
-
-void WebWindow::before_map() {
-    frames_.showing();
-    // Taken before the map, the picture holds the screen without the window on it.
-    if (!desktop_beneath_) return;
-    if (painter_)
-        painter_->capture_beneath();
-    else
-        desktop_.capture(GTK_WIDGET(window_.get()));
-}
-
-void WebWindow::release_desktop() {
-    desktop_.release();
-    if (painter_) painter_->release_beneath();
-}
-
-void WebWindow::paint_backdrop(cairo_t* cr, bool pixel) {
-    GtkWidget* widget = GTK_WIDGET(window_.get());
-    GdkRGBA colour = overlay_ ? GdkRGBA{0, 0, 0, 0} : page_background(widget);
-    cairo_save(cr);
-    if (pixel) {
-        cairo_rectangle(cr, 0, 0, 1, 1);
-        cairo_clip(cr);
-    }
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    gdk_cairo_set_source_rgba(cr, &colour);
-    cairo_paint(cr);
-    if (desktop_beneath_) desktop_.paint_beneath(widget, cr);
-    cairo_restore(cr);
-}
-
-gboolean WebWindow::on_draw_before(GtkWidget*, cairo_t* cr, gpointer self) {
-    // Where GTK paints the window: the backdrop first (the page's colour; for the overlay nothing,
-    // and the picture of the screen without a compositing manager), which shows wherever the page
-    // leaves pixels unpainted.
-    auto* w = static_cast<WebWindow*>(self);
-    // The painter holds the page back itself (and runs this handler in its own pass).
-    if (w->painter_) return FALSE;
-    w->paint_backdrop(cr, false);
-    w->page_current_ = w->frames_.current();
-    return FALSE;
-}
-
-gboolean WebWindow::on_draw_after(GtkWidget*, cairo_t* cr, gpointer self) {
-    auto* w = static_cast<WebWindow*>(self);
-    if (w->painter_) return FALSE;
-    // No current frame of the page yet: the backdrop over the view's old frame. (The view is still
-    // drawn: a compositing manager such as KWin shows a new window only once it has been.) A
-    // current frame may hold the mark in its top-left pixel (see FreshFrames).
-    if (!w->page_current_)
-        w->paint_backdrop(cr, false);
-    else if (w->frames_.mark_showing())
-        w->paint_backdrop(cr, true);
-    else if (w->desktop_beneath_)
-        // The view may have put its transparent pixels over the picture: it goes beneath again.
-        w->desktop_.paint_beneath(GTK_WIDGET(w->window_.get()), cr);
-    return FALSE;
 }
 
 bool WebWindow::is_visible() const {
     return gtk_widget_get_visible(GTK_WIDGET(window_.get()));
-}
-
-void WebWindow::expect_position() {
-    if (!position_) return;
-    move_pending_ = true;
-    move_requested_at_ = g_get_monotonic_time();
-}
-
-void WebWindow::remember_position() {
-    if (!gtk_widget_get_visible(GTK_WIDGET(window_.get()))) return;
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
-    if (!gdk || !gdk_window_is_viewable(gdk)) return;
-    GdkPoint p;
-    gtk_window_get_position(window_.get(), &p.x, &p.y);
-    if (move_pending_ && position_) {
-        // The window manager may place the window elsewhere; after a second its word counts.
-        constexpr gint64 kPatience = G_USEC_PER_SEC;
-        if (p.x == position_->x && p.y == position_->y)
-            move_pending_ = false;
-        else if (g_get_monotonic_time() - move_requested_at_ < kPatience)
-            return;
-        move_pending_ = false;
-    }
-    position_ = p;
-    {
-        GdkRectangle frame;
-        gdk_window_get_frame_extents(gdk, &frame);
-        int w = 0, h = 0;
-        gtk_window_get_size(window_.get(), &w, &h);
-        if (frame.width >= w && frame.height >= h) {
-            frame_width_ = frame.width - w;
-            frame_height_ = frame.height - h;
-            frame_known_ = true;
-        }
-    }
 }
 
 void WebWindow::show() {
@@ -288,33 +160,28 @@ void WebWindow::show() {
     // An overlay that takes no focus (ink, launch notice) is mapped out of the window manager's
     // hands; one that takes the focus (the dial) is managed, so the manager hands the focus over
     // and back as for any window.
-    if (overlay_) set_override_redirect(!focusable_);
-    if (position_) {
-        gtk_window_move(window_.get(), position_->x, position_->y);
-        expect_position();
-    }
-    before_map();
+    if (plan_.unmanaged_without_focus) set_override_redirect(!focusable_);
+    place_.restore(window_.get());
+    painting_->before_map();
     gtk_widget_show(GTK_WIDGET(window_.get()));
     // A window manager still letting go of the window from its last hiding can put it back where
     // it was then, over the position given before the map; asking again once mapped wins.
-    if (position_) gtk_window_move(window_.get(), position_->x, position_->y);
+    if (const auto& p = place_.position()) gtk_window_move(window_.get(), p->x, p->y);
     // The input shape belongs to the X window and survives unmapping; set it again to be sure.
     set_click_through(click_through_);
 }
 
 void WebWindow::hide() {
     if (!is_visible()) return;
-    remember_position();
-    if (!overlay_) leaving_frame_ = window_manager_frame(GTK_WIDGET(window_.get()));
-    // A compositing manager's last picture of the overlay, kept a moment after it has gone,
-    // shows no page.
-    if (painter_) painter_->show_beneath_only();
-    // The managed overlay's frame would show its black where the overlay was.
-    if (overlay_ && !override_redirect_) unmap_frame_first(GTK_WIDGET(window_.get()));
+    place_.learn(window_.get());
+    if (plan_.leaving_frame_followed)
+        leaving_frame_ = window_manager_frame(GTK_WIDGET(window_.get()));
+    painting_->before_hide();
+    if (plan_.frame_unmapped_first && !override_redirect_)
+        unmap_frame_first(GTK_WIDGET(window_.get()));
     gtk_widget_hide(GTK_WIDGET(window_.get()));
-    frames_.hidden();
-    release_desktop();
-    if (refit_visual()) apply_backdrop(composited_);
+    painting_->hidden();
+    replan();
 }
 
 void WebWindow::wait_until_withdrawn(gint64 deadline) {
@@ -329,11 +196,10 @@ void WebWindow::present(unsigned long event_time) {
     // Without the time of a user event, a fresh server time keeps focus-stealing prevention from
     // taking the request for a stale one.
     if (time == 0 && gdk && GDK_IS_X11_WINDOW(gdk)) time = gdk_x11_get_server_time(gdk);
-    if (!is_visible() && position_) {
-        gtk_window_move(window_.get(), position_->x, position_->y);
-        expect_position();
+    if (!is_visible()) {
+        place_.restore(window_.get());
+        painting_->before_map();
     }
-    if (!is_visible()) before_map();
     if (override_redirect_ && is_visible()) {
         // Shown unmanaged (as ink, say) and now wanted with the focus.
         take_focus(time);
@@ -388,8 +254,7 @@ void WebWindow::set_always_on_top(bool on_top) {
 void WebWindow::set_position(PhysicalPoint p) {
     const int s = scale();
     GdkPoint logical{p.x / s, p.y / s};
-    position_ = logical;
-    expect_position();
+    place_.moved_to(logical);
     gtk_window_move(window_.get(), logical.x, logical.y);
 }
 
@@ -413,8 +278,8 @@ void WebWindow::set_size(PhysicalSize size) {
 PhysicalPoint WebWindow::outer_position() const {
     const int s = scale();
     GdkPoint p{0, 0};
-    if (position_)
-        p = *position_;
+    if (place_.position())
+        p = *place_.position();
     else
         gtk_window_get_position(window_.get(), &p.x, &p.y);
     return {p.x * s, p.y * s};
@@ -436,31 +301,11 @@ PhysicalSize WebWindow::outer_size() const {
         return {frame.width * s, frame.height * s};
     }
     PhysicalSize inner = inner_size();
-    return {inner.width + frame_width_ * s, inner.height + frame_height_ * s};
+    return {inner.width + place_.frame_width() * s, inner.height + place_.frame_height() * s};
 }
 
 void WebWindow::learn_frame_before_map(gint64 deadline) {
-    if (frame_known_ || frame_asked_ || is_visible()) return;
-    frame_asked_ = true;
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
-    if (!gdk) return;
-    if (!gtk_window_get_resizable(window_.get())) {
-        // The manager draws no resize handle on a window of fixed size, but it learns that from
-        // the size hints, which GTK sets only as it maps the window: they go ahead of the question.
-        int w = 0, h = 0;
-        gtk_window_get_size(window_.get(), &w, &h);
-        GdkGeometry fixed{};
-        fixed.min_width = fixed.max_width = w;
-        fixed.min_height = fixed.max_height = h;
-        gdk_window_set_geometry_hints(
-            gdk, &fixed, static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
-    }
-    const auto extents = frame_extents(GTK_WIDGET(window_.get()), deadline);
-    if (!extents) return;
-    const int s = scale();
-    frame_width_ = (extents->left + extents->right) / s;
-    frame_height_ = (extents->top + extents->bottom) / s;
-    frame_known_ = true;
+    place_.learn_frame_before_map(window_.get(), scale(), deadline);
 }
 
 void WebWindow::begin_move_drag() {
@@ -482,11 +327,10 @@ gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
 }
 
 gboolean WebWindow::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
-    // Only the user moves the normal windows, and the place is learnt as they go. The overlay is
-    // placed by the application at every showing, and learning its place costs round trips to
-    // the server on every configure event while it maps.
+    // Only the user moves the normal windows, and the place is learnt as they go (see
+    // WindowPlan::position_from_configure).
     auto* window = static_cast<WebWindow*>(self);
-    if (!window->overlay_) window->remember_position();
+    if (window->plan_.position_from_configure) window->place_.learn(window->window_.get());
     return FALSE;
 }
 

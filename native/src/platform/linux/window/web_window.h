@@ -1,5 +1,6 @@
 // One window of the manifest: a GtkWindow holding a WebKitWebView that shows the page, with the
-// window flags mapped to their GTK forms. Positions and sizes here are in physical pixels.
+// window flags mapped to their GTK forms, made and painted as its plan says for what the display
+// can do (platform/window_plan.h). Positions and sizes here are in physical pixels.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -10,13 +11,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/display_capabilities.h"
 #include "platform/host.h"
 #include "platform/linux/base/handles.h"
 #include "platform/linux/page/page_bridge.h"
-#include "platform/linux/window/desktop_backdrop.h"
-#include "platform/linux/window/fresh_frames.h"
-#include "platform/linux/window/overlay_painter.h"
+#include "platform/linux/window/window_painting.h"
+#include "platform/linux/window/window_place.h"
 #include "platform/manifest.h"
+#include "platform/window_plan.h"
 
 namespace gyrolune::platform::linux_host {
 
@@ -30,8 +32,9 @@ class WebWindow {
     // Builds the window hidden, its page not yet loading (see load_page). `related` (the first
     // window's view) makes the views share one web process; without it the view is made on
     // `context`.
-    WebWindow(const WindowDefinition& definition, WebKitWebContext* context, WebKitWebView* related,
-              WebKitSettings* settings, std::unique_ptr<PageBridge> bridge, WindowHooks hooks);
+    WebWindow(const WindowDefinition& definition, const DisplayCapabilities& display,
+              WebKitWebContext* context, WebKitWebView* related, WebKitSettings* settings,
+              std::unique_ptr<PageBridge> bridge, WindowHooks hooks);
     ~WebWindow();
     WebWindow(const WebWindow&) = delete;
     WebWindow& operator=(const WebWindow&) = delete;
@@ -67,15 +70,13 @@ class WebWindow {
     // Starts a window-manager move from the pointer's present position (the page's drag regions).
     void begin_move_drag();
 
-    // Transparent windows show the desktop through the page only with a compositing manager.
-    // Without one the overlay paints a picture of the screen, taken as it maps, beneath the page.
-    // The other windows are backed by their page's own background colour, light or dark as the
-    // page is. The overlay is painted by an OverlayPainter where the server allows it, else by
-    // GTK over the picture. Until the page has drawn a frame since the window was shown, a window
-    // shows only that backdrop (see FreshFrames).
-    void apply_backdrop(bool composited);
+    // How the window is made and painted now.
+    const WindowPlan& plan() const { return plan_; }
+    // Follows what the display can do: the window takes the plan for it. A hidden window whose
+    // visual changes is made anew at once, a shown one once it hides.
+    void apply_display(const DisplayCapabilities& display);
     // True while the overlay paints the picture of the screen beneath its page.
-    bool paints_desktop_beneath() const { return desktop_beneath_; }
+    bool paints_desktop_beneath() const { return plan_.backdrop == WindowBackdrop::screen_picture; }
     // Waits (at most until `deadline`) for the frame this window had when it was last hidden to
     // leave the screen, so that a picture of the screen taken next does not show it.
     void wait_until_withdrawn(gint64 deadline);
@@ -86,24 +87,12 @@ class WebWindow {
   private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
-    static gboolean on_draw_before(GtkWidget*, cairo_t*, gpointer self);
-    static gboolean on_draw_after(GtkWidget*, cairo_t*, gpointer self);
     static void on_appearance_changed(GObject*, GParamSpec*, gpointer self);
-    // What has to happen while the window is still unmapped, just before it maps.
-    void before_map();
-    void release_desktop();
-    // Paints the window's backdrop (see apply_backdrop) over all of `cr`, or over its top-left
-    // pixel alone.
-    void paint_backdrop(cairo_t* cr, bool pixel);
-    // The visual the window is made with: with an alpha channel where a compositing manager
-    // draws it, the screen's own for the overlay while none runs.
-    GdkVisual* visual_for(bool composited) const;
-    // Realizes the window and its view, and sets up what belongs to its X window (the overlay's
-    // painter and properties).
+    // Takes the plan for what the display can do now, making the window anew where it may.
+    void replan();
+    // Realizes the window and its view with the plan's visual, and sets up what belongs to its X
+    // window (the overlay's painter and properties).
     void realize();
-    // Makes the window anew, hidden, when the visual it needs has changed with the compositing
-    // manager (true when it did); a visible window is made anew once it hides.
-    bool refit_visual();
     // Asks a compositing manager not to play the window's closing (KWin's property).
     void skip_close_animation();
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*,
@@ -113,10 +102,6 @@ class WebWindow {
     static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
                                           gpointer self);
     int scale() const;
-    // Takes the window manager's word for where the window is, unless a move of ours is still on
-    // its way (right after a move or a show the server may still report the old place).
-    void remember_position();
-    void expect_position();
     // Takes the window out of the window manager's hands (or gives it back); only while unmapped.
     void set_override_redirect(bool on);
     // Raises an override-redirect window and, when it may take the focus, gives it the keyboard.
@@ -125,36 +110,19 @@ class WebWindow {
     WindowDefinition definition_;
     std::unique_ptr<PageBridge> bridge_;
     WindowHooks hooks_;
-    // The overlay shows without the focus out of the window manager's hands (override-redirect):
-    // a managed window is taken in anew on every map, with the server grabbed meanwhile (some
-    // 50 ms with openbox), and every X round trip of ours waited behind that: the first points of
-    // each stroke came late.
-    bool overlay_ = false;
-    bool override_redirect_ = false;
-    // The picture of the screen beneath the overlay while no compositing manager runs.
-    bool desktop_beneath_ = false;
-    bool composited_ = false;
-    DesktopBackdrop desktop_;
-    FreshFrames frames_;
-    bool page_current_ = false;  // in a pass of GTK's drawing: the view's frame may show
-    std::unique_ptr<OverlayPainter> painter_;
-    // The window manager's frame at the last hiding, until it is known to be off the screen.
-    unsigned long leaving_frame_ = 0;
+    DisplayCapabilities display_;
+    WindowPlan plan_;
+    WindowVisual made_with_ = WindowVisual::screen;  // the visual of the X window there is
     handle::Object<GtkWindow> window_;
     WebKitWebView* view_ = nullptr;
+    std::unique_ptr<WindowPainting> painting_;
+    WindowPlace place_;
+    // The window manager's frame at the last hiding, until it is known to be off the screen.
+    unsigned long leaving_frame_ = 0;
+    bool override_redirect_ = false;
     bool focusable_ = true;
     bool click_through_ = false;
     bool always_on_top_ = false;
-    // Where the window is (frame top-left, logical), kept across hide and show: GTK forgets the
-    // position of an unmapped window.
-    std::optional<GdkPoint> position_;
-    bool move_pending_ = false;
-    gint64 move_requested_at_ = 0;  // monotonic microseconds
-    // Frame border of the window manager (logical): told before the first map, measured at every
-    // mapping since.
-    int frame_width_ = 0, frame_height_ = 0;
-    bool frame_known_ = false;
-    bool frame_asked_ = false;
 };
 
 }  // namespace gyrolune::platform::linux_host

@@ -1,0 +1,34 @@
+// What the display can do for the windows: one record, probed once by the platform layer and
+// probed again when the desktop changes, that everything deciding how a window is made and
+// painted reads (see window_plan.h).
+#pragma once
+
+#include <optional>
+
+namespace gyrolune::platform {
+
+struct DisplayCapabilities {
+    // A compositing manager draws the windows: their alpha channel shows the desktop through.
+    bool composited = false;
+    // The server takes images from shared memory (MIT-SHM): a local display.
+    bool shared_memory = false;
+    // The screen has a 32-bit visual with an alpha channel.
+    bool argb_visual = false;
+    // KWin's blur effect announces itself on the root window.
+    bool blur_announced = false;
+    // KWin's own answer on the session bus whether its blur effect is loaded; none while KWin is
+    // not on the bus or does not answer.
+    std::optional<bool> blur_loaded;
+    // What a Wayland compositor offers: layer-shell surfaces and the desktop portals. The X11
+    // probe leaves both false.
+    bool layer_shell = false;
+    bool portals = false;
+
+    // The desktop blurs behind windows now: compositing runs, KWin's blur announces itself and
+    // KWin, where it answers, says it is loaded (an announcement may outlive the effect).
+    bool blur_behind() const { return composited && blur_announced && blur_loaded != false; }
+
+    bool operator==(const DisplayCapabilities&) const = default;
+};
+
+}  // namespace gyrolune::platform

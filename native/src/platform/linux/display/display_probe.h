@@ -1,0 +1,19 @@
+// Asks the display what it can do, all in one place: compositing, MIT-SHM, an ARGB visual and
+// KWin's blur announcement on the root window. The answers from KWin itself (its blur effect
+// loaded) arrive later, by KWinBlur; DisplayWatch puts both together and follows them.
+#pragma once
+
+#include <gdk/gdk.h>
+
+#include "platform/display_capabilities.h"
+
+namespace gyrolune::platform::linux_host {
+
+// The property KWin's blur reads on a window, and announces itself with on the root window.
+inline constexpr const char* kBlurRegionProperty = "_KDE_NET_WM_BLUR_BEHIND_REGION";
+
+// What `screen` can do now; `blur_loaded` is KWin's latest answer, taken as it is. A screen
+// that is not X11 (or none) can do nothing of it.
+DisplayCapabilities probe_display(GdkScreen* screen, std::optional<bool> blur_loaded);
+
+}  // namespace gyrolune::platform::linux_host
