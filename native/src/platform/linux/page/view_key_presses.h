@@ -7,6 +7,11 @@
 // goes away while a key it saw going down is still unanswered: the summon shortcut's Super and
 // Shift go down in the tutorial or the settings window, and the dial hides that window before the
 // page has answered them; the first key after the window comes back would be lost.
+//
+// WebKitGTK workaround. What it answers: WebKitGTK 2.50's key handling in WebKitWebViewBase (the
+// press handed back to GTK marks the next one to be let through unsent). Guarded by
+// linux.ViewKeysTest.TheFirstKeyAfterTheWindowCameBackReachesThePage. Look again when WebKitGTK
+// 2.52 ships: run that test without a ViewKeyPresses on the view; if it passes, this can go.
 #pragma once
 
 #include <gtk/gtk.h>

@@ -4,6 +4,7 @@
 // window look see-through. The picture stays in the X server (a pixmap copied from the root
 // window), so taking it moves no pixels through the client. The overlay uses it only where GTK
 // paints the window (a server without MIT-SHM); otherwise its OverlayPainter takes the picture.
+// (The window manager's frames are followed in x11/x11_frame_extents.h.)
 #pragma once
 
 #include <gtk/gtk.h>
@@ -34,17 +35,5 @@ class DesktopBackdrop {
     handle::XPixmap pixmap_;
     handle::CairoSurface surface_;
 };
-
-// The window manager's frame around a managed toplevel (its X parent), 0 when it has none.
-unsigned long window_manager_frame(GtkWidget* window);
-// Takes the window manager's frame around `window` (mapped) off the screen ahead of the window
-// itself. Unmapped first, the window would leave its frame on the screen until the manager has
-// heard of it, showing the frame's own background (black) in its place.
-void unmap_frame_first(GtkWidget* window);
-// Waits until the window manager has taken `frame` off the screen (unmapped or destroyed it), at
-// most until `deadline` (monotonic microseconds). A window of ours hidden just before the overlay
-// maps is gone at once, but its frame goes only once the manager has handled the unmap: a picture
-// taken meanwhile would keep an empty frame where the window was.
-void wait_until_frame_gone(GtkWidget* window, unsigned long frame, gint64 deadline);
 
 }  // namespace gyrolune::platform::linux_host

@@ -15,6 +15,13 @@
 // only its backdrop, and every frame is still taken from the view (a page waits for each frame to
 // be taken before it draws the next). Then the mark is taken off again, and the window covers that
 // one pixel with its backdrop until the page's frames no longer hold it.
+//
+// WebKitGTK workaround. What it answers: WebKitGTK 2.4x–2.50 keeps a hidden view's last frame and
+// the web process's unfinished frames, and has no signal for "the first frame drawn after the
+// view was shown". Guarded by tests/e2e/frames_overlay_again.test.sh (no old dial on the screen,
+// on openbox, picom and KWin), frames_first_showing.test.sh and frames_tutorial_again.test.sh.
+// Look again when WebKitGTK 2.52 ships: run those with the mark off (FreshFrames::current()
+// answering true at once); if no old frame shows, the marks can go.
 #pragma once
 
 #include <gtk/gtk.h>

@@ -57,4 +57,47 @@ std::optional<FrameExtents> frame_extents(GtkWidget* window, gint64 deadline) {
     }
 }
 
+unsigned long window_manager_frame(GtkWidget* window) {
+    GdkWindow* gdk = gtk_widget_get_window(window);
+    if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return 0;
+    GdkDisplay* gdk_display = gdk_window_get_display(gdk);
+    Display* dpy = gdk_x11_display_get_xdisplay(gdk_display);
+    Window root = 0, parent = 0;
+    handle::XData<Window> children;
+    unsigned count = 0;
+    gdk_x11_display_error_trap_push(gdk_display);
+    const int queried =
+        XQueryTree(dpy, gdk_x11_window_get_xid(gdk), &root, &parent, children.out(), &count);
+    if (gdk_x11_display_error_trap_pop(gdk_display) != 0 || !queried) return 0;
+    return parent != root ? parent : 0;
+}
+
+void unmap_frame_first(GtkWidget* window) {
+    const unsigned long frame = window_manager_frame(window);
+    if (frame == 0) return;
+    GdkDisplay* gdk_display = gtk_widget_get_display(window);
+    gdk_x11_display_error_trap_push(gdk_display);
+    XUnmapWindow(gdk_x11_display_get_xdisplay(gdk_display), frame);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display);
+}
+
+void wait_until_frame_gone(GtkWidget* window, unsigned long frame, gint64 deadline) {
+    if (frame == 0) return;
+    GdkDisplay* gdk_display = gtk_widget_get_display(window);
+    if (!GDK_IS_X11_DISPLAY(gdk_display)) return;
+    Display* dpy = gdk_x11_display_get_xdisplay(gdk_display);
+    // Our unmap reaches the server first; the manager then handles it in its own time.
+    XSync(dpy, False);
+    constexpr gulong kPoll = 2000;  // microseconds
+    for (;;) {
+        XWindowAttributes attributes{};
+        gdk_x11_display_error_trap_push(gdk_display);
+        const int fetched = XGetWindowAttributes(dpy, frame, &attributes);
+        const bool gone = gdk_x11_display_error_trap_pop(gdk_display) != 0 || !fetched ||
+                          attributes.map_state == IsUnmapped;
+        if (gone || g_get_monotonic_time() >= deadline) return;
+        g_usleep(kPoll);
+    }
+}
+
 }  // namespace gyrolune::platform::linux_host
