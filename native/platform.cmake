@@ -1,7 +1,8 @@
-# The Linux platform (GTK3, WebKitGTK 4.1, Xlib, AppIndicator), the embedded page, the gyrolune
+# The Linux platform (GTK3, WebKitGTK 4.1, Xlib, gtk-layer-shell, AppIndicator), the embedded page, the gyrolune
 # executable and the integration tests on a real (virtual) display.
 pkg_check_modules(GYROLUNE_GTK REQUIRED IMPORTED_TARGET
-  gtk+-3.0 gdk-x11-3.0 webkit2gtk-4.1 ayatana-appindicator3-0.1
+  gtk+-3.0 gdk-x11-3.0 gdk-wayland-3.0 gtk-layer-shell-0 wayland-client webkit2gtk-4.1
+  ayatana-appindicator3-0.1
   x11 xrandr xtst xext xi libbrotlidec)
 pkg_check_modules(GYROLUNE_EMBED REQUIRED IMPORTED_TARGET libbrotlienc glib-2.0)
 
@@ -76,6 +77,13 @@ pkg_check_modules(GYROLUNE_RIG REQUIRED IMPORTED_TARGET x11 xtst xext)
 add_executable(frame_rig ${gyrolune_tools}/frame_rig.cpp)
 target_link_libraries(frame_rig PRIVATE PkgConfig::GYROLUNE_RIG)
 set_target_properties(frame_rig PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
+# ---- a pointer for a Wayland seat without one (tools/with-sway has no input devices), for the
+# Wayland end-to-end tests
+pkg_check_modules(GYROLUNE_WAYLAND_RIG REQUIRED IMPORTED_TARGET wayland-client)
+add_executable(virtual_pointer ${gyrolune_tools}/virtual_pointer.cpp)
+target_link_libraries(virtual_pointer PRIVATE PkgConfig::GYROLUNE_WAYLAND_RIG)
+set_target_properties(virtual_pointer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 # ---- a tray host and a notification server on the session bus, for the end-to-end tests
 pkg_check_modules(GYROLUNE_STAND_IN REQUIRED IMPORTED_TARGET gio-2.0)
