@@ -1,7 +1,8 @@
 // How each window of the application's own manifest is made and painted on each kind of desktop
 // it was tried on: openbox alone, an X server without MIT-SHM (a remote display), picom, KWin with
 // its blur, with the blur announced but unloaded or not announced at all, KWin not answering on
-// the session bus; and a shown overlay when compositing starts or stops under it.
+// the session bus; a shown overlay when compositing starts or stops under it; and Wayland
+// sessions, with layer-shell and through XWayland.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -47,6 +48,22 @@ DisplayCapabilities kwin(bool announced, std::optional<bool> loaded) {
 DisplayCapabilities without_argb() {
     DisplayCapabilities d = picom();
     d.argb_visual = false;
+    return d;
+}
+
+// A Wayland compositor with layer-shell (sway, KWin, Hyprland), GyroLune its Wayland client.
+DisplayCapabilities layer_shell_compositor() {
+    DisplayCapabilities d;
+    d.wayland_session = true;
+    d.composited = true;
+    d.argb_visual = true;
+    d.layer_shell = true;
+    return d;
+}
+// GNOME's Wayland session: no layer-shell, GyroLune an X11 client through XWayland, composited.
+DisplayCapabilities xwayland() {
+    DisplayCapabilities d = picom();
+    d.wayland_session = true;
     return d;
 }
 
@@ -112,6 +129,47 @@ TEST(WindowPlan, TheOverlaysRoleComesFromTheManifest) {
                          normal.sized_to_primary_monitor || normal.frame_unmapped_first);
             EXPECT_TRUE(normal.leaving_frame_followed && normal.position_from_configure);
         }
+    }
+}
+
+// In a Wayland session the overlay learns the pointer from its own events; with layer-shell it is
+// a layer surface that GTK paints, with none of the X server's workarounds, and the normal windows
+// stay toplevels. Through XWayland the overlay is the X11 one.
+TEST(WindowPlan, EachWindowInAWaylandSession) {
+    constexpr auto layer = WindowSurface::layer, toplevel = WindowSurface::toplevel;
+    constexpr auto shm = WindowPainter::shared_memory, gtk = WindowPainter::gtk;
+    const struct {
+        const char* desktop;
+        DisplayCapabilities display;
+        const char* window;
+        WindowSurface surface;
+        WindowPainter painter;
+        bool pointer_from_own_events;
+        bool x11_workarounds;  // override-redirect, frame unmapped first, close animation skipped
+    } cases[] = {
+        {"layer-shell", layer_shell_compositor(), "main", layer, gtk, true, false},
+        {"layer-shell", layer_shell_compositor(), "settings", toplevel, gtk, false, false},
+        {"layer-shell", layer_shell_compositor(), "tutorial", toplevel, gtk, false, false},
+        {"XWayland", xwayland(), "main", toplevel, shm, true, true},
+        {"XWayland", xwayland(), "settings", toplevel, gtk, false, false},
+        {"X11", picom(), "main", toplevel, shm, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.desktop) + ", " + c.window);
+        const WindowPlan plan = plan_window(c.display, window(c.window));
+        EXPECT_EQ(plan.surface, c.surface);
+        EXPECT_EQ(plan.painter, c.painter);
+        EXPECT_EQ(plan.pointer_from_own_events, c.pointer_from_own_events);
+        EXPECT_EQ(plan.unmanaged_without_focus, c.x11_workarounds);
+        EXPECT_EQ(plan.frame_unmapped_first, c.x11_workarounds);
+        EXPECT_EQ(plan.skip_close_animation, c.x11_workarounds);
+        if (c.surface == layer) {
+            EXPECT_EQ(plan.backdrop, WindowBackdrop::clear) << "the compositor shows through";
+            EXPECT_EQ(plan.visual, WindowVisual::argb);
+            EXPECT_FALSE(plan.sized_to_primary_monitor) << "anchored to its output's edges";
+            EXPECT_EQ(plan.gl, PageGl::always);
+        }
+        if (c.display.layer_shell) EXPECT_FALSE(plan.leaving_frame_followed);
     }
 }
 

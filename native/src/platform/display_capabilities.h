@@ -19,9 +19,13 @@ struct DisplayCapabilities {
     // KWin's own answer on the session bus whether its blur effect is loaded; none while KWin is
     // not on the bus or does not answer.
     std::optional<bool> blur_loaded;
-    // What a Wayland compositor offers: layer-shell surfaces and the desktop portals. The X11
-    // probe leaves both false.
+    // The desktop is a Wayland compositor, whether GyroLune is its client or an X11 client
+    // through XWayland: the pointer's place is known only over GyroLune's own windows.
+    bool wayland_session = false;
+    // GyroLune is the compositor's Wayland client and it offers layer-shell surfaces: the overlay
+    // is laid over every window on its overlay layer. Never true of an X11 display.
     bool layer_shell = false;
+    // The desktop portals answer on the session bus. The display probe leaves it false.
     bool portals = false;
 
     // The desktop blurs behind windows now: compositing runs, KWin's blur announces itself and

@@ -88,6 +88,14 @@ class Host {
     virtual std::vector<Monitor> monitors() = 0;
     virtual std::optional<Monitor> primary_monitor() = 0;
     virtual Result<PhysicalPoint> cursor_position() = 0;
+    // Runs `then` on the main thread once cursor_position() answers as well as it will for a
+    // summon in `window`: at once where the pointer's place is always known; where the window
+    // learns it only from its own pointer events (a Wayland session), once the shown window has,
+    // or after a short wait.
+    virtual void when_pointer_known(std::string_view window, std::function<void()> then) {
+        (void)window;
+        then();
+    }
 
     // ---- events to the page. Callable from any thread: delivery happens on the main thread, in
     // call order. `payload_json` is a compact JSON text handed to the page's listeners as

@@ -50,6 +50,22 @@ WindowPlan plan_window(const DisplayCapabilities& display, const WindowDefinitio
     // well without, which spares the web process some 200 MB where GL is software.
     plan.gl = overlay ? PageGl::always : PageGl::never;
     plan.glass = plan.gl == PageGl::always && display.blur_behind();
+    plan.pointer_from_own_events = overlay && display.wayland_session;
+    if (display.layer_shell) {
+        // A Wayland client: the compositor places, frames and maps every surface itself, and
+        // the overlay is laid over all windows of its output as a layer surface. Nothing of the
+        // X server's is there to spare or work around.
+        plan.leaving_frame_followed = false;
+        plan.position_from_configure = false;
+        if (overlay) {
+            plan.surface = WindowSurface::layer;
+            plan.painter = WindowPainter::gtk;
+            plan.sized_to_primary_monitor = false;
+            plan.unmanaged_without_focus = false;
+            plan.frame_unmapped_first = false;
+            plan.skip_close_animation = false;
+        }
+    }
     return plan;
 }
 

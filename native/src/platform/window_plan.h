@@ -1,6 +1,7 @@
 // How a window is made and painted, from what the display can do and what the window is for:
 // one function answers it for every desktop (openbox alone, an X server without MIT-SHM, picom,
-// KWin with or without its blur) and every window. Plain values; platform/linux/window carries
+// KWin with or without its blur, a Wayland compositor with or without layer-shell) and every
+// window. Plain values; platform/linux/window carries
 // a plan out.
 #pragma once
 
@@ -29,6 +30,11 @@ enum class WindowBackdrop { page_colour, clear, screen_picture, dark };
 // WebKit's hardware acceleration policy for the window's page.
 enum class PageGl { never, always };
 
+// What kind of surface the window is: a toplevel that the window manager (or the compositor)
+// places and frames, or a layer surface over every window, on the compositor's overlay layer and
+// anchored to all edges of its output.
+enum class WindowSurface { toplevel, layer };
+
 struct WindowPlan {
     WindowVisual visual = WindowVisual::screen;
     // The window paints its own background (a transparent window): the theme paints none.
@@ -52,6 +58,10 @@ struct WindowPlan {
     // Glass may show beneath its page: the desktop blurs behind windows and the page is
     // composited through GL.
     bool glass = false;
+    WindowSurface surface = WindowSurface::toplevel;
+    // The pointer's place is what the window learns from its own pointer events since it was
+    // shown: a Wayland session tells no client where the pointer is over other windows.
+    bool pointer_from_own_events = false;
 
     bool operator==(const WindowPlan&) const = default;
 };

@@ -26,9 +26,14 @@ void register_commands(app::CommandTable& table, const app::Services& services) 
                        return app::null_reply();
                    });
 
-    table.add_sync("summon_pos", [](const app::CommandContext& ctx) -> app::CommandResult {
-        return serialize_summon_point(
-            summon_pos(ctx.app.host(), ctx.window, ctx.app.state.summon_anchor));
+    // Answered once the calling window knows where the pointer is as well as it will (in a
+    // Wayland session, once it has seen the pointer).
+    table.add_later("summon_pos", [](const app::CommandContext& ctx, app::LaterReply reply) {
+        app::AppHandle& app = ctx.app;
+        std::string window = ctx.window;
+        app.host().when_pointer_known(window, [&app, window, reply] {
+            reply(serialize_summon_point(summon_pos(app.host(), window, app.state.summon_anchor)));
+        });
     });
 
     table.add_sync("active_dial", [](const app::CommandContext& ctx) -> app::CommandResult {

@@ -12,7 +12,9 @@
 
 #include "log/log.h"
 #include "platform/linux/app/single_instance.h"
+#include "platform/linux/app/unbound_shortcut.h"
 #include "platform/linux/app/window_icon.h"
+#include "platform/linux/display/wayland_probe.h"
 #include "platform/linux/input/event_source_x11_errors.h"
 #include "platform/linux/page/engine_environment.h"
 
@@ -33,13 +35,18 @@ namespace linux_host {
 Status open_display() {
     static std::optional<std::string> outcome;  // GTK opens its display once per process
     if (!outcome) {
-        // Global input and key posting need X11; under Wayland this uses XWayland.
-        gdk_set_allowed_backends("x11");
-        const char* name = g_getenv("DISPLAY");
+        // A Wayland client only where the overlay can be laid over every window; elsewhere X11,
+        // through XWayland in a Wayland session.
+        const bool wayland = compositor_offers_layer_shell();
+        gdk_set_allowed_backends(wayland ? "wayland" : "x11");
+        const char* variable = wayland ? "WAYLAND_DISPLAY" : "DISPLAY";
+        const char* name = g_getenv(variable);
         if (!name || !*name)
-            outcome = "no X display: DISPLAY is not set";
+            outcome = std::string("no X display: DISPLAY is not set");
         else if (!gtk_init_check(nullptr, nullptr))
-            outcome = std::string("cannot open the X display ") + name;
+            outcome = std::string(wayland ? "cannot open the Wayland display "
+                                          : "cannot open the X display ") +
+                      name;
         else
             outcome = "";
     }
@@ -85,9 +92,14 @@ Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest
     LinuxApplication* self = app.get();
     app->host_ = std::make_unique<LinuxHost>(manifest, [self](int code) { self->quit(code); });
     app->glass_ = std::make_unique<LinuxGlass>(*app->host_);
-    auto shortcut = X11GlobalShortcut::open(gdk_display_get_name(gdk_display_get_default()));
-    if (!shortcut.ok()) return fail(shortcut.error());
-    app->shortcut_ = std::move(shortcut).value();
+    GdkDisplay* gdk = gdk_display_get_default();
+    if (GDK_IS_X11_DISPLAY(gdk)) {
+        auto shortcut = X11GlobalShortcut::open(gdk_display_get_name(gdk));
+        if (!shortcut.ok()) return fail(shortcut.error());
+        app->shortcut_ = std::move(shortcut).value();
+    } else {
+        app->shortcut_ = std::make_unique<UnboundShortcut>();
+    }
 
     if (app->gapp_ && !app->secondary_) {
         g_signal_connect(app->gapp_.get(), "activate",
@@ -133,8 +145,10 @@ int LinuxApplication::run(std::function<void()> setup) {
     host_->create_windows();
     // A display that goes away ends the process from inside GDK: the menu-bar image folder goes
     // first.
-    linux_host::on_application_display_lost(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()),
-                                            [this] { host_->remove_tray_images(); });
+    GdkDisplay* display = gdk_display_get_default();
+    if (GDK_IS_X11_DISPLAY(display))
+        linux_host::on_application_display_lost(GDK_DISPLAY_XDISPLAY(display),
+                                                [this] { host_->remove_tray_images(); });
     loop_.reset(g_main_loop_new(nullptr, FALSE));
     // Setup runs once the loop is running, before anything else the loop would do; the request this
     // start was made with follows it at once, before any page has asked for anything (a dial waits

@@ -21,7 +21,8 @@ struct LinuxOptions {
     bool single_instance = true;
 };
 
-// Opens GTK on the X11 backend; the error text when there is no usable display.
+// Opens GTK on the Wayland backend where the compositor offers layer-shell, else on X11; the
+// error text when there is no usable display.
 Status open_display();
 
 class LinuxApplication final : public Application {
@@ -51,7 +52,7 @@ class LinuxApplication final : public Application {
     handle::MainLoop loop_;
     std::unique_ptr<LinuxHost> host_;
     std::unique_ptr<LinuxGlass> glass_;
-    std::unique_ptr<X11GlobalShortcut> shortcut_;
+    std::unique_ptr<GlobalShortcut> shortcut_;
     std::optional<int> exit_code_;
     // The request of this start's command line, delivered once setup has run.
     std::string pending_request_;

@@ -2,7 +2,11 @@
 // after x11.h
 #include "platform/linux/display/display_probe.h"
 
+#include <gdk/gdkwayland.h>
+#include <gtk-layer-shell/gtk-layer-shell.h>
+
 #include "platform/linux/base/handles.h"
+#include "platform/linux/display/session_kind.h"
 
 namespace gyrolune::platform::linux_host {
 namespace {
@@ -31,6 +35,16 @@ bool blur_announced(GdkDisplay* display, Display* x) {
 DisplayCapabilities probe_display(GdkScreen* screen, std::optional<bool> blur_loaded) {
     DisplayCapabilities can;
     can.blur_loaded = blur_loaded;
+    can.wayland_session = wayland_session();
+    if (screen && GDK_IS_WAYLAND_DISPLAY(gdk_screen_get_display(screen))) {
+        // A Wayland compositor draws every surface with its alpha channel; the overlay is a
+        // layer surface where it offers them.
+        can.wayland_session = true;
+        can.composited = true;
+        can.argb_visual = gdk_screen_get_rgba_visual(screen) != nullptr;
+        can.layer_shell = gtk_layer_is_supported();
+        return can;
+    }
     if (!screen || !GDK_IS_X11_SCREEN(screen)) return can;
     GdkDisplay* display = gdk_screen_get_display(screen);
     Display* x = GDK_DISPLAY_XDISPLAY(display);

@@ -73,6 +73,7 @@ LinuxHost::LinuxHost(const Manifest& manifest, std::function<void(int)> quit)
 }
 
 LinuxHost::~LinuxHost() {
+    if (pointer_patience_) g_source_remove(pointer_patience_);
     accelerators_.detach_all();
     if (first_page_handler_)
         g_signal_handler_disconnect(windows_.front()->view(), first_page_handler_);
@@ -100,6 +101,7 @@ void LinuxHost::create_windows() {
         window_hooks.close_requested = [this](const std::string& l) {
             if (close_handler_) close_handler_(l);
         };
+        window_hooks.pointer_learnt = [this](const std::string&) { pointer_known(); };
         WebKitWebView* related = windows_.empty() ? nullptr : windows_.front()->view();
         const WindowPlan plan = plan_window(display_->capabilities(), definition);
         WebKitSettings* settings =

@@ -19,6 +19,7 @@
 #include "platform/linux/page/page_scheme.h"
 #include "platform/linux/page/view_key_presses.h"
 #include "platform/linux/window/web_window.h"
+#include "platform/linux/x11/x11_monitors.h"
 #include "platform/manifest.h"
 
 namespace gyrolune::platform::linux_host {
@@ -64,6 +65,7 @@ class LinuxHost final : public Host {
     std::vector<Monitor> monitors() override;
     std::optional<Monitor> primary_monitor() override;
     Result<PhysicalPoint> cursor_position() override;
+    void when_pointer_known(std::string_view window, std::function<void()> then) override;
     void emit_to(std::string_view window, std::string_view event,
                  std::string payload_json) override;
     void emit_all(std::string_view event, std::string payload_json) override;
@@ -93,6 +95,12 @@ class LinuxHost final : public Host {
     // The definition a window is made from: the overlay's size is the primary monitor's.
     WindowDefinition made_as(const WindowDefinition& definition);
     Display* xdisplay() const;
+    // The monitors as the X server lists them, or as GDK does on Wayland.
+    MonitorList monitor_list() const;
+    // The window that learns the pointer from its own events (the overlay in a Wayland session).
+    WebWindow* own_pointer_window() const;
+    // The pointer was learnt, or the wait for it ran out: the waiting summons go on.
+    void pointer_known();
     double scale() const;
     static void on_first_page_load(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     void load_other_pages();
@@ -116,6 +124,8 @@ class LinuxHost final : public Host {
     AppMenuAccelerators accelerators_{&menu_handler_};
     TrayIndicator tray_{&menu_handler_};
     std::unique_ptr<DisplayWatch> display_;
+    std::vector<std::function<void()>> pointer_waits_;
+    guint pointer_patience_ = 0;
 };
 
 }  // namespace gyrolune::platform::linux_host

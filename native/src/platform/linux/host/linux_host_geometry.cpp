@@ -6,6 +6,33 @@
 
 namespace gyrolune::platform::linux_host {
 
+MonitorList LinuxHost::monitor_list() const {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || GDK_IS_X11_DISPLAY(display)) return list_monitors(xdisplay(), scale());
+    // On Wayland each output has its own scale.
+    MonitorList list;
+    GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+    for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+        GdkRectangle area;
+        gdk_monitor_get_geometry(monitor, &area);
+        const int s = std::max(1, gdk_monitor_get_scale_factor(monitor));
+        const char* model = gdk_monitor_get_model(monitor);
+        list.monitors.push_back({model ? model : "",
+                                 {area.x * s, area.y * s},
+                                 {area.width * s, area.height * s},
+                                 static_cast<double>(s)});
+        if (monitor == primary || (!primary && i == 0)) list.primary = i;
+    }
+    return list;
+}
+
+WebWindow* LinuxHost::own_pointer_window() const {
+    for (const auto& w : windows_)
+        if (w->plan().pointer_from_own_events) return w.get();
+    return nullptr;
+}
+
 double LinuxHost::scale() const {
     GdkScreen* screen = gdk_screen_get_default();
     GdkWindow* root = screen ? gdk_screen_get_root_window(screen) : nullptr;
@@ -64,7 +91,7 @@ Status LinuxHost::center(std::string_view window) {
     // lower and to the right of where it shows later.
     constexpr gint64 kFramePatience = 100 * 1000;
     win->learn_frame_before_map(g_get_monotonic_time() + kFramePatience);
-    MonitorList list = list_monitors(xdisplay(), scale());
+    MonitorList list = monitor_list();
     const PhysicalSize size = win->outer_size();
     std::optional<Monitor> monitor;
     if (win->is_visible()) monitor = monitor_for_rect(list.monitors, win->outer_position(), size);
@@ -141,7 +168,7 @@ Result<PhysicalSize> LinuxHost::inner_size(std::string_view window) {
 Result<Monitor> LinuxHost::current_monitor(std::string_view window) {
     auto w = window_or_error(window);
     if (!w.ok()) return fail(w.error());
-    MonitorList list = list_monitors(xdisplay(), scale());
+    MonitorList list = monitor_list();
     if (auto m =
             monitor_for_rect(list.monitors, w.value()->outer_position(), w.value()->outer_size()))
         return *m;
@@ -151,18 +178,58 @@ Result<Monitor> LinuxHost::current_monitor(std::string_view window) {
 }
 
 std::vector<Monitor> LinuxHost::monitors() {
-    return list_monitors(xdisplay(), scale()).monitors;
+    return monitor_list().monitors;
 }
 
 std::optional<Monitor> LinuxHost::primary_monitor() {
-    MonitorList list = list_monitors(xdisplay(), scale());
+    MonitorList list = monitor_list();
     if (list.primary >= 0) return list.monitors[list.primary];
     if (!list.monitors.empty()) return list.monitors.front();
     return std::nullopt;
 }
 
 Result<PhysicalPoint> LinuxHost::cursor_position() {
-    return pointer_position(xdisplay());
+    WebWindow* own = own_pointer_window();
+    if (!own) return pointer_position(xdisplay());
+    // Where the shown overlay learnt it; else the middle of the overlay's monitor, where the dial
+    // opens when there is no pointer at all.
+    const PhysicalPoint origin = own->outer_position();
+    if (own->is_visible())
+        if (const auto& seen = own->pointer_seen()) {
+            const int s = std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(own->gtk_window())));
+            return PhysicalPoint{origin.x + seen->x * s, origin.y + seen->y * s};
+        }
+    const Result<Monitor> monitor = current_monitor(own->label());
+    if (!monitor.ok()) return fail("the pointer's place is not known");
+    return PhysicalPoint{monitor.value().position.x + monitor.value().size.width / 2,
+                         monitor.value().position.y + monitor.value().size.height / 2};
+}
+
+void LinuxHost::when_pointer_known(std::string_view window, std::function<void()> then) {
+    WebWindow* w = find(window);
+    if (!w || w != own_pointer_window() || !w->is_visible() || w->pointer_seen()) {
+        then();
+        return;
+    }
+    pointer_waits_.push_back(std::move(then));
+    if (pointer_patience_) return;
+    // A surface is told once it is on the screen, with its first frame (which may take most of
+    // a second on a busy machine with software GL); with no pointer nothing comes.
+    constexpr guint kPatienceMs = 1200;
+    pointer_patience_ = g_timeout_add(
+        kPatienceMs,
+        [](gpointer self) -> gboolean {
+            auto* host = static_cast<LinuxHost*>(self);
+            host->pointer_patience_ = 0;
+            host->pointer_known();
+            return G_SOURCE_REMOVE;
+        },
+        this);
+}
+
+void LinuxHost::pointer_known() {
+    if (pointer_patience_) g_source_remove(std::exchange(pointer_patience_, 0));
+    for (auto& then : std::exchange(pointer_waits_, {})) then();
 }
 
 }  // namespace gyrolune::platform::linux_host

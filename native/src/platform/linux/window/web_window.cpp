@@ -5,6 +5,7 @@
 #include "log/log.h"
 #include "platform/linux/page/page_scheme.h"
 #include "platform/linux/page/script_dialogs.h"
+#include "platform/linux/window/layer_surface.h"
 #include "platform/linux/x11/x11_frame_extents.h"
 
 namespace gyrolune::platform::linux_host {
@@ -70,7 +71,11 @@ WebWindow::WebWindow(const WindowDefinition& definition, const DisplayCapabiliti
     g_signal_connect(window_.get(), "configure-event", G_CALLBACK(&WebWindow::on_configure), this);
     painting_ = std::make_unique<WindowPainting>();
     painting_->attach(GTK_WIDGET(window_.get()), view_, definition_.label);
+    pointer_.attach(GTK_WIDGET(view_), [this] {
+        if (hooks_.pointer_learnt) hooks_.pointer_learnt(label());
+    });
 
+    if (plan_.surface == WindowSurface::layer) make_overlay_layer(window_.get());
     realize();
     GtkSettings* gtk_settings = gtk_widget_get_settings(GTK_WIDGET(window_.get()));
     g_signal_connect(gtk_settings, "notify::gtk-theme-name",
@@ -161,6 +166,7 @@ void WebWindow::show() {
     // hands; one that takes the focus (the dial) is managed, so the manager hands the focus over
     // and back as for any window.
     if (plan_.unmanaged_without_focus) set_override_redirect(!focusable_);
+    pointer_.forget();
     place_.restore(window_.get());
     painting_->before_map();
     gtk_widget_show(GTK_WIDGET(window_.get()));
@@ -197,6 +203,7 @@ void WebWindow::present(unsigned long event_time) {
     // taking the request for a stale one.
     if (time == 0 && gdk && GDK_IS_X11_WINDOW(gdk)) time = gdk_x11_get_server_time(gdk);
     if (!is_visible()) {
+        pointer_.forget();
         place_.restore(window_.get());
         painting_->before_map();
     }
@@ -232,6 +239,7 @@ void WebWindow::set_focusable(bool focusable) {
     focusable_ = focusable;
     gtk_window_set_accept_focus(window_.get(), focusable);
     gtk_window_set_focus_on_map(window_.get(), focusable && definition_.focus);
+    if (plan_.surface == WindowSurface::layer) set_layer_keyboard(window_.get(), focusable);
 }
 
 void WebWindow::set_click_through(bool click_through) {
@@ -252,6 +260,8 @@ void WebWindow::set_always_on_top(bool on_top) {
 }
 
 void WebWindow::set_position(PhysicalPoint p) {
+    // A layer surface is laid over its output by the compositor.
+    if (plan_.surface == WindowSurface::layer) return;
     const int s = scale();
     GdkPoint logical{p.x / s, p.y / s};
     place_.moved_to(logical);
@@ -259,6 +269,7 @@ void WebWindow::set_position(PhysicalPoint p) {
 }
 
 void WebWindow::set_size(PhysicalSize size) {
+    if (plan_.surface == WindowSurface::layer) return;
     const int s = scale();
     int w = std::max(1, size.width / s), h = std::max(1, size.height / s);
     if (!definition_.resizable) {
@@ -278,7 +289,14 @@ void WebWindow::set_size(PhysicalSize size) {
 PhysicalPoint WebWindow::outer_position() const {
     const int s = scale();
     GdkPoint p{0, 0};
-    if (place_.position())
+    if (plan_.surface == WindowSurface::layer) {
+        // At the top-left of its output.
+        if (GdkMonitor* monitor = layer_monitor(window_.get())) {
+            GdkRectangle area;
+            gdk_monitor_get_geometry(monitor, &area);
+            p = {area.x, area.y};
+        }
+    } else if (place_.position())
         p = *place_.position();
     else
         gtk_window_get_position(window_.get(), &p.x, &p.y);

@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/linux/base/handles.h"
 #include "platform/linux/page/page_bridge.h"
+#include "platform/linux/window/own_pointer.h"
 #include "platform/linux/window/window_painting.h"
 #include "platform/linux/window/window_place.h"
 #include "platform/manifest.h"
@@ -25,6 +26,8 @@ namespace gyrolune::platform::linux_host {
 struct WindowHooks {
     // The user asked to close the window (it has been hidden instead).
     std::function<void(const std::string& label)> close_requested;
+    // The window, shown, learnt where the pointer is (see pointer_seen).
+    std::function<void(const std::string& label)> pointer_learnt;
 };
 
 class WebWindow {
@@ -69,6 +72,10 @@ class WebWindow {
     PhysicalSize inner_size() const;
     // Starts a window-manager move from the pointer's present position (the page's drag regions).
     void begin_move_drag();
+
+    // Where the pointer first was on the window since it was shown, as its own pointer events
+    // told (logical pixels of the window); none until then.
+    const std::optional<GdkPoint>& pointer_seen() const { return pointer_.place(); }
 
     // How the window is made and painted now.
     const WindowPlan& plan() const { return plan_; }
@@ -117,6 +124,7 @@ class WebWindow {
     WebKitWebView* view_ = nullptr;
     std::unique_ptr<WindowPainting> painting_;
     WindowPlace place_;
+    OwnPointer pointer_;
     // The window manager's frame at the last hiding, until it is known to be off the screen.
     unsigned long leaving_frame_ = 0;
     bool override_redirect_ = false;
