@@ -107,7 +107,7 @@ std::vector<RegistrationCase> registration_cases() {
          true,
          false,
          false,
-         "快捷键当前无法注册：" + refused,
+         "快捷键当前无法注册：" + refused + "，在这里换一组试试",
          false,
          {reg(kNew, false)}},
 
@@ -144,7 +144,7 @@ std::vector<RegistrationCase> registration_cases() {
          true,
          false,
          false,
-         "快捷键已被其他应用占用：" + refused,
+         "快捷键已被其他应用占用：" + refused + "，在这里换一组试试",
          true,
          {unreg(kOld, true), reg(kNew, false), reg(kOld, true)}},
         {"changed, registered, refused, old not restored",
@@ -386,7 +386,7 @@ TEST_F(SettingsStoreTest, ATakenStoredShortcutStillLetsEveryOtherChangeBeSaved) 
     Result<settings::Settings> refused =
         update(std::string(R"({"skin":"arena","shortcut":")") + kNew + "\"}");
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(), "快捷键当前无法注册：taken too");
+    EXPECT_EQ(refused.error(), "快捷键当前无法注册：taken too，在这里换一组试试");
     EXPECT_EQ(read(file()), file_before);
     EXPECT_EQ(stored().skin, "paper");
     EXPECT_FALSE(flag());

@@ -16,6 +16,10 @@
 namespace gyrolune::settings_store {
 namespace {
 
+// Said after a new shortcut that cannot be registered: the recorder it came from is where to
+// change it.
+constexpr std::string_view kTryAnother = "，在这里换一组试试";
+
 // Brings the service in line with the new shortcut text. `same`: the text did not change;
 // `registered`: the old shortcut was registered. Answers the refusal text when a new text cannot
 // be registered, after putting the old one back where it can. The stored text that another program
@@ -41,11 +45,12 @@ Status register_shortcut(platform::GlobalShortcut& service, app::ShortcutRegistr
     }
     if (!replacing) {
         flag.set(false);
-        return fail("快捷键当前无法注册：" + taken.error());
+        return fail("快捷键当前无法注册：" + taken.error() + std::string(kTryAnother));
     }
     const bool restored = service.register_shortcut(previous).ok();
     flag.set(restored);
-    if (restored) return fail("快捷键已被其他应用占用：" + taken.error());
+    if (restored)
+        return fail("快捷键已被其他应用占用：" + taken.error() + std::string(kTryAnother));
     return fail("快捷键冲突，且原快捷键恢复失败：" + taken.error());
 }
 
