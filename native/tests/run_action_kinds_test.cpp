@@ -238,6 +238,7 @@ TEST(RunAction, LockAndScreenshotFailures) {
     EXPECT_EQ(unlocked.error(), "锁不了屏幕：找不到锁屏服务");
     EXPECT_TRUE(no_locker.window("main").visible);
     EXPECT_EQ(no_locker.session.locks(), 0);
+    EXPECT_TRUE(no_locker.session.notices().empty()) << "the toast says it";
 
     // No way to capture: refused before the overlay is touched.
     SurfacesApp none;
@@ -248,20 +249,99 @@ TEST(RunAction, LockAndScreenshotFailures) {
     EXPECT_EQ(shot.error(), "截不了图：找不到截图工具");
     EXPECT_TRUE(none.window("main").visible);
     EXPECT_EQ(none.platform.fake_executor().pending(), 0u);
+}
 
-    // A capture that fails later (cancelled, say) reaches only the log, after the settle delay.
-    SurfacesApp cancelled;
-    cancelled.session.capture_answer = fail("cancelled");
-    ASSERT_TRUE(execute_action(cancelled.handle, cancelled.services, "sys.screenshot").ok());
-    cancelled.platform.settle();
-    EXPECT_EQ(cancelled.platform.fake_clock().sleeps(),
-              (std::vector<platform::Clock::Duration>{std::chrono::milliseconds(150)}));
-    EXPECT_NE(cancelled.log().find("screenshot FAILED: cancelled\n"), std::string::npos);
+using CaptureKind = platform::CaptureOutcome::Kind;
+using Notices = std::vector<std::pair<std::string, std::string>>;
 
-    SurfacesApp saved;
-    ASSERT_TRUE(execute_action(saved.handle, saved.services, "sys.screenshot").ok());
-    saved.platform.settle();
-    EXPECT_NE(saved.log().find("screenshot saved: file:///home/tester/Pictures/shot.png\n"),
+// A failure after the overlay has left the screen goes to a desktop notification; a cancel by the
+// user, or a picture saved, to the log alone.
+TEST(RunAction, FailuresAfterTheOverlayLeftAreToldByANotification) {
+    SurfacesApp lock;
+    ASSERT_TRUE(surfaces::show_named_surface(lock.handle, lock.services, "dial").ok());
+    lock.session.lock_error = "logind: no; screen saver: no; xdg-screensaver: not supported";
+    ASSERT_FALSE(execute_action(lock.handle, lock.services, "sys.lock").ok());
+    lock.platform.settle();
+    EXPECT_EQ(lock.session.notices(),
+              (Notices{{"锁不了屏幕", "试过的锁屏方式都没有成功，原因记在日志里"}}));
+    EXPECT_FALSE(lock.window("main").visible) << "told by the desktop, not the overlay";
+    EXPECT_TRUE(lock.host().events_to("main").empty() ||
+                lock.host().events_to("main").back().event != "overlay-notice");
+
+    struct Case {
+        const char* name;
+        platform::CaptureOutcome answer;
+        const char* line;  // told to the user; null: only logged
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"saved",
+         {CaptureKind::saved, "/home/tester/Pictures/a.png"},
+         nullptr,
+         "screenshot saved: /home/tester/Pictures/a.png\n"},
+        {"cancelled",
+         {CaptureKind::cancelled, "portal: cancelled"},
+         nullptr,
+         "screenshot cancelled: portal: cancelled\n"},
+        {"timed out",
+         {CaptureKind::timed_out, "import: no region was picked in time"},
+         "两分钟内没有选好区域，这次截图作废了",
+         "screenshot FAILED: import: no region was picked in time\n"},
+        {"failed",
+         {CaptureKind::failed, "portal: no backend; maim: cannot open display"},
+         "截图工具出了错，原因记在日志里",
+         "screenshot FAILED: portal: no backend; maim: cannot open display\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfacesApp t;
+        t.session.capture_answer = c.answer;
+        ASSERT_TRUE(execute_action(t.handle, t.services, "sys.screenshot").ok());
+        t.platform.settle();
+        EXPECT_EQ(t.platform.fake_clock().sleeps(),
+                  (std::vector<platform::Clock::Duration>{std::chrono::milliseconds(150)}));
+        EXPECT_NE(t.log().find(c.logged), std::string::npos) << t.log();
+        EXPECT_EQ(t.session.notices(), (c.line ? Notices{{"截不了图", c.line}} : Notices{}));
+    }
+}
+
+// Where no notification service answers, the overlay shows the failure in the launch notice's
+// place: click-through, unfocused, over the monitor under the pointer; never over the dial.
+TEST(RunAction, WithoutANotificationServiceTheOverlayTellsTheFailure) {
+    SurfacesApp t;
+    t.host().set_monitors({platform::Monitor{"one", {0, 0}, {1920, 1080}, 1.0},
+                           platform::Monitor{"two", {1920, 0}, {2560, 1440}, 1.0}});
+    t.host().set_cursor(platform::PhysicalPoint{2500, 700});
+    ASSERT_TRUE(surfaces::show_named_surface(t.handle, t.services, "dial").ok());
+    t.session.notify_error = "notification: The name is not activatable";
+    t.session.lock_error = "xdg-screensaver: not supported";
+    t.host().clear_records();
+    ASSERT_FALSE(execute_action(t.handle, t.services, "sys.lock").ok());
+    t.platform.settle();
+
+    EXPECT_EQ(t.session.notices().size(), 1u) << "the desktop was asked first";
+    const platform::FakeWindow& main = t.window("main");
+    EXPECT_TRUE(main.visible);
+    EXPECT_TRUE(main.click_through);
+    EXPECT_FALSE(main.focusable);
+    EXPECT_EQ(t.state.overlay_state.get(), app::kOverlayInkOrNotice);
+    EXPECT_EQ(t.host().events_to("main").back(),
+              (platform::RecordedEvent{
+                  "main", "overlay-notice",
+                  R"({"title":"锁不了屏幕","line":"试过的锁屏方式都没有成功，原因记在日志里"})"}));
+    EXPECT_NE(t.log().find("overlay notice: showing\n"), std::string::npos);
+
+    // A screenshot failing while the user has the dial up again stays in the log.
+    SurfacesApp busy;
+    busy.session.notify_error = "notification: none";
+    busy.session.capture_answer = {CaptureKind::failed, "maim: cannot open display"};
+    ASSERT_TRUE(execute_action(busy.handle, busy.services, "sys.screenshot").ok());
+    ASSERT_TRUE(surfaces::show_named_surface(busy.handle, busy.services, "dial").ok());
+    busy.host().clear_records();
+    busy.platform.settle();
+    EXPECT_EQ(busy.state.overlay_state.get(), app::kOverlayDial);
+    for (const auto& e : busy.host().events()) EXPECT_NE(e.event, "overlay-notice");
+    EXPECT_NE(busy.log().find("overlay busy; the failure stays in the log: 截不了图\n"),
               std::string::npos);
 }
 

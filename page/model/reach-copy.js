@@ -48,6 +48,11 @@ export function launchNoticeCopy({ reach, shortcutRegistered } = {}) {
   const hints = [];
   if (!registered) hints.push({ label: "在桌面的快捷键设置里绑定", command: TOGGLE_DIAL_COMMAND });
   if (!tray && !notified) hints.push({ label: "打开设置请运行", command: SETTINGS_COMMAND });
-  const line = !registered ? "召唤快捷键被占用" : tray ? "在系统托盘待命" : "在后台待命";
+  // A taken shortcut: where to choose another (the start pane), beside the hint to bind the command.
+  const line = !registered
+    ? "召唤快捷键被占用 · 到 设置 → 启动 换一组"
+    : tray
+      ? "在系统托盘待命"
+      : "在后台待命";
   return { title: "GyroLune 已就绪", line, keys: registered, hints, long: hints.length > 0 };
 }

@@ -110,8 +110,13 @@ export function createModes({ startFrames, resetInk, hideBadge, hideToast }) {
     resetInk({ fade: false, live: true });
   }
 
-  /** The launch notice shows. Returns its epoch. */
+  /**
+   * The launch notice shows, alone: a toast, badge or ink left from before goes (a failure told in
+   * its place may follow a dial whose toast the hidden window still held). Returns its epoch.
+   */
   function showLaunchHud() {
+    clearOverlay();
+    cancelInkDismissal();
     setDialMode("hud");
     return getModeEpoch();
   }

@@ -11,7 +11,12 @@ import { hideDialToast, showDialToast } from "./dial-toast.js";
 import { createFrameLoop } from "./frame-loop.js";
 import { hideGestureBadge, showGestureBadge } from "./gesture-badge.js";
 import { createInk } from "./ink.js";
-import { LAUNCH_MARK_PACE, maybeShowLaunchHud, playLaunchHud } from "./launch-hud.js";
+import {
+  LAUNCH_MARK_PACE,
+  maybeShowLaunchHud,
+  playLaunchHud,
+  playOverlayNotice,
+} from "./launch-hud.js";
 import { INK_DISSOLVE_MS, createModes } from "./modes.js";
 import { DIAL_EXIT_MS, applySelection, renderDial, turnMarker, updateSelection } from "./ring.js";
 import { dialRadii, getDialState, getModeEpoch } from "./state.js";
@@ -65,6 +70,7 @@ export function createOverlay() {
     LAUNCH_MARK_PACE,
     maybeShowLaunchHud: () => maybeShowLaunchHud(modes),
     playLaunchHud: () => playLaunchHud(modes),
+    playOverlayNotice: (payload) => playOverlayNotice(modes, payload),
   };
 }
 

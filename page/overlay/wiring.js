@@ -33,6 +33,7 @@ export async function wireOverlay() {
   });
   await listen("gesture-stroke", ({ payload }) => overlay.handleStroke(payload));
   await listen("debug-hud", () => overlay.playLaunchHud());
+  await listen("overlay-notice", ({ payload }) => overlay.playOverlayNotice(payload));
   // The desktop stopped or started blurring behind windows: an open dial takes its plates or its
   // glass at once (the look follows the document's glass mode; the pieces are laid out again).
   await followGlassSupport(() => {

@@ -28,6 +28,7 @@ const hudShown = (page) =>
     return {
       mode: document.body.dataset.mode,
       displayed: getComputedStyle(document.getElementById("launchHud")).display !== "none",
+      keysHidden: document.getElementById("launchHudKeys").hidden,
       keys: [...document.getElementById("launchHudKeys").children].map(
         (el) => `${el.tagName.toLowerCase()}:${el.textContent}`,
       ),
@@ -225,7 +226,7 @@ test("where nothing else leads back the notice names the commands, without keys,
     };
   });
   assert.deepEqual(hud, {
-    copy: ["GyroLune 已就绪", "召唤快捷键被占用"],
+    copy: ["GyroLune 已就绪", "召唤快捷键被占用 · 到 设置 → 启动 换一组"],
     keysShown: false,
     hints: [
       "在桌面的快捷键设置里绑定 gyrolune --toggle-dial",
@@ -243,5 +244,51 @@ test("where nothing else leads back the notice names the commands, without keys,
     (s) => s.mode === "blank",
   );
   assert.equal(closed.hideSurface, 1);
+  await page.close();
+});
+
+test('"overlay-notice" tells a failure in the notice\'s place, then the overlay closes', async () => {
+  const page = await openClocked(browser, { settings: { launchHud: false } });
+  // The dial's toast of the failed pick, which the hidden window may still hold, goes with it.
+  await page.evaluate(async () => {
+    const app = await import(new URL("app.js", location.href).href);
+    app.showDialToast("锁不了屏幕", "error", 5000);
+  });
+  await page.evaluate(() =>
+    window.__host.fire("overlay-notice", { title: "锁不了屏幕", line: "原因记在日志里" }),
+  );
+  await settle();
+  const notice = await hudShown(page);
+  assert.deepEqual(
+    [notice.mode, notice.displayed, notice.copy, notice.keysHidden],
+    ["hud", true, ["锁不了屏幕", "原因记在日志里"], true],
+  );
+  assert.equal(
+    await page.evaluate(() => document.getElementById("dialToast").classList.contains("show")),
+    false,
+    "no toast over the notice",
+  );
+  await page.clock.runFor(1800);
+  const closed = await until(
+    () => overlayShown(page),
+    (s) => s.mode === "blank",
+  );
+  assert.deepEqual(closed, { mode: "blank", dissolving: false, hideSurface: 1 });
+
+  // The launch notice played after it has its own copy and keys back.
+  await page.evaluate(() => window.__host.fire("debug-hud", null));
+  await until(
+    () => hudShown(page),
+    (h) => h.mode === "hud",
+  );
+  const hud = await hudShown(page);
+  assert.deepEqual(
+    [hud.copy[0], hud.keysHidden, hud.keys.at(-1)],
+    ["GyroLune 已就绪", false, "span:召唤"],
+  );
+  // A notice without a title shows nothing.
+  await page.evaluate(() => window.__host.fire("overlay-notice", { line: "x" }));
+  await settle();
+  assert.equal((await hostState(page)).errors, 0);
   await page.close();
 });

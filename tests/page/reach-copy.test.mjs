@@ -15,7 +15,14 @@ const settings = { label: "打开设置请运行", command: "gyrolune --settings
 test("launch notice: the tray, the shortcut's keys, and the commands only where nothing else leads back", () => {
   const cases = [
     ["a tray and the shortcut", { tray: true }, true, "在系统托盘待命", true, []],
-    ["a tray, the shortcut taken", { tray: true }, false, "召唤快捷键被占用", false, [toggle]],
+    [
+      "a tray, the shortcut taken",
+      { tray: true },
+      false,
+      "召唤快捷键被占用 · 到 设置 → 启动 换一组",
+      false,
+      [toggle],
+    ],
     [
       "no tray, told by a notification",
       { tray: false, notified: true },
@@ -36,7 +43,7 @@ test("launch notice: the tray, the shortcut's keys, and the commands only where 
       "no tray, nobody told, the shortcut taken",
       { tray: false },
       false,
-      "召唤快捷键被占用",
+      "召唤快捷键被占用 · 到 设置 → 启动 换一组",
       false,
       [toggle, settings],
     ],

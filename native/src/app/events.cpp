@@ -52,4 +52,13 @@ void emit_glass_changed(platform::Host& host) {
     host.emit_all(kGlassChanged, "null");
 }
 
+void emit_overlay_notice(platform::Host& host, std::string_view title, std::string_view line) {
+    std::string payload = "{\"title\":";
+    json::append_string(payload, title);
+    payload += ",\"line\":";
+    json::append_string(payload, line);
+    payload += "}";
+    host.emit_to(platform::kMainWindow, kOverlayNotice, std::move(payload));
+}
+
 }  // namespace gyrolune::app

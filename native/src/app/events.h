@@ -1,4 +1,4 @@
-// The seven events the core sends to the page, each with its compact JSON payload and its
+// The eight events the core sends to the page, each with its compact JSON payload and its
 // receivers. Callable from any thread: the host delivers them on the main thread in call order.
 #pragma once
 
@@ -19,6 +19,7 @@ inline constexpr std::string_view kGestureStroke = "gesture-stroke";
 inline constexpr std::string_view kDebugHud = "debug-hud";
 inline constexpr std::string_view kUpdateAvailable = "update-available";
 inline constexpr std::string_view kGlassChanged = "glass-changed";
+inline constexpr std::string_view kOverlayNotice = "overlay-notice";
 
 // "settings-updated" with the full settings, to every window.
 void emit_settings_updated(platform::Host& host, const settings::Settings& settings);
@@ -45,5 +46,9 @@ void emit_update_available(platform::Host& host, const UpdateInfo& info);
 // "glass-changed" with null, to every window: native glass came or went, and each page asks
 // glass_support again.
 void emit_glass_changed(platform::Host& host);
+
+// "overlay-notice" with {"title","line"}, only to main: the overlay shows them in the launch
+// notice's place (a failure that came after the overlay left the screen).
+void emit_overlay_notice(platform::Host& host, std::string_view title, std::string_view line);
 
 }  // namespace gyrolune::app

@@ -13,6 +13,15 @@ namespace gyrolune::platform {
 
 class ToolRunner;
 
+// How capturing a selection ended. A cancel by the user is no failure: nobody is told of it.
+struct CaptureOutcome {
+    enum class Kind { saved, cancelled, timed_out, failed };
+    Kind kind = Kind::failed;
+    // saved: where the picture went (a URI or a path, or the tool's name when the tool chose the
+    // place); otherwise what the service or the tool said, for the log.
+    std::string text;
+};
+
 class Session {
   public:
     virtual ~Session() = default;
@@ -26,8 +35,9 @@ class Session {
     // limit); the error is the reason the last one gave. Main thread.
     virtual Status lock_screen() = 0;
 
-    // Whether some way of locking exists (the session manager or the screen saver service on
-    // its bus, or the desktop's locking tool on the search path). Quick; main thread.
+    // Whether some way of locking exists: the session manager or the screen saver service on its
+    // bus, or the desktop's locking tool where it has a locker to hand the lock to (a tool on the
+    // search path with nothing behind it cannot lock). Quick; main thread.
     virtual bool can_lock_screen() = 0;
 
     // Whether some way of capturing a selection exists (the screenshot portal, or one of the known
@@ -36,9 +46,12 @@ class Session {
 
     // Lets the user pick a region of the screen and saves it: the screenshot portal first, then the
     // first known tool found on the search path. Blocks until the capture ended, so it runs on a
-    // worker thread; touches no window. Answers where the picture went (a URI or a path, or the
-    // tool's name when the tool chose the place), or the reason it did not happen (cancelled too).
-    virtual Result<std::string> capture_selection() = 0;
+    // worker thread; touches no window.
+    virtual CaptureOutcome capture_selection() = 0;
+
+    // Shows a desktop notification (the session bus's notification service) with a summary and a
+    // body. Fails when no service answers. Any thread; blocks for at most a couple of seconds.
+    virtual Status notify(const std::string& summary, const std::string& body) = 0;
 };
 
 // Where a capture made by a screenshot tool is saved: the user's pictures folder, or the reason

@@ -2,6 +2,7 @@
 
 #include "log/log.h"
 #include "platform/session.h"
+#include "runner/failure_notice.h"
 #include "runner/run_texts.h"
 #include "runner/run_threads.h"
 #include "surfaces/surfaces.h"
@@ -26,6 +27,9 @@ Outcome run_lock_screen(app::AppHandle& app, const app::Services& services) {
     const Status locked = session.lock_screen();
     if (!locked.ok()) {
         gesture::log_line("lock FAILED: " + utf8::escape_control(locked.error()));
+        // The overlay and its toast are gone: say it where the user looks.
+        tell_failure(app, services,
+                     {std::string(run_text::kCannotLock), std::string(run_text::kLockFailedLine)});
         return fail(std::string(run_text::kCannotLock));
     }
     return std::string(run_text::kOk);
@@ -36,8 +40,11 @@ Outcome run_screenshot(app::AppHandle& app, const app::Services& services) {
     if (!session.can_capture_selection()) return fail(std::string(run_text::kNoScreenshotTool));
     clear_overlay_for_session(app, services);
     platform::Clock& clock = app.platform.clock();
-    app.platform.executor().spawn(
-        [&session, &clock] { capture_selection_when_ready(session, clock); });
+    app.platform.executor().spawn([&session, &clock, app, services]() mutable {
+        capture_selection_when_ready(session, clock, [&](const FailureNotice& notice) {
+            tell_failure(app, services, notice);
+        });
+    });
     return std::string(run_text::kScreenshotStarted);
 }
 

@@ -33,5 +33,10 @@ inline constexpr std::string_view kNoPostAccess =
 inline constexpr std::string_view kCannotLock = "锁不了屏幕";
 inline constexpr std::string_view kNoLockService = "锁不了屏幕：找不到锁屏服务";
 inline constexpr std::string_view kNoScreenshotTool = "截不了图：找不到截图工具";
+// Told once the overlay has left the screen (a desktop notification, or the overlay's notice).
+inline constexpr std::string_view kLockFailedLine = "试过的锁屏方式都没有成功，原因记在日志里";
+inline constexpr std::string_view kCannotCapture = "截不了图";
+inline constexpr std::string_view kCaptureTimedOut = "两分钟内没有选好区域，这次截图作废了";
+inline constexpr std::string_view kCaptureFailed = "截图工具出了错，原因记在日志里";
 
 }  // namespace gyrolune::runner::run_text

@@ -1,6 +1,7 @@
 #include "runner/run_threads.h"
 
 #include "log/log.h"
+#include "runner/run_texts.h"
 #include "system/front.h"
 #include "system/shortcuts.h"
 #include "text/utf8.h"
@@ -38,13 +39,28 @@ void run_named_shortcut(platform::ToolRunner& tools, const std::string& name) {
     gesture::log_line(system::run_named_shortcut(tools, name));
 }
 
-void capture_selection_when_ready(platform::Session& session, platform::Clock& clock) {
+void capture_selection_when_ready(platform::Session& session, platform::Clock& clock,
+                                  const std::function<void(const FailureNotice&)>& tell) {
+    using Kind = platform::CaptureOutcome::Kind;
     clock.sleep_for(kCaptureSettle);
-    const Result<std::string> saved = session.capture_selection();
-    if (saved.ok()) {
-        gesture::log_line("screenshot saved: " + utf8::escape_control(saved.value()));
-    } else {
-        gesture::log_line("screenshot FAILED: " + utf8::escape_control(saved.error()));
+    const platform::CaptureOutcome shot = session.capture_selection();
+    const std::string text = utf8::escape_control(shot.text);
+    switch (shot.kind) {
+        case Kind::saved:
+            gesture::log_line("screenshot saved: " + text);
+            return;
+        case Kind::cancelled:
+            gesture::log_line("screenshot cancelled: " + text);
+            return;
+        case Kind::timed_out:
+        case Kind::failed:
+            break;
+    }
+    gesture::log_line("screenshot FAILED: " + text);
+    if (tell) {
+        tell({std::string(run_text::kCannotCapture),
+              std::string(shot.kind == Kind::timed_out ? run_text::kCaptureTimedOut
+                                                       : run_text::kCaptureFailed)});
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/keys.h"
 #include "platform/session.h"
 #include "platform/tools.h"
+#include "runner/failure_notice.h"
 
 namespace gyrolune::runner {
 
@@ -38,7 +40,9 @@ void post_keys_when_ready(const KeyPosting& with, const custom_action::KeyCombo&
 // Runs the shortcut through the Shortcuts tool and logs how it ended.
 void run_named_shortcut(platform::ToolRunner& tools, const std::string& name);
 
-// Lets the hidden overlay leave the screen, captures a selection and logs where it went or why not.
-void capture_selection_when_ready(platform::Session& session, platform::Clock& clock);
+// Lets the hidden overlay leave the screen, captures a selection and logs where it went or why not;
+// a capture that failed or timed out (not one the user cancelled) is also handed to `tell`.
+void capture_selection_when_ready(platform::Session& session, platform::Clock& clock,
+                                  const std::function<void(const FailureNotice&)>& tell);
 
 }  // namespace gyrolune::runner

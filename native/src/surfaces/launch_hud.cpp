@@ -1,10 +1,30 @@
 #include "surfaces/launch_hud.h"
 
+#include "app/events.h"
 #include "app/state.h"
 #include "log/log.h"
 #include "surfaces/monitors.h"
+#include "surfaces/surfaces.h"
 
 namespace gyrolune::surfaces {
+namespace {
+
+// The overlay as the launch notice shows it: without glass, over the monitor under the pointer,
+// unfocused and click-through.
+void show_click_through(app::AppHandle& app, const app::Services& services,
+                        std::string_view window) {
+    platform::Host& host = app.host();
+    if (services.clear_glass) {
+        host.run_on_main(
+            [clear = services.clear_glass, label = std::string(window)] { clear(label); });
+    }
+    if (auto monitor = cursor_monitor(host, window)) fit_window_to(host, window, *monitor);
+    (void)host.set_focusable(window, false);
+    (void)host.set_click_through(window, true);
+    (void)host.show(window);
+}
+
+}  // namespace
 
 bool show_launch_hud(app::AppHandle& app, const app::Services& services, std::string_view window) {
     if (window != platform::kMainWindow) return false;
@@ -27,16 +47,22 @@ bool show_launch_hud(app::AppHandle& app, const app::Services& services, std::st
         *mode = app::kOverlayInkOrNotice;
     }
     gesture::log_line(kLaunchHudLine);
+    show_click_through(app, services, window);
+    return true;
+}
 
-    platform::Host& host = app.host();
-    if (services.clear_glass) {
-        host.run_on_main(
-            [clear = services.clear_glass, label = std::string(window)] { clear(label); });
+bool show_overlay_notice(app::AppHandle& app, const app::Services& services, std::string_view title,
+                         std::string_view line) {
+    if (!window_exists(app, platform::kMainWindow)) return false;
+    {
+        auto mode = app.state.overlay_state.lock();
+        if (*mode != app::kOverlayNothing) return false;
+        *mode = app::kOverlayInkOrNotice;
     }
-    if (auto monitor = cursor_monitor(host, window)) fit_window_to(host, window, *monitor);
-    (void)host.set_focusable(window, false);
-    (void)host.set_click_through(window, true);
-    (void)host.show(window);
+    gesture::log_line(kNoticeShowingLine);
+    // The page hears of it first, so the notice is drawn as the window appears.
+    app::emit_overlay_notice(app.host(), title, line);
+    show_click_through(app, services, platform::kMainWindow);
     return true;
 }
 

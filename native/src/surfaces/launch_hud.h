@@ -20,6 +20,15 @@ inline constexpr std::string_view kLaunchHudLine = "launch hud: showing";
 // the pointer and shown click-through and unfocused. False otherwise, with nothing changed.
 bool show_launch_hud(app::AppHandle& app, const app::Services& services, std::string_view window);
 
+inline constexpr std::string_view kNoticeShowingLine = "overlay notice: showing";
+
+// Main thread. Shows main over the monitor under the pointer, click-through and unfocused, and
+// sends it "overlay-notice" with `title` and `line`: the page plays them in the launch notice's
+// place and dismisses the overlay. Only while the overlay shows nothing (it never covers the dial
+// or ink); false then, and without a main window.
+bool show_overlay_notice(app::AppHandle& app, const app::Services& services, std::string_view title,
+                         std::string_view line);
+
 // show_launch_hud as a page command. `services` must outlive the table.
 void register_launch_hud_command(app::CommandTable& table, const app::Services& services);
 

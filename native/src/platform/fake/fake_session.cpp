@@ -22,11 +22,23 @@ bool FakeSession::can_capture_selection() {
     return capture_available;
 }
 
-Result<std::string> FakeSession::capture_selection() {
+CaptureOutcome FakeSession::capture_selection() {
     std::lock_guard lock(mu_);
     ++captures_;
     note_visible();
     return capture_answer;
+}
+
+Status FakeSession::notify(const std::string& summary, const std::string& body) {
+    std::lock_guard lock(mu_);
+    notices_.emplace_back(summary, body);
+    if (notify_error) return fail(*notify_error);
+    return ok_status();
+}
+
+std::vector<std::pair<std::string, std::string>> FakeSession::notices() const {
+    std::lock_guard lock(mu_);
+    return notices_;
 }
 
 int FakeSession::locks() const {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/linux/base/handles.h"
 #include "platform/linux/session/session_parts.h"
@@ -129,9 +130,9 @@ PortalCapture ask_portal(GDBusConnection* bus, Waiter& w) {
         g_variant_new("(sa{sv})", "", &options), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE,
         static_cast<int>(kBusCallLimit.count()), nullptr, error.out()));
     if (!reply) {
-        const bool absent = means_absent(error.get());
-        return {absent ? PortalCapture::State::unavailable : PortalCapture::State::failed,
-                std::string("portal: ") + handle::message_of(error)};
+        std::string why = std::string("portal: ") + handle::message_of(error);
+        if (means_absent(error.get())) return {false, {}, std::move(why)};
+        return {true, {CaptureOutcome::Kind::failed, std::move(why)}, {}};
     }
     const char* request = nullptr;
     g_variant_get(reply.get(), "(&o)", &request);
@@ -151,11 +152,20 @@ PortalCapture ask_portal(GDBusConnection* bus, Waiter& w) {
     }
     subscription.end();
 
-    if (!w.answered) return {PortalCapture::State::failed, "portal: no answer in time"};
-    if (w.response == 0 && !w.uri.empty()) return {PortalCapture::State::saved, w.uri};
-    if (w.response == 1) return {PortalCapture::State::failed, "cancelled"};
+    using Kind = CaptureOutcome::Kind;
+    if (!w.answered) return {true, {Kind::timed_out, "portal: no answer in time"}, {}};
+    if (w.response == 0 && !w.uri.empty()) return {true, {Kind::saved, w.uri}, {}};
+    if (w.response == 1) return {true, {Kind::cancelled, "portal: cancelled"}, {}};
     // The portal runs but could not take the picture itself (no backend for it, say).
-    return {PortalCapture::State::unavailable, "portal: the screenshot did not happen"};
+    return {false, {}, "portal: the screenshot did not happen"};
+}
+
+// What the tools print when the user drops the selection (Escape, a right click): maim's "was
+// cancelled", scrot's "aborting selection", gnome-screenshot's "cancelled".
+bool says_cancelled(std::string_view said) {
+    std::string lower(said);
+    for (char& c : lower) c = static_cast<char>(g_ascii_tolower(c));
+    return lower.find("cancel") != std::string::npos || lower.find("abort") != std::string::npos;
 }
 
 std::vector<std::string> gnome_screenshot(const std::string&) {
@@ -182,33 +192,44 @@ std::vector<std::string> import_tool(const std::string& file) {
 
 }  // namespace
 
+namespace {
+
+// Asks the bus whether `wanted` has an owner (`activatable` false) or is among the names it can
+// start (true).
+bool bus_lists(GDBusConnection* bus, const char* wanted, bool activatable) {
+    handle::Variant reply(g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        activatable ? "ListActivatableNames" : "NameHasOwner",
+        activatable ? nullptr : g_variant_new("(s)", wanted),
+        activatable ? G_VARIANT_TYPE("(as)") : G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE,
+        static_cast<int>(kBusCallLimit.count()), nullptr, nullptr));
+    if (!reply) return false;
+    if (!activatable) {
+        gboolean has = FALSE;
+        g_variant_get(reply.get(), "(b)", &has);
+        return has;
+    }
+    handle::VariantIter names;
+    g_variant_get(reply.get(), "(as)", names.out());
+    const char* name = nullptr;
+    bool found = false;
+    while (g_variant_iter_loop(names.get(), "&s", &name)) {
+        if (std::string_view(name) == wanted) found = true;
+    }
+    return found;
+}
+
+}  // namespace
+
 bool bus_name_available(GBusType type, const char* wanted) {
     handle::Object<GDBusConnection> bus(g_bus_get_sync(type, nullptr, nullptr));
     if (!bus) return false;
-    bool found = false;
-    for (const char* method : {"NameHasOwner", "ListActivatableNames"}) {
-        const bool owner = std::string_view(method) == "NameHasOwner";
-        handle::Variant reply(g_dbus_connection_call_sync(
-            bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-            method, owner ? g_variant_new("(s)", wanted) : nullptr,
-            owner ? G_VARIANT_TYPE("(b)") : G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE,
-            static_cast<int>(kBusCallLimit.count()), nullptr, nullptr));
-        if (!reply) continue;
-        if (owner) {
-            gboolean has = FALSE;
-            g_variant_get(reply.get(), "(b)", &has);
-            found = has;
-        } else {
-            handle::VariantIter names;
-            g_variant_get(reply.get(), "(as)", names.out());
-            const char* name = nullptr;
-            while (g_variant_iter_loop(names.get(), "&s", &name)) {
-                if (std::string_view(name) == wanted) found = true;
-            }
-        }
-        if (found) break;
-    }
-    return found;
+    return bus_lists(bus.get(), wanted, false) || bus_lists(bus.get(), wanted, true);
+}
+
+bool bus_name_has_owner(GBusType type, const char* wanted) {
+    handle::Object<GDBusConnection> bus(g_bus_get_sync(type, nullptr, nullptr));
+    return bus && bus_lists(bus.get(), wanted, false);
 }
 
 bool portal_available() {
@@ -234,8 +255,7 @@ PortalCapture capture_with_portal() {
                   nullptr, nullptr, error.out())
             : nullptr);
     if (!bus) {
-        out = {PortalCapture::State::unavailable,
-               std::string("portal: ") + handle::message_of(error)};
+        out = {false, {}, std::string("portal: ") + handle::message_of(error)};
     } else {
         out = ask_portal(bus.get(), w);
         g_dbus_connection_close_sync(bus.get(), nullptr, nullptr);
@@ -247,8 +267,8 @@ PortalCapture capture_with_portal() {
 
 const std::vector<CaptureTool>& capture_tools() {
     static const std::vector<CaptureTool> tools = {
-        {"gnome-screenshot", gnome_screenshot},
-        {"spectacle", spectacle},
+        {"gnome-screenshot", gnome_screenshot, false},
+        {"spectacle", spectacle, false},
         {"xfce4-screenshooter", xfce4_screenshooter},
         {"flameshot", flameshot},
         {"maim", maim},
@@ -280,33 +300,36 @@ std::string new_capture_path(const std::string& folder) {
     return path;
 }
 
-Result<std::string> capture_with_tools(ToolRunner& tools, const std::string& folder) {
+CaptureOutcome capture_with_tools(ToolRunner& tools, const std::string& folder) {
+    using Kind = CaptureOutcome::Kind;
     const auto installed = installed_capture_tools();
     if (!installed.empty()) g_mkdir_with_parents(folder.c_str(), 0700);
     for (const CaptureTool* tool : installed) {
         const std::string file = new_capture_path(folder);
         const ToolOutcome out = tools.run(tool->argv(file), kCaptureLimit);
+        const std::string said(utf8::trim(utf8::lossy(out.err)));
         switch (out.state) {
             case ToolOutcome::State::not_started:
                 continue;  // gone since the search: the next one
             case ToolOutcome::State::exited:
                 if (out.code == 0) {
-                    // Tools that pick their own place leave no file at ours.
-                    const bool ours = g_file_test(file.c_str(), G_FILE_TEST_EXISTS);
-                    return ours ? file : tool->name;
+                    if (!tool->saves_to_file) return {Kind::saved, tool->name};
+                    // Told where to save, it saved nothing there: the selection was dropped.
+                    if (!g_file_test(file.c_str(), G_FILE_TEST_EXISTS))
+                        return {Kind::cancelled, tool->name + ": nothing saved"};
+                    return {Kind::saved, file};
                 }
-                {
-                    std::string reason(utf8::trim(utf8::lossy(out.err)));
-                    if (reason.empty()) reason = "exit status " + std::to_string(out.code);
-                    return fail(tool->name + ": " + reason);
-                }
+                return {says_cancelled(said) ? Kind::cancelled : Kind::failed,
+                        tool->name + ": " +
+                            (said.empty() ? "exit status " + std::to_string(out.code) : said)};
             case ToolOutcome::State::signalled:
-                return fail(tool->name + ": killed by signal " + std::to_string(out.code));
+                return {Kind::failed,
+                        tool->name + ": killed by signal " + std::to_string(out.code)};
             case ToolOutcome::State::timed_out:
-                return fail(tool->name + ": no region was picked in time");
+                return {Kind::timed_out, tool->name + ": no region was picked in time"};
         }
     }
-    return fail("no screenshot tool");
+    return {Kind::failed, "no screenshot tool"};
 }
 
 }  // namespace gyrolune::platform::linux_session

@@ -47,22 +47,26 @@ class LinuxSession final : public Session {
         if (bus_name_available(G_BUS_TYPE_SYSTEM, "org.freedesktop.login1") ||
             bus_name_available(G_BUS_TYPE_SESSION, "org.freedesktop.ScreenSaver"))
             return true;
-        return static_cast<bool>(handle::Chars(g_find_program_in_path("xdg-screensaver")));
+        return xdg_screensaver_can_lock();
     }
 
     bool can_capture_selection() override {
         return portal_available() || !installed_capture_tools().empty();
     }
 
-    Result<std::string> capture_selection() override {
+    CaptureOutcome capture_selection() override {
         PortalCapture portal = capture_with_portal();
-        if (portal.state == PortalCapture::State::saved) return portal.text;
-        if (portal.state == PortalCapture::State::failed) return fail(portal.text);
+        if (portal.answered) return portal.outcome;
         const Result<std::string> folder = pictures_();
-        if (!folder.ok()) return fail(portal.text + "; " + folder.error());
-        auto tool = capture_with_tools(tools_, folder.value());
-        if (!tool.ok()) return fail(portal.text + "; " + tool.error());
+        if (!folder.ok())
+            return {CaptureOutcome::Kind::failed, portal.text + "; " + folder.error()};
+        CaptureOutcome tool = capture_with_tools(tools_, folder.value());
+        if (tool.kind == CaptureOutcome::Kind::failed) tool.text = portal.text + "; " + tool.text;
         return tool;
+    }
+
+    Status notify(const std::string& summary, const std::string& body) override {
+        return notify_desktop(summary, body);
     }
 
   private:

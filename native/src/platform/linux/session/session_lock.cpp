@@ -1,4 +1,6 @@
 // Locking the screen: logind first, then the screen saver service, then xdg-screensaver (argv).
+#include "platform/linux/base/x11.h"
+
 #include <gio/gio.h>
 
 #include <cstdlib>
@@ -38,7 +40,40 @@ Result<std::string> logind_session_path(GDBusConnection* bus) {
     return std::string(path);
 }
 
+// Whether a client announces itself with `name` on the root window of the default display.
+bool root_announces(const char* name) {
+    GdkDisplay* gdk = gdk_display_get_default();
+    if (!gdk || !GDK_IS_X11_DISPLAY(gdk)) return false;
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk);
+    const Atom atom = XInternAtom(display, name, True);
+    if (atom == 0) return false;  // never named on this server: nobody set it
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int read = XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 0, False,
+                                        AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    return read == Success && type != 0;
+}
+
+bool on_path(const char* program) {
+    return static_cast<bool>(handle::Chars(g_find_program_in_path(program)));
+}
+
 }  // namespace
+
+bool xdg_screensaver_can_lock() {
+    if (!on_path("xdg-screensaver")) return false;
+    // The screen savers it hands the lock to over the session bus (asked by owner, as it does).
+    for (const char* name :
+         {"org.gnome.ScreenSaver", "org.mate.ScreenSaver", "org.cinnamon.ScreenSaver"}) {
+        if (bus_name_has_owner(G_BUS_TYPE_SESSION, name)) return true;
+    }
+    // The X lockers it commands: each daemon marks the root window while it runs.
+    if (on_path("xscreensaver-command") && root_announces("_SCREENSAVER_VERSION")) return true;
+    return on_path("xautolock") && root_announces("Xautolock_SEMAPHORE_PID");
+}
 
 Status lock_with_logind() {
     handle::Error error;

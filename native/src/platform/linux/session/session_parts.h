@@ -25,16 +25,26 @@ Status lock_with_logind();
 Status lock_with_screensaver();
 // `xdg-screensaver lock`.
 Status lock_with_xdg_screensaver(ToolRunner& tools);
+// Whether `xdg-screensaver lock` has something to lock with: it is on the search path and a locker
+// it hands the lock to runs (xscreensaver, xautolock, or the GNOME, MATE or Cinnamon screen saver
+// on the session bus). On any other desktop the tool answers that it cannot lock.
+bool xdg_screensaver_can_lock();
 
-// What asking the screenshot portal came to: a picture, a failure the user should not see twice
-// (a cancel included), or no portal to ask (the tools are tried next).
+// A desktop notification through org.freedesktop.Notifications on the session bus.
+Status notify_desktop(const std::string& summary, const std::string& body);
+
+// What asking the screenshot portal came to: an outcome that ends the capture (a picture, a
+// cancel, no answer in time, a failure), or no portal to ask (the tools are tried next).
 struct PortalCapture {
-    enum class State { saved, failed, unavailable } state = State::unavailable;
-    std::string text;  // the picture's URI, or why the portal could not be used
+    bool answered = false;
+    CaptureOutcome outcome;  // when answered; else `text` says why the portal could not be used
+    std::string text;
 };
 PortalCapture capture_with_portal();
 // Whether `name` has an owner on the bus, or can be started there.
 bool bus_name_available(GBusType type, const char* name);
+// Whether `name` has an owner on the bus now.
+bool bus_name_has_owner(GBusType type, const char* name);
 // Whether the screenshot portal runs or can be started on the session bus.
 bool portal_available();
 
@@ -43,13 +53,16 @@ bool portal_available();
 struct CaptureTool {
     std::string name;
     std::vector<std::string> (*argv)(const std::string& file);
+    bool saves_to_file = true;  // false: the tool picks the place itself
 };
 const std::vector<CaptureTool>& capture_tools();
 // The tools of the list that are on the search path, in list order.
 std::vector<const CaptureTool*> installed_capture_tools();
 // Tries the installed tools in order: the first that starts decides (a cancel included). Tools
-// that take a file name save into `folder` (created when it is missing).
-Result<std::string> capture_with_tools(ToolRunner& tools, const std::string& folder);
+// that take a file name save into `folder` (created when it is missing). A tool that ends saying
+// the selection was cancelled or aborted, or one told where to save that ends well without saving
+// there, was cancelled by the user.
+CaptureOutcome capture_with_tools(ToolRunner& tools, const std::string& folder);
 
 // "{folder}/截图 2025-01-31 09.05.07.png", or with " 2", " 3", ... before ".png" when that name is
 // taken.
