@@ -37,6 +37,16 @@ export function eventKey(event) {
 }
 
 /**
+ * The digit a key picks by: the one it types, else the one its position on the number row or the
+ * keypad stands for. On a French layout the unshifted number row types & é " ' ( - è _ ç à.
+ */
+function pickDigit(key, code) {
+  if (typeof key === "string" && /^[0-9]$/.test(key)) return key;
+  const digit = /^(?:Digit|Numpad)([0-9])$/.exec(typeof code === "string" ? code : "");
+  return digit ? digit[1] : null;
+}
+
+/**
  * What a key does to a ring of `count` items, or null when the key is not the dial's.
  * @param {KeyboardEvent | object} event its key (or, unidentified, its code) and modifier flags
  * @param {number} count
@@ -51,8 +61,9 @@ export function dialKeyCommand(event, count, selected, { shape } = {}) {
   const key = eventKey(e);
   const shift = e.shiftKey === true;
   const picked = Number.isInteger(selected) && selected >= 0 ? selected : -1;
-  if (typeof key === "string" && /^[0-9]$/.test(key)) {
-    const index = key === "0" ? 9 : Number(key) - 1;
+  const digit = pickDigit(key, e.code);
+  if (digit !== null) {
+    const index = digit === "0" ? 9 : Number(digit) - 1;
     return index < count ? command("activate", index) : command("ignore");
   }
   if (Object.prototype.hasOwnProperty.call(ARROW_ANGLES, key)) {

@@ -279,6 +279,15 @@ test("key commands per shape", () => {
     [key("Unidentified", { code: "Escape" }), 5, -1, null, { type: "close" }],
     [key("Unidentified", { code: "KeyA" }), 5, -1, null, null],
     [key("4", { code: "Digit7" }), 5, -1, null, { type: "activate", index: 3 }],
+    // A French layout's unshifted number row, and the keypad with Num Lock off: by position.
+    [key("&", { code: "Digit1" }), 5, -1, null, { type: "activate", index: 0 }],
+    [key("é", { code: "Digit2" }), 5, -1, null, { type: "activate", index: 1 }],
+    [key('"', { code: "Digit3" }), 5, -1, null, { type: "activate", index: 2 }],
+    [key("à", { code: "Digit0" }), 10, -1, null, { type: "activate", index: 9 }],
+    [key("ç", { code: "Digit9" }), 5, -1, null, { type: "ignore" }],
+    [key("&", { code: "Digit1", ctrlKey: true }), 5, -1, null, null],
+    [key("End", { code: "Numpad1" }), 5, -1, null, { type: "activate", index: 0 }],
+    [key("-", { code: "Minus" }), 5, -1, null, null],
   ];
   for (const [event, n, selected, shape, expected] of table) {
     assert.deepEqual(

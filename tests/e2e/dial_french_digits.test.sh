@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# On a French layout the number row types & é " … unshifted: those keys pick the dial's items by
+# their place, as the digits do.
+source "$(dirname "$0")/lib.sh"
+
+install_folder_recorder
+use_settings settings.json # four items "open:" folders one to four
+setxkbmap fr
+start_target_window 500x400+250+150
+start_ready app
+
+xdotool mousemove 900 500
+summon_dial
+wait_for_log app "[ui] dial rendered: "
+wait_until "the dial to take the focus" focus_is "$OVERLAY"
+xdotool key eacute # the second key of the number row
+wait_until "the folder of item 2 to be opened" opened_is "$E2E_WORK/folders/two"
+wait_overlay_unmapped
+echo "french digits: ok"
