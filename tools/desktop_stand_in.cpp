@@ -128,8 +128,10 @@ int main(int argc, char** argv) {
     GDBusNodeInfo* node =
         g_dbus_node_info_new_for_xml(self.tray ? kWatcherXml : kNotificationsXml, nullptr);
     const char* path = self.tray ? "/StatusNotifierWatcher" : "/org/freedesktop/Notifications";
-    if (!g_dbus_connection_register_object(bus, path, node->interfaces[0], &kVtable, &self, nullptr,
-                                           &error)) {
+    const guint object = g_dbus_connection_register_object(bus, path, node->interfaces[0], &kVtable,
+                                                           &self, nullptr, &error);
+    g_dbus_node_info_unref(node);  // the registration holds its interface
+    if (object == 0) {
         std::fprintf(stderr, "desktop_stand_in: %s\n", error->message);
         return 1;
     }
@@ -161,5 +163,8 @@ int main(int argc, char** argv) {
             loop);
     }
     g_main_loop_run(loop);
+    g_main_loop_unref(loop);
+    g_dbus_connection_unregister_object(bus, object);
+    g_object_unref(bus);
     return 0;
 }
