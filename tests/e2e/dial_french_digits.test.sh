@@ -9,10 +9,7 @@ setxkbmap fr
 start_target_window 500x400+250+150
 start_ready app
 
-xdotool mousemove 900 500
-summon_dial
-wait_for_log app "[ui] dial rendered: "
-wait_until "the dial to take the focus" focus_is "$OVERLAY"
+open_dial_at 900 500
 xdotool key eacute # the second key of the number row
 wait_until "the folder of item 2 to be opened" opened_is "$E2E_WORK/folders/two"
 wait_overlay_unmapped

@@ -208,6 +208,14 @@ wait_overlay_mapped() { wait_until "the overlay mapped" overlay_mapped; }
 wait_overlay_unmapped() { wait_until "the overlay unmapped" overlay_unmapped; }
 
 summon_dial() { xdotool keydown Super_L keydown Shift_L key d keyup Shift_L keyup Super_L; }
+# Moves the pointer to x,y, summons the dial and waits until the `n`th one (default the first) is
+# drawn and has the keyboard.
+open_dial_at() {
+    xdotool mousemove "$1" "$2"
+    summon_dial
+    wait_for_nth_log app "[ui] dial rendered: " "${3:-1}"
+    wait_until "the dial to take the focus" focus_is "$OVERLAY"
+}
 
 log_count() { grep -cF -- "$2" "$E2E_WORK/$1.err" || true; }
 log_count_at_least() { (($(log_count "$1" "$2") >= $3)); }

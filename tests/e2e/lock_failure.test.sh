@@ -14,10 +14,7 @@ sed -i "s|\"open:$E2E_WORK/folders/one\"|\"sys.lock\"|" "$XDG_CONFIG_HOME/org.gy
 start_target_window 500x400+250+150
 start_ready app
 
-xdotool mousemove 900 500
-summon_dial
-wait_for_log app "[ui] dial rendered: "
-wait_until "the dial to take the focus" focus_is "$OVERLAY"
+open_dial_at 900 500
 xdotool key 1
 wait_for_log app "[ui] dial action failed: sys.lock → 锁不了屏幕：找不到锁屏服务"
 overlay_mapped || fail "the dial went before its toast could say why"
@@ -29,9 +26,7 @@ printf '#!/bin/sh\nexit 0\n' >"$E2E_WORK/bin/xautolock"
 chmod +x "$E2E_WORK/bin/xautolock"
 xprop -root -f Xautolock_SEMAPHORE_PID 32c -set Xautolock_SEMAPHORE_PID 4242
 screen_box top-before 700 70 610 40
-summon_dial
-wait_for_nth_log app "[ui] dial rendered: " 2
-wait_until "the dial to take the focus" focus_is "$OVERLAY"
+open_dial_at 900 500 2
 xdotool key 1
 wait_for_log app "lock FAILED: "
 wait_for_log app "[ui] overlay notice: playing: 锁不了屏幕"
