@@ -2,7 +2,7 @@
 # tests/linux/system/, which run in a process of their own (GLib reads the XDG folders once per
 # process, and the tests give it fixture folders, a fake tool on PATH and a private sound server).
 pkg_check_modules(GYROLUNE_SYSTEM REQUIRED IMPORTED_TARGET
-  libpulse gio-2.0 gio-unix-2.0 gtk+-3.0 x11 xtst xcb libcurl)
+  libpulse gio-2.0 gio-unix-2.0 gtk+-3.0 x11 xtst xcb libcurl wayland-client xkbcommon)
 
 if(TARGET gyrolune_linux)
   target_link_libraries(gyrolune_linux PUBLIC PkgConfig::GYROLUNE_SYSTEM)

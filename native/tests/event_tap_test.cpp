@@ -115,6 +115,24 @@ TEST(EventTapLoop, FailureStreaksAreReportedOnceAndRetriedEveryTwoSeconds) {
     EXPECT_FALSE(LISTENING.load());
 }
 
+// A Wayland session's refusal is the reason itself: standard error says the session allows no
+// global input and that the practice pads still work, and blames no missing X extension.
+TEST(EventTapLoop, ASessionWithoutGlobalInputIsNamedAsTheReason) {
+    TapRig rig;
+    for (int i = 0; i < 2; ++i) rig.source.refuse(platform::kNoGlobalInputRefusal);
+
+    rig.run();
+
+    EXPECT_EQ(rig.log, (std::vector<std::string>{
+                           "<rotated>", "gesture::start called",
+                           "CGEventTap FAILED (a Wayland session gives no global input)"}));
+    ASSERT_EQ(rig.errors.size(), 1u);
+    EXPECT_EQ(rig.errors[0], std::string("GyroLune: ") + platform::kNoGlobalInputRefusal);
+    EXPECT_NE(rig.errors[0].find("练习板"), std::string::npos);
+    EXPECT_EQ(rig.errors[0].find("X 服务器"), std::string::npos);
+    EXPECT_FALSE(LISTENING.load());
+}
+
 TEST(EventTapLoop, AStrokeFromModifierPressToReleaseReachesTheWorkerInOrder) {
     TapRig rig;
     auto stream = rig.source.plan_stream();

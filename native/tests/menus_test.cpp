@@ -53,6 +53,10 @@ TEST(Menus, ItemsIdsTextsAndAccelerators) {
     }
     EXPECT_EQ(tray_tooltip(true), "GyroLune · 画一笔，直达动作");
     EXPECT_EQ(tray_tooltip(false), "GyroLune · 手势未在工作（缺少授权）");
+    // A Wayland session has nothing to grant: the tray names the session, not a missing grant.
+    EXPECT_EQ(tray_menu_items(false, true)[0].text, "Wayland 会话：全局手势用不了 — 点此查看");
+    EXPECT_EQ(tray_tooltip(false, true), "GyroLune · Wayland 会话：转盘可用，全局手势用不了");
+    EXPECT_EQ(tray_tooltip(true, true), tray_tooltip(true, false));
 }
 
 // A started application with the menu handler, the close handler and the reopen handler installed

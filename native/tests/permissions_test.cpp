@@ -55,6 +55,35 @@ TEST(Permissions, TheStatusReadsEveryValueAfreshAtEveryCall) {
         << "reading the status never prompts";
 }
 
+// The session's facts and the summon shortcut's route, as the panes read them; the desktop's own
+// words for the key it chose pass through as a JSON string.
+TEST(Permissions, SessionFactsTellTheSessionTheKeysAndTheShortcutsRoute) {
+    using platform::ShortcutRoute;
+    struct Case {
+        platform::SessionFacts facts;
+        ShortcutRoute route;
+        std::string trigger;
+        std::string answer;
+    };
+    const std::vector<Case> cases = {
+        {{}, ShortcutRoute::grab, "",
+         R"({"wayland":false,"keys":"xtest","frontApp":true,"shortcutRoute":"grab","shortcutTrigger":""})"},
+        {{true, "virtual-keyboard", true}, ShortcutRoute::xwayland, "",
+         R"({"wayland":true,"keys":"virtual-keyboard","frontApp":true,"shortcutRoute":"xwayland","shortcutTrigger":""})"},
+        {{true, "remote-desktop", false}, ShortcutRoute::portal, "Meta+Shift+\"D\"",
+         R"({"wayland":true,"keys":"remote-desktop","frontApp":false,"shortcutRoute":"portal","shortcutTrigger":"Meta+Shift+\"D\""})"},
+        {{true, "none", false}, ShortcutRoute::command, "",
+         R"({"wayland":true,"keys":"none","frontApp":false,"shortcutRoute":"command","shortcutTrigger":""})"},
+    };
+    for (const Case& c : cases) {
+        PermissionShell p;
+        p.permissions.facts = c.facts;
+        p.shell.platform.fake_shortcut().route_as = c.route;
+        p.shell.platform.fake_shortcut().trigger_as = c.trigger;
+        EXPECT_EQ(p.shell.call("session_facts").value(), c.answer);
+    }
+}
+
 TEST(Permissions, OnlyTheThreeKnownKindsReachThePlatform) {
     struct Case {
         std::string args;

@@ -126,7 +126,8 @@ TEST(RunKeys, WithoutPostAccessEveryCombinationFailsAndNothingIsTouched) {
         Outcome outcome = run_action(t.handle, t.services, id);
         ASSERT_FALSE(outcome.ok());
         EXPECT_EQ(outcome.error(),
-                  "发送不了快捷键：需要 X 服务器的模拟按键扩展（XTEST），Wayland 会话下用不了");
+                  "发送不了快捷键：这个桌面不让应用模拟按键（X11 会话要有 XTEST 扩展，Wayland "
+                  "会话要有虚拟键盘协议）");
         EXPECT_EQ(t.platform.fake_executor().pending(), 0u);
         t.platform.settle();
         EXPECT_TRUE(t.system.keys_fake.posted.empty());

@@ -101,6 +101,21 @@ TEST(Setup, MenusAndTheMenuBarItemFollowTheListeningValueOfTheStart) {
     }
 }
 
+// In a Wayland session the tray names the session from the start and keeps naming it when the
+// listening watcher repaints it.
+TEST(Setup, AWaylandSessionIsNamedInTheTrayNotAMissingGrant) {
+    ConfigHome config;
+    SetupRig rig;
+    rig.permissions.facts.wayland = true;
+    ASSERT_TRUE(rig.run().ok());
+    EXPECT_EQ(rig.host().tray_title(), tray_tooltip(false, true));
+    EXPECT_EQ(rig.host().tray_menu()[0].text, status_line(false, true));
+    ASSERT_TRUE(rig.refresh);
+    rig.refresh(rig.app.handle, false);
+    EXPECT_EQ(rig.host().tray_title(), tray_tooltip(false, true));
+    EXPECT_EQ(rig.host().tray_menu()[0].text, status_line(false, true));
+}
+
 TEST(Setup, OnlyTheMissingPermissionIsAskedFor) {
     ConfigHome config;
     SetupRig rig;

@@ -94,8 +94,16 @@ void event_tap_loop(platform::EventSource& source, std::shared_ptr<StrokeDispatc
             LISTENING.store(false);
             if (display_gone()) return;
             if (!previous_failed) {
-                services.log("CGEventTap FAILED (no accessibility?); retrying until granted");
-                services.print_error("GyroLune: 无法创建全局事件监听（X 服务器缺少 XInput 2？）");
+                // A session that allows no global input says so in its own words: nothing is
+                // missing that the user could add.
+                if (opened.error() == platform::kNoGlobalInputRefusal) {
+                    services.log("CGEventTap FAILED (a Wayland session gives no global input)");
+                    services.print_error("GyroLune: " + opened.error());
+                } else {
+                    services.log("CGEventTap FAILED (no accessibility?); retrying until granted");
+                    services.print_error(
+                        "GyroLune: 无法创建全局事件监听（X 服务器缺少 XInput 2？）");
+                }
             }
             previous_failed = true;
             clock.sleep_for(kTapRetryInterval);

@@ -77,6 +77,12 @@ class EventStream {
     virtual void interrupt() = 0;
 };
 
+// The refusal of a session that lets no application see the input over other applications'
+// windows (Wayland): no later attempt can change it, and the listener says it as it stands.
+inline constexpr const char* kNoGlobalInputRefusal =
+    "这是 Wayland 会话，不让任何应用读取全局输入：在其他窗口上按住修饰键画手势用不了；设置窗口"
+    "和教程里的练习板照常可用";
+
 class EventSource {
   public:
     virtual ~EventSource() = default;

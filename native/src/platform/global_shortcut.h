@@ -21,6 +21,13 @@ struct Accelerator {
 
 enum class KeyState { pressed, released };
 
+// How a registered shortcut reaches the application. `grab`: the key is taken system-wide (X11).
+// `xwayland`: an X key grab in a Wayland session, which fires only while an X11 window has the
+// focus. `portal`: handed to the desktop, which decides the key (chosen_trigger() tells it).
+// `command`: nothing can be registered; the desktop's own settings bind a key to the toggle
+// command.
+enum class ShortcutRoute { grab, xwayland, portal, command };
+
 // `event_time` is the timestamp of the key event (for handing focus to a window it opens).
 using ShortcutHandler = std::function<void(const Accelerator&, KeyState, unsigned long event_time)>;
 
@@ -33,6 +40,10 @@ class GlobalShortcut {
     virtual Status register_shortcut(const Accelerator& accelerator) = 0;
     virtual Status unregister_shortcut(const Accelerator& accelerator) = 0;
     virtual bool is_registered(const Accelerator& accelerator) = 0;
+    virtual ShortcutRoute route() { return ShortcutRoute::grab; }
+    // The key the desktop bound, in its own words ("Meta+Shift+D"); empty until it answered, and
+    // on every route but `portal`.
+    virtual std::string chosen_trigger() { return {}; }
 };
 
 }  // namespace gyrolune::platform

@@ -29,7 +29,8 @@ inline std::string missing_shortcut(std::string_view name) {
     return "找不到快捷指令「" + std::string(name) + "」（是不是改名或删掉了？）";
 }
 inline constexpr std::string_view kNoPostAccess =
-    "发送不了快捷键：需要 X 服务器的模拟按键扩展（XTEST），Wayland 会话下用不了";
+    "发送不了快捷键：这个桌面不让应用模拟按键（X11 会话要有 XTEST 扩展，Wayland 会话要有虚拟键盘"
+    "协议）";
 inline constexpr std::string_view kCannotLock = "锁不了屏幕";
 inline constexpr std::string_view kNoLockService = "锁不了屏幕：找不到锁屏服务";
 inline constexpr std::string_view kNoScreenshotTool = "截不了图：找不到截图工具";

@@ -32,12 +32,16 @@ constexpr std::string_view kIconFailed = "托盘图标加载失败（菜单栏�
 
 }  // namespace
 
-std::string_view status_line(bool listening) {
-    return listening ? "手势监听中" : "手势未在工作 — 点此授权";
+std::string_view status_line(bool listening, bool wayland) {
+    if (listening) return "手势监听中";
+    // Nothing to grant in a Wayland session: the click shows what works there.
+    return wayland ? "Wayland 会话：全局手势用不了 — 点此查看" : "手势未在工作 — 点此授权";
 }
 
-std::string_view tray_tooltip(bool listening) {
-    return listening ? "GyroLune · 画一笔，直达动作" : "GyroLune · 手势未在工作（缺少授权）";
+std::string_view tray_tooltip(bool listening, bool wayland) {
+    if (listening) return "GyroLune · 画一笔，直达动作";
+    return wayland ? "GyroLune · Wayland 会话：转盘可用，全局手势用不了"
+                   : "GyroLune · 手势未在工作（缺少授权）";
 }
 
 std::vector<platform::MenuItem> app_menu_items() {
@@ -46,8 +50,8 @@ std::vector<platform::MenuItem> app_menu_items() {
             item(kTutorialId, kTutorialText), item(kQuitId, kQuitText)};
 }
 
-std::vector<platform::MenuItem> tray_menu_items(bool listening) {
-    return {item(kStatusItemId, status_line(listening)),
+std::vector<platform::MenuItem> tray_menu_items(bool listening, bool wayland) {
+    return {item(kStatusItemId, status_line(listening, wayland)),
             separator(),
             item(kOpenDialId, kOpenDialText),
             item(kSettingsId, kSettingsText, kSettingsAccelerator),
@@ -67,10 +71,11 @@ Status install_app_menu(app::AppHandle& app) {
 }
 
 Status create_tray_item(app::AppHandle& app, bool listening, const TrayIcons& icons,
-                        const ErrorPrinter& print_error) {
+                        const ErrorPrinter& print_error, bool wayland) {
     platform::Host& host = app.host();
-    if (Status s = host.create_tray(std::string(kTrayId), std::string(tray_tooltip(listening)),
-                                    tray_menu_items(listening));
+    if (Status s = host.create_tray(std::string(kTrayId),
+                                    std::string(tray_tooltip(listening, wayland)),
+                                    tray_menu_items(listening, wayland));
         !s.ok()) {
         return s;
     }
@@ -175,14 +180,15 @@ void on_launch_request(app::AppHandle& app, const app::Services& services,
     }
 }
 
-void refresh_tray_status(app::AppHandle& app, bool listening, const TrayIcons& icons) {
+void refresh_tray_status(app::AppHandle& app, bool listening, const TrayIcons& icons,
+                         bool wayland) {
     // app::TrayStatus is registered only once the item exists, so it also tells that the item is
     // there.
     app::TrayStatus* tray = app.state.tray_status();
     if (tray == nullptr) return;
     platform::Host& host = app.host();
-    host.set_tray_item_text(tray->status_item, std::string(status_line(listening)));
-    host.set_tray_tooltip(std::string(tray_tooltip(listening)));
+    host.set_tray_item_text(tray->status_item, std::string(status_line(listening, wayland)));
+    host.set_tray_tooltip(std::string(tray_tooltip(listening, wayland)));
     Result<std::string> image = status_icon(listening, icons);
     if (image.ok()) (void)host.set_tray_icon(image.value(), true);
 }

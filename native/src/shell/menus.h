@@ -42,12 +42,13 @@ inline constexpr std::string_view kTutorialId = "tutorial";
 inline constexpr std::string_view kQuitId = "quit";
 inline constexpr std::string_view kSettingsAccelerator = "CmdOrCtrl+,";
 
-// The status line and the tooltip for a listening value.
-std::string_view status_line(bool listening);
-std::string_view tray_tooltip(bool listening);
+// The status line and the tooltip for a listening value; `wayland`: the session lets no
+// application listen, which they say instead of a missing grant.
+std::string_view status_line(bool listening, bool wayland = false);
+std::string_view tray_tooltip(bool listening, bool wayland = false);
 
 std::vector<platform::MenuItem> app_menu_items();
-std::vector<platform::MenuItem> tray_menu_items(bool listening);
+std::vector<platform::MenuItem> tray_menu_items(bool listening, bool wayland = false);
 
 // Where messages for standard error go ("GyroLune: " and the text are added by the caller).
 using ErrorPrinter = std::function<void(std::string_view line)>;
@@ -63,7 +64,7 @@ Status install_app_menu(app::AppHandle& app);
 // item without an image (the application has no window icon to fall back on). Any other error ends
 // setup.
 Status create_tray_item(app::AppHandle& app, bool listening, const TrayIcons& icons,
-                        const ErrorPrinter& print_error);
+                        const ErrorPrinter& print_error, bool wayland = false);
 
 // Where no tray shows the menu-bar item: tells the user once, by a desktop notification, how to
 // reach GyroLune (gyrolune --settings; the summon shortcut while it is registered, else
@@ -97,6 +98,6 @@ void on_launch_request(app::AppHandle& app, const app::Services& services,
 // `listening`. Changes nothing before app::TrayStatus is registered; an image that does not decode
 // keeps the old one, silently. Leaves the value kept in app::TrayStatus alone.
 void refresh_tray_status(app::AppHandle& app, bool listening,
-                         const TrayIcons& icons = builtin_tray_icons());
+                         const TrayIcons& icons = builtin_tray_icons(), bool wayland = false);
 
 }  // namespace gyrolune::shell

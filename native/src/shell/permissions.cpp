@@ -1,6 +1,7 @@
 #include "shell/permissions.h"
 
 #include "gesture/listening.h"
+#include "json/write.h"
 #include "platform/permissions.h"
 
 namespace gyrolune::shell {
@@ -26,6 +27,40 @@ PermissionStatus permission_status(app::AppHandle& app, platform::Permissions& p
     status.inputMonitoring = permissions.input_monitoring();
     status.gestureListening = gesture::LISTENING.load();
     return status;
+}
+
+std::string session_facts_json(app::AppHandle& app, platform::Permissions& permissions) {
+    const platform::SessionFacts facts = permissions.session_facts();
+    platform::GlobalShortcut& shortcut = app.platform.shortcut();
+    const char* route = "grab";
+    switch (shortcut.route()) {
+        case platform::ShortcutRoute::grab:
+            break;
+        case platform::ShortcutRoute::xwayland:
+            route = "xwayland";
+            break;
+        case platform::ShortcutRoute::portal:
+            route = "portal";
+            break;
+        case platform::ShortcutRoute::command:
+            route = "command";
+            break;
+    }
+    std::string out;
+    json::Writer w(out);
+    w.begin_object();
+    w.key("wayland");
+    w.boolean(facts.wayland);
+    w.key("keys");
+    w.string(facts.keys);
+    w.key("frontApp");
+    w.boolean(facts.front_app);
+    w.key("shortcutRoute");
+    w.string(route);
+    w.key("shortcutTrigger");
+    w.string(shortcut.chosen_trigger());
+    w.end_object();
+    return out;
 }
 
 Status open_permission_settings(platform::Permissions& permissions, std::string_view kind) {

@@ -1,4 +1,4 @@
-// The permissions report and the four commands of the permission rows and the login row:
+// The permissions report and the commands of the permission rows and the login row:
 //
 //   permission_status         →
 //   {"accessibility","inputMonitoring","shortcutRegistered","gestureListening"}
@@ -6,6 +6,8 @@
 //   login_item_state          → "off" | "on" | "needs-approval" | "unsupported"
 //   set_login_item            {enabled} → the new state, or an error text; one app-log line
 //   log_path                  → the app log's path (gesture::log_path), or null when there is none
+//   session_facts             → {"wayland","keys","frontApp","shortcutRoute","shortcutTrigger"}:
+//                               what the session allows, for the texts of the panes
 //
 // Everything runs on the main thread and reads afresh: nothing is cached.
 #pragma once
@@ -40,6 +42,11 @@ std::string write_permission_status(const PermissionStatus& status);
 // Copies the shortcut flag under its lock, asks the two permissions (no prompt) and reads
 // gesture::LISTENING.
 PermissionStatus permission_status(app::AppHandle& app, platform::Permissions& permissions);
+
+// The session's facts and the summon shortcut's route, as `session_facts` answers them
+// ("shortcutRoute": "grab", "xwayland", "portal" or "command"; "shortcutTrigger": the key the
+// desktop chose, or "").
+std::string session_facts_json(app::AppHandle& app, platform::Permissions& permissions);
 
 // "accessibility", "input-monitoring" and "login-items", compared exactly; any other text fails
 // with "未知权限类型" and nothing is opened. Otherwise the answer of the platform, whose error

@@ -36,6 +36,10 @@ void register_permission_commands(app::CommandTable& table, const AccessServices
         return write_permission_status(permission_status(ctx.app, permissions_of(*s)));
     });
 
+    table.add_sync("session_facts", [s](const app::CommandContext& ctx) -> app::CommandResult {
+        return session_facts_json(ctx.app, permissions_of(*s));
+    });
+
     table.add_sync(
         "open_permission_settings",
         [s](const app::CommandContext&, const std::string& kind) -> app::CommandResult {

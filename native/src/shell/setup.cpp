@@ -80,7 +80,10 @@ Status setup_application(app::AppHandle& app, const SetupServices& services) {
 
     // 10. The menu-bar item for the listening value of this moment.
     const bool listening = permissions.accessibility() && permissions.input_monitoring();
-    if (Status s = create_tray_item(app, listening, services.icons, services.print_error); !s.ok())
+    const bool wayland = permissions.session_facts().wayland;
+    if (Status s =
+            create_tray_item(app, listening, services.icons, services.print_error, wayland);
+        !s.ok())
         return s;
     // The item exists from here on: creating it either succeeded or ended setup. It shows only
     // where the desktop has a tray.
@@ -94,8 +97,8 @@ Status setup_application(app::AppHandle& app, const SetupServices& services) {
 
     // 12. The listening watcher.
     const TrayIcons icons = services.icons;
-    TrayRefresh refresh = [icons](app::AppHandle& a, bool value) {
-        refresh_tray_status(a, value, icons);
+    TrayRefresh refresh = [icons, wayland](app::AppHandle& a, bool value) {
+        refresh_tray_status(a, value, icons, wayland);
     };
     services.watch_listening(app, std::move(refresh));
 

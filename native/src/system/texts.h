@@ -43,6 +43,9 @@ inline constexpr std::string_view kNoKeyEvents = "X 服务器不支持模拟按�
 inline constexpr std::string_view kNoBrightnessKey = "建不了亮度键事件";
 inline constexpr std::string_view kNoEventSource = "X 服务器不支持模拟按键（缺少 XTEST）";
 inline constexpr std::string_view kNoKeyEvent = "建不了键盘事件";
+// A Wayland session whose compositor offers no way to post keys into other applications.
+inline constexpr std::string_view kNoWaylandKeys =
+    "这个 Wayland 桌面不让应用模拟按键（没有虚拟键盘协议）";
 
 // Shortcuts tool
 inline std::string cannot_list_shortcuts(std::string_view reason) {

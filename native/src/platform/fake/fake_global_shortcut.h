@@ -24,6 +24,12 @@ class FakeGlobalShortcut : public GlobalShortcut {
     Status register_shortcut(const Accelerator& accelerator) override;
     Status unregister_shortcut(const Accelerator& accelerator) override;
     bool is_registered(const Accelerator& accelerator) override;
+    ShortcutRoute route() override { return route_as; }
+    std::string chosen_trigger() override { return trigger_as; }
+
+    // What route() and chosen_trigger() answer.
+    ShortcutRoute route_as = ShortcutRoute::grab;
+    std::string trigger_as;
 
     // Registering `accelerator` fails with `text` (as when another client holds it) until allowed
     // again.

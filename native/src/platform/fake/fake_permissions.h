@@ -14,12 +14,14 @@ class FakePermissions : public Permissions {
     bool accessibility_granted = false;
     bool input_monitoring_granted = false;
     std::optional<std::string> open_error;  // set: open_settings fails with it
+    SessionFacts facts;                      // what session_facts() answers
 
     bool accessibility() override;
     bool input_monitoring() override;
     void request_accessibility() override;
     void request_input_monitoring() override;
     Status open_settings(std::string_view kind) override;
+    SessionFacts session_facts() override { return facts; }
 
     int accessibility_requests = 0;
     int input_monitoring_requests = 0;

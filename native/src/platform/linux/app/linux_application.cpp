@@ -14,9 +14,11 @@
 #include "platform/linux/app/single_instance.h"
 #include "platform/linux/app/unbound_shortcut.h"
 #include "platform/linux/app/window_icon.h"
+#include "platform/linux/display/session_kind.h"
 #include "platform/linux/display/wayland_probe.h"
 #include "platform/linux/input/event_source_x11_errors.h"
 #include "platform/linux/page/engine_environment.h"
+#include "platform/linux/portal/portal_global_shortcut.h"
 
 namespace gyrolune::platform {
 
@@ -52,6 +54,26 @@ Status open_display() {
     }
     if (!outcome->empty()) return fail(*outcome);
     return ok_status();
+}
+
+// The summon shortcut's service: in a Wayland session the desktop portal's global shortcuts where
+// the desktop has them, else the X key grab (which XWayland honours only while an X11 window has
+// the focus: the panes say so and point to the toggle command), else, for a Wayland client,
+// nothing but the toggle command bound in the desktop's settings.
+Result<std::unique_ptr<GlobalShortcut>> summon_shortcut_service() {
+    if (wayland_session()) {
+        handle::Error error;
+        GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out());
+        auto portal = linux_portal::PortalGlobalShortcut::open(bus);
+        if (bus != nullptr) g_object_unref(bus);
+        if (portal) return std::unique_ptr<GlobalShortcut>(std::move(portal));
+    }
+    GdkDisplay* gdk = gdk_display_get_default();
+    // A Wayland client with no portal to ask: nothing can take a key for it.
+    if (!GDK_IS_X11_DISPLAY(gdk)) return std::unique_ptr<GlobalShortcut>(new UnboundShortcut());
+    auto x11 = X11GlobalShortcut::open(gdk_display_get_name(gdk));
+    if (!x11.ok()) return fail(x11.error());
+    return std::unique_ptr<GlobalShortcut>(std::move(x11).value());
 }
 
 Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest& manifest,
@@ -92,14 +114,9 @@ Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest
     LinuxApplication* self = app.get();
     app->host_ = std::make_unique<LinuxHost>(manifest, [self](int code) { self->quit(code); });
     app->glass_ = std::make_unique<LinuxGlass>(*app->host_);
-    GdkDisplay* gdk = gdk_display_get_default();
-    if (GDK_IS_X11_DISPLAY(gdk)) {
-        auto shortcut = X11GlobalShortcut::open(gdk_display_get_name(gdk));
-        if (!shortcut.ok()) return fail(shortcut.error());
-        app->shortcut_ = std::move(shortcut).value();
-    } else {
-        app->shortcut_ = std::make_unique<UnboundShortcut>();
-    }
+    auto shortcut = summon_shortcut_service();
+    if (!shortcut.ok()) return fail(shortcut.error());
+    app->shortcut_ = std::move(shortcut).value();
 
     if (app->gapp_ && !app->secondary_) {
         g_signal_connect(app->gapp_.get(), "activate",

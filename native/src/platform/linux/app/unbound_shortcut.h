@@ -17,6 +17,7 @@ class UnboundShortcut final : public GlobalShortcut {
     }
     Status unregister_shortcut(const Accelerator&) override { return ok_status(); }
     bool is_registered(const Accelerator&) override { return false; }
+    ShortcutRoute route() override { return ShortcutRoute::command; }
 };
 
 }  // namespace gyrolune::platform::linux_host

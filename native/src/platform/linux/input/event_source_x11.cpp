@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/linux/display/session_kind.h"
 #include "platform/linux/input/event_source_x11_devices.h"
 #include "platform/linux/input/event_source_x11_errors.h"
 
@@ -284,10 +285,7 @@ class X11EventSource : public EventSource {
 }  // namespace
 
 bool wayland_session_from_environment() {
-    const char* type = std::getenv("XDG_SESSION_TYPE");
-    if (type != nullptr && std::string_view(type) == "wayland") return true;
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return wayland != nullptr && *wayland != '\0';
+    return wayland_session();
 }
 
 bool connection_hung_up(int fd) {

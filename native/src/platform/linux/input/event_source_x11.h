@@ -21,7 +21,7 @@ namespace gyrolune::platform::linux_host {
 struct X11EventSourceOptions {
     std::string display;  // empty: $DISPLAY
     double scale = 1.0;   // the desktop's scale factor (GDK's; one for every monitor on X11)
-    // Whether the session is a Wayland one; empty: XDG_SESSION_TYPE, else WAYLAND_DISPLAY.
+    // Whether the session is a Wayland one; empty: as display/session_kind.h tells.
     std::function<bool()> wayland_session;
     // Whether the session's display has gone away for good; empty: never (only the listener's own
     // connection is known, and a lost one is rebuilt).
@@ -33,8 +33,7 @@ struct X11EventSourceOptions {
 bool connection_hung_up(int fd);
 
 // The reason every attempt is refused under Wayland.
-inline constexpr const char* kWaylandRefusal =
-    "a Wayland session gives no application the system-wide input";
+inline constexpr const char* kWaylandRefusal = kNoGlobalInputRefusal;
 
 bool wayland_session_from_environment();
 

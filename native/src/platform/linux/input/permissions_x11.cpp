@@ -1,6 +1,7 @@
 // The permissions on X11: nothing for the user to grant, only what the X server offers. Posting
-// keys needs the XTEST extension, listening to system-wide input needs XInput 2.0 or later; a
-// Wayland session allows neither to reach other applications. Each question opens a short
+// keys needs the XTEST extension, listening to system-wide input needs XInput 2.0 or later. A
+// Wayland session allows no listening at all, and keys only through the compositor's own
+// protocol (whatever XWayland offers reaches the X clients alone). Each question opens a short
 // connection of its own, so the toolkit's connection (and the XInput version it agreed with the
 // server) is left alone. XInput2.h before x11.h, which takes back Xlib's Status and Bool macros.
 #include <X11/extensions/XInput2.h>
@@ -11,17 +12,15 @@
 #include <string>
 
 #include "platform/linux/base/handles.h"
+#include "platform/linux/display/session_kind.h"
+#include "platform/linux/wayland/foreign_toplevels.h"
+#include "platform/linux/wayland/virtual_keyboard.h"
 #include "platform/permissions.h"
 
 namespace gyrolune::platform {
 namespace {
 
-bool wayland_session() {
-    const char* type = std::getenv("XDG_SESSION_TYPE");
-    if (type != nullptr && std::string_view(type) == "wayland") return true;
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return wayland != nullptr && *wayland != '\0';
-}
+using linux_host::wayland_session;
 
 // A connection to the display the application runs on, closed when it goes.
 handle::XDisplay short_connection() {
@@ -35,7 +34,7 @@ handle::XDisplay short_connection() {
 class X11Permissions final : public Permissions {
   public:
     bool accessibility() override {
-        if (wayland_session()) return false;
+        if (wayland_session()) return linux_wayland::virtual_keyboard_offered();
         const handle::XDisplay x = short_connection();
         if (!x) return false;
         int event_base = 0, error_base = 0, major = 0, minor = 0;
@@ -57,7 +56,24 @@ class X11Permissions final : public Permissions {
     void request_accessibility() override {}
     void request_input_monitoring() override {}
 
+    SessionFacts session_facts() override {
+        SessionFacts facts;
+        if (!wayland_session()) return facts;
+        facts.wayland = true;
+        facts.keys = linux_wayland::virtual_keyboard_offered() ? "virtual-keyboard" : "none";
+        facts.front_app = linux_wayland::foreign_toplevels_offered();
+        return facts;
+    }
+
     Status open_settings(std::string_view kind) override {
+        if (wayland_session() && kind == "accessibility")
+            return fail(
+                "Wayland 会话没有授权页可以打开：能不能模拟按键由桌面决定（wlroots 系的桌面提供"
+                "虚拟键盘协议）");
+        if (wayland_session() && kind == "input-monitoring")
+            return fail(
+                "Wayland 会话没有授权页可以打开：它不让任何应用读取全局输入，在其他窗口上画手势用"
+                "不了；设置窗口和教程里的练习板照常可用");
         if (kind == "accessibility")
             return fail(
                 "X11 没有授权页可以打开：模拟按键（XTEST）由 X 服务器提供，Wayland "

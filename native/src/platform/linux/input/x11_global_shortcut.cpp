@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/linux/display/session_kind.h"
 #include "platform/linux/x11/xkb_key_names.h"
 
 namespace gyrolune::platform::linux_host {
@@ -162,6 +163,10 @@ X11GlobalShortcut::Masks X11GlobalShortcut::read_masks() const {
 
 unsigned X11GlobalShortcut::relevant_mask() const {
     return ShiftMask | ControlMask | masks_.alt | masks_.super;
+}
+
+ShortcutRoute X11GlobalShortcut::route() {
+    return wayland_session() ? ShortcutRoute::xwayland : ShortcutRoute::grab;
 }
 
 bool X11GlobalShortcut::is_registered(const Accelerator& a) {

@@ -34,6 +34,8 @@ class X11GlobalShortcut final : public GlobalShortcut {
     Status register_shortcut(const Accelerator& accelerator) override;
     Status unregister_shortcut(const Accelerator& accelerator) override;
     bool is_registered(const Accelerator& accelerator) override;
+    // `xwayland` in a Wayland session: the grab fires only while an X11 window has the focus.
+    ShortcutRoute route() override;
 
     // Whether the server keeps held keys from repeating release/press pairs.
     bool detectable_auto_repeat() const { return detectable_repeat_; }

@@ -1,4 +1,4 @@
-// The desktop session on Linux/X11.
+// The desktop session on Linux: X11, or Wayland where the compositor allows.
 #include "platform/linux/base/x11.h"
 
 #include <cstdlib>
@@ -6,18 +6,15 @@
 #include <utility>
 
 #include "platform/linux/base/handles.h"
+#include "platform/linux/display/session_kind.h"
+#include "platform/linux/wayland/virtual_keyboard.h"
 #include "platform/linux/session/session_parts.h"
 
 namespace gyrolune::platform {
 namespace linux_session {
 namespace {
 
-bool wayland_session() {
-    const char* type = std::getenv("XDG_SESSION_TYPE");
-    if (type && std::string_view(type) == "wayland") return true;
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return wayland && *wayland;
-}
+using linux_host::wayland_session;
 
 class LinuxSession final : public Session {
   public:
@@ -25,8 +22,9 @@ class LinuxSession final : public Session {
         : tools_(tools), pictures_(std::move(pictures)) {}
 
     bool can_post_keys() override {
-        // Under Wayland, XTEST events reach only the X clients of the compatibility server.
-        if (wayland_session()) return false;
+        // Under Wayland, XTEST events reach only the X clients of the compatibility server: keys
+        // go through the compositor's virtual keyboard, where it has one.
+        if (wayland_session()) return linux_wayland::virtual_keyboard_offered();
         GdkDisplay* display = gdk_display_get_default();
         if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
         int event = 0, error = 0, major = 0, minor = 0;

@@ -1,4 +1,5 @@
 // Puts the Linux system services together.
+#include "platform/linux/display/session_kind.h"
 #include "platform/linux/system/system_parts.h"
 
 namespace gyrolune::platform {
@@ -11,8 +12,11 @@ class LinuxSystem : public System {
           apps_(linux_system::make_apps()),
           audio_(linux_system::make_audio()),
           opener_(linux_system::make_opener(*apps_, main_thread_)),
-          keys_(linux_system::make_keys()),
-          front_(linux_system::make_front_app(*apps_)),
+          keys_(linux_host::wayland_session()
+                    ? linux_system::make_wayland_keys(linux_system::make_keys())
+                    : linux_system::make_keys()),
+          front_(linux_host::wayland_session() ? linux_system::make_wayland_front_app(*apps_)
+                                               : linux_system::make_front_app(*apps_)),
           tools_(linux_system::make_tool_runner()),
           picker_(linux_system::make_picker(main_thread_)),
           files_(linux_system::make_file_watcher()) {}

@@ -41,6 +41,14 @@ std::string browser_entry(const std::optional<std::string>& https_handler_entry)
 // XTest on a display connection of the calling thread.
 std::unique_ptr<Keys> make_keys();
 
+// A Wayland session's keys: the compositor's virtual keyboard where offered, else refused;
+// `x11` answers the held modifiers.
+std::unique_ptr<Keys> make_wayland_keys(std::unique_ptr<Keys> x11);
+
+// A Wayland session's front application: the compositor's toplevel list where offered, else
+// none ever.
+std::unique_ptr<FrontApp> make_wayland_front_app(Apps& apps);
+
 // EWMH through an XCB connection of the calling thread; windows are matched to the entries of
 // `apps`.
 std::unique_ptr<FrontApp> make_front_app(Apps& apps);

@@ -1,0 +1,194 @@
+#include "platform/linux/portal/portal_global_shortcut.h"
+
+#include <cstring>
+
+#include "log/log.h"
+#include "platform/linux/portal/portal_request.h"
+#include "shortcut/portal_trigger.h"
+
+namespace gyrolune::platform::linux_portal {
+namespace {
+
+constexpr int kAskTimeoutMs = 1000;
+constexpr const char* kDescription = "打开 GyroLune 转盘";
+
+// A weak hold on the service for an answer that may come after it is gone.
+using Hold = std::weak_ptr<PortalGlobalShortcut*>;
+
+}  // namespace
+
+PortalGlobalShortcut::PortalGlobalShortcut(GDBusConnection* bus)
+    : bus_(G_DBUS_CONNECTION(g_object_ref(bus))),
+      alive_(std::make_shared<PortalGlobalShortcut*>(this)) {
+    subscription_ = g_dbus_connection_signal_subscribe(
+        bus_, kPortalName, kShortcutsInterface, nullptr, kPortalPath, nullptr,
+        G_DBUS_SIGNAL_FLAGS_NONE, &PortalGlobalShortcut::on_signal, this, nullptr);
+}
+
+PortalGlobalShortcut::~PortalGlobalShortcut() {
+    alive_.reset();
+    if (subscription_ != 0) g_dbus_connection_signal_unsubscribe(bus_, subscription_);
+    if (!session_.empty())
+        g_dbus_connection_call(bus_, kPortalName, session_.c_str(),
+                               "org.freedesktop.portal.Session", "Close", nullptr, nullptr,
+                               G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+    g_object_unref(bus_);
+}
+
+std::unique_ptr<PortalGlobalShortcut> PortalGlobalShortcut::open(GDBusConnection* bus) {
+    if (bus == nullptr) return nullptr;
+    GError* error = nullptr;
+    GVariant* version = g_dbus_connection_call_sync(
+        bus, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", kShortcutsInterface, "version"), G_VARIANT_TYPE("(v)"),
+        G_DBUS_CALL_FLAGS_NONE, kAskTimeoutMs, nullptr, &error);
+    if (version == nullptr) {
+        gesture::log_line(std::string("global shortcuts portal: none (") +
+                          (error ? error->message : "?") + ")");
+        if (error) g_error_free(error);
+        return nullptr;
+    }
+    g_variant_unref(version);
+    std::unique_ptr<PortalGlobalShortcut> service(new PortalGlobalShortcut(bus));
+    service->create_session();
+    return service;
+}
+
+void PortalGlobalShortcut::create_session() {
+    creating_ = true;
+    const std::string token = next_token();
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+    g_variant_builder_add(&options, "{sv}", "session_handle_token",
+                          g_variant_new_string(next_token().c_str()));
+    call_with_request(bus_, kShortcutsInterface, "CreateSession",
+                      g_variant_new("(a{sv})", &options), token,
+                      [hold = Hold(alive_)](guint32 code, GVariant* results) {
+                          const auto self = hold.lock();
+                          if (!self) return;
+                          PortalGlobalShortcut& s = **self;
+                          s.creating_ = false;
+                          const char* handle = nullptr;
+                          if (code == 0 && results != nullptr)
+                              g_variant_lookup(results, "session_handle", "&s", &handle);
+                          if (handle == nullptr) {
+                              s.refused_ = true;
+                              gesture::log_line("global shortcuts portal: no session (answer " +
+                                                std::to_string(code) + ")");
+                              return;
+                          }
+                          s.session_ = handle;
+                          if (s.wanted_) s.bind();
+                      });
+}
+
+void PortalGlobalShortcut::bind() {
+    const std::string token = next_token();
+    GVariantBuilder shortcut;
+    g_variant_builder_init(&shortcut, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&shortcut, "{sv}", "description", g_variant_new_string(kDescription));
+    g_variant_builder_add(&shortcut, "{sv}", "preferred_trigger",
+                          g_variant_new_string(wanted_trigger_.c_str()));
+    GVariantBuilder shortcuts;
+    g_variant_builder_init(&shortcuts, G_VARIANT_TYPE("a(sa{sv})"));
+    g_variant_builder_add(&shortcuts, "(s@a{sv})", kShortcutId, g_variant_builder_end(&shortcut));
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+    call_with_request(
+        bus_, kShortcutsInterface, "BindShortcuts",
+        g_variant_new("(oa(sa{sv})sa{sv})", session_.c_str(), &shortcuts, "", &options), token,
+        [hold = Hold(alive_)](guint32 code, GVariant* results) {
+            const auto self = hold.lock();
+            if (!self) return;
+            PortalGlobalShortcut& s = **self;
+            GVariant* bound = nullptr;
+            if (code == 0 && results != nullptr)
+                bound = g_variant_lookup_value(results, "shortcuts", G_VARIANT_TYPE("a(sa{sv})"));
+            if (bound == nullptr) {
+                s.refused_ = true;
+                gesture::log_line("global shortcuts portal: binding refused (answer " +
+                                  std::to_string(code) + ")");
+                return;
+            }
+            s.take_shortcuts(bound);
+            g_variant_unref(bound);
+            gesture::log_line("global shortcuts portal: bound to " +
+                              (s.trigger_.empty() ? std::string("no key yet") : s.trigger_));
+        });
+}
+
+void PortalGlobalShortcut::take_shortcuts(GVariant* shortcuts) {
+    GVariantIter iter;
+    g_variant_iter_init(&iter, shortcuts);
+    const char* id = nullptr;
+    GVariant* properties = nullptr;
+    while (g_variant_iter_next(&iter, "(&s@a{sv})", &id, &properties)) {
+        if (std::strcmp(id, kShortcutId) == 0) {
+            const char* described = nullptr;
+            trigger_ = g_variant_lookup(properties, "trigger_description", "&s", &described)
+                           ? described
+                           : "";
+        }
+        g_variant_unref(properties);
+    }
+}
+
+void PortalGlobalShortcut::on_signal(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                     const gchar* signal, GVariant* parameters, gpointer data) {
+    auto& self = *static_cast<PortalGlobalShortcut*>(data);
+    if (std::strcmp(signal, "ShortcutsChanged") == 0) {
+        const char* session = nullptr;
+        GVariant* shortcuts = nullptr;
+        g_variant_get(parameters, "(&o@a(sa{sv}))", &session, &shortcuts);
+        if (self.session_ == session) self.take_shortcuts(shortcuts);
+        g_variant_unref(shortcuts);
+        return;
+    }
+    const bool pressed = std::strcmp(signal, "Activated") == 0;
+    if (!pressed && std::strcmp(signal, "Deactivated") != 0) return;
+    const char *session = nullptr, *id = nullptr;
+    guint64 timestamp = 0;
+    g_variant_get(parameters, "(&o&st@a{sv})", &session, &id, &timestamp, nullptr);
+    if (self.session_ != session || std::strcmp(id, kShortcutId) != 0) return;
+    if (!self.active_ || !self.wanted_ || !self.handler_) return;
+    // The portal's time is not the display server's: the window takes focus as of now.
+    self.handler_(*self.wanted_, pressed ? KeyState::pressed : KeyState::released, 0);
+}
+
+void PortalGlobalShortcut::set_handler(ShortcutHandler handler) {
+    handler_ = std::move(handler);
+}
+
+Status PortalGlobalShortcut::register_shortcut(const Accelerator& accelerator) {
+    const std::optional<std::string> trigger = shortcut::portal_trigger(accelerator);
+    if (!trigger) return fail("桌面的全局快捷键不认识这个按键");
+    if (refused_) return fail("桌面没有接受 GyroLune 的全局快捷键");
+    const bool same = wanted_ == accelerator;
+    wanted_ = accelerator;
+    wanted_trigger_ = *trigger;
+    active_ = true;
+    // A pause and its end hand the same combination back: the desktop keeps what it bound.
+    if (!session_.empty() && !(same && !trigger_.empty())) bind();
+    return ok_status();
+}
+
+Status PortalGlobalShortcut::unregister_shortcut(const Accelerator& accelerator) {
+    if (wanted_ == accelerator) active_ = false;
+    return ok_status();
+}
+
+bool PortalGlobalShortcut::is_registered(const Accelerator& accelerator) {
+    return active_ && wanted_ == accelerator;
+}
+
+ShortcutRoute PortalGlobalShortcut::route() {
+    return refused_ ? ShortcutRoute::command : ShortcutRoute::portal;
+}
+
+std::string PortalGlobalShortcut::chosen_trigger() {
+    return trigger_;
+}
+
+}  // namespace gyrolune::platform::linux_portal

@@ -1,0 +1,60 @@
+#include "platform/linux/wayland/connection.h"
+
+#include <wayland-client-protocol.h>
+
+#include <algorithm>
+
+namespace gyrolune::platform::linux_wayland {
+
+std::unique_ptr<Connection> Connection::open(const char* name) {
+    wl_display* display = wl_display_connect(name);
+    if (display == nullptr) return nullptr;
+    std::unique_ptr<Connection> c(new Connection());
+    c->display_ = display;
+    c->registry_ = wl_display_get_registry(display);
+    static const wl_registry_listener listener = {&Connection::on_global,
+                                                  &Connection::on_global_remove};
+    wl_registry_add_listener(c->registry_, &listener, c.get());
+    if (!c->roundtrip()) return nullptr;
+    return c;
+}
+
+Connection::~Connection() {
+    if (registry_ != nullptr) wl_registry_destroy(registry_);
+    if (display_ != nullptr) wl_display_disconnect(display_);
+}
+
+void Connection::on_global(void* data, wl_registry*, std::uint32_t name, const char* interface,
+                           std::uint32_t version) {
+    static_cast<Connection*>(data)->globals_.push_back({name, interface, version});
+}
+
+void Connection::on_global_remove(void* data, wl_registry*, std::uint32_t name) {
+    auto& globals = static_cast<Connection*>(data)->globals_;
+    std::erase_if(globals, [name](const Global& g) { return g.name == name; });
+}
+
+bool Connection::offers(const wl_interface& interface) const {
+    return std::any_of(globals_.begin(), globals_.end(),
+                       [&](const Global& g) { return g.interface == interface.name; });
+}
+
+wl_proxy* Connection::bind(const wl_interface& interface, std::uint32_t version) {
+    for (const Global& g : globals_) {
+        if (g.interface != interface.name) continue;
+        const std::uint32_t v = std::min(g.version, version);
+        return static_cast<wl_proxy*>(wl_registry_bind(registry_, g.name, &interface, v));
+    }
+    return nullptr;
+}
+
+bool Connection::roundtrip() {
+    return wl_display_roundtrip(display_) >= 0;
+}
+
+bool compositor_offers(const wl_interface& interface) {
+    const std::unique_ptr<Connection> c = Connection::open();
+    return c && c->offers(interface);
+}
+
+}  // namespace gyrolune::platform::linux_wayland

@@ -1,0 +1,50 @@
+// A connection of the services' own to the Wayland compositor (WAYLAND_DISPLAY), apart from the
+// toolkit's: the globals it announces and binding them. Used by one thread at a time.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gyrolune::platform::linux_wayland {
+
+class Connection {
+  public:
+    // Connects to `name` (null: WAYLAND_DISPLAY) and reads the globals; null when no compositor
+    // answers.
+    static std::unique_ptr<Connection> open(const char* name = nullptr);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    wl_display* display() const { return display_; }
+    // Whether the compositor offers a global of this interface.
+    bool offers(const wl_interface& interface) const;
+    // Binds the first global of `interface` at min(its version, `version`); null when none.
+    wl_proxy* bind(const wl_interface& interface, std::uint32_t version);
+    // Sends what is queued and handles every answer; false once the connection is broken.
+    bool roundtrip();
+
+  private:
+    struct Global {
+        std::uint32_t name;
+        std::string interface;
+        std::uint32_t version;
+    };
+    Connection() = default;
+    static void on_global(void* data, wl_registry*, std::uint32_t name, const char* interface,
+                          std::uint32_t version);
+    static void on_global_remove(void* data, wl_registry*, std::uint32_t name);
+
+    wl_display* display_ = nullptr;
+    wl_registry* registry_ = nullptr;
+    std::vector<Global> globals_;
+};
+
+// Whether the compositor behind WAYLAND_DISPLAY offers `interface`: one short connection.
+bool compositor_offers(const wl_interface& interface);
+
+}  // namespace gyrolune::platform::linux_wayland

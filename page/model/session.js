@@ -1,0 +1,103 @@
+// What the desktop session allows, as the `session_facts` reply tells it, and the words each pane
+// uses for it: the permission rows, the gesture texts, the summon shortcut's status line and the
+// dial editor's note on per-app dials. An X11 session keeps the X server's words.
+
+import { deepFreeze, isText, own } from "./values.js";
+
+const ROUTES = ["grab", "xwayland", "portal", "command"];
+const KEY_ROUTES = ["xtest", "virtual-keyboard", "remote-desktop", "none"];
+
+/** A `session_facts` reply made safe: anything missing or malformed reads as an X11 session. */
+export function sessionFacts(reply) {
+  const route = own(reply, "shortcutRoute");
+  const keys = own(reply, "keys");
+  const trigger = own(reply, "shortcutTrigger");
+  return {
+    wayland: own(reply, "wayland") === true,
+    keys: KEY_ROUTES.includes(keys) ? keys : "xtest",
+    frontApp: own(reply, "frontApp") !== false,
+    shortcutRoute: ROUTES.includes(route) ? route : "grab",
+    shortcutTrigger: isText(trigger) ? trigger : "",
+  };
+}
+
+/** The command a desktop's own shortcut settings bind where no application may take a key. */
+export const TOGGLE_COMMAND = "gyrolune --toggle-dial";
+
+const X11_ROWS = deepFreeze({
+  title: "X 服务器提供的功能",
+  keys: { name: "模拟按键（XTEST）", missing: "没有 XTEST 扩展" },
+  input: { name: "全局输入（XInput 2）", missing: "没有 XInput 2 扩展" },
+  note: "这两项由 X 服务器提供，不用在哪里授权；Wayland 会话里没有，要在登录界面换成 X11 会话。",
+});
+
+const WAYLAND_NOTE =
+  "这是 Wayland 会话：它不让任何应用读取全局输入，所以在其他窗口上按住修饰键画手势用不了；" +
+  "设置窗口和教程里的练习板照常可用。要在任何地方画手势，在登录界面换成 X11 会话。";
+
+const KEY_NAMES = {
+  "virtual-keyboard": "模拟按键（虚拟键盘协议）",
+  "remote-desktop": "模拟按键（远程桌面门户）",
+};
+
+/** The texts of the two permission rows, their group title and the note under them. */
+export function permissionRowTexts(facts) {
+  if (!facts?.wayland) return X11_ROWS;
+  return {
+    title: "Wayland 会话允许的功能",
+    keys: {
+      name: KEY_NAMES[facts.keys] ?? "模拟按键",
+      missing: "这个桌面不让应用模拟按键",
+    },
+    input: { name: "全局输入（在其他窗口上画手势）", missing: "Wayland 会话不提供" },
+    note: WAYLAND_NOTE,
+  };
+}
+
+/** The gesture hero, detail and pill of a Wayland session where no listener can run. */
+export const WAYLAND_GESTURE_TEXTS = deepFreeze({
+  runtime: "Wayland 会话里用不了全局手势",
+  detail: WAYLAND_NOTE,
+  pill: "Wayland：只能在练习板上画",
+});
+
+/** The line under the gesture switch: where a stroke can be drawn. */
+export const gestureSwitchNote = (facts) =>
+  facts?.wayland
+    ? "Wayland 会话里只能在下面的练习板和教程里画；在其他窗口上画用不了。"
+    : "按住修饰键，在屏幕任意位置画一笔。";
+
+const BIND_COMMAND = `在桌面的键盘快捷键设置里给命令 ${TOGGLE_COMMAND} 绑一个按键`;
+
+/**
+ * The summon shortcut's status line: { text, error }. X11 says whether the key was taken; a
+ * Wayland session says who decides the key and how to reach the dial.
+ */
+export function shortcutStatusLine(registered, facts, x11Texts) {
+  switch (facts?.shortcutRoute) {
+    case "portal":
+      return facts.shortcutTrigger
+        ? { text: `按键由桌面决定，现在是 ${facts.shortcutTrigger}`, error: false }
+        : { text: "已交给桌面的全局快捷键，按键由桌面决定（它可能会弹窗请你确认）", error: false };
+    case "xwayland":
+      return {
+        text: `Wayland 会话：这组按键只在 X11 窗口有焦点时有效。要在任何窗口上召唤转盘，${BIND_COMMAND}。`,
+        error: true,
+      };
+    case "command":
+      return {
+        text: `Wayland 会话里应用不能自己注册全局快捷键：${BIND_COMMAND}。`,
+        error: true,
+      };
+    default:
+      return registered
+        ? { text: x11Texts.registered, error: false }
+        : { text: x11Texts.missing, error: true };
+  }
+}
+
+/** The dial editor's note where the application in front cannot be known; "" where it can. */
+export const frontAppNote = (facts) =>
+  facts?.frontApp === false
+    ? "这个桌面不告诉应用哪个窗口在前面：各应用专属的转盘不会出现，总是显示默认转盘。"
+    : "";
