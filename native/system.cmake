@@ -23,3 +23,16 @@ if(TARGET gyrolune_linux)
     set_tests_properties(system_linux_services PROPERTIES TIMEOUT 300 ENVIRONMENT "DISPLAY=")
   endif()
 endif()
+
+# The Wayland forms of the services, against a headless sway of their own (tests/wayland/with-sway;
+# the test is skipped, status 77, where sway is not installed).
+if(TARGET gyrolune_linux)
+  file(GLOB wayland_linux_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/linux/wayland/*.cpp)
+  if(wayland_linux_tests)
+    add_executable(gyrolune_wayland_tests ${wayland_linux_tests})
+    target_link_libraries(gyrolune_wayland_tests PRIVATE gyrolune_linux gyrolune_core GTest::gtest GTest::gtest_main)
+    add_test(NAME wayland_services
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/wayland/with-sway $<TARGET_FILE:gyrolune_wayland_tests>)
+    set_tests_properties(wayland_services PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+  endif()
+endif()

@@ -141,6 +141,15 @@ export {
 } from "./model/overlay.js";
 export { GESTURE_STATE_TEXTS, gestureState, permissionStatus } from "./model/permissions.js";
 export {
+  TOGGLE_COMMAND,
+  WAYLAND_GESTURE_TEXTS,
+  frontAppNote,
+  gestureSwitchNote,
+  permissionRowTexts,
+  sessionFacts,
+  shortcutStatusLine,
+} from "./model/session.js";
+export {
   INSTALL_REPLIES,
   installFailureView,
   installRefusal,

@@ -66,13 +66,21 @@ TEST(Permissions, SessionFactsTellTheSessionTheKeysAndTheShortcutsRoute) {
         std::string answer;
     };
     const std::vector<Case> cases = {
-        {{}, ShortcutRoute::grab, "",
+        {{},
+         ShortcutRoute::grab,
+         "",
          R"({"wayland":false,"keys":"xtest","frontApp":true,"shortcutRoute":"grab","shortcutTrigger":""})"},
-        {{true, "virtual-keyboard", true}, ShortcutRoute::xwayland, "",
+        {{true, "virtual-keyboard", true},
+         ShortcutRoute::xwayland,
+         "",
          R"({"wayland":true,"keys":"virtual-keyboard","frontApp":true,"shortcutRoute":"xwayland","shortcutTrigger":""})"},
-        {{true, "remote-desktop", false}, ShortcutRoute::portal, "Meta+Shift+\"D\"",
+        {{true, "remote-desktop", false},
+         ShortcutRoute::portal,
+         "Meta+Shift+\"D\"",
          R"({"wayland":true,"keys":"remote-desktop","frontApp":false,"shortcutRoute":"portal","shortcutTrigger":"Meta+Shift+\"D\""})"},
-        {{true, "none", false}, ShortcutRoute::command, "",
+        {{true, "none", false},
+         ShortcutRoute::command,
+         "",
          R"({"wayland":true,"keys":"none","frontApp":false,"shortcutRoute":"command","shortcutTrigger":""})"},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 import { GESTURE_LIBRARY } from "./gestures.js";
 import { DEFAULT_SETTINGS } from "./settings.js";
 import { CROSS_GLYPH } from "./overlay.js";
+import { permissionRowTexts } from "./session.js";
 import { deepFreeze, isObject, isText, own } from "./values.js";
 
 /** Design size of the stage; its SVGs use the view box −258 −288 516 576. */
@@ -137,16 +138,18 @@ export function padVerdict(
 }
 
 /** The permission step's look for a `permission_status` reply: only a running listener is ready. */
-export function permissionView(status) {
+export function permissionView(status, facts = null) {
   const ready = status?.gestureListening === true;
+  const rows = permissionRowTexts(facts);
+  // Nothing is awaited in a Wayland session: no grant can start the listener there.
+  const wayland = facts?.wayland === true && !ready;
   return {
     accessibility: status?.accessibility === true,
     inputMonitoring: status?.inputMonitoring === true,
     ready,
-    note: ready
-      ? "手势已经在工作了，随时可以画。"
-      : "这两项由 X 服务器提供，不用在哪里授权；Wayland 会话里没有，要在登录界面换成 X11 会话。",
-    readyLine: ready ? "手势已就绪" : "等待授权…",
-    next: ready ? "开始使用" : "暂时跳过",
+    rows,
+    note: ready ? "手势已经在工作了，随时可以画。" : rows.note,
+    readyLine: ready ? "手势已就绪" : wayland ? "Wayland 会话：只能在练习板上画" : "等待授权…",
+    next: ready ? "开始使用" : wayland ? "继续" : "暂时跳过",
   };
 }

@@ -3,9 +3,15 @@
 import {
   GESTURE_STATE_TEXTS,
   SHORTCUT_STATUS,
+  WAYLAND_GESTURE_TEXTS,
   errorText,
+  frontAppNote,
   gestureState,
+  gestureSwitchNote,
+  permissionRowTexts,
   permissionStatus,
+  sessionFacts,
+  shortcutStatusLine,
 } from "../model.js";
 import { invoke } from "../core/bridge.js";
 import { byId } from "../core/dom.js";
@@ -22,8 +28,11 @@ export function openPermissionSettings(kind) {
   );
 }
 
-function paintGestureState(state) {
-  const texts = GESTURE_STATE_TEXTS[state] ?? GESTURE_STATE_TEXTS.unknown;
+function paintGestureState(state, facts) {
+  const texts =
+    state === "off" && facts.wayland
+      ? WAYLAND_GESTURE_TEXTS
+      : (GESTURE_STATE_TEXTS[state] ?? GESTURE_STATE_TEXTS.unknown);
   const hero = byId("gestureHero");
   if (hero) hero.dataset.state = state;
   const runtime = byId("gestureRuntime");
@@ -48,10 +57,40 @@ function paintShortcutStatus() {
     note.classList.add("error");
     return;
   }
-  const registered = settingsWindow.status.shortcutRegistered;
-  note.textContent = registered ? SHORTCUT_STATUS.registered : SHORTCUT_STATUS.missing;
-  note.classList.toggle("error", !registered);
-  paintBindHelp(registered);
+  const line = shortcutStatusLine(
+    settingsWindow.status.shortcutRegistered,
+    settingsWindow.facts,
+    SHORTCUT_STATUS,
+  );
+  note.textContent = line.text;
+  note.classList.toggle("error", line.error);
+  // How to bind the toggle command shows wherever the key does not reach every window.
+  paintBindHelp(!line.error);
+}
+
+/** The words that depend on the session: the rows' names, the notes, the per-app dial note. */
+function paintSessionTexts(facts) {
+  const texts = permissionRowTexts(facts);
+  const title = byId("permissionGroupTitle");
+  if (title) title.textContent = texts.title;
+  const note = byId("permissionNote");
+  if (note) note.textContent = texts.note;
+  for (const [row, words] of [
+    ["accessibilityRow", texts.keys],
+    ["inputMonitoringRow", texts.input],
+  ]) {
+    const element = byId(row);
+    if (!element) continue;
+    element.querySelector(".row-copy b").textContent = words.name;
+    element.querySelector(".permission-missing").textContent = words.missing;
+  }
+  const switchNote = byId("gestureEnabledNote");
+  if (switchNote) switchNote.textContent = gestureSwitchNote(facts);
+  const frontNote = byId("frontAppNote");
+  if (frontNote) {
+    frontNote.textContent = frontAppNote(facts);
+    frontNote.hidden = frontNote.textContent === "";
+  }
 }
 
 /**
@@ -86,8 +125,16 @@ export async function showLogPath() {
   } catch {
     reply = null;
   }
+  let facts;
+  try {
+    facts = await invoke("session_facts", {});
+  } catch {
+    facts = null;
+  }
   const status = permissionStatus(reply);
   settingsWindow.status = status;
+  settingsWindow.facts = sessionFacts(facts);
+  paintSessionTexts(settingsWindow.facts);
   for (const [row, dot, granted] of [
     ["accessibilityRow", "accessibilityDot", status.accessibility],
     ["inputMonitoringRow", "inputMonitoringDot", status.inputMonitoring],
@@ -97,6 +144,6 @@ export async function showLogPath() {
     const dotElement = byId(dot);
     if (dotElement) dotElement.className = `permission-dot ${granted ? "ok" : "missing"}`;
   }
-  paintGestureState(gestureState(status, getSettings().gestureEnabled));
+  paintGestureState(gestureState(status, getSettings().gestureEnabled), settingsWindow.facts);
   paintShortcutStatus();
 }

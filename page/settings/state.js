@@ -16,6 +16,7 @@ export const settingsWindow = {
   permissionWatch: 0,
   toastTimer: 0,
   status: null,
+  facts: null,
   shownForm: null,
   sliders: {},
   updateIdle: "",

@@ -3,7 +3,7 @@
 // poll that paints the core's permission answer into the sketch, the text column's rows and the
 // next button.
 
-import { TUTORIAL_STEPS, permissionView, trayCallout, trayReach } from "../model.js";
+import { TUTORIAL_STEPS, permissionView, sessionFacts, trayCallout, trayReach } from "../model.js";
 import { svgElement } from "../dial-render.js";
 import { SPRING, springTo } from "../motion.js";
 import { logoMarkup } from "../brand-mark.js";
@@ -119,17 +119,20 @@ export function createPermission(ctx, { tasks }) {
       later(typeof refreshLoginItem === "function" ? refreshLoginItem() : null);
       let status;
       let reach;
+      let facts = null;
       try {
-        [status, reach] = await Promise.all([
+        [status, reach, facts] = await Promise.all([
           call("permission_status", {}),
           call("tray_status", {}).catch(() => null),
+          call("session_facts", {}).catch(() => null),
         ]);
+        facts = sessionFacts(facts);
       } catch {
         return;
       }
       if (gen !== ctx.sceneGen || !stepShown("permission")) return;
       paintTray(ui.permission, reach);
-      paintPermissions(permissionView(status));
+      paintPermissions(permissionView(status, facts));
     } finally {
       if (pollInFlight === gen) pollInFlight = -1;
     }
@@ -142,6 +145,9 @@ export function createPermission(ctx, { tasks }) {
     ];
     rows.forEach(([row, granted], i) => {
       if (!row) return;
+      const words = i === 0 ? view.rows.keys : view.rows.input;
+      row.querySelector(".ob-perm-name").textContent = words.name;
+      row.querySelector(".ob-perm-missing").textContent = words.missing;
       const was = row.dataset.granted === "true";
       row.dataset.granted = String(granted);
       if (granted && !was)

@@ -73,9 +73,9 @@ Status install_app_menu(app::AppHandle& app) {
 Status create_tray_item(app::AppHandle& app, bool listening, const TrayIcons& icons,
                         const ErrorPrinter& print_error, bool wayland) {
     platform::Host& host = app.host();
-    if (Status s = host.create_tray(std::string(kTrayId),
-                                    std::string(tray_tooltip(listening, wayland)),
-                                    tray_menu_items(listening, wayland));
+    if (Status s =
+            host.create_tray(std::string(kTrayId), std::string(tray_tooltip(listening, wayland)),
+                             tray_menu_items(listening, wayland));
         !s.ok()) {
         return s;
     }

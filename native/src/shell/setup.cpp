@@ -81,8 +81,7 @@ Status setup_application(app::AppHandle& app, const SetupServices& services) {
     // 10. The menu-bar item for the listening value of this moment.
     const bool listening = permissions.accessibility() && permissions.input_monitoring();
     const bool wayland = permissions.session_facts().wayland;
-    if (Status s =
-            create_tray_item(app, listening, services.icons, services.print_error, wayland);
+    if (Status s = create_tray_item(app, listening, services.icons, services.print_error, wayland);
         !s.ok())
         return s;
     // The item exists from here on: creating it either succeeded or ended setup. It shows only

@@ -14,7 +14,7 @@ class FakePermissions : public Permissions {
     bool accessibility_granted = false;
     bool input_monitoring_granted = false;
     std::optional<std::string> open_error;  // set: open_settings fails with it
-    SessionFacts facts;                      // what session_facts() answers
+    SessionFacts facts;                     // what session_facts() answers
 
     bool accessibility() override;
     bool input_monitoring() override;

@@ -7,8 +7,8 @@
 
 #include "platform/linux/base/handles.h"
 #include "platform/linux/display/session_kind.h"
-#include "platform/linux/wayland/virtual_keyboard.h"
 #include "platform/linux/session/session_parts.h"
+#include "platform/linux/wayland/virtual_keyboard.h"
 
 namespace gyrolune::platform {
 namespace linux_session {

@@ -36,7 +36,8 @@ class ToplevelFrontApp final : public FrontApp {
     bool activate(const std::string& bundle_id) override {
         const system::AppIndex apps = index();
         return toplevels_->activate([&](const std::string& app_id) {
-            const std::optional<std::string> id = system::resolve_desktop_id(hints_of(app_id), apps);
+            const std::optional<std::string> id =
+                system::resolve_desktop_id(hints_of(app_id), apps);
             return id && system::equals_ignoring_ascii_case(*id, bundle_id);
         });
     }

@@ -83,8 +83,9 @@ const ToplevelManagerListener manager_listener = {
         auto& parts = *static_cast<ForeignToplevels::Parts*>(data);
         Toplevel& t = parts.toplevels.emplace_back();
         t.handle = handle;
-        wl_proxy_add_listener(handle, reinterpret_cast<void (**)(void)>(
-                                          const_cast<ToplevelHandleListener*>(&handle_listener)),
+        wl_proxy_add_listener(handle,
+                              reinterpret_cast<void (**)(void)>(
+                                  const_cast<ToplevelHandleListener*>(&handle_listener)),
                               &t);
     },
     [](void*, wl_proxy*) {},
@@ -102,9 +103,10 @@ std::unique_ptr<ForeignToplevels> ForeignToplevels::open(const char* display) {
     p->seat = p->connection->bind(wl_seat_interface, 1);
     p->manager = p->connection->bind(kToplevelManager, 3);
     if (p->manager == nullptr) return nullptr;
-    wl_proxy_add_listener(p->manager, reinterpret_cast<void (**)(void)>(
-                                          const_cast<ToplevelManagerListener*>(&manager_listener)),
-                          p.get());
+    wl_proxy_add_listener(
+        p->manager,
+        reinterpret_cast<void (**)(void)>(const_cast<ToplevelManagerListener*>(&manager_listener)),
+        p.get());
     // The windows that exist, then their first state.
     if (!p->refresh() || !p->refresh()) return nullptr;
     return std::unique_ptr<ForeignToplevels>(new ForeignToplevels(std::move(p)));

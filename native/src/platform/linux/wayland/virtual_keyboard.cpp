@@ -99,9 +99,9 @@ std::unique_ptr<VirtualKeyboard> VirtualKeyboard::open(const char* display) {
 bool VirtualKeyboard::post(const std::vector<unsigned>& modifiers, unsigned key) {
     Parts& p = *parts_;
     const bool sent = system::send_combination(modifiers, key, [&](unsigned code, bool down) {
-        wl_proxy_marshal_flags(p.keyboard, vk::key, nullptr, 1, 0, now_ms(), code,
-                               down ? WL_KEYBOARD_KEY_STATE_PRESSED
-                                    : WL_KEYBOARD_KEY_STATE_RELEASED);
+        wl_proxy_marshal_flags(
+            p.keyboard, vk::key, nullptr, 1, 0, now_ms(), code,
+            down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
         // The modifier state as the key changed it, in the keymap's own indices.
         xkb_state_update_key(p.state, code + 8, down ? XKB_KEY_DOWN : XKB_KEY_UP);
         wl_proxy_marshal_flags(p.keyboard, vk::modifiers, nullptr, 1, 0,

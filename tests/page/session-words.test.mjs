@@ -1,0 +1,103 @@
+// The words that depend on the desktop session: an X11 session keeps the X server's words, a
+// Wayland session names itself as the reason, blames no X extension, says what still works, and
+// never claims the summon shortcut is taken where the desktop decides or nothing can be.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+
+import {
+  SHORTCUT_STATUS,
+  WAYLAND_GESTURE_TEXTS,
+  frontAppNote,
+  gestureSwitchNote,
+  permissionRowTexts,
+  permissionView,
+  sessionFacts,
+  shortcutStatusLine,
+} from "../../page/model.js";
+
+const X_WORDS = /XTEST|XInput|X 服务器|扩展/u;
+const wayland = (more = {}) =>
+  sessionFacts({ wayland: true, keys: "virtual-keyboard", frontApp: true, ...more });
+
+test("a missing or malformed reply reads as an X11 session, whose words stay", () => {
+  for (const reply of [null, undefined, "x", [], { wayland: "yes", shortcutRoute: "carrier" }]) {
+    const facts = sessionFacts(reply);
+    assert.deepEqual(facts, {
+      wayland: false,
+      keys: "xtest",
+      frontApp: true,
+      shortcutRoute: "grab",
+      shortcutTrigger: "",
+    });
+    const rows = permissionRowTexts(facts);
+    assert.equal(rows.keys.missing, "没有 XTEST 扩展");
+    assert.equal(rows.input.missing, "没有 XInput 2 扩展");
+    assert.equal(gestureSwitchNote(facts), "按住修饰键，在屏幕任意位置画一笔。");
+    assert.equal(frontAppNote(facts), "");
+  }
+});
+
+test("a Wayland session's rows, notes and gesture texts name the session, not an extension", () => {
+  for (const facts of [wayland(), wayland({ keys: "none" }), wayland({ keys: "remote-desktop" })]) {
+    const rows = permissionRowTexts(facts);
+    const texts = [rows.title, rows.keys.name, rows.keys.missing, rows.input.name];
+    texts.push(rows.input.missing, rows.note, gestureSwitchNote(facts));
+    texts.push(...Object.values(WAYLAND_GESTURE_TEXTS));
+    for (const text of texts) assert.doesNotMatch(text, X_WORDS, text);
+    assert.match(rows.note, /Wayland 会话/u);
+    assert.match(rows.note, /练习板照常可用/u, "what still works is said");
+    assert.match(WAYLAND_GESTURE_TEXTS.detail, /其他窗口上按住修饰键画手势用不了/u);
+  }
+  assert.equal(permissionRowTexts(wayland()).keys.name, "模拟按键（虚拟键盘协议）");
+  assert.equal(
+    permissionRowTexts(wayland({ keys: "remote-desktop" })).keys.name,
+    "模拟按键（远程桌面门户）",
+  );
+});
+
+test("the shortcut's line says who decides the key and how to reach the dial", () => {
+  const cases = [
+    // [registered, facts, expected text (or pattern), error]
+    [true, sessionFacts(null), SHORTCUT_STATUS.registered, false],
+    [false, sessionFacts(null), SHORTCUT_STATUS.missing, true],
+    [
+      true,
+      wayland({ shortcutRoute: "portal", shortcutTrigger: "Meta+Shift+D" }),
+      "按键由桌面决定，现在是 Meta+Shift+D",
+      false,
+    ],
+    [true, wayland({ shortcutRoute: "portal" }), /按键由桌面决定/u, false],
+    [
+      true,
+      wayland({ shortcutRoute: "xwayland" }),
+      /只在 X11 窗口有焦点时有效.*gyrolune --toggle-dial/u,
+      true,
+    ],
+    [false, wayland({ shortcutRoute: "command" }), /gyrolune --toggle-dial/u, true],
+  ];
+  for (const [registered, facts, expected, error] of cases) {
+    const line = shortcutStatusLine(registered, facts, SHORTCUT_STATUS);
+    if (typeof expected === "string") assert.equal(line.text, expected);
+    else assert.match(line.text, expected);
+    assert.equal(line.error, error, line.text);
+    // Where a grab does not reach every window, the line never says the key is on.
+    if (facts.wayland) assert.notEqual(line.text, SHORTCUT_STATUS.registered);
+  }
+});
+
+test("the tutorial's permission step awaits no grant in a Wayland session", () => {
+  const status = { accessibility: true, inputMonitoring: false, gestureListening: false };
+  const x11 = permissionView(status);
+  assert.equal(x11.readyLine, "等待授权…");
+  assert.equal(x11.rows.keys.name, "模拟按键（XTEST）");
+  const view = permissionView(status, wayland());
+  assert.equal(view.readyLine, "Wayland 会话：只能在练习板上画");
+  assert.equal(view.next, "继续");
+  assert.doesNotMatch(view.note, X_WORDS);
+  assert.equal(view.rows.input.missing, "Wayland 会话不提供");
+});
+
+test("the dial editor says so where the application in front cannot be known", () => {
+  assert.match(frontAppNote(wayland({ frontApp: false })), /总是显示默认转盘/u);
+  assert.equal(frontAppNote(wayland()), "");
+});
