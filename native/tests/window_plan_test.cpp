@@ -169,7 +169,9 @@ TEST(WindowPlan, EachWindowInAWaylandSession) {
             EXPECT_FALSE(plan.sized_to_primary_monitor) << "anchored to its output's edges";
             EXPECT_EQ(plan.gl, PageGl::always);
         }
-        if (c.display.layer_shell) EXPECT_FALSE(plan.leaving_frame_followed);
+        if (c.display.layer_shell) {
+            EXPECT_FALSE(plan.leaving_frame_followed);
+        }
     }
 }
 

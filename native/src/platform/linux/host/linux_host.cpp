@@ -4,6 +4,7 @@
 #include "platform/linux/host/linux_host.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "log/log.h"
@@ -134,9 +135,10 @@ WindowDefinition LinuxHost::made_as(const WindowDefinition& definition) {
     const std::optional<Monitor> monitor = primary_monitor();
     if (!monitor) return definition;
     WindowDefinition made = definition;
+    // In the page's CSS pixels, as every definition is.
     const double s = scale();
-    made.width = std::max(1, static_cast<int>(monitor->size.width / s));
-    made.height = std::max(1, static_cast<int>(monitor->size.height / s));
+    made.width = std::max(1, static_cast<int>(std::lround(monitor->size.width / s)));
+    made.height = std::max(1, static_cast<int>(std::lround(monitor->size.height / s)));
     return made;
 }
 

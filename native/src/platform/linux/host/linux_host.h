@@ -101,6 +101,7 @@ class LinuxHost final : public Host {
     WebWindow* own_pointer_window() const;
     // The pointer was learnt, or the wait for it ran out: the waiting summons go on.
     void pointer_known();
+    // Device pixels a page's CSS pixel takes: the root window's scale times WebKit's font zoom.
     double scale() const;
     static void on_first_page_load(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     void load_other_pages();

@@ -2,6 +2,7 @@
 #include "platform/linux/base/x11.h"
 // after x11.h
 #include "platform/linux/host/linux_host.h"
+#include "platform/linux/page/page_zoom.h"
 #include "platform/linux/x11/x11_monitors.h"
 
 namespace gyrolune::platform::linux_host {
@@ -11,6 +12,7 @@ MonitorList LinuxHost::monitor_list() const {
     if (!display || GDK_IS_X11_DISPLAY(display)) return list_monitors(xdisplay(), scale());
     // On Wayland each output has its own scale.
     MonitorList list;
+    const double zoom = font_zoom();
     GdkMonitor* primary = gdk_display_get_primary_monitor(display);
     for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
         GdkMonitor* monitor = gdk_display_get_monitor(display, i);
@@ -21,7 +23,7 @@ MonitorList LinuxHost::monitor_list() const {
         list.monitors.push_back({model ? model : "",
                                  {area.x * s, area.y * s},
                                  {area.width * s, area.height * s},
-                                 static_cast<double>(s)});
+                                 s * zoom});
         if (monitor == primary || (!primary && i == 0)) list.primary = i;
     }
     return list;
@@ -36,8 +38,8 @@ WebWindow* LinuxHost::own_pointer_window() const {
 double LinuxHost::scale() const {
     GdkScreen* screen = gdk_screen_get_default();
     GdkWindow* root = screen ? gdk_screen_get_root_window(screen) : nullptr;
-    int s = root ? gdk_window_get_scale_factor(root) : 1;
-    return s > 0 ? s : 1;
+    const int s = root ? gdk_window_get_scale_factor(root) : 1;
+    return (s > 0 ? s : 1) * font_zoom(screen);
 }
 
 bool LinuxHost::is_visible(std::string_view window) {

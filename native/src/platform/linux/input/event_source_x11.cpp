@@ -20,6 +20,7 @@
 #include "platform/linux/display/session_kind.h"
 #include "platform/linux/input/event_source_x11_devices.h"
 #include "platform/linux/input/event_source_x11_errors.h"
+#include "platform/linux/page/page_zoom.h"
 
 namespace gyrolune::platform::linux_host {
 namespace {
@@ -309,7 +310,9 @@ std::unique_ptr<EventSource> build_event_source() {
     if (display != nullptr && GDK_IS_X11_DISPLAY(display)) {
         options.display = DisplayString(GDK_DISPLAY_XDISPLAY(display));
         GdkWindow* root = gdk_get_default_root_window();
-        if (root != nullptr) options.scale = gdk_window_get_scale_factor(root);
+        // Stroke points are in the page's CSS pixels, which WebKit's font zoom enlarges too.
+        if (root != nullptr)
+            options.scale = gdk_window_get_scale_factor(root) * linux_host::font_zoom();
         // The application's own connection tells when the server has ended: the listener's may
         // be lost alone (and rebuilt), the application's only with the display.
         const int fd = ConnectionNumber(GDK_DISPLAY_XDISPLAY(display));

@@ -2,8 +2,8 @@
 // events (raw motion, raw key press and release) selected on the root window for every master
 // device. Raw events arrive whichever window has the pointer or the focus, and they are only
 // copies: the input still reaches its window. Modifier flags and the pointer position come from a
-// pointer query, mapped through the server's modifier map, in logical points (root pixels divided
-// by the desktop's scale factor).
+// pointer query, mapped through the server's modifier map, in the page's CSS pixels (root pixels
+// divided by the desktop's scale factor and WebKit's font zoom).
 //
 // A lost connection ends the stream (the listener rebuilds, unless the display itself is gone); it
 // never ends the process. Under a Wayland session there is no global input, so every attempt is
@@ -20,7 +20,9 @@ namespace gyrolune::platform::linux_host {
 
 struct X11EventSourceOptions {
     std::string display;  // empty: $DISPLAY
-    double scale = 1.0;   // the desktop's scale factor (GDK's; one for every monitor on X11)
+    // Screen pixels per CSS pixel: GDK's scale (one for every monitor on X11) times WebKit's font
+    // zoom.
+    double scale = 1.0;
     // Whether the session is a Wayland one; empty: as display/session_kind.h tells.
     std::function<bool()> wayland_session;
     // Whether the session's display has gone away for good; empty: never (only the listener's own

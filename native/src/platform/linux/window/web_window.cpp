@@ -4,6 +4,7 @@
 
 #include "log/log.h"
 #include "platform/linux/page/page_scheme.h"
+#include "platform/linux/page/page_zoom.h"
 #include "platform/linux/page/script_dialogs.h"
 #include "platform/linux/window/layer_surface.h"
 #include "platform/linux/x11/x11_frame_extents.h"
@@ -32,11 +33,15 @@ WebWindow::WebWindow(const WindowDefinition& definition, const DisplayCapabiliti
       plan_(plan_window(display, definition)) {
     window_ = handle::sink(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
     gtk_window_set_title(window_.get(), definition_.title.c_str());
-    gtk_window_set_default_size(window_.get(), definition_.width, definition_.height);
+    // The definition's sizes are the page's CSS pixels, which WebKit draws larger by its font
+    // zoom.
+    const double zoom = font_zoom();
+    gtk_window_set_default_size(window_.get(), gtk_pixels(definition_.width, zoom),
+                                gtk_pixels(definition_.height, zoom));
     if (definition_.min_width || definition_.min_height) {
         GdkGeometry hints{};
-        hints.min_width = definition_.min_width.value_or(1);
-        hints.min_height = definition_.min_height.value_or(1);
+        hints.min_width = gtk_pixels(definition_.min_width.value_or(1), zoom);
+        hints.min_height = gtk_pixels(definition_.min_height.value_or(1), zoom);
         gtk_window_set_geometry_hints(window_.get(), nullptr, &hints, GDK_HINT_MIN_SIZE);
     }
     gtk_window_set_resizable(window_.get(), definition_.resizable);
