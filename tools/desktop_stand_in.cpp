@@ -4,6 +4,12 @@
 //                                          tray that shows items), as a Plasma or Xfce panel runs
 //   desktop_stand_in notifications FILE    a notification server that appends each notification's
 //                                          summary and body to FILE, one "summary | body" a line
+//   desktop_stand_in portal FILE TRIGGER   the desktop portal's global shortcuts: each binding's
+//                                          "id preferred_trigger" goes to FILE, one a line, and the
+//                                          desktop answers that it chose TRIGGER; a line "press ID"
+//                                          on standard input sends Activated then Deactivated for
+//                                          ID, "change TRIGGER" a ShortcutsChanged; each prints
+//                                          "ok"
 //
 // It prints "ready" once it owns its name and runs until it is ended by a signal.
 #include <gio/gio.h>
@@ -46,12 +52,150 @@ constexpr const char* kNotificationsXml = R"(<node>
   </interface>
 </node>)";
 
+constexpr const char* kPortalXml = R"xml(<node>
+  <interface name="org.freedesktop.portal.GlobalShortcuts">
+    <method name="CreateSession">
+      <arg type="a{sv}" direction="in"/><arg type="o" direction="out"/>
+    </method>
+    <method name="BindShortcuts">
+      <arg type="o" direction="in"/><arg type="a(sa{sv})" direction="in"/>
+      <arg type="s" direction="in"/><arg type="a{sv}" direction="in"/>
+      <arg type="o" direction="out"/>
+    </method>
+    <property name="version" type="u" access="read"/>
+    <signal name="Activated">
+      <arg type="o"/><arg type="s"/><arg type="t"/><arg type="a{sv}"/>
+    </signal>
+    <signal name="Deactivated">
+      <arg type="o"/><arg type="s"/><arg type="t"/><arg type="a{sv}"/>
+    </signal>
+    <signal name="ShortcutsChanged"><arg type="o"/><arg type="a(sa{sv})"/></signal>
+  </interface>
+</node>)xml";
+constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+
 struct StandIn {
     bool tray = false;
+    bool portal = false;
     std::string record;  // the notifications' file
     std::string item_names;
     guint serial = 0;
+    std::string trigger;              // the key the desktop "chose"
+    std::string client, session, id;  // the portal's one client, its session and shortcut
 };
+
+// The path of a portal object of `sender` named by the caller's `token` ("request", "session").
+std::string portal_object(const char* kind, const char* sender, const char* token) {
+    std::string who = sender[0] == ':' ? sender + 1 : sender;
+    for (char& c : who)
+        if (c == '.') c = '_';
+    return std::string(kPortalPath) + "/" + kind + "/" + who + "/" + token;
+}
+
+// The shortcut as the desktop describes it once bound.
+GVariant* bound_shortcuts(const StandIn& self) {
+    GVariantBuilder shortcuts;
+    g_variant_builder_init(&shortcuts, G_VARIANT_TYPE("a(sa{sv})"));
+    GVariantBuilder properties;
+    g_variant_builder_init(&properties, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&properties, "{sv}", "description", g_variant_new_string("summon"));
+    g_variant_builder_add(&properties, "{sv}", "trigger_description",
+                          g_variant_new_string(self.trigger.c_str()));
+    g_variant_builder_add(&shortcuts, "(s@a{sv})", self.id.c_str(),
+                          g_variant_builder_end(&properties));
+    return g_variant_builder_end(&shortcuts);
+}
+
+// Answers a portal call as the portal does: the Request object's path at once, then its Response
+// signal, sent to the caller alone.
+void respond(GDBusConnection* bus, GDBusMethodInvocation* call, const char* sender,
+             GVariant* options, GVariant* results) {
+    const char* token = "t";
+    g_variant_lookup(options, "handle_token", "&s", &token);
+    const std::string request = portal_object("request", sender, token);
+    g_dbus_method_invocation_return_value(call, g_variant_new("(o)", request.c_str()));
+    g_dbus_connection_emit_signal(bus, sender, request.c_str(), "org.freedesktop.portal.Request",
+                                  "Response", g_variant_new("(u@a{sv})", 0u, results), nullptr);
+}
+
+void on_portal_call(GDBusConnection* bus, const char* sender, const char*, const char*,
+                    const char* method, GVariant* args, GDBusMethodInvocation* call,
+                    gpointer data) {
+    auto* self = static_cast<StandIn*>(data);
+    GVariantBuilder results;
+    g_variant_builder_init(&results, G_VARIANT_TYPE_VARDICT);
+    if (std::strcmp(method, "CreateSession") == 0) {
+        GVariant* options = g_variant_get_child_value(args, 0);
+        const char* token = "s";
+        g_variant_lookup(options, "session_handle_token", "&s", &token);
+        self->client = sender;
+        self->session = portal_object("session", sender, token);
+        g_variant_builder_add(&results, "{sv}", "session_handle",
+                              g_variant_new_string(self->session.c_str()));
+        respond(bus, call, sender, options, g_variant_builder_end(&results));
+        g_variant_unref(options);
+        return;
+    }
+    const char* session = nullptr;
+    GVariant* shortcuts = nullptr;
+    GVariant* options = nullptr;
+    g_variant_get(args, "(&o@a(sa{sv})&s@a{sv})", &session, &shortcuts, nullptr, &options);
+    GVariantIter iter;
+    g_variant_iter_init(&iter, shortcuts);
+    const char* id = nullptr;
+    GVariant* properties = nullptr;
+    while (g_variant_iter_next(&iter, "(&s@a{sv})", &id, &properties)) {
+        const char* preferred = "";
+        g_variant_lookup(properties, "preferred_trigger", "&s", &preferred);
+        if (FILE* f = std::fopen(self->record.c_str(), "a")) {
+            std::fprintf(f, "%s %s\n", id, preferred);
+            std::fclose(f);
+        }
+        self->id = id;
+        g_variant_unref(properties);
+    }
+    g_variant_builder_add(&results, "{sv}", "shortcuts", bound_shortcuts(*self));
+    respond(bus, call, sender, options, g_variant_builder_end(&results));
+    g_variant_unref(shortcuts);
+    g_variant_unref(options);
+}
+
+GVariant* on_portal_get(GDBusConnection*, const char*, const char*, const char*, const char*,
+                        GError**, gpointer) {
+    return g_variant_new_uint32(1);
+}
+
+// A line of standard input: "press ID" or "change TRIGGER".
+gboolean on_command(GIOChannel* input, GIOCondition, gpointer data) {
+    auto* self = static_cast<StandIn*>(data);
+    gchar* line = nullptr;
+    if (g_io_channel_read_line(input, &line, nullptr, nullptr, nullptr) != G_IO_STATUS_NORMAL)
+        return G_SOURCE_REMOVE;
+    const std::string command = g_strchomp(line);
+    g_free(line);
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    const char* to = self->client.c_str();
+    if (command.rfind("press ", 0) == 0) {
+        const std::string id = command.substr(6);
+        for (const char* signal : {"Activated", "Deactivated"})
+            g_dbus_connection_emit_signal(
+                bus, to, kPortalPath, "org.freedesktop.portal.GlobalShortcuts", signal,
+                g_variant_new("(ost@a{sv})", self->session.c_str(), id.c_str(),
+                              guint64(g_get_monotonic_time() / 1000),
+                              g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
+                nullptr);
+    } else if (command.rfind("change ", 0) == 0) {
+        self->trigger = command.substr(7);
+        g_dbus_connection_emit_signal(
+            bus, to, kPortalPath, "org.freedesktop.portal.GlobalShortcuts", "ShortcutsChanged",
+            g_variant_new("(o@a(sa{sv}))", self->session.c_str(), bound_shortcuts(*self)), nullptr);
+    }
+    g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    g_object_unref(bus);
+    std::puts("ok");
+    std::fflush(stdout);
+    return G_SOURCE_CONTINUE;
+}
 
 void on_call(GDBusConnection* bus, const char* sender, const char* path, const char* interface,
              const char* method, GVariant* args, GDBusMethodInvocation* call, gpointer data) {
@@ -105,6 +249,7 @@ GVariant* on_get(GDBusConnection*, const char*, const char*, const char*, const 
 }
 
 const GDBusInterfaceVTable kVtable = {on_call, on_get, nullptr, {}};
+const GDBusInterfaceVTable kPortalVtable = {on_portal_call, on_portal_get, nullptr, {}};
 
 }  // namespace
 
@@ -115,8 +260,13 @@ int main(int argc, char** argv) {
         self.tray = true;
     } else if (mode == "notifications" && argc == 3) {
         self.record = argv[2];
+    } else if (mode == "portal" && argc == 4) {
+        self.portal = true;
+        self.record = argv[2];
+        self.trigger = argv[3];
     } else {
-        std::fputs("usage: desktop_stand_in tray | notifications FILE\n", stderr);
+        std::fputs("usage: desktop_stand_in tray | notifications FILE | portal FILE TRIGGER\n",
+                   stderr);
         return 2;
     }
     GError* error = nullptr;
@@ -125,18 +275,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "desktop_stand_in: no session bus: %s\n", error->message);
         return 1;
     }
-    GDBusNodeInfo* node =
-        g_dbus_node_info_new_for_xml(self.tray ? kWatcherXml : kNotificationsXml, nullptr);
-    const char* path = self.tray ? "/StatusNotifierWatcher" : "/org/freedesktop/Notifications";
-    const guint object = g_dbus_connection_register_object(bus, path, node->interfaces[0], &kVtable,
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(self.tray     ? kWatcherXml
+                                                       : self.portal ? kPortalXml
+                                                                     : kNotificationsXml,
+                                                       nullptr);
+    const char* path = self.tray     ? "/StatusNotifierWatcher"
+                       : self.portal ? kPortalPath
+                                     : "/org/freedesktop/Notifications";
+    const guint object = g_dbus_connection_register_object(bus, path, node->interfaces[0],
+                                                           self.portal ? &kPortalVtable : &kVtable,
                                                            &self, nullptr, &error);
     g_dbus_node_info_unref(node);  // the registration holds its interface
     if (object == 0) {
         std::fprintf(stderr, "desktop_stand_in: %s\n", error->message);
         return 1;
     }
-    const char* name =
-        self.tray ? "org.kde.StatusNotifierWatcher" : "org.freedesktop.Notifications";
+    const char* name = self.tray     ? "org.kde.StatusNotifierWatcher"
+                       : self.portal ? "org.freedesktop.portal.Desktop"
+                                     : "org.freedesktop.Notifications";
     GVariant* reply = g_dbus_connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
         g_variant_new("(su)", name, 4u /* DO_NOT_QUEUE */), G_VARIANT_TYPE("(u)"),
@@ -153,6 +309,11 @@ int main(int argc, char** argv) {
     std::puts("ready");
     std::fflush(stdout);
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    if (self.portal) {
+        GIOChannel* input = g_io_channel_unix_new(0);
+        g_io_add_watch(input, G_IO_IN, on_command, &self);
+        g_io_channel_unref(input);
+    }
     for (const int signal : {SIGTERM, SIGINT}) {
         g_unix_signal_add(
             signal,

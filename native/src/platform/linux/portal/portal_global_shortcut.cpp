@@ -142,7 +142,11 @@ void PortalGlobalShortcut::on_signal(GDBusConnection*, const gchar*, const gchar
         const char* session = nullptr;
         GVariant* shortcuts = nullptr;
         g_variant_get(parameters, "(&o@a(sa{sv}))", &session, &shortcuts);
-        if (self.session_ == session) self.take_shortcuts(shortcuts);
+        if (self.session_ == session) {
+            self.take_shortcuts(shortcuts);
+            gesture::log_line("global shortcuts portal: now bound to " +
+                              (self.trigger_.empty() ? std::string("no key") : self.trigger_));
+        }
         g_variant_unref(shortcuts);
         return;
     }
