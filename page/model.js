@@ -148,6 +148,7 @@ export {
   permissionRowTexts,
   sessionFacts,
   shortcutStatusLine,
+  sketchPanelHeads,
 } from "./model/session.js";
 export {
   INSTALL_REPLIES,

@@ -54,6 +54,19 @@ export function permissionRowTexts(facts) {
   };
 }
 
+/**
+ * The heads of the tutorial sketch's two panels, [where it comes from, the row's name] each: the X
+ * server's extensions in an X11 session, what the Wayland session allows in one.
+ */
+export function sketchPanelHeads(facts) {
+  const rows = permissionRowTexts(facts);
+  const source = facts?.wayland ? "Wayland 会话" : "X 服务器";
+  return [
+    [source, rows.keys.name],
+    [source, rows.input.name],
+  ];
+}
+
 /** The gesture hero, detail and pill of a Wayland session where no listener can run. */
 export const WAYLAND_GESTURE_TEXTS = deepFreeze({
   runtime: "Wayland 会话里用不了全局手势",

@@ -3,7 +3,14 @@
 // poll that paints the core's permission answer into the sketch, the text column's rows and the
 // next button.
 
-import { TUTORIAL_STEPS, permissionView, sessionFacts, trayCallout, trayReach } from "../model.js";
+import {
+  TUTORIAL_STEPS,
+  permissionView,
+  sessionFacts,
+  sketchPanelHeads,
+  trayCallout,
+  trayReach,
+} from "../model.js";
 import { svgElement } from "../dial-render.js";
 import { SPRING, springTo } from "../motion.js";
 import { logoMarkup } from "../brand-mark.js";
@@ -44,21 +51,18 @@ export function permissionScene() {
     tray,
     h("span", { class: "ob-clock", text: time }),
   );
-  const panel = (title, delay) => {
+  const panel = ([from, title], delay) => {
     const sw = h("span", { class: "ob-sw" });
     sw.style.setProperty("--delay", `${delay}s`);
+    const source = h("span", { text: from });
+    const name = h("b", { text: title });
     return {
       sw,
+      head: [source, name],
       node: h(
         "div",
         { class: "ob-panel" },
-        h(
-          "div",
-          { class: "ob-panel-head" },
-          h("span", { text: "X 服务器" }),
-          h("span", { text: "›" }),
-          h("b", { text: title }),
-        ),
+        h("div", { class: "ob-panel-head" }, source, h("span", { text: "›" }), name),
         h(
           "div",
           { class: "ob-panel-row" },
@@ -77,14 +81,16 @@ export function permissionScene() {
       ),
     };
   };
-  const first = panel("模拟按键（XTEST）", 0);
-  const second = panel("全局输入（XInput 2）", 0.5);
+  const [keysHead, inputHead] = sketchPanelHeads(null);
+  const first = panel(keysHead, 0);
+  const second = panel(inputHead, 0.5);
   const ready = h("div", { class: "ob-ready", text: "等待授权…" });
   root.append(deskPanel, h("div", { class: "ob-panels" }, first.node, second.node), ready);
   return {
     id: "permission",
     root,
     switches: [first.sw, second.sw],
+    heads: [first.head, second.head],
     ready,
     lastReady: null,
     tray,
@@ -97,6 +103,15 @@ function paintTray(scene, reply) {
   const reach = trayReach(reply);
   scene.tray.dataset.tray = String(reach.tray);
   scene.callout.textContent = trayCallout(reach);
+}
+
+/** The sketch's panels in the words of this session (the X server's, or the Wayland session's). */
+function paintSketchHeads(scene, facts) {
+  sketchPanelHeads(facts).forEach((words, i) => {
+    scene.heads?.[i]?.forEach((node, j) => {
+      node.textContent = words[j];
+    });
+  });
 }
 
 /** The permission poll: `refreshPermissions()` asks once, `stopPoll()` ends the interval. */
@@ -132,6 +147,7 @@ export function createPermission(ctx, { tasks }) {
       }
       if (gen !== ctx.sceneGen || !stepShown("permission")) return;
       paintTray(ui.permission, reach);
+      paintSketchHeads(ui.permission, facts);
       paintPermissions(permissionView(status, facts));
     } finally {
       if (pollInFlight === gen) pollInFlight = -1;

@@ -13,6 +13,7 @@ import {
   permissionView,
   sessionFacts,
   shortcutStatusLine,
+  sketchPanelHeads,
 } from "../../page/model.js";
 
 const X_WORDS = /XTEST|XInput|X 服务器|扩展/u;
@@ -49,6 +50,14 @@ test("a Wayland session's rows, notes and gesture texts name the session, not an
     assert.match(WAYLAND_GESTURE_TEXTS.detail, /其他窗口上按住修饰键画手势用不了/u);
   }
   assert.equal(permissionRowTexts(wayland()).keys.name, "模拟按键（虚拟键盘协议）");
+  // The tutorial's sketch shows the same rows under the session's own name.
+  assert.deepEqual(sketchPanelHeads(sessionFacts(null)), [
+    ["X 服务器", "模拟按键（XTEST）"],
+    ["X 服务器", "全局输入（XInput 2）"],
+  ]);
+  for (const facts of [wayland(), wayland({ keys: "none" })]) {
+    for (const head of sketchPanelHeads(facts).flat()) assert.doesNotMatch(head, X_WORDS, head);
+  }
   assert.equal(
     permissionRowTexts(wayland({ keys: "remote-desktop" })).keys.name,
     "模拟按键（远程桌面门户）",
