@@ -4,6 +4,7 @@
 # dial shows one more item; a URL typed as a bare domain is stored with https; a program of a
 # fixture desktop entry gets a dial of its own, which the dial summoned over its window shows.
 source "$(dirname "$0")/lib.sh"
+start_stand_in tray # a desktop with a tray: the settings window has no 退出 entry there
 
 install_folder_recorder
 use_settings settings.json # four items "open:" folders one to four

@@ -4,6 +4,7 @@
 # where it showed looks as it did before the save (a faint copy of it some 8 px lower, which no
 # later frame repainted, stayed there).
 source "$(dirname "$0")/lib.sh"
+start_stand_in tray # a desktop with a tray: the settings window has no 退出 entry there
 source "$(dirname "$0")/frames.sh"
 
 use_settings settings.json

@@ -5,6 +5,7 @@
 # arrows saves it, and the next summoned dial is drawn in it (an opaque white face where the glass
 # skin shows none).
 source "$(dirname "$0")/lib.sh"
+start_stand_in tray # a desktop with a tray: the settings window has no 退出 entry there
 
 install_folder_recorder
 use_settings settings.json # default skin, dead zone 38, point-and-click
