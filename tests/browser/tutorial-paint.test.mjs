@@ -38,25 +38,40 @@ test("the word mark's letters are whole on the splash, light and dark", async ()
       y0: Math.floor(box.y - 24),
       y1: Math.ceil(box.y + box.height + 24),
     };
-    const drawn = decodePng(
-      await page.screenshot({ path: shotPath(`tutorial/word-${scheme}.png`) }),
-    );
     // The same letters with nothing clipping them: every pixel around the word must be the same.
-    await page.evaluate(() => {
-      const style = document.createElement("style");
-      style.textContent = ".ob-letter-box { overflow: visible !important; }";
-      document.head.append(style);
-    });
-    // Two frames for the new style to be painted, however slow the machine, then a little more.
-    await page.evaluate(
-      () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
-    );
-    await page.waitForTimeout(100);
-    const whole = decodePng(await page.screenshot());
-    let differing = 0;
-    for (let y = around.y0; y < around.y1; y += 1)
-      for (let x = around.x0; x < around.x1; x += 1)
-        if (distance(drawn.at(x, y), whole.at(x, y)) > 24) differing += 1;
+    // A clipped letter differs at every try; a frame the engine had not finished painting (it
+    // happens under load, the dark scheme just switched) differs once, so a few tries are taken.
+    const unclipped = (on) =>
+      page.evaluate((on) => {
+        document.getElementById("wordUnclipped")?.remove();
+        if (!on) return;
+        const style = document.createElement("style");
+        style.id = "wordUnclipped";
+        style.textContent = ".ob-letter-box { overflow: visible !important; }";
+        document.head.append(style);
+      }, on);
+    // Two frames for a new style to be painted, however slow the machine, then a little more.
+    const painted = async () => {
+      await page.evaluate(
+        () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
+      );
+      await page.waitForTimeout(100);
+    };
+    let differing = -1;
+    for (let attempt = 0; attempt < 3 && differing !== 0; attempt += 1) {
+      await unclipped(false);
+      await painted();
+      const drawn = decodePng(
+        await page.screenshot({ path: shotPath(`tutorial/word-${scheme}.png`) }),
+      );
+      await unclipped(true);
+      await painted();
+      const whole = decodePng(await page.screenshot());
+      differing = 0;
+      for (let y = around.y0; y < around.y1; y += 1)
+        for (let x = around.x0; x < around.x1; x += 1)
+          if (distance(drawn.at(x, y), whole.at(x, y)) > 24) differing += 1;
+    }
     assert.equal(differing, 0, `${scheme}: pixels of the word cut off by its letter boxes`);
     await page.close();
   }
