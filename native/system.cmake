@@ -24,7 +24,7 @@ if(TARGET gyrolune_linux)
   endif()
 endif()
 
-# The Wayland forms of the services, against a headless sway of their own (tests/wayland/with-sway;
+# The Wayland forms of the services, against a headless sway of their own (tests/wayland/services.sh;
 # the test is skipped, status 77, where sway is not installed).
 if(TARGET gyrolune_linux)
   file(GLOB wayland_linux_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/linux/wayland/*.cpp)
@@ -32,7 +32,7 @@ if(TARGET gyrolune_linux)
     add_executable(gyrolune_wayland_tests ${wayland_linux_tests})
     target_link_libraries(gyrolune_wayland_tests PRIVATE gyrolune_linux gyrolune_core GTest::gtest GTest::gtest_main)
     add_test(NAME wayland_services
-      COMMAND ${PROJECT_SOURCE_DIR}/tests/wayland/with-sway $<TARGET_FILE:gyrolune_wayland_tests>)
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/wayland/services.sh $<TARGET_FILE:gyrolune_wayland_tests>)
     set_tests_properties(wayland_services PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
   endif()
 endif()

@@ -39,6 +39,7 @@ const std::vector<std::string> kEveryCommand = {
     "quit_app",
     "recognize_stroke",
     "run_action",
+    "session_facts",
     "set_glass",
     "set_login_item",
     "show_launch_hud",
