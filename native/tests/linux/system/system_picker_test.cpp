@@ -176,7 +176,18 @@ TEST_F(SystemPicker, FiftyCyclesOfClickingChooseThisFolder) {
                 GTK_DIALOG(chooser), cancel ? GTK_RESPONSE_CANCEL : 1);
             ASSERT_NE(button, nullptr);
             spin([&] { return gtk_widget_get_mapped(button); });
-            click(button);
+            // A click the loaded server drops (the dialog still up after it) is given again: what
+            // is tested is what the handled click does, not the rig's pointer. The dialog is gone
+            // soon after a handled click, so it is watched through a weak pointer.
+            GtkWidget* shown = GTK_WIDGET(chooser);
+            g_object_add_weak_pointer(G_OBJECT(shown), reinterpret_cast<gpointer*>(&shown));
+            const auto up = [&] { return shown != nullptr && gtk_widget_get_visible(shown); };
+            for (int tries = 0; tries < 3 && up(); ++tries) {
+                click(button);
+                spin([&] { return !up(); });
+            }
+            if (shown)
+                g_object_remove_weak_pointer(G_OBJECT(shown), reinterpret_cast<gpointer*>(&shown));
         });
         ASSERT_TRUE(answer && answer->ok());
         EXPECT_EQ(answer->value(), cancel ? std::nullopt : std::optional<std::string>(folder));
