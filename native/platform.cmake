@@ -87,7 +87,8 @@ set_target_properties(virtual_pointer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJ
 
 # ---- a tray host and a notification server on the session bus, for the end-to-end tests
 pkg_check_modules(GYROLUNE_STAND_IN REQUIRED IMPORTED_TARGET gio-2.0)
-add_executable(desktop_stand_in ${gyrolune_tools}/desktop_stand_in.cpp)
+add_executable(desktop_stand_in ${gyrolune_tools}/desktop_stand_in.cpp
+  ${gyrolune_tools}/stand_in_remote_desktop.cpp)
 target_link_libraries(desktop_stand_in PRIVATE PkgConfig::GYROLUNE_STAND_IN)
 set_target_properties(desktop_stand_in PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
@@ -146,7 +147,9 @@ if(linux_tests)
     gyrolune_linux gyrolune_page gyrolune_core PkgConfig::GYROLUNE_EMBED GTest::gtest_main)
   string(REPLACE ";" "," page_files_csv "${GYROLUNE_PAGE_FILES}")
   target_compile_definitions(gyrolune_linux_tests PRIVATE
-    GYROLUNE_PAGE_DIR="${GYROLUNE_PAGE_DIR}" GYROLUNE_PAGE_FILES="${page_files_csv}")
+    GYROLUNE_PAGE_DIR="${GYROLUNE_PAGE_DIR}" GYROLUNE_PAGE_FILES="${page_files_csv}"
+    GYROLUNE_STAND_IN="$<TARGET_FILE:desktop_stand_in>")
+  add_dependencies(gyrolune_linux_tests desktop_stand_in)
   # Every case runs as its own process on a display of its own (Xvfb + openbox + D-Bus session), so
   # cases that grab keys, move the focus or change the keymap can run in parallel.
   set_property(TARGET gyrolune_linux_tests PROPERTY CROSSCOMPILING_EMULATOR ${gyrolune_tools}/with-display --private)

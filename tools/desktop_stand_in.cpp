@@ -10,6 +10,9 @@
 //                                          on standard input sends Activated then Deactivated for
 //                                          ID, "change TRIGGER" a ShortcutsChanged; each prints
 //                                          "ok"
+//   desktop_stand_in remote-desktop FILE ANSWER
+//                                          the desktop portal's remote desktop, a keyboard only
+//                                          (tools/stand_in_remote_desktop.cpp says more)
 //
 // It prints "ready" once it owns its name and runs until it is ended by a signal.
 #include <gio/gio.h>
@@ -253,9 +256,12 @@ const GDBusInterfaceVTable kPortalVtable = {on_portal_call, on_portal_get, nullp
 
 }  // namespace
 
+int run_remote_desktop(int argc, char** argv);
+
 int main(int argc, char** argv) {
     StandIn self;
     const std::string mode = argc >= 2 ? argv[1] : "";
+    if (mode == "remote-desktop") return run_remote_desktop(argc, argv);
     if (mode == "tray" && argc == 2) {
         self.tray = true;
     } else if (mode == "notifications" && argc == 3) {
@@ -265,8 +271,10 @@ int main(int argc, char** argv) {
         self.record = argv[2];
         self.trigger = argv[3];
     } else {
-        std::fputs("usage: desktop_stand_in tray | notifications FILE | portal FILE TRIGGER\n",
-                   stderr);
+        std::fputs(
+            "usage: desktop_stand_in tray | notifications FILE | portal FILE TRIGGER | "
+            "remote-desktop FILE grant|refuse|wait\n",
+            stderr);
         return 2;
     }
     GError* error = nullptr;

@@ -127,7 +127,7 @@ TEST(RunKeys, WithoutPostAccessEveryCombinationFailsAndNothingIsTouched) {
         ASSERT_FALSE(outcome.ok());
         EXPECT_EQ(outcome.error(),
                   "发送不了快捷键：这个桌面不让应用模拟按键（X11 会话要有 XTEST 扩展，Wayland "
-                  "会话要有虚拟键盘协议）");
+                  "会话要有虚拟键盘协议或远程桌面门户）");
         EXPECT_EQ(t.platform.fake_executor().pending(), 0u);
         t.platform.settle();
         EXPECT_TRUE(t.system.keys_fake.posted.empty());

@@ -30,7 +30,7 @@ inline std::string missing_shortcut(std::string_view name) {
 }
 inline constexpr std::string_view kNoPostAccess =
     "发送不了快捷键：这个桌面不让应用模拟按键（X11 会话要有 XTEST 扩展，Wayland 会话要有虚拟键盘"
-    "协议）";
+    "协议或远程桌面门户）";
 inline constexpr std::string_view kCannotLock = "锁不了屏幕";
 inline constexpr std::string_view kNoLockService = "锁不了屏幕：找不到锁屏服务";
 inline constexpr std::string_view kNoScreenshotTool = "截不了图：找不到截图工具";

@@ -45,7 +45,18 @@ inline constexpr std::string_view kNoEventSource = "X 服务器不支持模拟�
 inline constexpr std::string_view kNoKeyEvent = "建不了键盘事件";
 // A Wayland session whose compositor offers no way to post keys into other applications.
 inline constexpr std::string_view kNoWaylandKeys =
-    "这个 Wayland 桌面不让应用模拟按键（没有虚拟键盘协议）";
+    "这个 Wayland 桌面不让应用模拟按键（没有虚拟键盘协议，也没有远程桌面门户）";
+// Keys through the desktop portal's remote desktop, where the desktop asks the user first.
+inline constexpr std::string_view kRemoteDesktopRefused =
+    "桌面没有允许模拟按键（远程桌面门户被拒绝）";
+inline constexpr std::string_view kRemoteDesktopPending =
+    "桌面还没有允许模拟按键：请在桌面弹出的确认对话框里允许，再试一次";
+inline constexpr std::string_view kRemoteDesktopNoAnswer =
+    "远程桌面门户没有回答，按键没有送出";
+inline constexpr std::string_view kRemoteDesktopGone =
+    "远程桌面门户断开了，按键没有送出；下次按键会重新连接";
+inline constexpr std::string_view kRemoteDesktopNoKeyboard =
+    "桌面允许了远程桌面，却没有给出键盘，按键没有送出";
 
 // Shortcuts tool
 inline std::string cannot_list_shortcuts(std::string_view reason) {

@@ -1,7 +1,8 @@
 // The permissions on X11: nothing for the user to grant, only what the X server offers. Posting
 // keys needs the XTEST extension, listening to system-wide input needs XInput 2.0 or later. A
 // Wayland session allows no listening at all, and keys only through the compositor's own
-// protocol (whatever XWayland offers reaches the X clients alone). Each question opens a short
+// protocol or the desktop portal's remote desktop (whatever XWayland offers reaches the X clients
+// alone). Each question opens a short
 // connection of its own, so the toolkit's connection (and the XInput version it agreed with the
 // server) is left alone. XInput2.h before x11.h, which takes back Xlib's Status and Bool macros.
 #include <X11/extensions/XInput2.h>
@@ -13,6 +14,7 @@
 
 #include "platform/linux/base/handles.h"
 #include "platform/linux/display/session_kind.h"
+#include "platform/linux/portal/portal_remote_desktop.h"
 #include "platform/linux/wayland/foreign_toplevels.h"
 #include "platform/linux/wayland/virtual_keyboard.h"
 #include "platform/permissions.h"
@@ -31,10 +33,17 @@ handle::XDisplay short_connection() {
     return handle::XDisplay(XOpenDisplay(name));
 }
 
+// The route keys take in a Wayland session, in the order the keys service tries them.
+const char* wayland_keys() {
+    if (linux_wayland::virtual_keyboard_offered()) return "virtual-keyboard";
+    if (linux_portal::remote_desktop_keyboard_offered()) return "remote-desktop";
+    return "none";
+}
+
 class X11Permissions final : public Permissions {
   public:
     bool accessibility() override {
-        if (wayland_session()) return linux_wayland::virtual_keyboard_offered();
+        if (wayland_session()) return std::string_view(wayland_keys()) != "none";
         const handle::XDisplay x = short_connection();
         if (!x) return false;
         int event_base = 0, error_base = 0, major = 0, minor = 0;
@@ -60,7 +69,7 @@ class X11Permissions final : public Permissions {
         SessionFacts facts;
         if (!wayland_session()) return facts;
         facts.wayland = true;
-        facts.keys = linux_wayland::virtual_keyboard_offered() ? "virtual-keyboard" : "none";
+        facts.keys = wayland_keys();
         facts.front_app = linux_wayland::foreign_toplevels_offered();
         return facts;
     }
@@ -69,7 +78,7 @@ class X11Permissions final : public Permissions {
         if (wayland_session() && kind == "accessibility")
             return fail(
                 "Wayland 会话没有授权页可以打开：能不能模拟按键由桌面决定（wlroots 系的桌面提供"
-                "虚拟键盘协议）");
+                "虚拟键盘协议；GNOME 和 KDE 经远程桌面门户，第一次发送按键时弹窗请你允许）");
         if (wayland_session() && kind == "input-monitoring")
             return fail(
                 "Wayland 会话没有授权页可以打开：它不让任何应用读取全局输入，在其他窗口上画手势用"

@@ -7,6 +7,7 @@
 
 #include "platform/linux/base/handles.h"
 #include "platform/linux/display/session_kind.h"
+#include "platform/linux/portal/portal_remote_desktop.h"
 #include "platform/linux/session/session_parts.h"
 #include "platform/linux/wayland/virtual_keyboard.h"
 
@@ -23,8 +24,11 @@ class LinuxSession final : public Session {
 
     bool can_post_keys() override {
         // Under Wayland, XTEST events reach only the X clients of the compatibility server: keys
-        // go through the compositor's virtual keyboard, where it has one.
-        if (wayland_session()) return linux_wayland::virtual_keyboard_offered();
+        // go through the compositor's virtual keyboard, where it has one, else the remote desktop
+        // portal's keyboard.
+        if (wayland_session())
+            return linux_wayland::virtual_keyboard_offered() ||
+                   linux_portal::remote_desktop_keyboard_offered();
         GdkDisplay* display = gdk_display_get_default();
         if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
         int event = 0, error = 0, major = 0, minor = 0;

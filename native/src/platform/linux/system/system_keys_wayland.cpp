@@ -1,11 +1,17 @@
-// Key events in a Wayland session: through the compositor's virtual keyboard where it offers one.
-// Key posting through XWayland would reach only the X clients, so without the protocol every key
-// is refused with the session's own reason.
+// Key events in a Wayland session: through the compositor's virtual keyboard where it offers one,
+// else through the desktop portal's remote desktop where it offers a keyboard (the desktop asks the
+// user once). Key posting through XWayland would reach only the X clients, so without either every
+// key is refused with the session's own reason.
+#include <memory>
 #include <mutex>
+#include <thread>
 
+#include "log/log.h"
+#include "platform/linux/portal/portal_remote_desktop.h"
 #include "platform/linux/system/system_parts.h"
 #include "platform/linux/wayland/virtual_keyboard.h"
 #include "system/texts.h"
+#include "text/utf8.h"
 
 namespace gyrolune::platform::linux_system {
 namespace {
@@ -16,20 +22,29 @@ namespace text = system::text;
 constexpr unsigned kEvdevOffset = 8;
 constexpr unsigned kBrightnessUp = 225, kBrightnessDown = 224;  // KEY_BRIGHTNESSUP/DOWN
 
+// The combination's evdev codes, modifiers first and the key last; empty when one has none.
+std::vector<unsigned> evdev_codes(const custom_action::KeyCombo& combo) {
+    std::vector<unsigned> codes;
+    for (custom_action::Modifier m : combo.modifiers)
+        codes.push_back(custom_action::modifier_info(m).x11_keycode);
+    codes.push_back(combo.key_info().x11_keycode);
+    for (unsigned& code : codes) {
+        if (code <= kEvdevOffset) return {};
+        code -= kEvdevOffset;
+    }
+    return codes;
+}
+
 class WaylandKeys final : public Keys {
   public:
     explicit WaylandKeys(std::unique_ptr<Keys> x11) : x11_(std::move(x11)) {}
 
     Status post_keys(const custom_action::KeyCombo& combo) override {
-        std::vector<unsigned> modifiers;
-        for (custom_action::Modifier m : combo.modifiers) {
-            const unsigned code = custom_action::modifier_info(m).x11_keycode;
-            if (code <= kEvdevOffset) return fail(std::string(text::kNoKeyEvent));
-            modifiers.push_back(code - kEvdevOffset);
-        }
-        const unsigned key = combo.key_info().x11_keycode;
-        if (key <= kEvdevOffset) return fail(std::string(text::kNoKeyEvent));
-        return post(modifiers, key - kEvdevOffset, text::kNoKeyEvent);
+        std::vector<unsigned> codes = evdev_codes(combo);
+        if (codes.empty()) return fail(std::string(text::kNoKeyEvent));
+        const unsigned key = codes.back();
+        codes.pop_back();
+        return post(codes, key, text::kNoKeyEvent);
     }
 
     // The compositor keeps the keyboard's state to itself; what XWayland saw is all there is.
@@ -57,20 +72,62 @@ class WaylandKeys final : public Keys {
     std::unique_ptr<linux_wayland::VirtualKeyboard> keyboard_;
 };
 
-// No protocol to post keys with: each attempt says so.
-class RefusedKeys final : public Keys {
+// No virtual keyboard: the remote desktop portal, asked at each key whether it offers a keyboard
+// (it may start later than the app, or go), its session kept across keys.
+class PortalKeys final : public Keys {
   public:
-    explicit RefusedKeys(std::unique_ptr<Keys> x11) : x11_(std::move(x11)) {}
-    Status post_keys(const custom_action::KeyCombo&) override {
-        return fail(std::string(text::kNoWaylandKeys));
+    explicit PortalKeys(std::unique_ptr<Keys> x11) : x11_(std::move(x11)) {}
+
+    Status post_keys(const custom_action::KeyCombo& combo) override {
+        std::vector<unsigned> codes = evdev_codes(combo);
+        if (codes.empty()) return fail(std::string(text::kNoKeyEvent));
+        const auto portal = session();
+        if (!portal) return fail(std::string(text::kNoWaylandKeys));
+        const unsigned key = codes.back();
+        codes.pop_back();
+        return portal->post(codes, key);
     }
+
     HeldModifiers held_modifiers() override { return x11_->held_modifiers(); }
-    Result<std::string> press_brightness(bool) override {
-        return fail(std::string(text::kNoWaylandKeys));
+
+    Result<std::string> press_brightness(bool up) override {
+        const auto portal = session();
+        if (!portal) return fail(std::string(text::kNoWaylandKeys));
+        const unsigned key = up ? kBrightnessUp : kBrightnessDown;
+        // Brightness runs on the main thread, which must not wait for the desktop's consent: then
+        // a short-lived thread waits and posts, and only the log hears how it went.
+        if (!portal->ready() && g_main_context_is_owner(g_main_context_default())) {
+            std::thread([portal, key] {
+                const Status pressed = portal->post({}, key);
+                gesture::log_line(pressed.ok() ? std::string("brightness key sent")
+                                               : "brightness FAILED: " +
+                                                     utf8::escape_control(pressed.error()));
+            }).detach();
+            return std::string(text::kBrightness);
+        }
+        Status pressed = portal->post({}, key);
+        if (!pressed.ok()) return fail(pressed.error());
+        return std::string(text::kBrightness);
     }
 
   private:
+    // The portal's keys, made on first use; null while the portal offers no keyboard.
+    std::shared_ptr<linux_portal::RemoteDesktopKeys> session() {
+        std::lock_guard lock(mu_);
+        if (portal_ && portal_->ready()) return portal_;
+        GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        if (bus == nullptr) return nullptr;
+        const bool offered = linux_portal::remote_desktop_keyboard_offered(bus);
+        if (offered && !portal_)
+            portal_ = std::make_shared<linux_portal::RemoteDesktopKeys>(
+                bus, linux_portal::default_restore_token_path());
+        g_object_unref(bus);
+        return offered ? portal_ : nullptr;
+    }
+
     std::unique_ptr<Keys> x11_;
+    std::mutex mu_;
+    std::shared_ptr<linux_portal::RemoteDesktopKeys> portal_;
 };
 
 }  // namespace
@@ -78,7 +135,7 @@ class RefusedKeys final : public Keys {
 std::unique_ptr<Keys> make_wayland_keys(std::unique_ptr<Keys> x11) {
     if (linux_wayland::virtual_keyboard_offered())
         return std::make_unique<WaylandKeys>(std::move(x11));
-    return std::make_unique<RefusedKeys>(std::move(x11));
+    return std::make_unique<PortalKeys>(std::move(x11));
 }
 
 }  // namespace gyrolune::platform::linux_system

@@ -1,0 +1,167 @@
+#include "platform/linux/portal/portal_remote_desktop.h"
+
+#include "log/log.h"
+#include "platform/linux/portal/portal_remote_desktop_core.h"
+#include "platform/linux/portal/portal_request.h"
+#include "system/texts.h"
+
+namespace gyrolune::platform::linux_portal {
+namespace {
+
+namespace text = system::text;
+
+constexpr int kAskTimeoutMs = 1000;
+constexpr int kKeyTimeoutMs = 2000;
+
+using Core = RemoteDesktopKeys::Core;
+using Hold = std::weak_ptr<Core>;
+
+GVariant* empty_options() {
+    return g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0);
+}
+
+// One key event into the open session; false (and the reason logged) when the call failed.
+bool send_key(GDBusConnection* bus, const std::string& session, unsigned code, bool pressed) {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, kPortalName, kPortalPath, kRemoteDesktopInterface, "NotifyKeyboardKeycode",
+        g_variant_new("(o@a{sv}iu)", session.c_str(), empty_options(), static_cast<gint32>(code),
+                      pressed ? 1u : 0u),
+        nullptr, G_DBUS_CALL_FLAGS_NONE, kKeyTimeoutMs, nullptr, &error);
+    if (reply != nullptr) {
+        g_variant_unref(reply);
+        return true;
+    }
+    gesture::log_line(std::string("remote desktop portal: key not sent (") +
+                      (error ? error->message : "?") + ")");
+    if (error) g_error_free(error);
+    return false;
+}
+
+}  // namespace
+
+bool remote_desktop_keyboard_offered(GDBusConnection* bus) {
+    GDBusConnection* own = nullptr;
+    if (bus == nullptr) bus = own = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus == nullptr) return false;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", kRemoteDesktopInterface, "AvailableDeviceTypes"),
+        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, kAskTimeoutMs, nullptr, nullptr);
+    if (own != nullptr) g_object_unref(own);
+    if (reply == nullptr) return false;
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    const bool keyboard = g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32) &&
+                          (g_variant_get_uint32(value) & kKeyboardDevice) != 0;
+    g_variant_unref(value);
+    g_variant_unref(reply);
+    return keyboard;
+}
+
+RemoteDesktopKeys::RemoteDesktopKeys(GDBusConnection* bus, std::string token_path,
+                                     std::chrono::milliseconds consent_limit)
+    : core_(std::make_shared<Core>(bus, std::move(token_path), consent_limit)) {}
+
+RemoteDesktopKeys::~RemoteDesktopKeys() {
+    core_->shut();
+}
+
+bool RemoteDesktopKeys::ready() const {
+    std::lock_guard lock(core_->mu);
+    return core_->phase == Core::Phase::open;
+}
+
+Status RemoteDesktopKeys::post(const std::vector<unsigned>& modifiers, unsigned key) {
+    std::lock_guard serial(core_->post_mu);
+    std::string session;
+    unsigned round = 0;
+    if (Status opened = core_->await(session, round); !opened.ok()) return opened;
+    std::vector<unsigned> down;
+    bool sent = true;
+    for (unsigned m : modifiers) {
+        if (!(sent = send_key(core_->bus, session, m, true))) break;
+        down.push_back(m);
+    }
+    if (sent && (sent = send_key(core_->bus, session, key, true))) {
+        sent = send_key(core_->bus, session, key, false);
+    }
+    // Whatever went down comes up, even after a failed step.
+    for (auto m = down.rbegin(); m != down.rend(); ++m)
+        sent = send_key(core_->bus, session, *m, false) && sent;
+    if (sent) return ok_status();
+    core_->lose(round, "a key call failed");
+    return fail(std::string(text::kRemoteDesktopGone));
+}
+
+// ---- the handshake, on the main loop
+
+void Core::create(unsigned round) {
+    const std::string request = next_token();
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(request.c_str()));
+    g_variant_builder_add(&options, "{sv}", "session_handle_token",
+                          g_variant_new_string(next_token().c_str()));
+    call_with_request(bus, kRemoteDesktopInterface, "CreateSession",
+                      g_variant_new("(a{sv})", &options), request,
+                      [hold = Hold(weak_from_this()), round](guint32 code, GVariant* results) {
+                          const auto self = hold.lock();
+                          if (!self) return;
+                          const char* handle = nullptr;
+                          if (code == 0 && results != nullptr)
+                              g_variant_lookup(results, "session_handle", "&s", &handle);
+                          if (handle == nullptr) return self->refuse(round, code, results);
+                          if (!self->adopt(round, handle)) return;
+                          self->select(round);
+                      });
+}
+
+void Core::select(unsigned round) {
+    const std::string request = next_token();
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(request.c_str()));
+    g_variant_builder_add(&options, "{sv}", "types", g_variant_new_uint32(kKeyboardDevice));
+    g_variant_builder_add(&options, "{sv}", "persist_mode",
+                          g_variant_new_uint32(kPersistUntilRevoked));
+    if (!token.empty())
+        g_variant_builder_add(&options, "{sv}", "restore_token",
+                              g_variant_new_string(token.c_str()));
+    const std::string session = opening();
+    call_with_request(bus, kRemoteDesktopInterface, "SelectDevices",
+                      g_variant_new("(oa{sv})", session.c_str(), &options), request,
+                      [hold = Hold(weak_from_this()), round](guint32 code, GVariant* results) {
+                          const auto self = hold.lock();
+                          if (!self || self->current_round() != round) return;
+                          if (code != 0) return self->refuse(round, code, results);
+                          self->start(round);
+                      });
+}
+
+void Core::start(unsigned round) {
+    const std::string request = next_token();
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(request.c_str()));
+    const std::string session = opening();
+    call_with_request(bus, kRemoteDesktopInterface, "Start",
+                      g_variant_new("(osa{sv})", session.c_str(), "", &options), request,
+                      [hold = Hold(weak_from_this()), round](guint32 code, GVariant* results) {
+                          const auto self = hold.lock();
+                          if (!self || self->current_round() != round) return;
+                          if (code != 0 || results == nullptr)
+                              return self->refuse(round, code, results);
+                          guint32 devices = 0;
+                          g_variant_lookup(results, "devices", "u", &devices);
+                          const char* restore = nullptr;
+                          if (g_variant_lookup(results, "restore_token", "&s", &restore))
+                              self->keep_token(restore);
+                          if ((devices & kKeyboardDevice) == 0)
+                              return self->settle(round, text::kRemoteDesktopNoKeyboard,
+                                                  "no keyboard granted");
+                          self->settle(round, {}, "keyboard granted");
+                      });
+}
+
+}  // namespace gyrolune::platform::linux_portal
