@@ -120,7 +120,8 @@ void answer_start(RemoteDesktop& self, const std::string& request, bool grant) {
 }
 
 void drop_session(RemoteDesktop& self) {
-    if (self.session_object != 0) g_dbus_connection_unregister_object(self.bus, self.session_object);
+    if (self.session_object != 0)
+        g_dbus_connection_unregister_object(self.bus, self.session_object);
     self.session_object = 0;
     self.session.clear();
     self.started = false;
@@ -164,8 +165,8 @@ void on_call(GDBusConnection*, const char* sender, const char*, const char*, con
         g_variant_lookup(options, "types", "u", &types);
         g_variant_lookup(options, "persist_mode", "u", &persist);
         g_variant_lookup(options, "restore_token", "&s", &token);
-        note(self, "select types=" + std::to_string(types) + " persist=" +
-                       std::to_string(persist) + " token=" + token);
+        note(self, "select types=" + std::to_string(types) + " persist=" + std::to_string(persist) +
+                       " token=" + token);
         // A token of its own is the consent given before.
         self.restoring = self.tokens.count(token) != 0;
         respond(self, request_of(call, sender, options), 0, empty());
@@ -220,8 +221,8 @@ gboolean on_command(GIOChannel* input, GIOCondition, gpointer data) {
         answer_start(self, request, command == "grant");
     } else if (command == "close" && !self.session.empty()) {
         g_dbus_connection_emit_signal(self.bus, self.client.c_str(), self.session.c_str(),
-                                      "org.freedesktop.portal.Session", "Closed", g_variant_new("(@a{sv})", empty()),
-                                      nullptr);
+                                      "org.freedesktop.portal.Session", "Closed",
+                                      g_variant_new("(@a{sv})", empty()), nullptr);
         drop_session(self);
     }
     g_dbus_connection_flush_sync(self.bus, nullptr, nullptr);

@@ -51,8 +51,7 @@ inline constexpr std::string_view kRemoteDesktopRefused =
     "桌面没有允许模拟按键（远程桌面门户被拒绝）";
 inline constexpr std::string_view kRemoteDesktopPending =
     "桌面还没有允许模拟按键：请在桌面弹出的确认对话框里允许，再试一次";
-inline constexpr std::string_view kRemoteDesktopNoAnswer =
-    "远程桌面门户没有回答，按键没有送出";
+inline constexpr std::string_view kRemoteDesktopNoAnswer = "远程桌面门户没有回答，按键没有送出";
 inline constexpr std::string_view kRemoteDesktopGone =
     "远程桌面门户断开了，按键没有送出；下次按键会重新连接";
 inline constexpr std::string_view kRemoteDesktopNoKeyboard =

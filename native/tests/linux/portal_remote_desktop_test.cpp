@@ -15,17 +15,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <tuple>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "../support/temp_dir.h"
 #include "platform/linux/portal/portal_remote_desktop.h"
 #include "platform/linux/portal/portal_remote_desktop_core.h"
 #include "platform/linux/system/system_parts.h"
 #include "system/texts.h"
-#include "../support/temp_dir.h"
 
 namespace gyrolune::platform::linux_portal {
 namespace {
@@ -58,8 +58,8 @@ class StandIn {
         int in = -1, out = -1;
         GError* error = nullptr;
         if (!g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv), nullptr,
-                                      G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_, &in,
-                                      &out, nullptr, &error)) {
+                                      G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_, &in, &out,
+                                      nullptr, &error)) {
             ADD_FAILURE() << error->message;
             g_error_free(error);
             return;
@@ -123,7 +123,9 @@ class RemoteDesktopTest : public ::testing::Test {
     }
 
     std::string record_path() const { return dir_.root().string() + "/record"; }
-    std::string token_path() const { return dir_.root().string() + "/state/gyrolune/remote-desktop.token"; }
+    std::string token_path() const {
+        return dir_.root().string() + "/state/gyrolune/remote-desktop.token";
+    }
     std::unique_ptr<RemoteDesktopKeys> keys(std::chrono::milliseconds limit = 5s) {
         return std::make_unique<RemoteDesktopKeys>(bus_, token_path(), limit);
     }
@@ -148,8 +150,9 @@ TEST_F(RemoteDesktopTest, KeysArriveInOrderAndTheConsentIsAskedOnceAndKept) {
     ASSERT_TRUE(first->post({kCtrl, kShift}, kA).ok());
     EXPECT_TRUE(first->ready());
     ASSERT_TRUE(first->post({}, kA).ok()) << "the open session is used again";
-    EXPECT_EQ(portal.record(), std::string("create\nselect types=1 persist=2 token=-\nstart asked\n") +
-                                   kCtrlShiftA + "key 30 down\nkey 30 up\n");
+    EXPECT_EQ(portal.record(),
+              std::string("create\nselect types=1 persist=2 token=-\nstart asked\n") + kCtrlShiftA +
+                  "key 30 down\nkey 30 up\n");
     EXPECT_EQ(read_all(token_path()), "token-1\n");
     struct stat st {};
     ASSERT_EQ(stat(token_path().c_str(), &st), 0);
@@ -161,9 +164,9 @@ TEST_F(RemoteDesktopTest, KeysArriveInOrderAndTheConsentIsAskedOnceAndKept) {
     // the portal hands back replaces it.
     auto second = keys();
     ASSERT_TRUE(second->post({kCtrl}, kA).ok());
-    EXPECT_TRUE(portal.record().ends_with(
-        "create\nselect types=1 persist=2 token=token-1\nstart restored\n"
-        "key 29 down\nkey 30 down\nkey 30 up\nkey 29 up\n"))
+    EXPECT_TRUE(
+        portal.record().ends_with("create\nselect types=1 persist=2 token=token-1\nstart restored\n"
+                                  "key 29 down\nkey 30 down\nkey 30 up\nkey 29 up\n"))
         << portal.record();
     EXPECT_EQ(read_all(token_path()), "token-2\n");
 
