@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 #include "../support/temp_dir.h"
@@ -209,19 +209,22 @@ TEST_F(RemoteDesktopTest, AKeyWaitsForAnOpenDialogOnlyUpToTheLimitAndTheMainLoop
     EXPECT_LT(waited, 3s);
 
     // On the main loop's own thread a key never waits: it says the desktop is still asking.
-    Status on_main = ok_status();
-    bool done = false;
+    struct OnMain {
+        RemoteDesktopKeys* keys;
+        Status posted = ok_status();
+        std::atomic<bool> done{false};
+    } on_main{k.get()};
     g_main_context_invoke(
         nullptr,
         +[](gpointer data) -> gboolean {
-            auto* args = static_cast<std::tuple<RemoteDesktopKeys*, Status*, bool*>*>(data);
-            *std::get<1>(*args) = std::get<0>(*args)->post({}, kA);
-            *std::get<2>(*args) = true;
+            auto* call = static_cast<OnMain*>(data);
+            call->posted = call->keys->post({}, kA);
+            call->done = true;
             return G_SOURCE_REMOVE;
         },
-        new std::tuple<RemoteDesktopKeys*, Status*, bool*>(k.get(), &on_main, &done));
-    ASSERT_TRUE(eventually([&] { return done; }, 1s));
-    EXPECT_EQ(on_main.error(), text::kRemoteDesktopPending);
+        &on_main);
+    ASSERT_TRUE(eventually([&] { return on_main.done.load(); }, 1s));
+    EXPECT_EQ(on_main.posted.error(), text::kRemoteDesktopPending);
 
     // The user allows it at last: the session opened then serves the next key at once.
     ASSERT_TRUE(portal.tell("grant"));

@@ -73,10 +73,11 @@ bool RemoteDesktopKeys::ready() const {
 }
 
 Status RemoteDesktopKeys::post(const std::vector<unsigned>& modifiers, unsigned key) {
-    std::lock_guard serial(core_->post_mu);
     std::string session;
     unsigned round = 0;
     if (Status opened = core_->await(session, round); !opened.ok()) return opened;
+    // Waiting for the session holds nothing; the events of one combination go out together.
+    std::lock_guard serial(core_->post_mu);
     std::vector<unsigned> down;
     bool sent = true;
     for (unsigned m : modifiers) {
