@@ -85,6 +85,16 @@ add_executable(virtual_pointer ${gyrolune_tools}/virtual_pointer.cpp)
 target_link_libraries(virtual_pointer PRIVATE PkgConfig::GYROLUNE_WAYLAND_RIG)
 set_target_properties(virtual_pointer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
+# ---- KWin's fake input and its screenshots, for the KWin Wayland end-to-end tests
+# (tools/with-kwin-wayland)
+add_executable(kwin_fake_input ${gyrolune_tools}/kwin_fake_input.cpp)
+target_link_libraries(kwin_fake_input PRIVATE PkgConfig::GYROLUNE_WAYLAND_RIG)
+set_target_properties(kwin_fake_input PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+pkg_check_modules(GYROLUNE_KWIN_SHOT REQUIRED IMPORTED_TARGET gio-unix-2.0 cairo)
+add_executable(kwin_screenshot ${gyrolune_tools}/kwin_screenshot.cpp)
+target_link_libraries(kwin_screenshot PRIVATE PkgConfig::GYROLUNE_KWIN_SHOT)
+set_target_properties(kwin_screenshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
 # ---- a tray host and a notification server on the session bus, for the end-to-end tests
 pkg_check_modules(GYROLUNE_STAND_IN REQUIRED IMPORTED_TARGET gio-2.0)
 add_executable(desktop_stand_in ${gyrolune_tools}/desktop_stand_in.cpp
