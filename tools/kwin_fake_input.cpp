@@ -41,16 +41,11 @@ enum Request : uint32_t {
 };
 
 const wl_message kRequests[] = {
-    {"authenticate", "ss", nullptr},
-    {"pointer_motion", "ff", nullptr},
-    {"button", "uu", nullptr},
-    {"axis", "uf", nullptr},
-    {"touch_down", "2uff", nullptr},
-    {"touch_motion", "2uff", nullptr},
-    {"touch_up", "2u", nullptr},
-    {"touch_cancel", "2", nullptr},
-    {"touch_frame", "2", nullptr},
-    {"pointer_motion_absolute", "3ff", nullptr},
+    {"authenticate", "ss", nullptr},  {"pointer_motion", "ff", nullptr},
+    {"button", "uu", nullptr},        {"axis", "uf", nullptr},
+    {"touch_down", "2uff", nullptr},  {"touch_motion", "2uff", nullptr},
+    {"touch_up", "2u", nullptr},      {"touch_cancel", "2", nullptr},
+    {"touch_frame", "2", nullptr},    {"pointer_motion_absolute", "3ff", nullptr},
     {"keyboard_key", "4uu", nullptr},
 };
 const wl_interface kFakeInputInterface = {

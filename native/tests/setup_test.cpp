@@ -53,6 +53,7 @@ TEST(Setup, FirstStartWithoutAFileWritesNothingAndShowsTheTutorial) {
     const std::string log = rig.log();
     EXPECT_TRUE(contains(log, "tray registered: true\n")) << log;
     EXPECT_TRUE(contains(log, "preflight: accessibility=false input_monitoring=false\n")) << log;
+    EXPECT_FALSE(contains(log, "session facts: ")) << log;
     // Both permissions were missing, so both prompts came.
     EXPECT_EQ(rig.permissions.accessibility_requests, 1);
     EXPECT_EQ(rig.permissions.input_monitoring_requests, 1);
@@ -102,12 +103,18 @@ TEST(Setup, MenusAndTheMenuBarItemFollowTheListeningValueOfTheStart) {
 }
 
 // In a Wayland session the tray names the session from the start and keeps naming it when the
-// listening watcher repaints it.
+// listening watcher repaints it; the log says once what the session allows.
 TEST(Setup, AWaylandSessionIsNamedInTheTrayNotAMissingGrant) {
     ConfigHome config;
     SetupRig rig;
     rig.permissions.facts.wayland = true;
+    rig.permissions.facts.keys = "none";
+    rig.permissions.facts.front_app = false;
     ASSERT_TRUE(rig.run().ok());
+    EXPECT_TRUE(contains(rig.log(),
+                         "session facts: {\"wayland\":true,\"keys\":\"none\","
+                         "\"frontApp\":false,"))
+        << rig.log();
     EXPECT_EQ(rig.host().tray_title(), tray_tooltip(false, true));
     EXPECT_EQ(rig.host().tray_menu()[0].text, status_line(false, true));
     ASSERT_TRUE(rig.refresh);

@@ -12,6 +12,7 @@
 #include "recognizer/gestures.h"
 #include "settings_store/store.h"
 #include "shell/diagnostics.h"
+#include "shell/permissions.h"
 #include "shell/summon_shortcut.h"
 #include "surfaces/surfaces.h"
 
@@ -127,6 +128,8 @@ Status setup_application(app::AppHandle& app, const SetupServices& services) {
     const bool input_monitoring = permissions.input_monitoring();
     gesture::log_line("preflight: accessibility=" + std::string(flag(accessibility)) +
                       " input_monitoring=" + std::string(flag(input_monitoring)));
+    // What a Wayland session allows differs by compositor: said once, as the panes read it.
+    if (wayland) gesture::log_line("session facts: " + session_facts_json(app, permissions));
 
     // 18. The prompts for what is missing (nothing to ask for on X11).
     if (!accessibility) permissions.request_accessibility();

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The dial on KDE Plasma's compositor (KWin, Wayland, with XWayland as a Plasma session has it):
+# KWin offers layer-shell, so GyroLune is its own Wayland client and not an X11 one, although an
+# X display is there too. A key bound in KWin's global shortcuts to `gyrolune --toggle-dial` (as
+# System Settings binds a command) opens the dial where the pointer is, over another client's
+# full-screen Wayland window on the first of two outputs and on the second where the pointer is
+# there; a digit key picks an item and its action runs, Escape closes the dial without running
+# anything, nothing of an old dial shows at the next summon, and the key again dismisses it. The session's facts are what KWin gives an ordinary client: no virtual keyboard,
+# no list of other windows, the summon by a bound command; glass stays opaque.
+# e2e-session: kwin-wayland
+# e2e-outputs: 2
+source "$(dirname "$0")/lib.sh"
+
+[[ -n "${WAYLAND_DISPLAY:-}" && -n "${DISPLAY:-}" && -n "${KWIN_APPS:-}" ]] ||
+    fail "not in a KWin Wayland session with XWayland (tools/with-kwin-wayland)"
+rig=$(dirname "$E2E_PROGRAM")
+
+# The seat's pointer and keyboard: KWin's fake input, through the rig's client of it.
+coproc INPUT { "$rig/kwin_fake_input" 2>&1; }
+E2E_PIDS+=("$INPUT_PID")
+read -r -t 10 answer <&"${INPUT[0]}" || fail "the fake input did not start"
+[[ $answer == ready ]] || fail "the fake input said: $answer"
+input() {
+    echo "$*" >&"${INPUT[1]}"
+    read -r -t 10 answer <&"${INPUT[0]}" || fail "the fake input did not answer"
+    [[ $answer == ok ]] || fail "the fake input said: $answer"
+}
+move_pointer() { input move "$1" "$2"; }
+# Evdev key codes: Super 125, Shift 42, D 32, the digit 3 is 4, Escape 1.
+summon() { input keys 125 42 32; }
+
+# The summon key as System Settings binds a command: a desktop file that runs it, and a global
+# shortcut for that file's launch action in KWin's shortcut service.
+cat >"$KWIN_APPS/net.local.gyrolune-toggle.desktop" <<EOF
+[Desktop Entry]
+Type=Application
+Name=GyroLune
+Exec=$E2E_PROGRAM --toggle-dial
+NoDisplay=true
+EOF
+action=array:string:net.local.gyrolune-toggle.desktop,_launch,GyroLune,GyroLune
+accel() { dbus-send --session --print-reply --dest=org.kde.kglobalaccel /kglobalaccel "org.kde.KGlobalAccel.$1" "${@:2}"; }
+accel doRegister "$action" >/dev/null || fail "KWin's shortcut service took no action"
+# Meta+Shift+D as Qt writes it; flags: present, not read back from an older setting.
+accel setShortcut "$action" array:int32:$((0x10000000 | 0x02000000 | 0x44)) uint32:6 >/dev/null ||
+    fail "KWin's shortcut service took no key"
+
+# The screen's pixel at (x, y) of the screenshot NAME as "R G B"; the screenshot is kept for a look.
+shot() { "$rig/kwin_screenshot" "$E2E_WORK/$1.png" || fail "KWin took no screenshot"; }
+shot_pixel() {
+    convert "$E2E_WORK/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- |
+        sed -nE '2s/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/p'
+}
+# The window below, another client's: a full-screen page of one colour on the first output.
+window_colour="40 110 190"
+window_at() { [[ "$(shot_pixel "$1" "$2" "$3")" == "$window_colour" ]]; }
+# Whether the screenshot NAME shows at (x, y) what the screen showed before GyroLune started.
+as_before_at() { [[ "$(shot_pixel "$1" "$2" "$3")" == "$(shot_pixel empty "$2" "$3")" ]]; }
+
+browser=$(ls /usr/lib/*/webkit2gtk-4.1/MiniBrowser | head -n 1)
+GDK_BACKEND=wayland "$browser" --full-screen \
+    "data:text/html,<body style='background:rgb(${window_colour// /,})'>" >/dev/null 2>&1 &
+E2E_PIDS+=("$!")
+move_pointer 10 10
+window_shown() { shot empty && window_at empty 960 540 && window_at empty 5 1075 && ! window_at empty 2000 5; }
+wait_until "the other client's window on screen" window_shown
+
+install_folder_recorder
+use_settings settings.json # four items "open:" folders one to four
+start_gyrolune app
+wait_for_log app "[ui] launch hud: playing"
+
+# Opens the dial with the pointer at (x, y) of the screen and checks it opened there, on screen;
+# the page places it on its output's overlay, at (x - left, y) for the output whose left edge is
+# at `left`.
+open_dial_at() {
+    local x=$1 y=$2 nth=$3 left=${4:-0} count cx cy
+    move_pointer "$x" "$y"
+    summon
+    read -r count cx cy <<<"$(dial_rendered app "$nth")"
+    [[ "$count $cx $cy" == "4 $((x - left)) $y" ]] || fail "dial $nth rendered $count items at $cx,$cy"
+    wait_until "dial $nth on screen at $x,$y" dial_on_screen "dial-$nth" "$x" "$y"
+}
+# Looked at up and left of the dial's centre, inside its hub: the pointer's image is drawn below
+# and right of the point.
+dial_on_screen() { shot "$1" && ! as_before_at "$1" $(($2 - 20)) $(($3 - 20)); }
+gone_from() { shot "$1-gone" && as_before_at "$1-gone" $(($2 - 20)) $(($3 - 20)); }
+
+# The launch notice shows over the window, and has gone once the window shows whole again (a
+# summon while it shows only dismisses it).
+differs_from_empty() {
+    shot "$1"
+    local differing
+    differing=$({ compare -metric AE -fuzz 2% "$E2E_WORK/empty.png" "$E2E_WORK/$1.png" null: 2>&1 || true; } |
+        sed -E 's/[^0-9].*//')
+    ((differing > 0))
+}
+wait_until "the launch notice on screen" differs_from_empty launch
+empty_again() { ! differs_from_empty "$1"; }
+wait_until "the launch notice to go" empty_again launch-gone
+
+open_dial_at 700 500 1
+# A Wayland client: XWayland holds no window of GyroLune's while its dial is on screen.
+x_windows=$(xwininfo -root -tree) || fail "XWayland did not answer"
+if grep -qi gyrolune <<<"$x_windows"; then
+    fail "GyroLune has a window on XWayland: $(grep -i gyrolune <<<"$x_windows")"
+fi
+input keys 4
+wait_until "the folder of item 3 to be opened" opened_is "$E2E_WORK/folders/three"
+wait_until "dial 1 to leave the screen" gone_from dial-1 700 500
+
+# On the other output, with no trace of the first dial; Escape runs nothing.
+open_dial_at 3220 300 2 1920
+window_at dial-2 680 480 || fail "the first dial showed again at the second summon"
+input keys 1
+wait_until "dial 2 to leave the screen" gone_from dial-2 3220 300
+opened_is "$E2E_WORK/folders/three" || fail "Escape ran an action: $(opened)"
+
+# The bound key toggles: a second press dismisses the dial.
+open_dial_at 400 800 3
+summon
+wait_until "dial 3 to leave the screen" gone_from dial-3 400 800
+
+# What KWin gives an ordinary client, in the app's own words.
+facts=$(grep -F 'session facts: ' "$E2E_WORK/app.err") || fail "the app named no session facts"
+for fact in '"wayland":true' '"keys":"none"' '"frontApp":false' '"shortcutRoute":"command"'; do
+    [[ $facts == *"$fact"* ]] || fail "the session's facts lack $fact: $facts"
+done
+log_has app "glass: no blur behind windows; the page paints its glass opaque" ||
+    fail "glass was not opaque: $(grep -F 'glass:' "$E2E_WORK/app.err")"
+echo "kwin wayland dial: ok"
