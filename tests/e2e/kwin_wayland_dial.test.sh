@@ -5,8 +5,10 @@
 # System Settings binds a command) opens the dial where the pointer is, over another client's
 # full-screen Wayland window on the first of two outputs and on the second where the pointer is
 # there; a digit key picks an item and its action runs, Escape closes the dial without running
-# anything, nothing of an old dial shows at the next summon, and the key again dismisses it. The session's facts are what KWin gives an ordinary client: no virtual keyboard,
-# no list of other windows, the summon by a bound command; glass stays opaque.
+# anything, nothing of an old dial shows at the next summon, and the key again dismisses it.
+# The session's facts are what KWin gives an ordinary client: no virtual keyboard, no list of
+# other windows, the summon by a bound command (this session has no desktop portal, so neither
+# RemoteDesktop nor GlobalShortcuts); glass stays opaque.
 # e2e-session: kwin-wayland
 # e2e-outputs: 2
 source "$(dirname "$0")/lib.sh"
