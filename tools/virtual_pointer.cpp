@@ -4,6 +4,7 @@
 //
 //   move X Y        the pointer to (X, Y) of the output, in its pixels
 //   click           a press and release of the left button
+//   press, release  the left button down, or up again (a drag: press, move, release)
 //
 // It answers each line with "ok" once the compositor has taken it (a round trip), and keeps the
 // pointer until its input ends: the seat loses it with the client.
@@ -119,8 +120,9 @@ int main(int argc, char** argv) {
             }
             wl_proxy_marshal(pointer, kMotionAbsolute, now_ms(), x, y, width, height);
             wl_proxy_marshal(pointer, kFrame);
-        } else if (what == "click") {
+        } else if (what == "click" || what == "press" || what == "release") {
             for (const uint32_t state : {1u, 0u}) {
+                if ((what == "press" && state == 0) || (what == "release" && state == 1)) continue;
                 wl_proxy_marshal(pointer, kButton, now_ms(), kLeftButton, state);
                 wl_proxy_marshal(pointer, kFrame);
             }

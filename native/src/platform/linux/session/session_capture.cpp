@@ -1,5 +1,5 @@
 // Capturing a region of the screen: the desktop's screenshot portal, else the first known tool on
-// the search path (argv, never a shell).
+// the search path that works in this session (argv, never a shell).
 #include <gio/gio.h>
 #include <unistd.h>
 
@@ -10,7 +10,9 @@
 #include <string_view>
 
 #include "platform/linux/base/handles.h"
+#include "platform/linux/display/session_kind.h"
 #include "platform/linux/session/session_parts.h"
+#include "platform/linux/wayland/connection.h"
 #include "text/utf8.h"
 
 namespace gyrolune::platform::linux_session {
@@ -161,33 +163,51 @@ PortalCapture ask_portal(GDBusConnection* bus, Waiter& w) {
 }
 
 // What the tools print when the user drops the selection (Escape, a right click): maim's "was
-// cancelled", scrot's "aborting selection", gnome-screenshot's "cancelled".
+// cancelled", scrot's "aborting selection", gnome-screenshot's and slurp's "cancelled".
 bool says_cancelled(std::string_view said) {
     std::string lower(said);
     for (char& c : lower) c = static_cast<char>(g_ascii_tolower(c));
     return lower.find("cancel") != std::string::npos || lower.find("abort") != std::string::npos;
 }
 
-std::vector<std::string> gnome_screenshot(const std::string&) {
+using Argv = std::vector<std::string>;
+Argv gnome_screenshot(const std::string&, const std::string&) {
     return {"gnome-screenshot", "--area"};
 }
-std::vector<std::string> spectacle(const std::string&) {
+Argv spectacle(const std::string&, const std::string&) {
     return {"spectacle", "--region", "--background"};
 }
-std::vector<std::string> xfce4_screenshooter(const std::string& file) {
+Argv grim(const std::string& file, const std::string& region) {
+    return {"grim", "-g", region, file};
+}
+Argv xfce4_screenshooter(const std::string& file, const std::string&) {
     return {"xfce4-screenshooter", "--region", "--save", file};
 }
-std::vector<std::string> flameshot(const std::string& file) {
+Argv flameshot(const std::string& file, const std::string&) {
     return {"flameshot", "gui", "--path", file};
 }
-std::vector<std::string> maim(const std::string& file) {
+Argv maim(const std::string& file, const std::string&) {
     return {"maim", "--select", file};
 }
-std::vector<std::string> scrot(const std::string& file) {
+Argv scrot(const std::string& file, const std::string&) {
     return {"scrot", "--select", file};
 }
-std::vector<std::string> import_tool(const std::string& file) {
+Argv import_tool(const std::string& file, const std::string&) {
     return {"import", file};
+}
+
+// wlroots' screen copying, which grim reads the outputs with (sway, Hyprland, other wlroots
+// compositors; not GNOME's or KDE's). Only its name is compared.
+constexpr wl_interface kScreencopyManager = {
+    "zwlr_screencopy_manager_v1", 1, 0, nullptr, 0, nullptr};
+
+bool usable_here(const CaptureTool& tool, bool wayland) {
+    if (!wayland) return tool.session != CaptureTool::Session::wayland;
+    if (tool.session == CaptureTool::Session::x11) return false;
+    if (!tool.picker.empty() && !handle::Chars(g_find_program_in_path(tool.picker[0].c_str())))
+        return false;
+    if (tool.name == "grim") return linux_wayland::compositor_offers(kScreencopyManager);
+    return true;
 }
 
 }  // namespace
@@ -266,9 +286,13 @@ PortalCapture capture_with_portal() {
 }
 
 const std::vector<CaptureTool>& capture_tools() {
+    using S = CaptureTool::Session;
+    // The X11 tools read the X server's root window: in a Wayland session that is XWayland's,
+    // black or empty, so there they are never used.
     static const std::vector<CaptureTool> tools = {
-        {"gnome-screenshot", gnome_screenshot, false},
-        {"spectacle", spectacle, false},
+        {"gnome-screenshot", gnome_screenshot, false, S::any},
+        {"spectacle", spectacle, false, S::any},
+        {"grim", grim, true, S::wayland, {"slurp"}},
         {"xfce4-screenshooter", xfce4_screenshooter},
         {"flameshot", flameshot},
         {"maim", maim},
@@ -279,9 +303,11 @@ const std::vector<CaptureTool>& capture_tools() {
 }
 
 std::vector<const CaptureTool*> installed_capture_tools() {
+    const bool wayland = linux_host::wayland_session();
     std::vector<const CaptureTool*> found;
     for (const auto& tool : capture_tools()) {
-        if (handle::Chars(g_find_program_in_path(tool.name.c_str()))) found.push_back(&tool);
+        if (handle::Chars(g_find_program_in_path(tool.name.c_str())) && usable_here(tool, wayland))
+            found.push_back(&tool);
     }
     return found;
 }
@@ -300,34 +326,60 @@ std::string new_capture_path(const std::string& folder) {
     return path;
 }
 
+namespace {
+
+// How a run that saved nothing ended: a cancel in the tool's own words, a failure, or no region
+// picked (`picking`) or no picture saved in time.
+CaptureOutcome ended_early(const std::string& name, const ToolOutcome& out, bool picking) {
+    using Kind = CaptureOutcome::Kind;
+    const std::string said(utf8::trim(utf8::lossy(out.err)));
+    switch (out.state) {
+        case ToolOutcome::State::exited:
+            return {
+                says_cancelled(said) ? Kind::cancelled : Kind::failed,
+                name + ": " + (said.empty() ? "exit status " + std::to_string(out.code) : said)};
+        case ToolOutcome::State::signalled:
+            return {Kind::failed, name + ": killed by signal " + std::to_string(out.code)};
+        case ToolOutcome::State::timed_out:
+            return {Kind::timed_out,
+                    name + (picking ? ": no region was picked in time" : ": did not save in time")};
+        case ToolOutcome::State::not_started:
+            break;
+    }
+    return {Kind::failed, name + ": " + out.start_error};
+}
+
+bool ended_well(const ToolOutcome& out) {
+    return out.state == ToolOutcome::State::exited && out.code == 0;
+}
+
+}  // namespace
+
 CaptureOutcome capture_with_tools(ToolRunner& tools, const std::string& folder) {
     using Kind = CaptureOutcome::Kind;
     const auto installed = installed_capture_tools();
     if (!installed.empty()) g_mkdir_with_parents(folder.c_str(), 0700);
     for (const CaptureTool* tool : installed) {
-        const std::string file = new_capture_path(folder);
-        const ToolOutcome out = tools.run(tool->argv(file), kCaptureLimit);
-        const std::string said(utf8::trim(utf8::lossy(out.err)));
-        switch (out.state) {
-            case ToolOutcome::State::not_started:
-                continue;  // gone since the search: the next one
-            case ToolOutcome::State::exited:
-                if (out.code == 0) {
-                    if (!tool->saves_to_file) return {Kind::saved, tool->name};
-                    // Told where to save, it saved nothing there: the selection was dropped.
-                    if (!g_file_test(file.c_str(), G_FILE_TEST_EXISTS))
-                        return {Kind::cancelled, tool->name + ": nothing saved"};
-                    return {Kind::saved, file};
-                }
-                return {says_cancelled(said) ? Kind::cancelled : Kind::failed,
-                        tool->name + ": " +
-                            (said.empty() ? "exit status " + std::to_string(out.code) : said)};
-            case ToolOutcome::State::signalled:
-                return {Kind::failed,
-                        tool->name + ": killed by signal " + std::to_string(out.code)};
-            case ToolOutcome::State::timed_out:
-                return {Kind::timed_out, tool->name + ": no region was picked in time"};
+        std::string region;
+        if (!tool->picker.empty()) {
+            // The picker prints the region ("X,Y WxH"), handed to the tool as one argument.
+            const ToolOutcome picked = tools.run(tool->picker, kCaptureLimit);
+            if (picked.state == ToolOutcome::State::not_started) continue;
+            if (!ended_well(picked)) return ended_early(tool->picker[0], picked, true);
+            region = std::string(utf8::trim(utf8::lossy(picked.out)));
+            if (region.empty()) return {Kind::cancelled, tool->picker[0] + ": no region"};
         }
+        const std::string file = new_capture_path(folder);
+        const bool picking = tool->picker.empty();
+        const ToolOutcome out =
+            tools.run(tool->argv(file, region), picking ? kCaptureLimit : kRegionSaveLimit);
+        if (out.state == ToolOutcome::State::not_started && picking) continue;  // gone since
+        if (!ended_well(out)) return ended_early(tool->name, out, picking);
+        if (!tool->saves_to_file) return {Kind::saved, tool->name};
+        // Told where to save, it saved nothing there: the selection was dropped.
+        if (!g_file_test(file.c_str(), G_FILE_TEST_EXISTS))
+            return {Kind::cancelled, tool->name + ": nothing saved"};
+        return {Kind::saved, file};
     }
     return {Kind::failed, "no screenshot tool"};
 }

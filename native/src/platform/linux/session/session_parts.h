@@ -18,6 +18,8 @@ inline constexpr std::chrono::milliseconds kBusCallLimit{2000};
 inline constexpr std::chrono::milliseconds kLockToolLimit{5000};
 // How long a user may take to pick the region.
 inline constexpr std::chrono::milliseconds kCaptureLimit{120'000};
+// How long a tool may take to save a region picked already.
+inline constexpr std::chrono::milliseconds kRegionSaveLimit{10'000};
 
 // logind's Session.Lock for this process's session (XDG_SESSION_ID, else the caller's "auto").
 Status lock_with_logind();
@@ -49,19 +51,28 @@ bool bus_name_has_owner(GBusType type, const char* name);
 bool portal_available();
 
 // One known screenshot tool: its argv for a region picked by the user and saved to `file` (a tool
-// that names its own file ignores it).
+// that names its own file ignores it). A tool with a picker saves the region the picker printed
+// (`region`, "X,Y WxH"); the others let the user pick it themselves.
 struct CaptureTool {
+    // Where it can take a picture: an X11 tool reads the X server's root window, which in a
+    // Wayland session is XWayland's (black or empty); a Wayland one needs its compositor's own
+    // screen copying.
+    enum class Session { x11, wayland, any };
     std::string name;
-    std::vector<std::string> (*argv)(const std::string& file);
+    std::vector<std::string> (*argv)(const std::string& file, const std::string& region);
     bool saves_to_file = true;  // false: the tool picks the place itself
+    Session session = Session::x11;
+    std::vector<std::string> picker;  // run first when not empty
 };
 const std::vector<CaptureTool>& capture_tools();
-// The tools of the list that are on the search path, in list order.
+// The tools of the list that are on the search path (their pickers too) and work in this session,
+// in list order: in a Wayland session gnome-screenshot, spectacle, and grim with slurp where the
+// compositor offers wlroots' screen copying; never an X11 tool there.
 std::vector<const CaptureTool*> installed_capture_tools();
 // Tries the installed tools in order: the first that starts decides (a cancel included). Tools
-// that take a file name save into `folder` (created when it is missing). A tool that ends saying
-// the selection was cancelled or aborted, or one told where to save that ends well without saving
-// there, was cancelled by the user.
+// that take a file name save into `folder` (created when it is missing). A tool (or picker) that
+// ends saying the selection was cancelled or aborted, a picker that prints no region, or a tool
+// told where to save that ends well without saving there, was cancelled by the user.
 CaptureOutcome capture_with_tools(ToolRunner& tools, const std::string& folder);
 
 // "{folder}/截图 2025-01-31 09.05.07.png", or with " 2", " 3", ... before ".png" when that name is
