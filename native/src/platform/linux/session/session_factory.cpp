@@ -35,22 +35,9 @@ class LinuxSession final : public Session {
         return XTestQueryExtension(GDK_DISPLAY_XDISPLAY(display), &event, &error, &major, &minor);
     }
 
-    Status lock_screen() override {
-        Status logind = lock_with_logind();
-        if (logind.ok()) return logind;
-        Status saver = lock_with_screensaver();
-        if (saver.ok()) return saver;
-        Status tool = lock_with_xdg_screensaver(tools_);
-        if (tool.ok()) return tool;
-        return fail(logind.error() + "; " + saver.error() + "; " + tool.error());
-    }
+    Status lock_screen() override { return lock_session(tools_); }
 
-    bool can_lock_screen() override {
-        if (bus_name_available(G_BUS_TYPE_SYSTEM, "org.freedesktop.login1") ||
-            bus_name_available(G_BUS_TYPE_SESSION, "org.freedesktop.ScreenSaver"))
-            return true;
-        return xdg_screensaver_can_lock();
-    }
+    bool can_lock_screen() override { return session_can_lock(); }
 
     bool can_capture_selection() override {
         return portal_available() || !installed_capture_tools().empty();

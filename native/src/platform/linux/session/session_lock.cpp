@@ -1,4 +1,5 @@
-// Locking the screen: logind first, then the screen saver service, then xdg-screensaver (argv).
+// Locking the screen: logind first, then the screen saver service, then xdg-screensaver (argv);
+// in a Wayland session with no screen saver of its desktop's own, swaylock.
 #include "platform/linux/base/x11.h"
 
 #include <gio/gio.h>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "platform/linux/base/handles.h"
+#include "platform/linux/display/session_kind.h"
 #include "platform/linux/session/session_parts.h"
 #include "text/utf8.h"
 
@@ -61,7 +63,76 @@ bool on_path(const char* program) {
     return static_cast<bool>(handle::Chars(g_find_program_in_path(program)));
 }
 
+// The screen savers of desktops that lock through the session bus, asked by owner.
+constexpr const char* kDesktopScreenSavers[] = {"org.freedesktop.ScreenSaver",
+                                                "org.gnome.ScreenSaver", "org.mate.ScreenSaver",
+                                                "org.cinnamon.ScreenSaver"};
+
+// Whether the desktop's own screen saver runs: it is also what answers logind's Lock.
+bool desktop_screen_saver_runs() {
+    for (const char* name : kDesktopScreenSavers) {
+        if (bus_name_has_owner(G_BUS_TYPE_SESSION, name)) return true;
+    }
+    return false;
+}
+
+// A Wayland session whose desktop has no screen saver of its own (sway and other wlroots
+// compositors): logind's Lock is answered by nobody unless a daemon such as swayidle listens, and
+// whether one does cannot be asked, so it would "succeed" with the screen unlocked. There the
+// locker is run itself.
+bool wayland_without_screen_saver() {
+    return linux_host::wayland_session() && !desktop_screen_saver_runs();
+}
+
+Status lock_with_logind_or_screensaver(ToolRunner& tools) {
+    Status logind = lock_with_logind();
+    if (logind.ok()) return logind;
+    Status saver = lock_with_screensaver();
+    if (saver.ok()) return saver;
+    Status tool = lock_with_xdg_screensaver(tools);
+    if (tool.ok()) return tool;
+    return fail(logind.error() + "; " + saver.error() + "; " + tool.error());
+}
+
 }  // namespace
+
+Status lock_with_swaylock(ToolRunner& tools) {
+    // -f: it goes to the background once the compositor has locked the session, so a good exit
+    // means a locked screen.
+    const ToolOutcome out = tools.run({"swaylock", "-f"}, kLockToolLimit);
+    switch (out.state) {
+        case ToolOutcome::State::exited:
+            if (out.code == 0) return ok_status();
+            {
+                std::string reason(utf8::trim(utf8::lossy(out.err)));
+                if (reason.empty()) reason = "exit status " + std::to_string(out.code);
+                return fail("swaylock: " + reason);
+            }
+        case ToolOutcome::State::signalled:
+            return fail("swaylock: killed by signal " + std::to_string(out.code));
+        case ToolOutcome::State::timed_out:
+            return fail("swaylock: the session was not locked in time");
+        case ToolOutcome::State::not_started:
+            break;
+    }
+    return fail("swaylock: " + out.start_error);
+}
+
+Status lock_session(ToolRunner& tools) {
+    if (wayland_without_screen_saver()) {
+        if (on_path("swaylock")) return lock_with_swaylock(tools);
+        return fail("no screen saver of the desktop's own and no swaylock in this Wayland session");
+    }
+    return lock_with_logind_or_screensaver(tools);
+}
+
+bool session_can_lock() {
+    if (wayland_without_screen_saver()) return on_path("swaylock");
+    if (bus_name_available(G_BUS_TYPE_SYSTEM, "org.freedesktop.login1") ||
+        bus_name_available(G_BUS_TYPE_SESSION, "org.freedesktop.ScreenSaver"))
+        return true;
+    return xdg_screensaver_can_lock();
+}
 
 bool xdg_screensaver_can_lock() {
     if (!on_path("xdg-screensaver")) return false;

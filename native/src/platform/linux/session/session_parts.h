@@ -21,6 +21,17 @@ inline constexpr std::chrono::milliseconds kCaptureLimit{120'000};
 // How long a tool may take to save a region picked already.
 inline constexpr std::chrono::milliseconds kRegionSaveLimit{10'000};
 
+// Locks the screen the way this session allows: logind's Session.Lock, then the screen saver
+// service, then xdg-screensaver; but in a Wayland session without a screen saver of its desktop's
+// own (on the session bus), `swaylock -f` alone, since nothing tells whether anybody answers
+// logind's Lock there. The error names every way tried.
+Status lock_session(ToolRunner& tools);
+// Whether lock_session has a way to lock: logind, the screen saver service, or xdg-screensaver with
+// a locker behind it; in a Wayland session without a screen saver of its desktop's own, swaylock
+// on the search path.
+bool session_can_lock();
+// `swaylock -f`: succeeds once the session is locked.
+Status lock_with_swaylock(ToolRunner& tools);
 // logind's Session.Lock for this process's session (XDG_SESSION_ID, else the caller's "auto").
 Status lock_with_logind();
 // org.freedesktop.ScreenSaver.Lock on the session bus.
