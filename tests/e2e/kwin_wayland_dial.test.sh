@@ -4,8 +4,9 @@
 # X display is there too. A key bound in KWin's global shortcuts to `gyrolune --toggle-dial` (as
 # System Settings binds a command) opens the dial where the pointer is, over another client's
 # full-screen Wayland window on the first of two outputs and on the second where the pointer is
-# there; a digit key picks an item and its action runs, Escape closes the dial without running
-# anything, nothing of an old dial shows at the next summon, and the key again dismisses it.
+# there; a digit key or a click picks an item and its action runs, Escape closes the dial without
+# running anything, nothing of an old dial shows at the next summon, and the key again dismisses
+# it. The dial takes its click; once it has gone, clicks and keys reach the window below again.
 # The session's facts are what KWin gives an ordinary client: no virtual keyboard, no list of
 # other windows, the summon by a bound command (this session has no desktop portal, so neither
 # RemoteDesktop nor GlobalShortcuts); glass stays opaque.
@@ -53,15 +54,18 @@ shot_pixel() {
     convert "$E2E_WORK/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- |
         sed -nE '2s/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/p'
 }
-# The window below, another client's: a full-screen page of one colour on the first output.
-window_colour="40 110 190"
+# The window below, another client's: a full-screen page of one colour on the first output,
+# turned red by a click and green by the key A.
+window_colour="40 110 190" clicked_colour="200 40 40" typed_colour="40 160 60"
 window_at() { [[ "$(shot_pixel "$1" "$2" "$3")" == "$window_colour" ]]; }
 # Whether the screenshot NAME shows at (x, y) what the screen showed before GyroLune started.
 as_before_at() { [[ "$(shot_pixel "$1" "$2" "$3")" == "$(shot_pixel empty "$2" "$3")" ]]; }
 
 browser=$(ls /usr/lib/*/webkit2gtk-4.1/MiniBrowser | head -n 1)
-GDK_BACKEND=wayland "$browser" --full-screen \
-    "data:text/html,<body style='background:rgb(${window_colour// /,})'>" >/dev/null 2>&1 &
+paint() { echo "document.body.style.background='rgb(${1// /,})'"; }
+page="<body style='background:rgb(${window_colour// /,})' onclick=\"$(paint "$clicked_colour")\""
+page+=" onkeydown=\"if (event.key == 'a') $(paint "$typed_colour")\">"
+GDK_BACKEND=wayland "$browser" --full-screen "data:text/html,$page" >/dev/null 2>&1 &
 E2E_PIDS+=("$!")
 move_pointer 10 10
 window_shown() { shot empty && window_at empty 960 540 && window_at empty 5 1075 && ! window_at empty 2000 5; }
@@ -122,6 +126,22 @@ opened_is "$E2E_WORK/folders/three" || fail "Escape ran an action: $(opened)"
 open_dial_at 400 800 3
 summon
 wait_until "dial 3 to leave the screen" gone_from dial-3 400 800
+
+# A click on an item runs it, and the window below hears nothing of it.
+open_dial_at 1000 400 4
+read -r dx dy <<<"$(dial_item_offset liquid 4 1 38)"
+move_pointer $((1000 + dx)) $((400 + dy))
+input click
+wait_until "the folder of item 2 to be opened" opened_is "$E2E_WORK/folders/three"$'\n'"$E2E_WORK/folders/two"
+wait_until "dial 4 to leave the screen" gone_from dial-4 1000 400
+window_at dial-4-gone 1500 700 || fail "the click on the dial reached the window below"
+# The blank overlay lets clicks through, and the keyboard is the window's again.
+colour_at() { shot "$1" && [[ "$(shot_pixel "$1" 1500 700)" == "$2" ]]; }
+move_pointer 1500 720
+input click
+wait_until "the click to reach the window below" colour_at clicked "$clicked_colour"
+input keys 30
+wait_until "the key A to reach the window below" colour_at typed "$typed_colour"
 
 # What KWin gives an ordinary client, in the app's own words.
 facts=$(grep -F 'session facts: ' "$E2E_WORK/app.err") || fail "the app named no session facts"
