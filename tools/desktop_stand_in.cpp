@@ -4,12 +4,19 @@
 //                                          tray that shows items), as a Plasma or Xfce panel runs
 //   desktop_stand_in notifications FILE    a notification server that appends each notification's
 //                                          summary and body to FILE, one "summary | body" a line
-//   desktop_stand_in portal FILE TRIGGER   the desktop portal's global shortcuts: each binding's
-//                                          "id preferred_trigger" goes to FILE, one a line, and the
+//   desktop_stand_in portal FILE TRIGGER   the desktop portal's global shortcuts: each session
+//                                          asked for goes to FILE as a line "session", each
+//                                          binding as "id preferred_trigger", and the
 //                                          desktop answers that it chose TRIGGER; a line "press ID"
 //                                          on standard input sends Activated then Deactivated for
-//                                          ID, "change TRIGGER" a ShortcutsChanged; each prints
-//                                          "ok"
+//                                          ID, "change TRIGGER" a ShortcutsChanged, "leave" gives
+//                                          up the portal's name, "return" takes it back; each
+//                                          prints "ok"
+//   desktop_stand_in portal FILE TRIGGER REFUSAL
+//                                          the same portal refusing: "session-cancelled" and
+//                                          "session-failed" answer CreateSession with response 1
+//                                          and 2, "bind-cancelled" answers BindShortcuts with 1,
+//                                          "no-shortcuts" is a portal without global shortcuts
 //   desktop_stand_in remote-desktop FILE ANSWER
 //                                          the desktop portal's remote desktop, a keyboard only
 //                                          (tools/stand_in_remote_desktop.cpp says more)
@@ -76,6 +83,17 @@ constexpr const char* kPortalXml = R"xml(<node>
   </interface>
 </node>)xml";
 constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
+// A desktop portal that has other interfaces but no global shortcuts (as sway's has).
+constexpr const char* kPortalWithoutShortcutsXml = R"xml(<node>
+  <interface name="org.freedesktop.portal.OpenURI">
+    <method name="OpenURI">
+      <arg type="s" direction="in"/><arg type="s" direction="in"/>
+      <arg type="a{sv}" direction="in"/><arg type="o" direction="out"/>
+    </method>
+    <property name="version" type="u" access="read"/>
+  </interface>
+</node>)xml";
 
 struct StandIn {
     bool tray = false;
@@ -85,6 +103,9 @@ struct StandIn {
     guint serial = 0;
     std::string trigger;              // the key the desktop "chose"
     std::string client, session, id;  // the portal's one client, its session and shortcut
+    // The portal's answers: the Response codes of CreateSession and BindShortcuts.
+    guint32 session_answer = 0, bind_answer = 0;
+    const char* portal_xml = kPortalXml;
 };
 
 // The path of a portal object of `sender` named by the caller's `token` ("request", "session").
@@ -112,19 +133,24 @@ GVariant* bound_shortcuts(const StandIn& self) {
 // Answers a portal call as the portal does: the Request object's path at once, then its Response
 // signal, sent to the caller alone.
 void respond(GDBusConnection* bus, GDBusMethodInvocation* call, const char* sender,
-             GVariant* options, GVariant* results) {
+             GVariant* options, guint32 code, GVariant* results) {
     const char* token = "t";
     g_variant_lookup(options, "handle_token", "&s", &token);
     const std::string request = portal_object("request", sender, token);
     g_dbus_method_invocation_return_value(call, g_variant_new("(o)", request.c_str()));
     g_dbus_connection_emit_signal(bus, sender, request.c_str(), "org.freedesktop.portal.Request",
-                                  "Response", g_variant_new("(u@a{sv})", 0u, results), nullptr);
+                                  "Response", g_variant_new("(u@a{sv})", code, results), nullptr);
 }
 
 void on_portal_call(GDBusConnection* bus, const char* sender, const char*, const char*,
                     const char* method, GVariant* args, GDBusMethodInvocation* call,
                     gpointer data) {
     auto* self = static_cast<StandIn*>(data);
+    if (std::strcmp(method, "CreateSession") != 0 && std::strcmp(method, "BindShortcuts") != 0) {
+        g_dbus_method_invocation_return_error(call, G_DBUS_ERROR, G_DBUS_ERROR_NOT_SUPPORTED,
+                                              "the stand-in does not %s", method);
+        return;
+    }
     GVariantBuilder results;
     g_variant_builder_init(&results, G_VARIANT_TYPE_VARDICT);
     if (std::strcmp(method, "CreateSession") == 0) {
@@ -132,10 +158,16 @@ void on_portal_call(GDBusConnection* bus, const char* sender, const char*, const
         const char* token = "s";
         g_variant_lookup(options, "session_handle_token", "&s", &token);
         self->client = sender;
-        self->session = portal_object("session", sender, token);
-        g_variant_builder_add(&results, "{sv}", "session_handle",
-                              g_variant_new_string(self->session.c_str()));
-        respond(bus, call, sender, options, g_variant_builder_end(&results));
+        if (FILE* f = std::fopen(self->record.c_str(), "a")) {
+            std::fputs("session\n", f);
+            std::fclose(f);
+        }
+        if (self->session_answer == 0) {
+            self->session = portal_object("session", sender, token);
+            g_variant_builder_add(&results, "{sv}", "session_handle",
+                                  g_variant_new_string(self->session.c_str()));
+        }
+        respond(bus, call, sender, options, self->session_answer, g_variant_builder_end(&results));
         g_variant_unref(options);
         return;
     }
@@ -157,8 +189,9 @@ void on_portal_call(GDBusConnection* bus, const char* sender, const char*, const
         self->id = id;
         g_variant_unref(properties);
     }
-    g_variant_builder_add(&results, "{sv}", "shortcuts", bound_shortcuts(*self));
-    respond(bus, call, sender, options, g_variant_builder_end(&results));
+    if (self->bind_answer == 0)
+        g_variant_builder_add(&results, "{sv}", "shortcuts", bound_shortcuts(*self));
+    respond(bus, call, sender, options, self->bind_answer, g_variant_builder_end(&results));
     g_variant_unref(shortcuts);
     g_variant_unref(options);
 }
@@ -168,7 +201,38 @@ GVariant* on_portal_get(GDBusConnection*, const char*, const char*, const char*,
     return g_variant_new_uint32(1);
 }
 
-// A line of standard input: "press ID" or "change TRIGGER".
+// How the portal refuses (REFUSAL of the portal mode); false for a word it does not know.
+bool take_refusal(StandIn& self, const std::string& refusal) {
+    if (refusal == "session-cancelled")
+        self.session_answer = 1;
+    else if (refusal == "session-failed")
+        self.session_answer = 2;
+    else if (refusal == "bind-cancelled")
+        self.bind_answer = 1;
+    else if (refusal == "no-shortcuts")
+        self.portal_xml = kPortalWithoutShortcutsXml;
+    else
+        return false;
+    return true;
+}
+
+// Gives up the portal's name ("ReleaseName") or takes it back ("RequestName"); true when done.
+bool own_portal_name(GDBusConnection* bus, bool own) {
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        own ? "RequestName" : "ReleaseName",
+        own ? g_variant_new("(su)", kPortalName, 4u /* DO_NOT_QUEUE */)
+            : g_variant_new("(s)", kPortalName),
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    guint32 outcome = 0;
+    if (reply) {
+        g_variant_get(reply, "(u)", &outcome);
+        g_variant_unref(reply);
+    }
+    return outcome == 1;  // PRIMARY_OWNER, or RELEASED
+}
+
+// A line of standard input: "press ID", "change TRIGGER", "leave" or "return".
 gboolean on_command(GIOChannel* input, GIOCondition, gpointer data) {
     auto* self = static_cast<StandIn*>(data);
     gchar* line = nullptr;
@@ -178,6 +242,7 @@ gboolean on_command(GIOChannel* input, GIOCondition, gpointer data) {
     g_free(line);
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     const char* to = self->client.c_str();
+    bool done = true;
     if (command.rfind("press ", 0) == 0) {
         const std::string id = command.substr(6);
         for (const char* signal : {"Activated", "Deactivated"})
@@ -192,10 +257,12 @@ gboolean on_command(GIOChannel* input, GIOCondition, gpointer data) {
         g_dbus_connection_emit_signal(
             bus, to, kPortalPath, "org.freedesktop.portal.GlobalShortcuts", "ShortcutsChanged",
             g_variant_new("(o@a(sa{sv}))", self->session.c_str(), bound_shortcuts(*self)), nullptr);
+    } else if (command == "leave" || command == "return") {
+        done = own_portal_name(bus, command == "return");
     }
     g_dbus_connection_flush_sync(bus, nullptr, nullptr);
     g_object_unref(bus);
-    std::puts("ok");
+    std::puts(done ? "ok" : "refused");
     std::fflush(stdout);
     return G_SOURCE_CONTINUE;
 }
@@ -266,13 +333,13 @@ int main(int argc, char** argv) {
         self.tray = true;
     } else if (mode == "notifications" && argc == 3) {
         self.record = argv[2];
-    } else if (mode == "portal" && argc == 4) {
+    } else if (mode == "portal" && (argc == 4 || (argc == 5 && take_refusal(self, argv[4])))) {
         self.portal = true;
         self.record = argv[2];
         self.trigger = argv[3];
     } else {
         std::fputs(
-            "usage: desktop_stand_in tray | notifications FILE | portal FILE TRIGGER | "
+            "usage: desktop_stand_in tray | notifications FILE | portal FILE TRIGGER [REFUSAL] | "
             "remote-desktop FILE grant|refuse|wait\n",
             stderr);
         return 2;
@@ -284,7 +351,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(self.tray     ? kWatcherXml
-                                                       : self.portal ? kPortalXml
+                                                       : self.portal ? self.portal_xml
                                                                      : kNotificationsXml,
                                                        nullptr);
     const char* path = self.tray     ? "/StatusNotifierWatcher"
@@ -299,7 +366,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const char* name = self.tray     ? "org.kde.StatusNotifierWatcher"
-                       : self.portal ? "org.freedesktop.portal.Desktop"
+                       : self.portal ? kPortalName
                                      : "org.freedesktop.Notifications";
     GVariant* reply = g_dbus_connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",

@@ -8,6 +8,7 @@
 
 #include "platform/fake/fake_global_shortcut.h"
 #include "shell/menus.h"
+#include "shell/summon_shortcut.h"
 #include "shortcut/parse_shortcut.h"
 #include "support/log_env.h"
 #include "support/shell_app.h"
@@ -85,6 +86,25 @@ TEST(ShortcutPause, AShortcutNotRegisteredStaysSoAndAGrabThatCannotComeBackIsRep
     EXPECT_EQ(p.log(), "shortcut resume FAILED: 另一个程序占着 Ctrl+Shift+D\n");
     EXPECT_EQ(
         p.shell.call("pause_shortcut", R"({"paused":"yes"})").error().rfind("invalid args", 0), 0u);
+}
+
+// A desktop that takes the key back later (a portal that refuses, or leaves the bus) or binds it
+// again: the flag follows, except during a recording's pause, whose end registers and decides.
+TEST(ShortcutPause, TheDesktopsLaterWordMovesTheFlagOutsideAPause) {
+    PauseShell p;
+    ASSERT_TRUE(p.grabs().unregister_shortcut(p.summon).ok());
+    shell::on_summon_route_changed(p.shell.handle);
+    EXPECT_FALSE(p.shell.state.shortcut_registration.get());
+    ASSERT_TRUE(p.grabs().register_shortcut(p.summon).ok());
+    shell::on_summon_route_changed(p.shell.handle);
+    EXPECT_TRUE(p.shell.state.shortcut_registration.get());
+
+    EXPECT_EQ(p.pause(true).value(), "null");
+    shell::on_summon_route_changed(p.shell.handle);
+    EXPECT_TRUE(p.shell.state.shortcut_registration.get()) << "paused, not refused";
+    EXPECT_EQ(p.pause(false).value(), "null");
+    EXPECT_TRUE(p.grabbed());
+    EXPECT_TRUE(p.shell.state.shortcut_registration.get());
 }
 
 }  // namespace

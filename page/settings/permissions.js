@@ -13,7 +13,7 @@ import {
   sessionFacts,
   shortcutStatusLine,
 } from "../model.js";
-import { invoke } from "../core/bridge.js";
+import { invoke, uiLog } from "../core/bridge.js";
 import { byId } from "../core/dom.js";
 import { getSettings } from "../core/settings-store.js";
 import { refreshLoginItem } from "./login-item.js";
@@ -62,6 +62,8 @@ function paintShortcutStatus() {
     settingsWindow.facts,
     SHORTCUT_STATUS,
   );
+  // Logged as it changes: what the pane told the user is in the log beside the route's reason.
+  if (note.textContent !== line.text) uiLog(`shortcut status: ${line.text}`);
   note.textContent = line.text;
   note.classList.toggle("error", line.error);
   // How to bind the toggle command shows wherever the key does not reach every window.

@@ -23,7 +23,7 @@ use_settings settings.json # summon shortcut Super+Shift+D
 sed -i 's/"launchHud": true/"launchHud": false/' "$XDG_CONFIG_HOME/org.gyrolune.GyroLune/settings.json"
 start_gyrolune app
 wait_for_log app "global shortcuts portal: bound to Ctrl+Alt+G"
-[[ $(cat "$E2E_WORK/bound") == "toggle-dial SHIFT+LOGO+d" ]] ||
+[[ $(cat "$E2E_WORK/bound") == $'session\ntoggle-dial SHIFT+LOGO+d' ]] ||
     fail "bound as: $(cat "$E2E_WORK/bound")"
 wait_for_log app "[ui] boot main: "
 

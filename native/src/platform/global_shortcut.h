@@ -30,11 +30,15 @@ enum class ShortcutRoute { grab, xwayland, portal, command };
 
 // `event_time` is the timestamp of the key event (for handing focus to a window it opens).
 using ShortcutHandler = std::function<void(const Accelerator&, KeyState, unsigned long event_time)>;
+// Told, on the main thread, when the route or the registration changed by the desktop's doing
+// after the registration answered (a portal that refuses later, leaves the bus, or binds).
+using RouteHandler = std::function<void()>;
 
 class GlobalShortcut {
   public:
     virtual ~GlobalShortcut() = default;
     virtual void set_handler(ShortcutHandler handler) = 0;
+    virtual void set_route_handler(RouteHandler) {}
     // Fails with an error text when the combination cannot be grabbed (held by another client,
     // unknown key).
     virtual Status register_shortcut(const Accelerator& accelerator) = 0;

@@ -53,6 +53,7 @@ void install_handlers(app::AppHandle& app, const Startup& startup, const app::Co
                                                    unsigned long event_time) {
         on_summon_shortcut(app, toggle, accelerator, state, event_time);
     });
+    platform.shortcut().set_route_handler([&app] { on_summon_route_changed(app); });
     platform.host().set_command_handler(app::make_command_handler(table, app));
     platform.host().set_menu_handler(
         [&app, handler = startup.on_menu_event](const std::string& id) { handler(app, id); });

@@ -22,4 +22,8 @@ void on_summon_shortcut(app::AppHandle& app, const OverlayToggle& toggle_overlay
 // the combination) is logged with the service's reason and where the shortcut is changed.
 void register_summon_shortcut(app::AppHandle& app, const std::string& shortcut);
 
+// The service's word that the desktop changed the registration later (refused it, or left): the
+// flag follows whether the stored shortcut is registered now (outside a recording's pause).
+void on_summon_route_changed(app::AppHandle& app);
+
 }  // namespace gyrolune::shell

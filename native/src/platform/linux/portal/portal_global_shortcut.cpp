@@ -11,9 +11,21 @@ namespace {
 
 constexpr int kAskTimeoutMs = 1000;
 constexpr const char* kDescription = "打开 GyroLune 转盘";
+// Where the summon goes once the desktop will not take the key, in the log's words.
+constexpr const char* kCommandRoute = "; the summon is the command gyrolune --toggle-dial";
+constexpr const char* kBindCommand =
+    "：请在桌面的快捷键设置里把按键绑定到命令 gyrolune --toggle-dial";
 
 // A weak hold on the service for an answer that may come after it is gone.
 using Hold = std::weak_ptr<PortalGlobalShortcut*>;
+
+// A portal's response code in words.
+std::string answer_words(guint32 code) {
+    const std::string number = std::to_string(code);
+    if (code == 1) return number + ": cancelled";
+    if (code == 2) return number + ": failed";
+    return number;
+}
 
 }  // namespace
 
@@ -23,10 +35,14 @@ PortalGlobalShortcut::PortalGlobalShortcut(GDBusConnection* bus)
     subscription_ = g_dbus_connection_signal_subscribe(
         bus_, kPortalName, kShortcutsInterface, nullptr, kPortalPath, nullptr,
         G_DBUS_SIGNAL_FLAGS_NONE, &PortalGlobalShortcut::on_signal, this, nullptr);
+    watch_ = g_bus_watch_name_on_connection(bus_, kPortalName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                            &PortalGlobalShortcut::on_owner,
+                                            &PortalGlobalShortcut::on_no_owner, this, nullptr);
 }
 
 PortalGlobalShortcut::~PortalGlobalShortcut() {
     alive_.reset();
+    if (watch_ != 0) g_bus_unwatch_name(watch_);
     if (subscription_ != 0) g_dbus_connection_signal_unsubscribe(bus_, subscription_);
     if (!session_.empty())
         g_dbus_connection_call(bus_, kPortalName, session_.c_str(),
@@ -44,7 +60,7 @@ std::unique_ptr<PortalGlobalShortcut> PortalGlobalShortcut::open(GDBusConnection
         G_DBUS_CALL_FLAGS_NONE, kAskTimeoutMs, nullptr, &error);
     if (version == nullptr) {
         gesture::log_line(std::string("global shortcuts portal: none (") +
-                          (error ? error->message : "?") + ")");
+                          (error ? error->message : "?") + ")" + kCommandRoute);
         if (error) g_error_free(error);
         return nullptr;
     }
@@ -54,8 +70,13 @@ std::unique_ptr<PortalGlobalShortcut> PortalGlobalShortcut::open(GDBusConnection
     return service;
 }
 
+void PortalGlobalShortcut::refuse(const std::string& what) {
+    refused_ = true;
+    gesture::log_line("global shortcuts portal: " + what + kCommandRoute);
+    if (route_handler_) route_handler_();
+}
+
 void PortalGlobalShortcut::create_session() {
-    creating_ = true;
     const std::string token = next_token();
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
@@ -64,18 +85,15 @@ void PortalGlobalShortcut::create_session() {
                           g_variant_new_string(next_token().c_str()));
     call_with_request(bus_, kShortcutsInterface, "CreateSession",
                       g_variant_new("(a{sv})", &options), token,
-                      [hold = Hold(alive_)](guint32 code, GVariant* results) {
+                      [hold = Hold(alive_), round = round_](guint32 code, GVariant* results) {
                           const auto self = hold.lock();
-                          if (!self) return;
+                          if (!self || (*self)->round_ != round) return;
                           PortalGlobalShortcut& s = **self;
-                          s.creating_ = false;
                           const char* handle = nullptr;
                           if (code == 0 && results != nullptr)
                               g_variant_lookup(results, "session_handle", "&s", &handle);
                           if (handle == nullptr) {
-                              s.refused_ = true;
-                              gesture::log_line("global shortcuts portal: no session (answer " +
-                                                std::to_string(code) + ")");
+                              s.refuse("no session (answer " + answer_words(code) + ")");
                               return;
                           }
                           s.session_ = handle;
@@ -99,23 +117,22 @@ void PortalGlobalShortcut::bind() {
     call_with_request(
         bus_, kShortcutsInterface, "BindShortcuts",
         g_variant_new("(oa(sa{sv})sa{sv})", session_.c_str(), &shortcuts, "", &options), token,
-        [hold = Hold(alive_)](guint32 code, GVariant* results) {
+        [hold = Hold(alive_), round = round_](guint32 code, GVariant* results) {
             const auto self = hold.lock();
-            if (!self) return;
+            if (!self || (*self)->round_ != round) return;
             PortalGlobalShortcut& s = **self;
             GVariant* bound = nullptr;
             if (code == 0 && results != nullptr)
                 bound = g_variant_lookup_value(results, "shortcuts", G_VARIANT_TYPE("a(sa{sv})"));
             if (bound == nullptr) {
-                s.refused_ = true;
-                gesture::log_line("global shortcuts portal: binding refused (answer " +
-                                  std::to_string(code) + ")");
+                s.refuse("binding refused (answer " + answer_words(code) + ")");
                 return;
             }
             s.take_shortcuts(bound);
             g_variant_unref(bound);
             gesture::log_line("global shortcuts portal: bound to " +
                               (s.trigger_.empty() ? std::string("no key yet") : s.trigger_));
+            if (s.route_handler_) s.route_handler_();
         });
 }
 
@@ -161,18 +178,47 @@ void PortalGlobalShortcut::on_signal(GDBusConnection*, const gchar*, const gchar
     self.handler_(*self.wanted_, pressed ? KeyState::pressed : KeyState::released, 0);
 }
 
+void PortalGlobalShortcut::on_owner(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
+    auto& self = *static_cast<PortalGlobalShortcut*>(data);
+    if (!self.gone_) return;  // the first word of the watch: the portal open() found
+    self.gone_ = false;
+    if (self.refused_) return;  // the desktop said no once: it is not asked again
+    gesture::log_line("global shortcuts portal: back on the bus; asking it again");
+    self.create_session();
+}
+
+void PortalGlobalShortcut::on_no_owner(GDBusConnection*, const gchar*, gpointer data) {
+    auto& self = *static_cast<PortalGlobalShortcut*>(data);
+    if (self.gone_) return;
+    // Its session and whatever it was still to answer went with it.
+    self.gone_ = true;
+    ++self.round_;
+    self.session_.clear();
+    self.trigger_.clear();
+    if (self.refused_) return;
+    gesture::log_line(std::string("global shortcuts portal: left the bus") + kCommandRoute +
+                      " until it returns");
+    if (self.route_handler_) self.route_handler_();
+}
+
 void PortalGlobalShortcut::set_handler(ShortcutHandler handler) {
     handler_ = std::move(handler);
+}
+
+void PortalGlobalShortcut::set_route_handler(RouteHandler handler) {
+    route_handler_ = std::move(handler);
 }
 
 Status PortalGlobalShortcut::register_shortcut(const Accelerator& accelerator) {
     const std::optional<std::string> trigger = shortcut::portal_trigger(accelerator);
     if (!trigger) return fail("桌面的全局快捷键不认识这个按键");
-    if (refused_) return fail("桌面没有接受 GyroLune 的全局快捷键");
+    if (refused_) return fail(std::string("桌面没有接受 GyroLune 的全局快捷键") + kBindCommand);
     const bool same = wanted_ == accelerator;
     wanted_ = accelerator;
     wanted_trigger_ = *trigger;
     active_ = true;
+    // Kept for the portal's return, which binds it then.
+    if (gone_) return fail(std::string("桌面的全局快捷键服务已经退出") + kBindCommand);
     // A pause and its end hand the same combination back: the desktop keeps what it bound.
     if (!session_.empty() && !(same && !trigger_.empty())) bind();
     return ok_status();
@@ -184,11 +230,11 @@ Status PortalGlobalShortcut::unregister_shortcut(const Accelerator& accelerator)
 }
 
 bool PortalGlobalShortcut::is_registered(const Accelerator& accelerator) {
-    return active_ && wanted_ == accelerator;
+    return active_ && route() == ShortcutRoute::portal && wanted_ == accelerator;
 }
 
 ShortcutRoute PortalGlobalShortcut::route() {
-    return refused_ ? ShortcutRoute::command : ShortcutRoute::portal;
+    return refused_ || gone_ ? ShortcutRoute::command : ShortcutRoute::portal;
 }
 
 std::string PortalGlobalShortcut::chosen_trigger() {

@@ -2,7 +2,9 @@
 // (org.freedesktop.portal.GlobalShortcuts): one session, one shortcut "toggle-dial" bound with the
 // stored combination as the preferred trigger. The desktop decides the key (it may ask the user,
 // or keep the one bound before): chosen_trigger() tells what it chose. Presses arrive as the
-// portal's Activated and Deactivated signals, on the main thread.
+// portal's Activated and Deactivated signals, on the main thread. A desktop that refuses the
+// session or the binding is not asked again; one whose portal leaves the bus is asked once more
+// when it returns. Meanwhile the summon is the toggle command (route `command`).
 #pragma once
 
 #include <gio/gio.h>
@@ -25,13 +27,16 @@ class PortalGlobalShortcut final : public GlobalShortcut {
     ~PortalGlobalShortcut() override;
 
     void set_handler(ShortcutHandler handler) override;
+    // Told when the desktop refused, left, or bound the key.
+    void set_route_handler(RouteHandler handler) override;
     // Hands the combination to the desktop as its preferred trigger (at once, or once the session
     // exists); a key the portal cannot be offered fails.
     Status register_shortcut(const Accelerator& accelerator) override;
     // The desktop keeps its key; presses are ignored until the next registration.
     Status unregister_shortcut(const Accelerator& accelerator) override;
     bool is_registered(const Accelerator& accelerator) override;
-    // `portal`, or `command` once the desktop refused the session or the binding.
+    // `portal`, or `command` once the desktop refused the session or the binding, and while its
+    // portal is off the bus.
     ShortcutRoute route() override;
     std::string chosen_trigger() override;
 
@@ -39,18 +44,25 @@ class PortalGlobalShortcut final : public GlobalShortcut {
     explicit PortalGlobalShortcut(GDBusConnection* bus);
     void create_session();
     void bind();
+    // The desktop will not take the key: logged with `what`, and the route is the command's.
+    void refuse(const std::string& what);
     void take_shortcuts(GVariant* shortcuts);
     static void on_signal(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                           const gchar* signal, GVariant* parameters, gpointer data);
+    static void on_owner(GDBusConnection*, const gchar*, const gchar*, gpointer data);
+    static void on_no_owner(GDBusConnection*, const gchar*, gpointer data);
 
     GDBusConnection* bus_;
-    guint subscription_ = 0;
+    guint subscription_ = 0, watch_ = 0;
     ShortcutHandler handler_;
+    RouteHandler route_handler_;
     std::optional<Accelerator> wanted_;
     std::string wanted_trigger_;
     bool active_ = false;
     std::string session_;  // the session's object path, once created
-    bool creating_ = false, refused_ = false;
+    bool refused_ = false, gone_ = false;
+    // Counts the portal's departures: an answer asked for before the last one is dropped.
+    unsigned round_ = 0;
     std::string trigger_;
     // Cleared when this object goes, so late answers find nothing to act on.
     std::shared_ptr<PortalGlobalShortcut*> alive_;

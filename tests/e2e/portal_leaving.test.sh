@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The desktop portal that bound the summon key leaves the session bus (as when it crashes or is
+# restarted): GyroLune says so in its log and its shortcut pane points to the toggle command,
+# asking nothing of a portal that is not there; when the portal comes back it is asked once for a
+# session and the binding again, the pane names the key the desktop chose, and its press opens the
+# dial.
+# e2e-session: sway
+source "$(dirname "$0")/lib.sh"
+
+[[ -x "$E2E_STAND_IN" ]] || fail "no $E2E_STAND_IN: build the target desktop_stand_in"
+coproc PORTAL { "$E2E_STAND_IN" portal "$E2E_WORK/asked" "Ctrl+Alt+G" 2>&1; }
+E2E_PIDS+=("$PORTAL_PID")
+read -r -t 10 answer <&"${PORTAL[0]}" || fail "the portal stand-in did not start"
+[[ $answer == ready ]] || fail "the portal stand-in said: $answer"
+portal() {
+    echo "$*" >&"${PORTAL[1]}"
+    read -r -t 10 answer <&"${PORTAL[0]}" || fail "the portal stand-in did not answer"
+    [[ $answer == ok ]] || fail "the portal stand-in said: $answer"
+}
+asked() { paste -sd, "$E2E_WORK/asked"; }
+# Shows the settings window again (a second launch), so that its pane reads the route anew.
+show_settings() { "$E2E_PROGRAM" --settings >/dev/null 2>>"$E2E_WORK/second.err" || fail "--settings failed"; }
+
+use_settings settings.json # summon shortcut Super+Shift+D
+sed -i 's/"launchHud": true/"launchHud": false/' "$XDG_CONFIG_HOME/org.gyrolune.GyroLune/settings.json"
+export GYROLUNE_DEBUG_PANE=shortcutSection
+start_gyrolune app
+wait_for_log app "global shortcuts portal: bound to Ctrl+Alt+G"
+wait_for_log app "[ui] boot main: "
+wait_for_log app "[ui] boot settings: "
+
+portal_line="[ui] shortcut status: 按键由桌面决定，现在是 Ctrl+Alt+G"
+shown_before=$(log_count app "$portal_line")
+portal leave
+wait_for_log app "global shortcuts portal: left the bus; the summon is the command gyrolune --toggle-dial until it returns"
+show_settings
+wait_for_log app "[ui] shortcut status: Wayland 会话里应用不能自己注册全局快捷键：在桌面的键盘快捷键设置里给命令 gyrolune --toggle-dial 绑一个按键。"
+[[ $(asked) == "session,toggle-dial SHIFT+LOGO+d" ]] || fail "the portal was asked: $(asked)"
+
+portal return
+wait_for_log app "global shortcuts portal: back on the bus; asking it again"
+wait_for_nth_log app "global shortcuts portal: bound to Ctrl+Alt+G" 2
+show_settings
+wait_for_nth_log app "$portal_line" $((shown_before + 1))
+[[ $(asked) == "session,toggle-dial SHIFT+LOGO+d,session,toggle-dial SHIFT+LOGO+d" ]] ||
+    fail "the portal was asked: $(asked)"
+
+portal press toggle-dial
+dial_rendered app 1 >/dev/null
+echo "portal leaving: ok"
