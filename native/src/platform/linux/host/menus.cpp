@@ -246,6 +246,15 @@ Status TrayIndicator::create(const std::string& id, const std::string& title,
     }
     gtk_widget_show_all(menu.get());
 
+    // Where no item host answers, the indicator falls back to an XEmbed status icon, which only an
+    // X display has: on Wayland it would be a status icon with no widget (a Gtk-CRITICAL at its
+    // first image), so there it has none.
+    GdkDisplay* display = gdk_display_get_default();
+    if (display && !GDK_IS_X11_DISPLAY(display)) {
+        auto* indicators = static_cast<AppIndicatorClass*>(g_type_class_ref(APP_INDICATOR_TYPE));
+        indicators->fallback = nullptr;
+        g_type_class_unref(indicators);
+    }
     indicator_.reset(app_indicator_new(id.c_str(), "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS));
     if (!indicator_) return fail("the menu-bar item could not be created");
     menu_ = std::move(menu);
