@@ -146,6 +146,7 @@ export {
   frontAppNote,
   gestureSwitchNote,
   permissionRowTexts,
+  permissionStepBody,
   sessionFacts,
   shortcutStatusLine,
   sketchPanelHeads,

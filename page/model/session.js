@@ -67,6 +67,23 @@ export function sketchPanelHeads(facts) {
   ];
 }
 
+const WAYLAND_STEP_INPUT = "全局输入它不提供，所以手势只能在设置窗口和教程的练习板上画。";
+const WAYLAND_STEP_KEYS = {
+  "virtual-keyboard": "这是 Wayland 会话：按键动作通过虚拟键盘协议照常可用；",
+  "remote-desktop":
+    "这是 Wayland 会话：按键动作通过远程桌面门户发送，第一次会请你在桌面的弹窗里同意；",
+  none: "这是 Wayland 会话：这个桌面不让应用模拟按键，按键动作用不了；",
+};
+
+/**
+ * The tutorial's permission step in the words of a Wayland session (what it allows, and that no
+ * grant will turn the input row green); null in an X11 session, whose step keeps its own copy.
+ */
+export function permissionStepBody(facts) {
+  if (!facts?.wayland) return null;
+  return (WAYLAND_STEP_KEYS[facts.keys] ?? WAYLAND_STEP_KEYS.none) + WAYLAND_STEP_INPUT;
+}
+
 /** The gesture hero, detail and pill of a Wayland session where no listener can run. */
 export const WAYLAND_GESTURE_TEXTS = deepFreeze({
   runtime: "Wayland 会话里用不了全局手势",

@@ -49,6 +49,7 @@ export function createOnboarding(options = {}) {
         element.innerHTML = markup;
       navigation.bindControls();
       lifecycle.restart();
+      later(permission.learnSession());
       try {
         const actions = await call("list_actions", {});
         for (const action of Array.isArray(actions) ? actions : [])

@@ -1,10 +1,11 @@
 // The permission step: the stage's sketch of the desktop (its panel and tray) with the two panels
-// of the X server's extensions, and the
-// poll that paints the core's permission answer into the sketch, the text column's rows and the
-// next button.
+// of what the session provides (the X server's extensions, or what a Wayland session allows), and
+// the poll that paints the core's permission answer into the sketch, the text column's rows and
+// the next button. The step's words follow the session as soon as it is known.
 
 import {
   TUTORIAL_STEPS,
+  permissionStepBody,
   permissionView,
   sessionFacts,
   sketchPanelHeads,
@@ -19,6 +20,8 @@ import { later } from "./state.js";
 
 /** How often the shown permission step asks for the permission status. */
 export const POLL_MS = 1200;
+
+const PERMISSION_STEP = TUTORIAL_STEPS.find((step) => step.kind === "permission");
 
 /** The permission step's stage scene: the sketch, its two switches and the ready line. */
 export function permissionScene() {
@@ -114,10 +117,38 @@ function paintSketchHeads(scene, facts) {
   });
 }
 
-/** The permission poll: `refreshPermissions()` asks once, `stopPoll()` ends the interval. */
+/**
+ * The permission poll: `refreshPermissions()` asks once, `stopPoll()` ends the interval;
+ * `learnSession()` asks what the session allows once, ahead of the step; `stepBody(step)` is a
+ * step's copy in the words of the session last known; `paintSession()` puts those words into the
+ * sketch.
+ */
 export function createPermission(ctx, { tasks }) {
   const { call, refreshLoginItem, state, ui, stepShown } = ctx;
   const { nudge } = tasks;
+  // What the session allows, once the core said; till then an X11 session's words stand.
+  let facts = null;
+
+  const stepBody = (step) =>
+    step.kind === "permission" ? (permissionStepBody(facts) ?? step.body) : step.body;
+
+  function paintSession() {
+    if (!ui.permission) return;
+    paintSketchHeads(ui.permission, facts);
+    if (stepShown("permission") && ui.body) ui.body.textContent = stepBody(PERMISSION_STEP);
+  }
+
+  async function learnSession() {
+    let reply;
+    try {
+      reply = await call("session_facts", {});
+    } catch {
+      return;
+    }
+    if (facts !== null) return; // the poll answered first
+    facts = sessionFacts(reply);
+    paintSession();
+  }
 
   function stopPoll() {
     clearInterval(state.permissionPoll);
@@ -134,20 +165,20 @@ export function createPermission(ctx, { tasks }) {
       later(typeof refreshLoginItem === "function" ? refreshLoginItem() : null);
       let status;
       let reach;
-      let facts = null;
+      let reply;
       try {
-        [status, reach, facts] = await Promise.all([
+        [status, reach, reply] = await Promise.all([
           call("permission_status", {}),
           call("tray_status", {}).catch(() => null),
           call("session_facts", {}).catch(() => null),
         ]);
-        facts = sessionFacts(facts);
       } catch {
         return;
       }
       if (gen !== ctx.sceneGen || !stepShown("permission")) return;
+      facts = sessionFacts(reply);
       paintTray(ui.permission, reach);
-      paintSketchHeads(ui.permission, facts);
+      paintSession();
       paintPermissions(permissionView(status, facts));
     } finally {
       if (pollInFlight === gen) pollInFlight = -1;
@@ -186,5 +217,5 @@ export function createPermission(ctx, { tasks }) {
     if (state.scene === TUTORIAL_STEPS.length - 1) ui.next.textContent = view.next;
   }
 
-  return { stopPoll, refreshPermissions };
+  return { stopPoll, refreshPermissions, learnSession, stepBody, paintSession };
 }

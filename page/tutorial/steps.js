@@ -18,7 +18,7 @@ import { later, noop } from "./state.js";
 export function createSteps(ctx, { stage, summon, select, gesture, permission }) {
   const { log, run, settings, state, ui } = ctx;
   const { openDial, removeDial, hidePointer, hideChip, releaseKeys } = stage;
-  const { stopPoll, refreshPermissions } = permission;
+  const { stopPoll, refreshPermissions, stepBody, paintSession } = permission;
 
   const EXTRAS = {
     summon: summon.summonExtra,
@@ -67,6 +67,7 @@ export function createSteps(ctx, { stage, summon, select, gesture, permission })
     } else if (step.id === "gesture") later(gesture.gestureAttraction(token));
     else {
       ui.permission.lastReady = null;
+      paintSession();
       later(refreshPermissions());
       state.permissionPoll = setInterval(() => later(refreshPermissions()), POLL_MS);
     }
@@ -76,7 +77,7 @@ export function createSteps(ctx, { stage, summon, select, gesture, permission })
     ui.eyebrow.querySelector("b").textContent = String(step.index + 1).padStart(2, "0");
     ui.eyebrow.querySelector("span").textContent = step.eyebrow;
     ui.title.textContent = step.title;
-    ui.body.textContent = tutorialCopy(step.body, settings());
+    ui.body.textContent = tutorialCopy(stepBody(step), settings());
     const extra = EXTRAS[step.id]?.() ?? [];
     ui.extra.replaceChildren(...extra);
     ui.extra.hidden = extra.length === 0;

@@ -10,6 +10,7 @@ import {
   frontAppNote,
   gestureSwitchNote,
   permissionRowTexts,
+  permissionStepBody,
   permissionView,
   sessionFacts,
   shortcutStatusLine,
@@ -104,6 +105,29 @@ test("the tutorial's permission step awaits no grant in a Wayland session", () =
   assert.equal(view.next, "继续");
   assert.doesNotMatch(view.note, X_WORDS);
   assert.equal(view.rows.input.missing, "Wayland 会话不提供");
+});
+
+test("the tutorial's permission step says what each Wayland keys route allows", () => {
+  assert.equal(
+    permissionStepBody(sessionFacts(null)),
+    null,
+    "an X11 session keeps the step's copy",
+  );
+  const cases = [
+    // [keys route, what the step must say of the keys]
+    ["virtual-keyboard", /虚拟键盘协议照常可用/u],
+    ["remote-desktop", /远程桌面门户.*同意/u],
+    ["none", /不让应用模拟按键，按键动作用不了/u],
+  ];
+  for (const [keys, said] of cases) {
+    const body = permissionStepBody(wayland({ keys }));
+    assert.match(body, said, keys);
+    assert.match(body, /^这是 Wayland 会话/u, keys);
+    assert.match(body, /手势只能在设置窗口和教程的练习板上画/u, keys);
+    assert.doesNotMatch(body, X_WORDS, keys);
+    // Nothing here will turn green by itself, unlike the X11 step promises.
+    assert.doesNotMatch(body, /变绿/u, keys);
+  }
 });
 
 test("the dial editor says so where the application in front cannot be known", () => {

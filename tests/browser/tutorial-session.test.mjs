@@ -1,0 +1,73 @@
+// The tutorial's permission step in the words of the desktop session, in a real browser inside
+// the fake host: the sketch's panel heads and the step's copy name the X server in an X11 session
+// and the Wayland session in one, for each way it posts keys, from the moment the step shows, even
+// when the permission poll never answers.
+
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+
+import { openBrowser, openWithHost } from "./harness.mjs";
+import { onStep } from "./tutorial-support.mjs";
+
+let browser;
+before(async () => {
+  browser = await openBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
+const X_WORDS = /XTEST|XInput|X 服务器|扩展/u;
+
+/** The sketch's two panel heads ("from › name") and the step's copy, as shown. */
+const stepWords = (page) =>
+  page.evaluate(() => ({
+    heads: [...document.querySelectorAll(".ob-perm-scene .ob-panel-head")].map((head) =>
+      [...head.children].map((part) => part.textContent).join(" "),
+    ),
+    body: document.getElementById("tutorialBody").textContent,
+  }));
+
+test("the permission step names the session it runs in, without waiting for the poll", async () => {
+  const cases = [
+    // [session_facts reply, the heads, what the copy says]
+    [
+      null,
+      ["X 服务器 › 模拟按键（XTEST）", "X 服务器 › 全局输入（XInput 2）"],
+      /X 服务器的两项功能/u,
+    ],
+    [
+      { wayland: true, keys: "virtual-keyboard" },
+      ["Wayland 会话 › 模拟按键（虚拟键盘协议）", "Wayland 会话 › 全局输入（在其他窗口上画手势）"],
+      /虚拟键盘协议照常可用/u,
+    ],
+    [
+      { wayland: true, keys: "remote-desktop" },
+      ["Wayland 会话 › 模拟按键（远程桌面门户）", "Wayland 会话 › 全局输入（在其他窗口上画手势）"],
+      /远程桌面门户/u,
+    ],
+    [
+      { wayland: true, keys: "none" },
+      ["Wayland 会话 › 模拟按键", "Wayland 会话 › 全局输入（在其他窗口上画手势）"],
+      /不让应用模拟按键/u,
+    ],
+  ];
+  for (const [facts, heads, said] of cases) {
+    const label = JSON.stringify(facts);
+    const page = await openWithHost(browser.context, {
+      label: "tutorial",
+      hints: { step: "4" },
+      replies: { session_facts: facts },
+      // The poll fails every time: the session's words must not depend on it.
+      rejects: { permission_status: "权限状态读取失败" },
+    });
+    await onStep(page, "04");
+    const words = await stepWords(page);
+    assert.deepEqual(words.heads, heads, label);
+    assert.match(words.body, said, label);
+    if (facts?.wayland) {
+      for (const text of [...words.heads, words.body]) assert.doesNotMatch(text, X_WORDS, label);
+    }
+    await page.close();
+  }
+});
