@@ -39,20 +39,26 @@ export function trayCallout(reach) {
 /**
  * The launch notice: `line` under "GyroLune 已就绪", whether the summon shortcut's keys show
  * (`keys`, only while it is registered), and the commands it names (`hints`, each {label,
- * command}): the toggle where the shortcut is taken, the settings where no tray and no
- * notification lead back. `long` when there is something to read: the notice stays longer.
+ * command}): the toggle where the shortcut is taken or does not reach every window, the settings
+ * where no tray and no notification lead back. `long` when there is something to read: the
+ * notice stays longer. `shortcutRoute` is `session_facts`' word: "command" where the desktop
+ * takes no key for an application (nothing is taken: the toggle is the summon), "xwayland" where
+ * the keys reach X11 windows only.
  */
-export function launchNoticeCopy({ reach, shortcutRegistered } = {}) {
+export function launchNoticeCopy({ reach, shortcutRegistered, shortcutRoute } = {}) {
   const { tray, notified } = trayReach(reach);
-  const registered = shortcutRegistered !== false;
+  const commandOnly = shortcutRoute === "command";
+  const registered = shortcutRegistered !== false && !commandOnly;
   const hints = [];
-  if (!registered) hints.push({ label: "在桌面的快捷键设置里绑定", command: TOGGLE_DIAL_COMMAND });
+  if (!registered || shortcutRoute === "xwayland")
+    hints.push({ label: "在桌面的快捷键设置里绑定", command: TOGGLE_DIAL_COMMAND });
   if (!tray && !notified) hints.push({ label: "打开设置请运行", command: SETTINGS_COMMAND });
+  const waiting = tray ? "在系统托盘待命" : "在后台待命";
   // A taken shortcut: where to choose another (the start pane), beside the hint to bind the command.
-  const line = !registered
-    ? "召唤快捷键被占用 · 到 设置 → 启动 换一组"
-    : tray
-      ? "在系统托盘待命"
-      : "在后台待命";
+  const line = commandOnly
+    ? `${waiting} · 召唤转盘要在桌面里绑定命令`
+    : !registered
+      ? "召唤快捷键被占用 · 到 设置 → 启动 换一组"
+      : waiting;
   return { title: "GyroLune 已就绪", line, keys: registered, hints, long: hints.length > 0 };
 }

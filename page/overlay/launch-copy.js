@@ -2,19 +2,27 @@
 // shortcut taken), the shortcut's keycaps while it is registered, and the commands that lead back
 // where nothing else does.
 
-import { keysRun, launchNoticeCopy, shortcutKeys } from "../model.js";
+import { keysRun, launchNoticeCopy, sessionFacts, shortcutKeys } from "../model.js";
 import { invoke, uiLog } from "../core/bridge.js";
 import { byId } from "../core/dom.js";
 import { getSettings } from "../core/settings-store.js";
 
-/** What the notice depends on: the tray's reach and whether the shortcut is registered. */
+/**
+ * What the notice depends on: the tray's reach, whether the shortcut is registered and how the
+ * session lets it reach GyroLune.
+ */
 async function noticeFacts() {
-  const [status, reach] = await Promise.all([
+  const [status, reach, facts] = await Promise.all([
     invoke("permission_status", {}).catch(() => null),
     invoke("tray_status", {}).catch(() => null),
+    invoke("session_facts", {}).catch(() => null),
   ]);
   // Only the core's own false counts as a taken shortcut; a failed call keeps the keycaps.
-  return { reach, shortcutRegistered: status?.shortcutRegistered };
+  return {
+    reach,
+    shortcutRegistered: status?.shortcutRegistered,
+    shortcutRoute: sessionFacts(facts).shortcutRoute,
+  };
 }
 
 function fillKeys(shown) {

@@ -198,53 +198,65 @@ test('without reduced motion the notice holds 2400 ms; "debug-hud" plays it agai
 });
 
 test("where nothing else leads back the notice names the commands, without keys, and holds 6.5 s", async () => {
-  const page = await openClocked(browser, {
-    settings: { launchHud: true, tutorialCompleted: true },
-    replies: {
-      show_launch_hud: true,
-      tray_status: { tray: false, notified: false },
-      permission_status: { shortcutRegistered: false },
-    },
-  });
-  await until(
-    () => played(page),
-    (n) => n === 1,
-  );
-  const hud = await page.evaluate(() => {
-    const box = (id) => document.getElementById(id).getBoundingClientRect();
-    return {
-      copy: [...document.querySelectorAll("#launchHud .launch-hud-copy > *")].map(
-        (el) => el.textContent,
-      ),
-      keysShown: box("launchHudKeys").width > 0,
-      hints: [...document.querySelectorAll("#launchHudHints > div")].map((el) => el.textContent),
-      hintsShown: box("launchHudHints").width > 0,
-      // The pill fits the window: nothing of it is cut at either side.
-      fits:
-        document.querySelector("#launchHud .launch-hud-pill").getBoundingClientRect().right <=
-        window.innerWidth,
-    };
-  });
-  assert.deepEqual(hud, {
-    copy: ["GyroLune 已就绪", "召唤快捷键被占用 · 到 设置 → 启动 换一组"],
-    keysShown: false,
-    hints: [
-      "在桌面的快捷键设置里绑定 gyrolune --toggle-dial",
-      "打开设置请运行 gyrolune --settings",
-    ],
-    hintsShown: true,
-    fits: true,
-  });
-  await page.clock.runFor(6499);
-  await settle();
-  assert.equal((await overlayShown(page)).mode, "hud", "still there to be read");
-  await page.clock.runFor(1);
-  const closed = await until(
-    () => overlayShown(page),
-    (s) => s.mode === "blank",
-  );
-  assert.equal(closed.hideSurface, 1);
-  await page.close();
+  const settingsHint = "打开设置请运行 gyrolune --settings";
+  const toggleHint = "在桌面的快捷键设置里绑定 gyrolune --toggle-dial";
+  const cases = [
+    // [session_facts reply, the notice's line]: an X11 shortcut another program holds, and a
+    // Wayland session where the desktop takes no key for an application (nothing is taken)
+    [null, "召唤快捷键被占用 · 到 设置 → 启动 换一组"],
+    [{ wayland: true, shortcutRoute: "command" }, "在后台待命 · 召唤转盘要在桌面里绑定命令"],
+  ];
+  for (const [facts, line] of cases) {
+    const page = await openClocked(browser, {
+      settings: { launchHud: true, tutorialCompleted: true },
+      replies: {
+        show_launch_hud: true,
+        tray_status: { tray: false, notified: false },
+        permission_status: { shortcutRegistered: false },
+        session_facts: facts,
+      },
+    });
+    await until(
+      () => played(page),
+      (n) => n === 1,
+    );
+    const hud = await page.evaluate(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect();
+      return {
+        copy: [...document.querySelectorAll("#launchHud .launch-hud-copy > *")].map(
+          (el) => el.textContent,
+        ),
+        keysShown: box("launchHudKeys").width > 0,
+        hints: [...document.querySelectorAll("#launchHudHints > div")].map((el) => el.textContent),
+        hintsShown: box("launchHudHints").width > 0,
+        // The pill fits the window: nothing of it is cut at either side.
+        fits:
+          document.querySelector("#launchHud .launch-hud-pill").getBoundingClientRect().right <=
+          window.innerWidth,
+      };
+    });
+    assert.deepEqual(
+      hud,
+      {
+        copy: ["GyroLune 已就绪", line],
+        keysShown: false,
+        hints: [toggleHint, settingsHint],
+        hintsShown: true,
+        fits: true,
+      },
+      JSON.stringify(facts),
+    );
+    await page.clock.runFor(6499);
+    await settle();
+    assert.equal((await overlayShown(page)).mode, "hud", "still there to be read");
+    await page.clock.runFor(1);
+    const closed = await until(
+      () => overlayShown(page),
+      (s) => s.mode === "blank",
+    );
+    assert.equal(closed.hideSurface, 1);
+    await page.close();
+  }
 });
 
 test('"overlay-notice" tells a failure in the notice\'s place, then the overlay closes', async () => {

@@ -49,9 +49,39 @@ test("launch notice: the tray, the shortcut's keys, and the commands only where 
     ],
     // A failed call keeps the notice as it always was.
     ["no answers", null, undefined, "在系统托盘待命", true, []],
+    // A Wayland session where the desktop takes no key for an application: nothing is taken.
+    [
+      "the command route",
+      { tray: true },
+      false,
+      "在系统托盘待命 · 召唤转盘要在桌面里绑定命令",
+      false,
+      [toggle],
+      "command",
+    ],
+    [
+      "the command route, a stale registration",
+      { tray: false, notified: true },
+      true,
+      "在后台待命 · 召唤转盘要在桌面里绑定命令",
+      false,
+      [toggle],
+      "command",
+    ],
+    // An X key grab in a Wayland session reaches X11 windows only: the command beside its keys.
+    [
+      "the keys through XWayland",
+      { tray: true },
+      true,
+      "在系统托盘待命",
+      true,
+      [toggle],
+      "xwayland",
+    ],
+    ["the desktop's portal", { tray: true }, true, "在系统托盘待命", true, [], "portal"],
   ];
-  for (const [name, reach, shortcutRegistered, line, keys, hints] of cases) {
-    const copy = launchNoticeCopy({ reach, shortcutRegistered });
+  for (const [name, reach, shortcutRegistered, line, keys, hints, shortcutRoute] of cases) {
+    const copy = launchNoticeCopy({ reach, shortcutRegistered, shortcutRoute });
     assert.equal(copy.title, "GyroLune 已就绪", name);
     assert.equal(copy.line, line, name);
     assert.equal(copy.keys, keys, name);
