@@ -11,6 +11,13 @@
 // the overlay where it is, managed and with the keyboard focus, as the app does; Escape in it
 // unmaps it. The pages are loaded once at start, the others after the first, as the app does.
 //
+// With --wayland it is a Wayland client instead, as the app is where the compositor offers
+// layer-shell: the overlay is a layer surface on the overlay layer over the whole output (through
+// gtk-layer-shell, as the app's), taking the keyboard while it shows; the other two windows are
+// ordinary ones. A Wayland client grabs no key: the summon is `perf_bare_webkit --toggle`, which
+// hands the request to the running program over the session bus and ends, as the app's
+// `gyrolune --toggle-dial` does (a GApplication action); Escape or another toggle hides it.
+//
 // Lines on standard error:
 //   [bare] ready             the first page has run its script (the app's "[ui] boot main"); the
 //                            overlay then shows for a second, as the app's launch notice does
@@ -18,15 +25,18 @@
 //   [bare] summoned          the shortcut was read
 //   [bare] dismissed         Escape was read and the overlay hidden
 //
-//   perf_bare_webkit
+//   perf_bare_webkit [--wayland]
+//   perf_bare_webkit --toggle
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
+#include <gtk-layer-shell/gtk-layer-shell.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -47,7 +57,10 @@ struct Bare {
     Display* keys = nullptr;
     KeyCode d_key = 0;
     bool ready = false;
+    bool wayland = false;
 };
+
+constexpr const char* kInstanceId = "org.gyrolune.PerfBare";
 
 void line(const char* text) {
     std::fprintf(stderr, "[bare] %s\n", text);
@@ -63,11 +76,29 @@ WebKitSettings* settings_with(WebKitHardwareAccelerationPolicy policy) {
     return settings;
 }
 
+// Shows the overlay, with the keyboard or without.
+void show_overlay(Bare& bare, bool focused, guint32 time) {
+    if (bare.wayland)
+        gtk_layer_set_keyboard_mode(
+            GTK_WINDOW(bare.windows[0]),
+            focused ? GTK_LAYER_SHELL_KEYBOARD_MODE_EXCLUSIVE : GTK_LAYER_SHELL_KEYBOARD_MODE_NONE);
+    gtk_widget_show(bare.windows[0]);
+    if (focused && !bare.wayland) gtk_window_present_with_time(GTK_WINDOW(bare.windows[0]), time);
+}
+
 gboolean hide_first_showing(gpointer data) {
     auto* bare = static_cast<Bare*>(data);
     gtk_widget_hide(bare->windows[0]);
     line("shown once");
     return G_SOURCE_REMOVE;
+}
+
+void toggle_overlay(Bare& bare, guint32 time) {
+    line("summoned");
+    if (gtk_widget_get_visible(bare.windows[0]))
+        gtk_widget_hide(bare.windows[0]);
+    else
+        show_overlay(bare, true, time);
 }
 
 void on_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
@@ -77,7 +108,7 @@ void on_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer dat
     line("ready");
     // The app shows its overlay once at start (the launch notice), which sets up the view's GL
     // compositing; so does this, for a second, without the focus.
-    gtk_widget_show(bare->windows[0]);
+    show_overlay(*bare, false, GDK_CURRENT_TIME);
     g_timeout_add(1000, &hide_first_showing, bare);
 }
 
@@ -101,16 +132,45 @@ gboolean on_keys_readable(gint, GIOCondition, gpointer data) {
         XEvent event;
         XNextEvent(bare->keys, &event);
         if (event.type != KeyPress || event.xkey.keycode != bare->d_key) continue;
-        line("summoned");
-        GtkWindow* overlay = GTK_WINDOW(bare->windows[0]);
-        if (gtk_widget_get_visible(bare->windows[0])) {
-            gtk_widget_hide(bare->windows[0]);
-        } else {
-            gtk_widget_show(bare->windows[0]);
-            gtk_window_present_with_time(overlay, static_cast<guint32>(event.xkey.time));
-        }
+        toggle_overlay(*bare, static_cast<guint32>(event.xkey.time));
     }
     return G_SOURCE_CONTINUE;
+}
+
+void on_toggle_action(GSimpleAction*, GVariant*, gpointer data) {
+    toggle_overlay(*static_cast<Bare*>(data), GDK_CURRENT_TIME);
+}
+
+// The Wayland summon: a GApplication on the session bus whose "toggle" action toggles the
+// overlay. With `remote`, hands the action to the running one and answers whether that went out.
+GApplication* claim_instance(Bare* bare, bool remote) {
+    GApplication* app = g_application_new(kInstanceId, G_APPLICATION_DEFAULT_FLAGS);
+    GSimpleAction* action = g_simple_action_new("toggle", nullptr);
+    if (bare) g_signal_connect(action, "activate", G_CALLBACK(&on_toggle_action), bare);
+    g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(action));
+    g_object_unref(action);
+    if (!g_application_register(app, nullptr, nullptr) ||
+        g_application_get_is_remote(app) != remote) {
+        g_object_unref(app);
+        return nullptr;
+    }
+    if (remote) {
+        g_action_group_activate_action(G_ACTION_GROUP(app), "toggle", nullptr);
+        if (GDBusConnection* bus = g_application_get_dbus_connection(app))
+            g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    }
+    return app;
+}
+
+// Lays the overlay over the whole output on the overlay layer, as the app's (layer_surface.cpp).
+void make_layer(GtkWindow* w) {
+    gtk_layer_init_for_window(w);
+    gtk_layer_set_namespace(w, "bare");
+    gtk_layer_set_layer(w, GTK_LAYER_SHELL_LAYER_OVERLAY);
+    for (const GtkLayerShellEdge edge : {GTK_LAYER_SHELL_EDGE_LEFT, GTK_LAYER_SHELL_EDGE_RIGHT,
+                                         GTK_LAYER_SHELL_EDGE_TOP, GTK_LAYER_SHELL_EDGE_BOTTOM})
+        gtk_layer_set_anchor(w, edge, TRUE);
+    gtk_layer_set_exclusive_zone(w, -1);
 }
 
 bool grab_shortcut(Bare& bare) {
@@ -130,13 +190,25 @@ bool grab_shortcut(Bare& bare) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool wayland = argc > 1 && std::strcmp(argv[1], "--wayland") == 0;
+    if (argc > 1 && std::strcmp(argv[1], "--toggle") == 0) {
+        GApplication* remote = claim_instance(nullptr, true);
+        if (!remote) line("no bare program running to toggle");
+        return remote ? 0 : 1;
+    }
     // As the app (linux_application.cpp): the web process paints with the CPU and collects its
     // script garbage past 8 MB.
     g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
     g_setenv("JSC_largeHeapSize", "8388608", FALSE);
-    gdk_set_allowed_backends("x11");
+    gdk_set_allowed_backends(wayland ? "wayland" : "x11");
     gtk_init(&argc, &argv);
     Bare bare;
+    bare.wayland = wayland;
+    GApplication* instance = nullptr;
+    if (wayland && !(instance = claim_instance(&bare, false))) {
+        line("cannot claim the session bus name (one running already?)");
+        return 1;
+    }
 
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
     WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
@@ -162,10 +234,14 @@ int main(int argc, char** argv) {
             gtk_window_set_keep_above(w, TRUE);
             gtk_window_set_skip_taskbar_hint(w, TRUE);
             gtk_window_set_skip_pager_hint(w, TRUE);
-            Display* dpy = gdk_x11_get_default_xdisplay();
-            gtk_window_set_default_size(w, DisplayWidth(dpy, DefaultScreen(dpy)),
-                                        DisplayHeight(dpy, DefaultScreen(dpy)));
-            gtk_window_move(w, 0, 0);
+            if (wayland) {
+                make_layer(w);
+            } else {
+                Display* dpy = gdk_x11_get_default_xdisplay();
+                gtk_window_set_default_size(w, DisplayWidth(dpy, DefaultScreen(dpy)),
+                                            DisplayHeight(dpy, DefaultScreen(dpy)));
+                gtk_window_move(w, 0, 0);
+            }
             if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen))
                 gtk_widget_set_visual(window, rgba);
             gtk_widget_set_app_paintable(window, TRUE);
@@ -195,12 +271,13 @@ int main(int argc, char** argv) {
         bare.windows[i] = window;
         bare.views[i] = view;
     }
-    if (!grab_shortcut(bare)) {
+    if (!wayland && !grab_shortcut(bare)) {
         line("cannot open a second X connection for the shortcut");
         return 1;
     }
     g_signal_connect(bare.views[0], "load-changed", G_CALLBACK(&on_first_loaded), &bare);
     webkit_web_view_load_html(bare.views[0], kOverlayPage, nullptr);
     gtk_main();
+    if (instance) g_object_unref(instance);
     return 0;
 }

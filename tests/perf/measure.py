@@ -7,15 +7,12 @@ the memory figures. With --long, only the memory over a long use is measured."""
 import argparse
 import contextlib
 import io
-import json
-import math
 import os
-import shutil
-import statistics
-import tempfile
 import time
 
-from procs import App, Probe, tree_memory_kb, wall_minus_monotonic_ns
+from figures import AT_REST_S, Homes, growth_line, median_or_none, memory_line, page_ms_to_monotonic_ns, summary
+from procs import App, Probe, wall_minus_monotonic_ns
+from strokes import measure_strokes, wait_unmapped
 
 BOOT_LINE = "[ui] boot main"
 DIAL_LINE = "[ui] dial rendered"
@@ -23,82 +20,19 @@ OVERLAY_TITLE = "GyroLune"
 # With GYROLUNE_DEBUG_PERF the page also logs when it drew the dial and had each stroke point.
 PERF_ENV = {"GYROLUNE_DEBUG_PERF": "1"}
 PERF_DIAL_LINE = "[ui] perf: dial rendered at "
-PERF_INK_LINE = "[ui] perf: ink "
 PERF_DISMISSED_LINE = "[ui] perf: dismissed at "
 # The core's own answers to the summon shortcut, whichever this build gives.
 SUMMON_CORE_LINES = ("dial summoned over", "surface shown: dial", "summon shortcut pressed")
-INK_LINES = ("ink overlay: showing", "ink overlay: dial open, yielding")
 TUTORIAL_TITLE = "欢迎使用 GyroLune"
 LAUNCH_NOTICE_LINE = "launch hud: showing"
 # The bare WebKitGTK program (tools/perf_bare_webkit.cpp) that the app is held against.
 BARE_READY = "[bare] ready"
 BARE_SHOWN_ONCE = "[bare] shown once"
 BARE_TITLE = "bare overlay"
-# WebKit lets go of a hidden view's spare frame buffers (full-screen ones for the overlay) ten
-# seconds after it hid; the figures "at rest" are taken once that has happened.
-AT_REST_S = 12.0
-
-
-def percentile(values, share):
-    ordered = sorted(values)
-    return ordered[max(0, math.ceil(share * len(ordered)) - 1)]
-
-
-def summary(values_ms):
-    if not values_ms:
-        return "not observed"
-    return (f"median {statistics.median(values_ms):.1f} ms, p90 {percentile(values_ms, 0.9):.1f} ms "
-            f"(n={len(values_ms)}, min {min(values_ms):.1f}, max {max(values_ms):.1f})")
-
-
-class Homes:
-    """Fresh HOME folders, each with the default settings and the tutorial marked completed."""
-
-    def __init__(self, settings_template, bundle_id):
-        with open(settings_template, encoding="utf-8") as f:
-            settings = json.load(f)
-        settings["tutorialCompleted"] = True
-        self.settings = json.dumps(settings, ensure_ascii=False, indent=2) + "\n"
-        self.bundle_id = bundle_id
-        self.root = tempfile.mkdtemp(prefix="gyrolune-perf.")
-
-    def fresh(self):
-        home = tempfile.mkdtemp(dir=self.root)
-        folder = os.path.join(home, ".config", self.bundle_id)
-        os.makedirs(folder)
-        with open(os.path.join(folder, "settings.json"), "w", encoding="utf-8") as f:
-            f.write(self.settings)
-        return home
-
-    def remove(self):
-        shutil.rmtree(self.root, ignore_errors=True)
 
 
 def composited():
     return os.environ.get("WITH_DISPLAY_COMPOSITOR", "none") not in ("", "none")
-
-
-def median_or_none(values):
-    return statistics.median(values) if values else None
-
-
-def memory_line(label, app):
-    """Prints the tree's memory; answers (PSS, Private_Dirty) in kB."""
-    tree = tree_memory_kb(app.proc.pid)
-    pss = sum(p for _, p, _ in tree.values())
-    dirty = sum(d for _, _, d in tree.values())
-    parts = ", ".join(f"{name} {p / 1024:.1f}/{d / 1024:.1f}" for name, p, d in tree.values())
-    print(f"memory {label}: {pss / 1024:.1f} MB PSS, {dirty / 1024:.1f} MB dirty private over "
-          f"{len(tree)} processes (PSS/dirty: {parts})")
-    return pss, dirty
-
-
-def growth_line(label, before, after):
-    """Prints the growth from `before` to `after` ((PSS, dirty) pairs); answers the dirty one in %."""
-    pss = 100.0 * (after[0] - before[0]) / before[0]
-    dirty = 100.0 * (after[1] - before[1]) / before[1]
-    print(f"memory growth{label}: dirty private {dirty:+.1f} %, PSS {pss:+.1f} %")
-    return dirty
 
 
 def start_once(args, start, ready_line, what, report):
@@ -132,14 +66,6 @@ def measure_startup(args, homes, report, figures):
           f"turn with the app's: {summary(bare_times)}")
     figures["app"]["start"] = median_or_none(app_times)
     figures["bare"]["start"] = median_or_none(bare_times)
-
-
-def page_ms_to_monotonic_ns(ms, offset_ns):
-    return int(ms * 1e6) - offset_ns
-
-
-def wait_unmapped(probe, window, mark, after_ns, timeout):
-    return probe.wait_window("unmap", mark, after_ns, timeout=timeout, window=window)
 
 
 def summon_once(args, app, probe, offset_ns, pointer):
@@ -258,94 +184,6 @@ def measure_summons(args, app, probe, report, figures):
         unmapped = sum(1 for r in results if r["mapped"] is None)
         report.append(f"summon: {missing} of {len(results)} presses logged no \"{DIAL_LINE}\" "
                       f"({unmapped} mapped no overlay); the core answered: {core_lines or 'nothing'}")
-
-
-def ink_points(app, start):
-    """(page time in ms, x, y) of every point the page logged having, from log index `start` on."""
-    points = []
-    for _, text in app.log.since(start):
-        if not text.startswith(PERF_INK_LINE):
-            continue
-        for entry in text[len(PERF_INK_LINE):].split():
-            at, _, where = entry.partition(":")
-            x, _, y = where.partition(",")
-            points.append((float(at), int(x), int(y)))
-    return points
-
-
-def point_latencies(motions, points, offset_ns):
-    """Per motion, the time until the page had its point or a later one, in ms, and whether the
-    point came after the stroke's announcement (the core announces a stroke once it is some pixels
-    long, with the points so far; those wait for it by design). The pointer is asked for where it
-    is when the core reads a motion, so a core running late gives several motions one point."""
-    index_of = {(x, y): i for i, (_, x, y) in enumerate(motions)}
-    arrivals = sorted((index_of[(px, py)], page_ms_to_monotonic_ns(at, offset_ns))
-                      for at, px, py in points if (px, py) in index_of)
-    first = min((at for _, at in arrivals), default=None)
-    out = []
-    for i, (sent, _, _) in enumerate(motions):
-        later = [at for index, at in arrivals if index >= i]
-        if later:
-            out.append(((min(later) - sent) / 1e6, min(later) > first))
-    return out
-
-
-def measure_strokes(args, app, probe, report, figures):
-    motions, inked, mapped, names, firsts, latencies, after_start = [], [], [], set(), [], [], []
-    first_line, first_window = app.log.mark(), probe.out.mark()
-    offset = wall_minus_monotonic_ns()
-    for index in range(args.strokes):
-        log_mark, probe_mark = app.log.mark(), probe.out.mark()
-        sign = 1 if index % 2 == 0 else -1
-        start = probe.command(f"stroke {args.stroke_steps} {6 * sign} {4 * sign}")
-        moved = probe.motions(start)
-        motion = moved[0][0] if moved else probe.stamp(start, "motion")
-        motions.append(motion)
-        wait = args.timeout if inked or index < 3 else 0.2
-        hit = app.log.wait_for(lambda t: t.startswith(INK_LINES), start=log_mark, timeout=wait)
-        if hit is not None:
-            inked.append((hit[0] - motion) / 1e6)
-            window = probe.wait_window("map", probe_mark, motion, timeout=args.timeout)
-            if window is not None:
-                mapped.append((window[0] - motion) / 1e6)
-                names.add(window[2])
-            # The page logs the stroke's points once it has its end.
-            app.log.wait_for(lambda t: t.startswith(PERF_INK_LINE), start=log_mark, timeout=args.timeout)
-            # The ink fades by itself; the next stroke starts once it is gone.
-            if window is not None:
-                wait_unmapped(probe, window[1], probe_mark, motion, args.timeout * 2)
-            else:
-                probe.wait_window("unmap", probe_mark, motion, timeout=args.timeout * 2)
-            these = point_latencies(moved, ink_points(app, log_mark), offset)
-            latencies.extend(ms for ms, _ in these)
-            after_start.extend(ms for ms, moving in these if moving)
-            if these:
-                firsts.append(these[0][0])
-        if index == 0:
-            # Parts of the cost come once, the first time the ink window is shown.
-            memory_line("after the first stroke", app)
-    print(f"stroke latency (Control+Alt held, {args.stroke_steps} XTEST motions 8 ms apart, "
-          f"released 100 ms after), {len(motions)} strokes:")
-    print(f"  motion to the page having its point or a later one (matched by position): {summary(latencies)}")
-    figures["stroke"] = median_or_none(latencies)
-    print(f"  the same for the motions after the stroke's announcement: {summary(after_start)}")
-    print(f"  first motion to the page having the first point: {summary(firsts)}")
-    print(f"  first motion to the core's \"{INK_LINES[0]}\": {summary(inked)}")
-    print(f"  first motion to the ink overlay mapped {sorted(names)}: {summary(mapped)}")
-    # What the strokes led to: the distinct log lines (numbers dropped) and the windows they mapped.
-    said = sorted({"".join(c for c in t if not c.isdigit()) for _, t in app.log.since(first_line)
-                   if not t.startswith(PERF_INK_LINE)})
-    shown = sorted({t.split(" ", 3)[3] for _, t in probe.out.since(first_window)
-                    if t.startswith("map ") and len(t.split(" ", 3)) > 3})
-    print(f"  windows mapped during the strokes: {shown}")
-    for line in said[:args.show_lines]:
-        print(f"  logged: {line}")
-    if not inked:
-        lines = [t for _, t in app.log.since(0) if "stroke listener" in t or "listening" in t]
-        report.append("stroke: no ink after any stroke; the app said: " + (" | ".join(lines) or "nothing"))
-    else:
-        print(f"  motions whose point (or a later one) reached the page: {len(latencies)} of "
-              f"{len(motions) * args.stroke_steps}")
 
 
 def measure_session(args, homes, report, figures):

@@ -1,5 +1,5 @@
 """Child processes for the whole-app measurements: the app with its log read line by line, the X
-probe, and the memory of a process tree. Every line is stamped with time.monotonic_ns() the moment
+or Wayland probe, and the memory of a process tree. Every line is stamped with time.monotonic_ns() the moment
 it arrives on the pipe (CLOCK_MONOTONIC, the clock the probe stamps its own lines with)."""
 
 import os
@@ -62,26 +62,31 @@ class LineStream:
             return list(self.lines[start:])
 
 
+def home_env(home):
+    """The environment with `home` as HOME and its XDG folders, and no GYROLUNE_DEBUG_ setting."""
+    env = {name: value for name, value in os.environ.items() if not name.startswith("GYROLUNE_DEBUG_")}
+    env.update(
+        HOME=home,
+        XDG_CONFIG_HOME=os.path.join(home, ".config"),
+        XDG_STATE_HOME=os.path.join(home, ".local", "state"),
+        XDG_CACHE_HOME=os.path.join(home, ".cache"),
+        XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+    )
+    return env
+
+
 class App:
-    """The app, started with its log mirrored to standard error (GYROLUNE_DEBUG_RUN, empty)."""
+    """The app (a path, or a path and its arguments), started with its log mirrored to standard
+    error (GYROLUNE_DEBUG_RUN, empty)."""
 
     def __init__(self, program, home, extra_env=None):
-        env = dict(os.environ)
-        env.update(
-            HOME=home,
-            XDG_CONFIG_HOME=os.path.join(home, ".config"),
-            XDG_STATE_HOME=os.path.join(home, ".local", "state"),
-            XDG_CACHE_HOME=os.path.join(home, ".cache"),
-            XDG_DATA_HOME=os.path.join(home, ".local", "share"),
-            GYROLUNE_DEBUG_RUN="",
-        )
-        for name in list(env):
-            if name.startswith("GYROLUNE_DEBUG_") and name != "GYROLUNE_DEBUG_RUN":
-                del env[name]
+        env = home_env(home)
+        env["GYROLUNE_DEBUG_RUN"] = ""
         env.update(extra_env or {})
         self.started = time.monotonic_ns()
+        command = [program] if isinstance(program, str) else list(program)
         self.proc = subprocess.Popen(
-            [program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.PIPE, start_new_session=True)
         self.log = LineStream(self.proc.stderr)
 
@@ -101,21 +106,23 @@ class App:
 
 
 class Probe:
-    """tools/perf_x_probe: XTEST input out, window maps and unmaps in."""
+    """tools/perf_x_probe (XTEST input out, window maps and unmaps in) or tools/perf_wl_probe
+    (commands run, the screen's frames watched): a command a line in, stamped lines out."""
 
-    def __init__(self, program):
+    def __init__(self, program, env=None):
+        self.name = os.path.basename(program)
         self.proc = subprocess.Popen(
-            [program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
+            [program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0, env=env)
         self.out = LineStream(self.proc.stdout)
         if self.out.wait_for(lambda t: t == "ready", timeout=10) is None:
-            raise RuntimeError("perf_x_probe did not start")
+            raise RuntimeError(self.name + " did not start")
 
     def command(self, text):
         """Sends one command; returns the index of its first output line once it is done."""
         start = self.out.mark()
         self.proc.stdin.write((text + "\n").encode())
         if self.out.wait_for(lambda t: t == "ready", start=start, timeout=30) is None:
-            raise RuntimeError("perf_x_probe did not answer " + text)
+            raise RuntimeError(f"{self.name} did not answer {text}")
         return start
 
     def stamp(self, start, verb):
