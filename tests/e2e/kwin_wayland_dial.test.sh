@@ -9,7 +9,7 @@
 # it. The dial takes its click; once it has gone, clicks and keys reach the window below again.
 # The session's facts are what KWin gives an ordinary client: no virtual keyboard, no list of
 # other windows, the summon by a bound command (this session has no desktop portal, so neither
-# RemoteDesktop nor GlobalShortcuts); glass stays opaque.
+# RemoteDesktop nor GlobalShortcuts); glass stays opaque, KWin's blur effect running or not.
 # e2e-session: kwin-wayland
 # e2e-outputs: 2
 source "$(dirname "$0")/lib.sh"
@@ -70,6 +70,11 @@ E2E_PIDS+=("$!")
 move_pointer 10 10
 window_shown() { shot empty && window_at empty 960 540 && window_at empty 5 1075 && ! window_at empty 2000 5; }
 wait_until "the other client's window on screen" window_shown
+
+# KWin's blur effect runs, as on a Plasma desktop with a GPU: glass must still be opaque, as it
+# rests on the blur KWin gives X11 windows.
+dbus-send --session --print-reply --dest=org.kde.KWin /Effects org.kde.kwin.Effects.loadEffect string:blur |
+    grep -q 'boolean true' || fail "KWin loaded no blur effect"
 
 install_folder_recorder
 use_settings settings.json # four items "open:" folders one to four
