@@ -9,9 +9,9 @@
 //                                          binding as "id preferred_trigger", and the
 //                                          desktop answers that it chose TRIGGER; a line "press ID"
 //                                          on standard input sends Activated then Deactivated for
-//                                          ID, "change TRIGGER" a ShortcutsChanged, "leave" gives
-//                                          up the portal's name, "return" takes it back; each
-//                                          prints "ok"
+//                                          ID, "change TRIGGER" a ShortcutsChanged, "close" the
+//                                          session's Closed, "leave" gives up the portal's name,
+//                                          "return" takes it back; each prints "ok"
 //   desktop_stand_in portal FILE TRIGGER REFUSAL
 //                                          the same portal refusing: "session-cancelled" and
 //                                          "session-failed" answer CreateSession with response 1
@@ -232,7 +232,7 @@ bool own_portal_name(GDBusConnection* bus, bool own) {
     return outcome == 1;  // PRIMARY_OWNER, or RELEASED
 }
 
-// A line of standard input: "press ID", "change TRIGGER", "leave" or "return".
+// A line of standard input: "press ID", "change TRIGGER", "close", "leave" or "return".
 gboolean on_command(GIOChannel* input, GIOCondition, gpointer data) {
     auto* self = static_cast<StandIn*>(data);
     gchar* line = nullptr;
@@ -257,6 +257,11 @@ gboolean on_command(GIOChannel* input, GIOCondition, gpointer data) {
         g_dbus_connection_emit_signal(
             bus, to, kPortalPath, "org.freedesktop.portal.GlobalShortcuts", "ShortcutsChanged",
             g_variant_new("(o@a(sa{sv}))", self->session.c_str(), bound_shortcuts(*self)), nullptr);
+    } else if (command == "close") {
+        g_dbus_connection_emit_signal(
+            bus, to, self->session.c_str(), "org.freedesktop.portal.Session", "Closed",
+            g_variant_new("(@a{sv})", g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
+            nullptr);
     } else if (command == "leave" || command == "return") {
         done = own_portal_name(bus, command == "return");
     }

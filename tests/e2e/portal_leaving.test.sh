@@ -3,7 +3,7 @@
 # restarted): GyroLune says so in its log and its shortcut pane points to the toggle command,
 # asking nothing of a portal that is not there; when the portal comes back it is asked once for a
 # session and the binding again, the pane names the key the desktop chose, and its press opens the
-# dial.
+# dial. A session the desktop closes later (its user took the shortcut back) is not asked for again.
 # e2e-session: sway
 source "$(dirname "$0")/lib.sh"
 
@@ -34,7 +34,8 @@ shown_before=$(log_count app "$portal_line")
 portal leave
 wait_for_log app "global shortcuts portal: left the bus; the summon is the command gyrolune --toggle-dial until it returns"
 show_settings
-wait_for_log app "[ui] shortcut status: Wayland 会话里应用不能自己注册全局快捷键：在桌面的键盘快捷键设置里给命令 gyrolune --toggle-dial 绑一个按键。"
+command_line="[ui] shortcut status: Wayland 会话里应用不能自己注册全局快捷键：在桌面的键盘快捷键设置里给命令 gyrolune --toggle-dial 绑一个按键。"
+wait_for_log app "$command_line"
 [[ $(asked) == "session,toggle-dial SHIFT+LOGO+d" ]] || fail "the portal was asked: $(asked)"
 
 portal return
@@ -47,4 +48,11 @@ wait_for_nth_log app "$portal_line" $((shown_before + 1))
 
 portal press toggle-dial
 dial_rendered app 1 >/dev/null
+
+portal close
+wait_for_log app "global shortcuts portal: the desktop closed the session; the summon is the command gyrolune --toggle-dial"
+show_settings
+wait_for_nth_log app "$command_line" 2
+[[ $(asked) == "session,toggle-dial SHIFT+LOGO+d,session,toggle-dial SHIFT+LOGO+d" ]] ||
+    fail "the portal was asked again after it closed the session: $(asked)"
 echo "portal leaving: ok"

@@ -35,6 +35,9 @@ PortalGlobalShortcut::PortalGlobalShortcut(GDBusConnection* bus)
     subscription_ = g_dbus_connection_signal_subscribe(
         bus_, kPortalName, kShortcutsInterface, nullptr, kPortalPath, nullptr,
         G_DBUS_SIGNAL_FLAGS_NONE, &PortalGlobalShortcut::on_signal, this, nullptr);
+    closed_ = g_dbus_connection_signal_subscribe(
+        bus_, kPortalName, "org.freedesktop.portal.Session", "Closed", nullptr, nullptr,
+        G_DBUS_SIGNAL_FLAGS_NONE, &PortalGlobalShortcut::on_closed, this, nullptr);
     watch_ = g_bus_watch_name_on_connection(bus_, kPortalName, G_BUS_NAME_WATCHER_FLAGS_NONE,
                                             &PortalGlobalShortcut::on_owner,
                                             &PortalGlobalShortcut::on_no_owner, this, nullptr);
@@ -44,6 +47,7 @@ PortalGlobalShortcut::~PortalGlobalShortcut() {
     alive_.reset();
     if (watch_ != 0) g_bus_unwatch_name(watch_);
     if (subscription_ != 0) g_dbus_connection_signal_unsubscribe(bus_, subscription_);
+    if (closed_ != 0) g_dbus_connection_signal_unsubscribe(bus_, closed_);
     if (!session_.empty())
         g_dbus_connection_call(bus_, kPortalName, session_.c_str(),
                                "org.freedesktop.portal.Session", "Close", nullptr, nullptr,
@@ -176,6 +180,16 @@ void PortalGlobalShortcut::on_signal(GDBusConnection*, const gchar*, const gchar
     if (!self.active_ || !self.wanted_ || !self.handler_) return;
     // The portal's time is not the display server's: the window takes focus as of now.
     self.handler_(*self.wanted_, pressed ? KeyState::pressed : KeyState::released, 0);
+}
+
+void PortalGlobalShortcut::on_closed(GDBusConnection*, const gchar*, const gchar* path,
+                                     const gchar*, const gchar*, GVariant*, gpointer data) {
+    auto& self = *static_cast<PortalGlobalShortcut*>(data);
+    if (self.session_.empty() || self.session_ != path) return;
+    // The desktop ended it (the user took the shortcut back in its settings, say): it stands.
+    self.session_.clear();
+    self.trigger_.clear();
+    self.refuse("the desktop closed the session");
 }
 
 void PortalGlobalShortcut::on_owner(GDBusConnection*, const gchar*, const gchar*, gpointer data) {

@@ -3,8 +3,9 @@
 // stored combination as the preferred trigger. The desktop decides the key (it may ask the user,
 // or keep the one bound before): chosen_trigger() tells what it chose. Presses arrive as the
 // portal's Activated and Deactivated signals, on the main thread. A desktop that refuses the
-// session or the binding is not asked again; one whose portal leaves the bus is asked once more
-// when it returns. Meanwhile the summon is the toggle command (route `command`).
+// session or the binding, or closes the session later, is not asked again; one whose portal leaves
+// the bus is asked once more when it returns. Meanwhile the summon is the toggle command (route
+// `command`).
 #pragma once
 
 #include <gio/gio.h>
@@ -49,11 +50,13 @@ class PortalGlobalShortcut final : public GlobalShortcut {
     void take_shortcuts(GVariant* shortcuts);
     static void on_signal(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                           const gchar* signal, GVariant* parameters, gpointer data);
+    static void on_closed(GDBusConnection*, const gchar*, const gchar* path, const gchar*,
+                          const gchar*, GVariant*, gpointer data);
     static void on_owner(GDBusConnection*, const gchar*, const gchar*, gpointer data);
     static void on_no_owner(GDBusConnection*, const gchar*, gpointer data);
 
     GDBusConnection* bus_;
-    guint subscription_ = 0, watch_ = 0;
+    guint subscription_ = 0, closed_ = 0, watch_ = 0;
     ShortcutHandler handler_;
     RouteHandler route_handler_;
     std::optional<Accelerator> wanted_;
