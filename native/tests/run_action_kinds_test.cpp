@@ -235,7 +235,8 @@ TEST(RunAction, LockAndScreenshotFailures) {
     no_locker.session.lock_available = false;
     Outcome unlocked = execute_action(no_locker.handle, no_locker.services, "sys.lock");
     ASSERT_FALSE(unlocked.ok());
-    EXPECT_EQ(unlocked.error(), "锁不了屏幕：找不到锁屏服务");
+    EXPECT_EQ(unlocked.error(),
+              "锁不了屏幕：找不到锁屏服务（Wayland 桌面自己不带锁屏的，要装上 swaylock）");
     EXPECT_TRUE(no_locker.window("main").visible);
     EXPECT_EQ(no_locker.session.locks(), 0);
     EXPECT_TRUE(no_locker.session.notices().empty()) << "the toast says it";
@@ -246,7 +247,9 @@ TEST(RunAction, LockAndScreenshotFailures) {
     none.session.capture_available = false;
     Outcome shot = execute_action(none.handle, none.services, "sys.screenshot");
     ASSERT_FALSE(shot.ok());
-    EXPECT_EQ(shot.error(), "截不了图：找不到截图工具");
+    EXPECT_EQ(shot.error(),
+              "截不了图：找不到截图工具（X11 会话可以装 maim 或 scrot，Wayland 会话要有桌面的截图"
+              "门户，或者装上 grim 和 slurp）");
     EXPECT_TRUE(none.window("main").visible);
     EXPECT_EQ(none.platform.fake_executor().pending(), 0u);
 }

@@ -158,25 +158,53 @@ fs.renameSync(`${file}.new`, file);
 EOF
 }
 
-use_settings settings.json
-write_dial 0 9
-pointer move 960 540 # where every dial opens: the screen with the pointer there is "empty"
-shot empty
-start_gyrolune app
-wait_for_log app "[ui] launch hud: playing"
-wait_until "the launch notice on screen" differs_from_empty launch
-wait_until "the launch notice to go" screen_empty launch-gone
-
-summons=0
-run_row() {  # row index, digit
-    local action then check cx cy
-    IFS='|' read -r action then check <<<"${rows[$1]}"
+# Starts GyroLune as NAME (with PATH for its search path, when given) and waits until its launch
+# notice has gone.
+start_instance() {
+    instance=$1 summons=0
+    PATH=${2:-$PATH} start_gyrolune "$instance"
+    wait_for_log "$instance" "[ui] launch hud: playing"
+    wait_until "the launch notice on screen" differs_from_empty "launch-$instance"
+    wait_until "the launch notice to go" screen_empty "launch-gone-$instance"
+}
+# Opens the dial at the screen's centre and types DIGIT.
+pick() {
+    local cx cy
     summons=$((summons + 1))
     pointer move 960 540
     summon
-    read -r _ cx cy <<<"$(dial_rendered app "$summons")"
+    read -r _ cx cy <<<"$(dial_rendered "$instance" "$summons")"
     [[ "$cx $cy" == "960 540" ]] || fail "dial $summons rendered at $cx,$cy"
-    type_digit "$2"
+    type_digit "$1"
+}
+
+use_settings settings.json
+pointer move 960 540 # where every dial opens: the screen with the pointer there is "empty"
+shot empty
+
+# With no way to capture or lock (no portal, no screen saver of the desktop's own, nothing on the
+# search path), both are refused while the dial shows, and its toast says what is missing; nothing
+# claims a picture or a locked screen.
+write_dial 10 11
+start_instance bare "$E2E_WORK/bin"
+for refusal in "1|sys.screenshot → 截不了图：找不到截图工具（" "2|sys.lock → 锁不了屏幕：找不到锁屏服务（"; do
+    pick "${refusal%%|*}"
+    wait_for_log bare "[ui] dial action failed: ${refusal#*|}"
+    differs_from_empty "toast-${refusal%%|*}" || fail "the dial went before its toast could say why"
+    wtype -k Escape
+    wait_until "the dial to leave the screen" screen_empty "refused-${refusal%%|*}"
+done
+log_has bare "screenshot FAILED" && fail "a screenshot was tried"
+log_has bare "lock FAILED" && fail "a lock was tried"
+"$E2E_PROGRAM" --quit
+expect_exit "$LAST_PID" 0
+
+write_dial 0 9
+start_instance app
+run_row() {  # row index, digit
+    local action then check
+    IFS='|' read -r action then check <<<"${rows[$1]}"
+    pick "$2"
     [[ $then == - ]] || $then
     # shellcheck disable=SC2086 # the check is a command and its words
     wait_until "$action to take effect ($check)" $check

@@ -32,8 +32,11 @@ inline constexpr std::string_view kNoPostAccess =
     "发送不了快捷键：这个桌面不让应用模拟按键（X11 会话要有 XTEST 扩展，Wayland 会话要有虚拟键盘"
     "协议或远程桌面门户）";
 inline constexpr std::string_view kCannotLock = "锁不了屏幕";
-inline constexpr std::string_view kNoLockService = "锁不了屏幕：找不到锁屏服务";
-inline constexpr std::string_view kNoScreenshotTool = "截不了图：找不到截图工具";
+inline constexpr std::string_view kNoLockService =
+    "锁不了屏幕：找不到锁屏服务（Wayland 桌面自己不带锁屏的，要装上 swaylock）";
+inline constexpr std::string_view kNoScreenshotTool =
+    "截不了图：找不到截图工具（X11 会话可以装 maim 或 scrot，Wayland 会话要有桌面的截图门户，或者"
+    "装上 grim 和 slurp）";
 // Told once the overlay has left the screen (a desktop notification, or the overlay's notice).
 inline constexpr std::string_view kLockFailedLine = "试过的锁屏方式都没有成功，原因记在日志里";
 inline constexpr std::string_view kCannotCapture = "截不了图";
