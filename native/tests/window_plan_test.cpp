@@ -134,7 +134,8 @@ TEST(WindowPlan, TheOverlaysRoleComesFromTheManifest) {
 
 // In a Wayland session the overlay learns the pointer from its own events; with layer-shell it is
 // a layer surface that GTK paints, with none of the X server's workarounds, and the normal windows
-// stay toplevels. Through XWayland the overlay is the X11 one.
+// stay toplevels. Through XWayland the overlay is the X11 one, but always managed, at a position
+// it asks to keep: the compositor shows no window made override-redirect after it was made.
 TEST(WindowPlan, EachWindowInAWaylandSession) {
     constexpr auto layer = WindowSurface::layer, toplevel = WindowSurface::toplevel;
     constexpr auto shm = WindowPainter::shared_memory, gtk = WindowPainter::gtk;
@@ -145,14 +146,18 @@ TEST(WindowPlan, EachWindowInAWaylandSession) {
         WindowSurface surface;
         WindowPainter painter;
         bool pointer_from_own_events;
-        bool x11_workarounds;  // override-redirect, frame unmapped first, close animation skipped
+        bool override_redirect;
+        bool x11_workarounds;  // frame unmapped first, close animation skipped
+        bool user_position;
     } cases[] = {
-        {"layer-shell", layer_shell_compositor(), "main", layer, gtk, true, false},
-        {"layer-shell", layer_shell_compositor(), "settings", toplevel, gtk, false, false},
-        {"layer-shell", layer_shell_compositor(), "tutorial", toplevel, gtk, false, false},
-        {"XWayland", xwayland(), "main", toplevel, shm, true, true},
-        {"XWayland", xwayland(), "settings", toplevel, gtk, false, false},
-        {"X11", picom(), "main", toplevel, shm, false, true},
+        {"layer-shell", layer_shell_compositor(), "main", layer, gtk, true, false, false, false},
+        {"layer-shell", layer_shell_compositor(), "settings", toplevel, gtk, false, false, false,
+         false},
+        {"layer-shell", layer_shell_compositor(), "tutorial", toplevel, gtk, false, false, false,
+         false},
+        {"XWayland", xwayland(), "main", toplevel, shm, true, false, true, true},
+        {"XWayland", xwayland(), "settings", toplevel, gtk, false, false, false, false},
+        {"X11", picom(), "main", toplevel, shm, false, true, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.desktop) + ", " + c.window);
@@ -160,9 +165,10 @@ TEST(WindowPlan, EachWindowInAWaylandSession) {
         EXPECT_EQ(plan.surface, c.surface);
         EXPECT_EQ(plan.painter, c.painter);
         EXPECT_EQ(plan.pointer_from_own_events, c.pointer_from_own_events);
-        EXPECT_EQ(plan.unmanaged_without_focus, c.x11_workarounds);
+        EXPECT_EQ(plan.unmanaged_without_focus, c.override_redirect);
         EXPECT_EQ(plan.frame_unmapped_first, c.x11_workarounds);
         EXPECT_EQ(plan.skip_close_animation, c.x11_workarounds);
+        EXPECT_EQ(plan.user_position, c.user_position);
         if (c.surface == layer) {
             EXPECT_EQ(plan.backdrop, WindowBackdrop::clear) << "the compositor shows through";
             EXPECT_EQ(plan.visual, WindowVisual::argb);

@@ -51,6 +51,16 @@ WindowPlan plan_window(const DisplayCapabilities& display, const WindowDefinitio
     plan.gl = overlay ? PageGl::always : PageGl::never;
     plan.glass = plan.gl == PageGl::always && display.blur_behind();
     plan.pointer_from_own_events = overlay && display.wayland_session;
+    if (overlay && display.wayland_session && !display.layer_shell) {
+        // Through XWayland the compositor is the window manager, and it may learn whether a
+        // window is override-redirect only as the window is made: weston never shows one made
+        // unmanaged later. The overlay stays managed, with or without the focus, and asks to be
+        // left where it is put. (Full-screen it would lie over its monitor exactly, but weston
+        // lays an opaque black curtain behind every full-screen window; weston frames even an
+        // undecorated window in a shadow margin, so there it lies 32 pixels down and right.)
+        plan.unmanaged_without_focus = false;
+        plan.user_position = true;
+    }
     if (display.layer_shell) {
         // A Wayland client: the compositor places, frames and maps every surface itself, and
         // the overlay is laid over all windows of its output as a layer surface. Nothing of the

@@ -62,6 +62,9 @@ struct WindowPlan {
     // The pointer's place is what the window learns from its own pointer events since it was
     // shown: a Wayland session tells no client where the pointer is over other windows.
     bool pointer_from_own_events = false;
+    // Its position is given to the window manager as the user's own (USPosition), which a
+    // window manager keeps rather than placing the window itself.
+    bool user_position = false;
 
     bool operator==(const WindowPlan&) const = default;
 };

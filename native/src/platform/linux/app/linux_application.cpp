@@ -51,6 +51,11 @@ Status open_display() {
                       name;
         else
             outcome = "";
+        if (outcome->empty() && wayland_session())
+            gesture::log_line(wayland ? "display: a Wayland client (the compositor offers "
+                                        "layer-shell)"
+                                      : "display: an X11 client through XWayland (the "
+                                        "compositor offers no layer-shell)");
     }
     if (!outcome->empty()) return fail(*outcome);
     return ok_status();

@@ -29,16 +29,12 @@ void OwnPointer::attach(GtkWidget* widget, std::function<void()> learnt) {
         });
         return;
     }
-    gtk_widget_add_events(widget, GDK_ENTER_NOTIFY_MASK | GDK_POINTER_MOTION_MASK);
-    // Ahead of the widget's own handlers, which take the events.
-    g_signal_connect(widget, "enter-notify-event", G_CALLBACK(&OwnPointer::on_enter), this);
+    // An X11 window here is one of XWayland's, in a Wayland session. XWayland tells a window that
+    // maps under the pointer of the crossing at the place where its pointer last was over an X11
+    // window, and then of a motion to where the compositor says it entered: only motion counts.
+    gtk_widget_add_events(widget, GDK_POINTER_MOTION_MASK);
+    // Ahead of the widget's own handler, which takes the events.
     g_signal_connect(widget, "motion-notify-event", G_CALLBACK(&OwnPointer::on_motion), this);
-}
-
-gboolean OwnPointer::on_enter(GtkWidget*, GdkEventCrossing* event, gpointer self) {
-    // A crossing GTK makes up itself (from an old place) carries no time.
-    if (event->time != GDK_CURRENT_TIME) static_cast<OwnPointer*>(self)->learn(event->x, event->y);
-    return FALSE;
 }
 
 gboolean OwnPointer::on_motion(GtkWidget*, GdkEventMotion* event, gpointer self) {

@@ -28,7 +28,6 @@ class OwnPointer {
     const std::optional<GdkPoint>& place() const { return place_; }
 
   private:
-    static gboolean on_enter(GtkWidget*, GdkEventCrossing* event, gpointer self);
     static gboolean on_motion(GtkWidget*, GdkEventMotion* event, gpointer self);
     void learn(double x, double y);
 

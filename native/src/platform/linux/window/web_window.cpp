@@ -173,6 +173,7 @@ void WebWindow::show() {
     if (plan_.unmanaged_without_focus) set_override_redirect(!focusable_);
     pointer_.forget();
     place_.restore(window_.get());
+    if (plan_.user_position) ask_user_position();
     painting_->before_map();
     gtk_widget_show(GTK_WIDGET(window_.get()));
     // A window manager still letting go of the window from its last hiding can put it back where
@@ -210,6 +211,7 @@ void WebWindow::present(unsigned long event_time) {
     if (!is_visible()) {
         pointer_.forget();
         place_.restore(window_.get());
+        if (plan_.user_position) ask_user_position();
         painting_->before_map();
     }
     if (override_redirect_ && is_visible()) {
@@ -218,6 +220,11 @@ void WebWindow::present(unsigned long event_time) {
         return;
     }
     gtk_window_present_with_time(window_.get(), time);
+}
+
+void WebWindow::ask_user_position() {
+    GdkGeometry unused{};
+    gtk_window_set_geometry_hints(window_.get(), nullptr, &unused, GDK_HINT_USER_POS);
 }
 
 void WebWindow::set_override_redirect(bool on) {

@@ -111,6 +111,8 @@ class WebWindow {
     int scale() const;
     // Takes the window out of the window manager's hands (or gives it back); only while unmapped.
     void set_override_redirect(bool on);
+    // The position given before the next map is the user's (see WindowPlan::user_position).
+    void ask_user_position();
     // Raises an override-redirect window and, when it may take the focus, gives it the keyboard.
     void take_focus(unsigned int time);
 
