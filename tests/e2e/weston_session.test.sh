@@ -3,11 +3,12 @@
 # keyboard and no list of toplevels (weston with XWayland): it runs as an X11 client through
 # XWayland and its log says why. `gyrolune --toggle-dial`, the command a user binds in the
 # desktop's shortcut settings, opens the dial where the pointer is (learnt by the overlay as it
-# maps under it: no X11 client sees the pointer over Wayland windows), on screen over the desktop;
-# a digit key runs an item, Escape runs nothing, a second toggle closes it, and nothing of an old
-# dial shows at the next. Every word the session gets is its own: standard error, the tray's
-# title, the shortcut pane (how to bind the command), the permission rows (no keys posted, no
-# global input), the dial editor (the default dial always); none blames an X extension.
+# maps under it: no X11 client sees the pointer over Wayland windows), on screen over the desktop
+# and over a Wayland client's window; a digit key runs an item, Escape runs nothing, a second
+# toggle closes it, and nothing of an old dial shows at the next. Every word the session gets is
+# its own: standard error, the tray's title, the shortcut pane (how to bind the command), the
+# permission rows (no keys posted, no global input), the dial editor (the default dial always);
+# none blames an X extension.
 # e2e-session: weston
 source "$(dirname "$0")/lib.sh"
 
@@ -22,7 +23,9 @@ shot_pixel() {
     convert "$E2E_WORK/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- |
         sed -nE '2s/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/p'
 }
-background_at() { [[ "$(shot_pixel "$1" "$2" "$3")" == "$(shot_pixel empty 5 5)" ]]; }
+# Whether the screenshot NAME shows at (x, y) what the screenshot $REFERENCE shows there.
+REFERENCE=empty
+background_at() { [[ "$(shot_pixel "$1" "$2" "$3")" == "$(shot_pixel "$REFERENCE" "$2" "$3")" ]]; }
 # The pixels that differ (beyond 2% of the range) from the empty screen in the box W x H at (x, y)
 # of the screenshot NAME.
 differing_from_empty() {
@@ -82,6 +85,12 @@ seat xdotool key 3
 wait_until "the folder of item 3 to be opened" opened_is "$E2E_WORK/folders/three"
 wait_until "dial 1 to leave the screen" gone_from dial-1 700 500
 
+# Over a Wayland client's window (which the overlay, an X11 client, knows nothing of).
+weston-terminal --maximized >"$E2E_WORK/terminal.out" 2>&1 &
+E2E_PIDS+=("$!")
+terminal_on_screen() { shot window && ! background_at window 1000 600 && ! background_at window 300 900; }
+wait_until "the terminal window on screen" terminal_on_screen
+REFERENCE=window
 open_dial_at 1300 300 2
 background_at dial-2 680 480 || fail "the first dial showed again at the second summon"
 seat xdotool key Escape
