@@ -4,14 +4,16 @@
 # X display is there too. A key bound in KWin's global shortcuts to `gyrolune --toggle-dial` (as
 # System Settings binds a command) opens the dial where the pointer is, over another client's
 # full-screen Wayland window on the first of two outputs and on the second where the pointer is
-# there; a digit key or a click picks an item and its action runs, Escape closes the dial without
-# running anything, nothing of an old dial shows at the next summon, and the key again dismisses
-# it. The dial takes its click; once it has gone, clicks and keys reach the window below again.
+# there (both at 150 %, as Plasma scales; logical pixels throughout); a digit key or a click picks
+# an item and its action runs, Escape closes the dial without running anything, nothing of an old
+# dial shows at the next summon, and the key again dismisses it. The dial takes its click; once it
+# has gone, clicks and keys reach the window below again.
 # The session's facts are what KWin gives an ordinary client: no virtual keyboard, no list of
 # other windows, the summon by a bound command (this session has no desktop portal, so neither
 # RemoteDesktop nor GlobalShortcuts); glass stays opaque, KWin's blur effect running or not.
 # e2e-session: kwin-wayland
 # e2e-outputs: 2
+# e2e-scale: 1.5
 source "$(dirname "$0")/lib.sh"
 
 [[ -n "${WAYLAND_DISPLAY:-}" && -n "${DISPLAY:-}" && -n "${KWIN_APPS:-}" ]] ||
