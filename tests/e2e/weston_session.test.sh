@@ -7,8 +7,8 @@
 # and over a Wayland client's window; a digit key runs an item, Escape runs nothing, a second
 # toggle closes it, and nothing of an old dial shows at the next. Every word the session gets is
 # its own: standard error, the tray's title, the shortcut pane (how to bind the command), the
-# permission rows (no keys posted, no global input), the dial editor (the default dial always);
-# none blames an X extension.
+# permission rows (no keys posted, no global input), the dial editor (the default dial always),
+# a keys item's refusal; none blames an X extension.
 # e2e-session: weston
 source "$(dirname "$0")/lib.sh"
 
@@ -39,7 +39,10 @@ empty_again() { shot "$1" && (($(differing_from_empty "$1" 1920 1080 0 0) == 0))
 
 start_stand_in tray
 install_folder_recorder
-use_settings settings.json # four items "open:" folders one to four
+use_settings settings.json # four items "open:" folders one to four; the fourth becomes keys
+settings=$XDG_CONFIG_HOME/org.gyrolune.GyroLune/settings.json
+sed -i "s|\"open:$E2E_WORK/folders/four\"|\"keys:control+c\"|" "$settings"
+grep -qF '"keys:control+c"' "$settings" || fail "the fixture has no fourth item to change"
 export GYROLUNE_DEBUG_PANE=shortcutSection
 # The empty screen, once weston has drawn its pointer away from the corner where it starts.
 pointer_left_corner() { shot empty && [[ "$(shot_pixel empty 2 2)" == "$(shot_pixel empty 1900 1000)" ]]; }
@@ -97,7 +100,11 @@ seat xdotool key Escape
 wait_until "dial 2 to leave the screen" gone_from dial-2 1300 300
 opened_is "$E2E_WORK/folders/three" || fail "Escape ran an action: $(opened)"
 
+# No virtual keyboard and no remote desktop portal here: a keys item is refused, and says so.
 open_dial_at 400 800 3
+seat xdotool key 4
+wait_for_log app "dial action failed: keys:control+c → 发送不了快捷键：这个桌面不让应用模拟按键"
+shot keys-refused
 "$E2E_PROGRAM" --toggle-dial || fail "the second gyrolune --toggle-dial failed"
 wait_until "dial 3 to leave the screen" gone_from dial-3 400 800
 
