@@ -20,6 +20,8 @@
 //   desktop_stand_in remote-desktop FILE ANSWER
 //                                          the desktop portal's remote desktop, a keyboard only
 //                                          (tools/stand_in_remote_desktop.cpp says more)
+//   desktop_stand_in screenshot FILE URI   the desktop portal's screenshots, each answered as saved
+//                                          at URI (tools/stand_in_screenshot.cpp says more)
 //
 // It prints "ready" once it owns its name and runs until it is ended by a signal.
 #include <gio/gio.h>
@@ -329,11 +331,13 @@ const GDBusInterfaceVTable kPortalVtable = {on_portal_call, on_portal_get, nullp
 }  // namespace
 
 int run_remote_desktop(int argc, char** argv);
+int run_screenshot(int argc, char** argv);
 
 int main(int argc, char** argv) {
     StandIn self;
     const std::string mode = argc >= 2 ? argv[1] : "";
     if (mode == "remote-desktop") return run_remote_desktop(argc, argv);
+    if (mode == "screenshot") return run_screenshot(argc, argv);
     if (mode == "tray" && argc == 2) {
         self.tray = true;
     } else if (mode == "notifications" && argc == 3) {
@@ -345,7 +349,7 @@ int main(int argc, char** argv) {
     } else {
         std::fputs(
             "usage: desktop_stand_in tray | notifications FILE | portal FILE TRIGGER [REFUSAL] | "
-            "remote-desktop FILE grant|refuse|wait\n",
+            "remote-desktop FILE grant|refuse|wait | screenshot FILE URI\n",
             stderr);
         return 2;
     }

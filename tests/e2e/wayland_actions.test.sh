@@ -4,7 +4,8 @@
 # files, folders and URLs reach the handlers the desktop names, volume and mute the sound server's
 # default output, brightness reaches sway as XF86MonBrightnessUp/Down keys of the virtual keyboard,
 # the screenshot lets the user drag a region with slurp and grim saves exactly that region (no X11
-# tool: there is no X server; Escape there is a cancel, told to nobody), and the lock is swaylock's
+# tool: there is no X server; Escape there is a cancel, told to nobody; the desktop's screenshot
+# portal, where one runs, comes first), and the lock is swaylock's
 # (sway has no screen saver of its own), on screen.
 # e2e-session: sway
 source "$(dirname "$0")/lib.sh"
@@ -97,6 +98,14 @@ differs_from_empty() {
     ((differing > 0))
 }
 screen_empty() { ! differs_from_empty "$1"; }
+# Whether the dial's toast shows, in its band at the top of the screen.
+toast_shown() {
+    shot "$1"
+    local band=1300x70+310+10 differing
+    differing=$({ compare -metric AE -fuzz 2% "$E2E_WORK/empty.png[$band]" "$E2E_WORK/$1.png[$band]" null: 2>&1 || true; } |
+        sed -E 's/[^0-9].*//')
+    ((differing > 1000))
+}
 
 # The screenshot's region, dragged in slurp's selection once it lightens the screen (all of it, the
 # corner too, where no dial reaches): (400,300) to (700,500), both corners in. The picture grim
@@ -126,6 +135,11 @@ drop_region() {
     E2E_PIDS+=("$!")
 }
 cancelled_quietly() { log_has app "screenshot cancelled: slurp: " && ! log_has app "screenshot FAILED"; }
+# With the desktop's screenshot portal on the bus, it is asked first (and lets the user pick).
+portal_took_it() {
+    log_has app "screenshot saved: file://$E2E_WORK/portal-shot.png" &&
+        [[ "$(cat "$E2E_WORK/portal.log")" == "screenshot interactive=true modal=true" ]]
+}
 locked() { shot locked && [[ "$(shot_pixel locked 960 540)" == "255 0 255" ]]; }
 
 # The table: each row's action goes on the dial in row order (its number key picks it), then runs
@@ -142,6 +156,7 @@ rows=(
     "sys.brightness.down|-|brightness_is Up Down"
     "sys.screenshot|drag_region|saved_region_is 301x201"
     "sys.screenshot|drop_region|cancelled_quietly"
+    "sys.screenshot|-|portal_took_it"
     "sys.lock|-|locked"
 )
 # Two dials: the first ten rows, then the rest (a ring holds ten items at most).
@@ -185,12 +200,12 @@ shot empty
 # With no way to capture or lock (no portal, no screen saver of the desktop's own, nothing on the
 # search path), both are refused while the dial shows, and its toast says what is missing; nothing
 # claims a picture or a locked screen.
-write_dial 10 11
+write_dial 10 12
 start_instance bare "$E2E_WORK/bin"
-for refusal in "1|sys.screenshot → 截不了图：找不到截图工具（" "2|sys.lock → 锁不了屏幕：找不到锁屏服务（"; do
+for refusal in "1|sys.screenshot → 截不了图：找不到截图工具（" "3|sys.lock → 锁不了屏幕：找不到锁屏服务（"; do
     pick "${refusal%%|*}"
     wait_for_log bare "[ui] dial action failed: ${refusal#*|}"
-    differs_from_empty "toast-${refusal%%|*}" || fail "the dial went before its toast could say why"
+    wait_until "the dial's toast to say why" toast_shown "toast-${refusal%%|*}"
     wtype -k Escape
     wait_until "the dial to leave the screen" screen_empty "refused-${refusal%%|*}"
 done
@@ -215,9 +230,11 @@ run_row() {  # row index, digit
 for i in 0 1 2 3 4 5 6 7 8 9; do run_row "$i" $(((i + 1) % 10)); done
 grep -q "screenshot saved: $pictures/截图 " "$E2E_WORK/app.err" || fail "the screenshot was not saved by a tool"
 
-write_dial 10 11
+write_dial 10 12
 wait_for_log app "settings file changed by another program; read again"
 run_row 10 1
+start_stand_in screenshot "$E2E_WORK/portal.log" "file://$E2E_WORK/portal-shot.png"
 run_row 11 2
+run_row 12 3
 log_has app "lock FAILED" && fail "the lock said it failed: $(grep -F "lock FAILED" "$E2E_WORK/app.err")"
 echo "wayland actions: ok"
