@@ -6,9 +6,9 @@
 # maps under it: no X11 client sees the pointer over Wayland windows), on screen over the desktop
 # and over a Wayland client's window; a digit key runs an item, Escape runs nothing, a second
 # toggle closes it, and nothing of an old dial shows at the next. Every word the session gets is
-# its own: standard error, the tray's title, the shortcut pane (how to bind the command), the
-# permission rows (no keys posted, no global input), the dial editor (the default dial always),
-# a keys item's refusal; none blames an X extension.
+# its own: the session's facts, standard error, the tray's title, the launch notice and the
+# shortcut pane (how to bind the command), the permission rows (no keys posted, no global input),
+# the dial editor (the default dial always), a keys item's refusal; none blames an X extension.
 # e2e-session: weston
 source "$(dirname "$0")/lib.sh"
 
@@ -55,6 +55,12 @@ wait_until "the launch notice on screen" notice_on_screen launch
 # The notice names a command to run and stays a while; a summon meanwhile would only dismiss it.
 wait_until "the launch notice to go" empty_again launch-gone
 
+# What the session allows, as the page is told it: no keys posted, no application in front, and
+# the summon key grabbed on XWayland (it fires only while an X11 window has the focus), so the
+# launch notice points to the command to bind.
+log_has app 'session facts: {"wayland":true,"keys":"none","frontApp":false,"shortcutRoute":"xwayland"' ||
+    fail "session facts: $(grep -F 'session facts:' "$E2E_WORK/app.err")"
+log_has app "[ui] launch hud hints: gyrolune --toggle-dial" || fail "the launch notice names no command to bind"
 # Standard error and the tray name the session, not a missing X extension.
 log_has app "CGEventTap FAILED (a Wayland session gives no global input)" ||
     fail "the listener's refusal does not name the session"
