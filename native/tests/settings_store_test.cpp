@@ -225,6 +225,45 @@ TEST_F(SettingsStoreTest, RegistrationDecisionCrossedWithTheWrite) {
     }
 }
 
+// A refused new shortcut says where to go next: the recorder, where another combination may be
+// taken; where the session lets no application take a key, only the desktop's settings, which
+// bind the toggle command (the service's own words).
+TEST_F(SettingsStoreTest, RefusedShortcutNamesWhereToGoNextByRoute) {
+    using platform::ShortcutRoute;
+    const std::string unbound =
+        "在 Wayland 会话中，GyroLune 无法自己注册全局快捷键：请在桌面的快捷键设置里"
+        "把按键绑定到命令 gyrolune --toggle-dial";
+    const struct {
+        ShortcutRoute route;
+        std::string reason;
+        std::string answer;
+    } cases[] = {
+        {ShortcutRoute::grab, "held", "快捷键当前无法注册：held，在这里换一组试试"},
+        {ShortcutRoute::xwayland, "held", "快捷键当前无法注册：held，在这里换一组试试"},
+        {ShortcutRoute::portal, "桌面的全局快捷键不认识这个按键",
+         "快捷键当前无法注册：桌面的全局快捷键不认识这个按键，在这里换一组试试"},
+        {ShortcutRoute::command, unbound, unbound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        testing::ShellApp local;
+        settings::Settings before = settings::default_settings();
+        before.shortcut = kOld;
+        local.state.settings.set(before);
+        auto& fake = local.platform.fake_shortcut();
+        fake.route_as = c.route;
+        fake.refuse(accelerator(kNew), c.reason);
+        Result<json::Value> v = json::parse(std::string(R"({"shortcut":")") + kNew + "\"}");
+        ASSERT_TRUE(v.ok());
+        Result<settings::Settings> r =
+            update_settings(local.handle, settings::read_patch(*v).value());
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), c.answer);
+        EXPECT_EQ(local.state.settings.get(), before);
+        std::filesystem::remove_all(folder());
+    }
+}
+
 TEST_F(SettingsStoreTest, ValidationRefusalTouchesNothing) {
     start_with(settings::default_settings(), false);
     ASSERT_TRUE(persist_settings(shell.handle, stored()).ok());

@@ -20,6 +20,15 @@ namespace {
 // change it.
 constexpr std::string_view kTryAnother = "，在这里换一组试试";
 
+// A refused new shortcut in words. Where the session lets no application take a key (route
+// `command`), no other combination would do: the service's text, which says that the desktop's
+// own settings bind the toggle command, stands alone.
+std::string refusal_text(platform::GlobalShortcut& service, std::string_view head,
+                         const std::string& reason) {
+    if (service.route() == platform::ShortcutRoute::command) return reason;
+    return std::string(head) + reason + std::string(kTryAnother);
+}
+
 // Brings the service in line with the new shortcut text. `same`: the text did not change;
 // `registered`: the old shortcut was registered. Answers the refusal text when a new text cannot
 // be registered, after putting the old one back where it can. The stored text that another program
@@ -45,12 +54,11 @@ Status register_shortcut(platform::GlobalShortcut& service, app::ShortcutRegistr
     }
     if (!replacing) {
         flag.set(false);
-        return fail("快捷键当前无法注册：" + taken.error() + std::string(kTryAnother));
+        return fail(refusal_text(service, "快捷键当前无法注册：", taken.error()));
     }
     const bool restored = service.register_shortcut(previous).ok();
     flag.set(restored);
-    if (restored)
-        return fail("快捷键已被其他应用占用：" + taken.error() + std::string(kTryAnother));
+    if (restored) return fail(refusal_text(service, "快捷键已被其他应用占用：", taken.error()));
     return fail("快捷键冲突，且原快捷键恢复失败：" + taken.error());
 }
 
