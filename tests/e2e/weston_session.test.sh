@@ -8,7 +8,8 @@
 # toggle closes it, and nothing of an old dial shows at the next. Every word the session gets is
 # its own: the session's facts, standard error, the tray's title, the launch notice and the
 # shortcut pane (how to bind the command), the permission rows (no keys posted, no global input),
-# the dial editor (the default dial always), a keys item's refusal; none blames an X extension.
+# the gesture pane (the practice pad only), the dial editor (the default dial always), a keys
+# item's refusal; none blames an X extension.
 # e2e-session: weston
 source "$(dirname "$0")/lib.sh"
 
@@ -136,6 +137,12 @@ for words in "这个桌面不让应用模拟按键" "全局输入（在其他窗
 done
 blames_nothing_of_x permission
 shot permission-pane
+
+page_text press "$SETTINGS_WINDOW" 手势 || fail "no 手势 entry to press"
+wait_until "the gesture pane to say where strokes can be drawn" says \
+    "Wayland 会话里只能在下面的练习板和教程里画；在其他窗口上画用不了。"
+blames_nothing_of_x gesture
+shot gesture-pane
 
 page_text press "$SETTINGS_WINDOW" 转盘内容 || fail "no 转盘内容 entry to press"
 wait_until "the dial editor's note on the front application" says \
