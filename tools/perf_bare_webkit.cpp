@@ -22,7 +22,7 @@
 //   [bare] ready             the first page has run its script (the app's "[ui] boot main"); the
 //                            overlay then shows for a second, as the app's launch notice does
 //   [bare] shown once        that first showing is over
-//   [bare] summoned          the shortcut was read
+//   [bare] summoned          the shortcut (or, with --wayland, a toggle) was read
 //   [bare] dismissed         Escape was read and the overlay hidden
 //
 //   perf_bare_webkit [--wayland]
