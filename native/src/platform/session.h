@@ -37,16 +37,17 @@ class Session {
 
     // Whether some way of locking exists: the session manager or the screen saver service on its
     // bus, or the desktop's locking tool where it has a locker to hand the lock to (a tool on the
-    // search path with nothing behind it cannot lock). Quick; main thread.
+    // search path with nothing behind it cannot lock); in a Wayland session whose desktop has no
+    // screen saver of its own, only a locker of the compositor's (swaylock). Quick; main thread.
     virtual bool can_lock_screen() = 0;
 
     // Whether some way of capturing a selection exists (the screenshot portal, or one of the known
-    // tools on the search path). Quick; main thread.
+    // tools on the search path that works in this session). Quick; main thread.
     virtual bool can_capture_selection() = 0;
 
     // Lets the user pick a region of the screen and saves it: the screenshot portal first, then the
-    // first known tool found on the search path. Blocks until the capture ended, so it runs on a
-    // worker thread; touches no window.
+    // first known tool found on the search path that works in this session. Blocks until the
+    // capture ended, so it runs on a worker thread; touches no window.
     virtual CaptureOutcome capture_selection() = 0;
 
     // Shows a desktop notification (the session bus's notification service) with a summary and a
