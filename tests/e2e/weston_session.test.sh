@@ -8,8 +8,8 @@
 # toggle closes it, and nothing of an old dial shows at the next. Every word the session gets is
 # its own: the session's facts, standard error, the tray's title, the launch notice and the
 # shortcut pane (how to bind the command), the permission rows (no keys posted, no global input),
-# the gesture pane (the practice pad only), the dial editor (the default dial always), a keys
-# item's refusal; none blames an X extension.
+# the gesture pane (strokes on the practice pad only, where a circle drawn is judged), the dial
+# editor (the default dial always), a keys item's refusal; none blames an X extension.
 # e2e-session: weston
 source "$(dirname "$0")/lib.sh"
 
@@ -44,7 +44,7 @@ use_settings settings.json # four items "open:" folders one to four; the fourth 
 settings=$XDG_CONFIG_HOME/org.gyrolune.GyroLune/settings.json
 sed -i "s|\"open:$E2E_WORK/folders/four\"|\"keys:control+c\"|" "$settings"
 grep -qF '"keys:control+c"' "$settings" || fail "the fixture has no fourth item to change"
-export GYROLUNE_DEBUG_PANE=shortcutSection
+export GYROLUNE_DEBUG_PANE=gestureSection GYROLUNE_DEBUG_PRACTICE=1
 # The empty screen, once weston has drawn its pointer away from the corner where it starts.
 pointer_left_corner() { shot empty && [[ "$(shot_pixel empty 2 2)" == "$(shot_pixel empty 1900 1000)" ]]; }
 seat xdotool mousemove 10 10
@@ -124,7 +124,31 @@ blames_nothing_of_x() {
 }
 click_menu "$TRAY_BUS" "设置…"
 wait_visible "$SETTINGS_WINDOW"
-wait_for_log app "[ui] settings shown: pane=shortcutSection"
+wait_for_log app "[ui] settings shown: pane=gestureSection"
+wait_until "the gesture pane to say where strokes can be drawn" says \
+    "Wayland 会话里只能在下面的练习板和教程里画；在其他窗口上画用不了。"
+blames_nothing_of_x gesture
+shot gesture-pane
+
+# The practice pad is the settings window's own: a circle drawn on it with the seat's pointer, the
+# button held, is judged as the circle. (The page logs its pad's box in the window.)
+wait_until "the practice pad's place" grep -qE '\[ui\] practice layout: .*practicePad=' "$E2E_WORK/app.err"
+settings_id=$(xdotool search --onlyvisible --name "^$SETTINGS_WINDOW\$" | head -n 1)
+read -r wx wy < <(xwininfo -id "$settings_id" |
+    awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}')
+read -r px py pw ph < <(grep -F "[ui] practice layout: " "$E2E_WORK/app.err" | tail -n 1 |
+    grep -oE "practicePad=[-0-9,]+" | sed -E 's/.*=//; s/,/ /g')
+first=1
+while read -r x y; do
+    seat xdotool mousemove $((wx + x)) $((wy + y))
+    ((first)) && seat xdotool mousedown 1
+    first=0
+    sleep 0.01
+done < <(circle_points $((px + pw / 2)) $((py + ph / 2)) 70 40)
+seat xdotool mouseup 1
+wait_for_log app "[ui] practice verdict state=hit gesture=circle"
+
+page_text press "$SETTINGS_WINDOW" 启动 || fail "no 启动 entry to press"
 wait_until "the shortcut pane to say how to bind the command" says \
     "Wayland 会话：这组按键只在 X11 窗口有焦点时有效。要在任何窗口上召唤转盘，在桌面的键盘快捷键设置里给命令 gyrolune --toggle-dial 绑一个按键。"
 blames_nothing_of_x shortcut
@@ -137,12 +161,6 @@ for words in "这个桌面不让应用模拟按键" "全局输入（在其他窗
 done
 blames_nothing_of_x permission
 shot permission-pane
-
-page_text press "$SETTINGS_WINDOW" 手势 || fail "no 手势 entry to press"
-wait_until "the gesture pane to say where strokes can be drawn" says \
-    "Wayland 会话里只能在下面的练习板和教程里画；在其他窗口上画用不了。"
-blames_nothing_of_x gesture
-shot gesture-pane
 
 page_text press "$SETTINGS_WINDOW" 转盘内容 || fail "no 转盘内容 entry to press"
 wait_until "the dial editor's note on the front application" says \
