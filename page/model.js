@@ -168,6 +168,7 @@ export {
   TOGGLE_DIAL_COMMAND,
   launchNoticeCopy,
   startPaneNote,
+  summonKeys,
   trayCallout,
   trayReach,
 } from "./model/reach-copy.js";

@@ -2,7 +2,6 @@
 // the surface of the window that loaded it; and "settings-updated", the saved settings in every
 // window.
 
-import { formatShortcut } from "../model.js";
 import { invoke, label, listen, uiLog } from "./bridge.js";
 import { glass } from "./glass-state.js";
 import { applyPageHints, getDebugHints, loadDebugHints } from "./hints.js";
@@ -10,6 +9,7 @@ import { createPerfMarks, perfHintOn, setPerfMarks } from "./perf-marks.js";
 import { adoptSettings, getSettings, loadSettings } from "./settings-store.js";
 import { applySkin, paintBrandMarks } from "./surface.js";
 import { wireTutorial } from "./tutorial-window.js";
+import { writeShortcutHint } from "../overlay/dial-open.js";
 import { wireOverlay } from "../overlay/wiring.js";
 import { showSettingsInWindow, wireSettings } from "../settings/window.js";
 
@@ -18,10 +18,7 @@ function onSettingsUpdated({ payload }) {
   adoptSettings(payload);
   applySkin();
   if (label === "settings") showSettingsInWindow(previousMenu);
-  else if (label !== "tutorial") {
-    const hint = document.getElementById("shortcutHint");
-    if (hint) hint.textContent = formatShortcut(getSettings().shortcut);
-  }
+  else if (label !== "tutorial") writeShortcutHint();
 }
 
 /**

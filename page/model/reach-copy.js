@@ -1,13 +1,41 @@
 // How the page tells the way back to GyroLune on this desktop: the texts that point at the tray
-// where there is one and at the command line where there is none, and, where the summon shortcut
-// could not be taken, the command a key in the desktop's own shortcut settings can run instead.
+// where there is one and at the command line where there is none, the keys that summon the dial
+// on this session's route, and, where the summon shortcut could not be taken, the command a key in
+// the desktop's own shortcut settings can run instead.
 
-import { deepFreeze, own } from "./values.js";
+import { shortcutKeys } from "./shortcut.js";
+import { deepFreeze, isText, own } from "./values.js";
 
 /** The command that opens or closes the dial, as a desktop's own shortcut settings take it. */
 export const TOGGLE_DIAL_COMMAND = "gyrolune --toggle-dial";
 /** The command that shows the settings window. */
 export const SETTINGS_COMMAND = "gyrolune --settings";
+
+/** The desktop's own words for the key it bound ("Meta+Shift+D") as keycaps; a "+" key stays. */
+const triggerKeys = (trigger) =>
+  isText(trigger)
+    ? trigger
+        .split(/\+(?!$)/u)
+        .map((part) => part.trim())
+        .filter((part) => part !== "")
+    : [];
+
+/**
+ * The keys that summon the dial, as keycaps (`facts`: sessionFacts' reply, `shortcut`: the stored
+ * one): the stored shortcut where GyroLune takes it itself, the key the desktop chose through its
+ * portal (none until it answered), none where a binding in the desktop's own settings runs the
+ * toggle command (GyroLune cannot know its key).
+ */
+export function summonKeys(facts, shortcut) {
+  switch (facts?.shortcutRoute) {
+    case "portal":
+      return triggerKeys(facts.shortcutTrigger);
+    case "command":
+      return [];
+    default:
+      return shortcutKeys(shortcut);
+  }
+}
 
 /**
  * A `tray_status` reply made safe: a tray unless the core says there is none (a failed call keeps
@@ -43,12 +71,19 @@ export function trayCallout(reach) {
  * where no tray and no notification lead back. `long` when there is something to read: the
  * notice stays longer. `shortcutRoute` is `session_facts`' word: "command" where the desktop
  * takes no key for an application (nothing is taken: the toggle is the summon), "xwayland" where
- * the keys reach X11 windows only.
+ * the keys reach X11 windows only, "portal" where the desktop binds the key it chose
+ * (`shortcutTrigger`, "" until it said): no keys show till then, only that the desktop decides.
  */
-export function launchNoticeCopy({ reach, shortcutRegistered, shortcutRoute } = {}) {
+export function launchNoticeCopy({
+  reach,
+  shortcutRegistered,
+  shortcutRoute,
+  shortcutTrigger = "",
+} = {}) {
   const { tray, notified } = trayReach(reach);
   const commandOnly = shortcutRoute === "command";
   const registered = shortcutRegistered !== false && !commandOnly;
+  const undecided = shortcutRoute === "portal" && !shortcutTrigger;
   const hints = [];
   if (!registered || shortcutRoute === "xwayland")
     hints.push({ label: "在桌面的快捷键设置里绑定", command: TOGGLE_DIAL_COMMAND });
@@ -59,6 +94,14 @@ export function launchNoticeCopy({ reach, shortcutRegistered, shortcutRoute } = 
     ? `${waiting} · 召唤转盘要在桌面里绑定命令`
     : !registered
       ? "召唤快捷键被占用 · 到 设置 → 启动 换一组"
-      : waiting;
-  return { title: "GyroLune 已就绪", line, keys: registered, hints, long: hints.length > 0 };
+      : undecided
+        ? `${waiting} · 召唤按键由桌面决定`
+        : waiting;
+  return {
+    title: "GyroLune 已就绪",
+    line,
+    keys: registered && !undecided,
+    hints,
+    long: hints.length > 0,
+  };
 }

@@ -1,13 +1,16 @@
-// Opening the dial for a summon: where and which dial it asks for, the hint below it, and the
-// ring drawn once both answers came; a window moved to another monitor lays it out again.
+// Opening the dial for a summon: where and which dial it asks for, the hint below it (with the
+// keys that summon it on this session's route), and the ring drawn once both answers came; a
+// window moved to another monitor lays it out again.
 
 import {
   FALLBACK_DIAL_MENU,
   activeDialReply,
   atHint,
-  formatShortcut,
   itemsHint,
   itemsInTurn,
+  keysRun,
+  sessionFacts,
+  summonKeys,
   summonReply,
 } from "../model.js";
 import { HINT_BOTTOM, dialCenterFor, hintBottomFor } from "../dial-render.js";
@@ -29,15 +32,40 @@ import {
 } from "./state.js";
 
 // The hint's keys as last logged: each new text is logged once, so a run can read what was shown.
-let loggedHint = "";
+let loggedHint = null;
+// What the session allows, as last told (null: not yet, the stored shortcut's keys show).
+let session = null;
 
-function showShortcutHint() {
+/**
+ * Writes the summon's keys into the dial's hint: the stored shortcut's, the key the desktop chose
+ * through its portal, or none (the keycap hides) where the desktop's own binding summons. Answers
+ * the keys written (null without the hint).
+ */
+export function writeShortcutHint() {
   const hint = byId("shortcutHint");
-  if (!hint) return;
-  hint.textContent = formatShortcut(getSettings().shortcut);
-  if (hint.textContent === loggedHint) return;
-  loggedHint = hint.textContent;
-  uiLog(`dial hint: ${loggedHint}`);
+  if (!hint) return null;
+  const keys = keysRun(summonKeys(session, getSettings().shortcut));
+  hint.textContent = keys;
+  hint.hidden = keys === "";
+  return keys;
+}
+
+// The hint of a dial on screen: written, and logged when it changed.
+function showShortcutHint() {
+  const keys = writeShortcutHint();
+  if (keys === null || keys === loggedHint) return;
+  loggedHint = keys;
+  uiLog(`dial hint: ${keys === "" ? "no keys" : keys}`);
+}
+
+// Asked at every summon: the portal may bind, change or lose its key while GyroLune runs. A
+// failed ask keeps what was known.
+async function learnSession() {
+  try {
+    session = sessionFacts(await invoke("session_facts", {}));
+  } catch {
+    // the last answer stands
+  }
 }
 
 // The hint stays clear of a dial pushed to the bottom edge: it moves above the ring.
@@ -88,10 +116,12 @@ export function createOpening({ modes }) {
     try {
       if (overlayMode() === "ink") return;
       const openedIn = overlayMode();
-      // Both answers are asked for at once; the dial is laid out while the second is on its way.
+      // The answers are asked for at once; the dial is laid out while the active dial is on its
+      // way. What the session allows comes with the position: the hint's keys are right at once.
+      const learned = learnSession();
       const asked = summonPosition();
       const activeAsked = summonedDial();
-      const position = await asked;
+      const [position] = await Promise.all([asked, learned]);
       // Ink took over meanwhile, or the dial this opening is for closed or began to close (Escape
       // pressed while a resize lays it out again): drawn now, it would come back.
       const closed = openedIn === "dial" && overlayMode() !== "dial";

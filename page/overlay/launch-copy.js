@@ -1,8 +1,8 @@
 // The launch notice's words for this desktop: its line (the tray, the background, or the summon
-// shortcut taken), the shortcut's keycaps while it is registered, and the commands that lead back
-// where nothing else does.
+// shortcut taken), the summon's keycaps while it is registered (the key the desktop chose, where
+// its portal binds it), and the commands that lead back where nothing else does.
 
-import { keysRun, launchNoticeCopy, sessionFacts, shortcutKeys } from "../model.js";
+import { keysRun, launchNoticeCopy, sessionFacts, summonKeys } from "../model.js";
 import { invoke, uiLog } from "../core/bridge.js";
 import { byId } from "../core/dom.js";
 import { getSettings } from "../core/settings-store.js";
@@ -18,14 +18,17 @@ async function noticeFacts() {
     invoke("session_facts", {}).catch(() => null),
   ]);
   // Only the core's own false counts as a taken shortcut; a failed call keeps the keycaps.
+  const session = sessionFacts(facts);
   return {
     reach,
     shortcutRegistered: status?.shortcutRegistered,
-    shortcutRoute: sessionFacts(facts).shortcutRoute,
+    shortcutRoute: session.shortcutRoute,
+    shortcutTrigger: session.shortcutTrigger,
+    session,
   };
 }
 
-function fillKeys(shown) {
+function fillKeys(shown, session) {
   const keys = byId("launchHudKeys");
   if (!keys) return;
   keys.hidden = !shown;
@@ -33,7 +36,7 @@ function fillKeys(shown) {
     keys.replaceChildren();
     return;
   }
-  const caps = shortcutKeys(getSettings().shortcut).map((key) => {
+  const caps = summonKeys(session, getSettings().shortcut).map((key) => {
     const kbd = document.createElement("kbd");
     kbd.textContent = key;
     return kbd;
@@ -62,10 +65,11 @@ function fillHints(hints) {
 
 /** Fills the notice for this desktop; answers its copy (`long`: it names commands to read). */
 export async function fillLaunchNotice() {
-  const copy = launchNoticeCopy(await noticeFacts());
+  const facts = await noticeFacts();
+  const copy = launchNoticeCopy(facts);
   const line = byId("launchHudLine");
   if (line) line.textContent = copy.line;
-  fillKeys(copy.keys);
+  fillKeys(copy.keys, facts.session);
   fillHints(copy.hints);
   return copy;
 }

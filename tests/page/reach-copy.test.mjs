@@ -5,6 +5,7 @@ import {
   SETTINGS_COMMAND,
   launchNoticeCopy,
   startPaneNote,
+  summonKeys,
   trayCallout,
   trayReach,
 } from "../../page/model.js";
@@ -78,16 +79,66 @@ test("launch notice: the tray, the shortcut's keys, and the commands only where 
       [toggle],
       "xwayland",
     ],
-    ["the desktop's portal", { tray: true }, true, "在系统托盘待命", true, [], "portal"],
+    // The desktop's portal shows the key it bound; till it said which, no keys, only who decides.
+    [
+      "the desktop's portal",
+      { tray: true },
+      true,
+      "在系统托盘待命",
+      true,
+      [],
+      "portal",
+      "Meta+Shift+D",
+    ],
+    [
+      "the desktop's portal, no key yet",
+      { tray: false, notified: true },
+      true,
+      "在后台待命 · 召唤按键由桌面决定",
+      false,
+      [],
+      "portal",
+    ],
   ];
-  for (const [name, reach, shortcutRegistered, line, keys, hints, shortcutRoute] of cases) {
-    const copy = launchNoticeCopy({ reach, shortcutRegistered, shortcutRoute });
+  for (const [
+    name,
+    reach,
+    shortcutRegistered,
+    line,
+    keys,
+    hints,
+    shortcutRoute,
+    trigger,
+  ] of cases) {
+    const copy = launchNoticeCopy({
+      reach,
+      shortcutRegistered,
+      shortcutRoute,
+      shortcutTrigger: trigger,
+    });
     assert.equal(copy.title, "GyroLune 已就绪", name);
     assert.equal(copy.line, line, name);
     assert.equal(copy.keys, keys, name);
     assert.deepEqual(copy.hints, hints, name);
     assert.equal(copy.long, hints.length > 0, `${name}: stays longer with something to read`);
   }
+});
+
+test("the summon's keys: the stored shortcut's, the desktop's chosen key, or none", () => {
+  const stored = "CommandOrControl+Shift+D";
+  const cases = [
+    [null, ["Super", "Shift", "D"]],
+    [{ shortcutRoute: "grab" }, ["Super", "Shift", "D"]],
+    [{ shortcutRoute: "xwayland" }, ["Super", "Shift", "D"]],
+    [{ shortcutRoute: "portal", shortcutTrigger: "Meta+Shift+D" }, ["Meta", "Shift", "D"]],
+    // The desktop's own words, a "+" key and stray spaces included.
+    [{ shortcutRoute: "portal", shortcutTrigger: "Ctrl + Alt++" }, ["Ctrl", "Alt", "+"]],
+    [{ shortcutRoute: "portal", shortcutTrigger: "" }, []],
+    [{ shortcutRoute: "portal", shortcutTrigger: 7 }, []],
+    [{ shortcutRoute: "command", shortcutTrigger: "Meta+Shift+D" }, []],
+  ];
+  for (const [facts, keys] of cases)
+    assert.deepEqual(summonKeys(facts, stored), keys, JSON.stringify(facts));
 });
 
 test("the tray's texts point at the tray only where there is one", () => {
