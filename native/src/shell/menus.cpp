@@ -112,20 +112,35 @@ std::string shortcut_keys_text(const std::string& shortcut) {
 
 }  // namespace
 
-std::string trayless_body(const std::string& shortcut, bool shortcut_registered) {
-    const bool keys = shortcut_registered && shortcut::parse_shortcut(shortcut).ok();
+std::string trayless_body(const std::string& shortcut, bool shortcut_registered,
+                          platform::ShortcutRoute route, const std::string& trigger) {
+    const std::string toggle(kToggleDialCommand);
     std::string body =
         "这个桌面没有系统托盘，看不到 GyroLune 的图标。打开设置：运行 gyrolune --settings。";
-    body += keys ? "召唤转盘：按 " + shortcut_keys_text(shortcut) + "。"
-                 : "召唤转盘：运行 " + std::string(kToggleDialCommand) + "。";
-    return body;
+    if (route == platform::ShortcutRoute::portal && shortcut_registered) {
+        // The desktop binds the key it chose, which may not be the stored one.
+        return body + (trigger.empty()
+                           ? "召唤转盘：按桌面为 GyroLune 设定的快捷键，或运行 " + toggle + "。"
+                           : "召唤转盘：按 " + trigger + "。");
+    }
+    if (!shortcut_registered || !shortcut::parse_shortcut(shortcut).ok() ||
+        route == platform::ShortcutRoute::portal || route == platform::ShortcutRoute::command)
+        return body + "召唤转盘：运行 " + toggle + "。";
+    const std::string keys = shortcut_keys_text(shortcut);
+    // Through XWayland the grab fires only while an X11 window has the focus.
+    if (route == platform::ShortcutRoute::xwayland)
+        return body + "召唤转盘：按 " + keys + "（只在 X11 窗口有焦点时有效），或运行 " + toggle +
+               "。";
+    return body + "召唤转盘：按 " + keys + "。";
 }
 
 void tell_how_to_reach_without_tray(app::AppHandle& app) {
     const std::string shortcut = app.state.settings.lock()->shortcut;
+    platform::GlobalShortcut& service = app.platform.shortcut();
     const bool told =
         app.host().notify(std::string(kTraylessSummary),
-                          trayless_body(shortcut, app.state.shortcut_registration.get()));
+                          trayless_body(shortcut, app.state.shortcut_registration.get(),
+                                        service.route(), service.chosen_trigger()));
     gesture::log_line(told ? "no tray: told by a notification" : "no tray: no notification server");
     app.state.tray_presence.lock()->notified = told;
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/handle.h"
+#include "platform/global_shortcut.h"
 #include "platform/host.h"
 #include "shell/menus_icons.h"
 #include "shell/summon_shortcut.h"
@@ -67,13 +68,17 @@ Status create_tray_item(app::AppHandle& app, bool listening, const TrayIcons& ic
                         const ErrorPrinter& print_error, bool wayland = false);
 
 // Where no tray shows the menu-bar item: tells the user once, by a desktop notification, how to
-// reach GyroLune (gyrolune --settings; the summon shortcut while it is registered, else
-// gyrolune --toggle-dial). Logs "no tray: told by a notification" or, when no notification server
-// answered, "no tray: no notification server"; app::TrayPresence keeps whether it was told.
+// reach GyroLune (gyrolune --settings; the keys that summon while the shortcut is registered: the
+// stored ones, or the one the desktop chose through its portal; else gyrolune --toggle-dial). Logs
+// "no tray: told by a notification" or, when no notification server answered, "no tray: no
+// notification server"; app::TrayPresence keeps whether it was told.
 void tell_how_to_reach_without_tray(app::AppHandle& app);
 // The notification's two texts.
 inline constexpr std::string_view kTraylessSummary = "GyroLune 在后台运行";
-std::string trayless_body(const std::string& shortcut, bool shortcut_registered);
+// `route` and `trigger` are the summon shortcut service's (route(), chosen_trigger()).
+std::string trayless_body(const std::string& shortcut, bool shortcut_registered,
+                          platform::ShortcutRoute route = platform::ShortcutRoute::grab,
+                          const std::string& trigger = {});
 
 // A click on an item of either menu, by id; the surfaces' answers are dropped.
 void on_tray_menu_event(app::AppHandle& app, const app::Services& services, std::string_view id);
