@@ -73,6 +73,10 @@ wait_until "the launch notice on screen" differs_from_empty launch
 empty_again() { ! differs_from_empty "$1"; }
 wait_until "the launch notice to go" empty_again launch-gone
 open_dial_at 700 500 1
+# The key bound in sway summons, not the stored shortcut: neither the hint nor the notice names it.
+log_has app "[ui] dial hint: no keys" ||
+    fail "the dial hint showed $(grep -F '[ui] dial hint: ' "$E2E_WORK/app.err")"
+log_has app "[ui] launch hud keys:" && fail "the launch notice showed keys sway does not bind"
 wtype 3
 wait_until "the folder of item 3 to be opened" opened_is "$E2E_WORK/folders/three"
 wait_until "dial 1 to leave the screen" gone_from dial-1 700 500
