@@ -206,7 +206,8 @@ bool usable_here(const CaptureTool& tool, bool wayland) {
     if (tool.session == CaptureTool::Session::x11) return false;
     if (!tool.picker.empty() && !handle::Chars(g_find_program_in_path(tool.picker[0].c_str())))
         return false;
-    if (tool.name == "grim") return linux_wayland::compositor_offers(kScreencopyManager);
+    if (tool.session == CaptureTool::Session::wayland)
+        return linux_wayland::compositor_offers(kScreencopyManager);
     return true;
 }
 

@@ -66,8 +66,8 @@ bool portal_available();
 // (`region`, "X,Y WxH"); the others let the user pick it themselves.
 struct CaptureTool {
     // Where it can take a picture: an X11 tool reads the X server's root window, which in a
-    // Wayland session is XWayland's (black or empty); a Wayland one needs its compositor's own
-    // screen copying.
+    // Wayland session is XWayland's (black or empty); a Wayland one reads the outputs through
+    // wlroots' screen copying, where the compositor offers it; `any` asks its desktop's shell.
     enum class Session { x11, wayland, any };
     std::string name;
     std::vector<std::string> (*argv)(const std::string& file, const std::string& region);
