@@ -2,11 +2,13 @@
 # Every kind of dial action in a Wayland session (sway, headless; GyroLune its native client), each
 # picked from the dial by its number key and its effect looked for where it lands: applications,
 # files, folders and URLs reach the handlers the desktop names, volume and mute the sound server's
-# default output, brightness reaches sway as XF86MonBrightnessUp/Down keys of the virtual keyboard,
-# the screenshot lets the user drag a region with slurp and grim saves exactly that region (no X11
+# default output, brightness and a key combination reach sway's bindings as keys of the virtual
+# keyboard, a Shortcuts shortcut runs, the settings window opens as a window of sway's; the
+# screenshot lets the user drag a region with slurp and grim saves exactly that region (no X11
 # tool: there is no X server; Escape there is a cancel, told to nobody; the desktop's screenshot
-# portal, where one runs, comes first), and the lock is swaylock's
-# (sway has no screen saver of its own), on screen.
+# portal, where one runs, comes first); the lock is swaylock's (sway has no screen saver of its
+# own), on screen. With none of these tools, the screenshot and the lock are refused in words that
+# say what is missing.
 # e2e-session: sway
 source "$(dirname "$0")/lib.sh"
 
@@ -40,6 +42,7 @@ for way in Up Down; do
     swaymsg -q "bindsym XF86MonBrightness$way exec echo $way >>$notes/brightness" ||
         fail "sway took no brightness binding"
 done
+swaymsg -q "bindsym Ctrl+Mod1+k exec echo ctrl-alt-k >>$notes/keys" || fail "sway took no key binding"
 summon() { wtype -M logo -M shift d -m shift -m logo; }
 # A number key, typed by a keyboard that stays: when the keyboard last typed with goes, sway leaves
 # the seat with no keyboard's keymap to hand to the next client (and slurp, given none, crashes),
@@ -62,7 +65,11 @@ entry app "$E2E_WORK/bin/record launched-app" ""
 printf 'text/plain=gyrolune-e2e-files.desktop\nx-scheme-handler/https=gyrolune-e2e-web.desktop\n' \
     >>"$XDG_CONFIG_HOME/mimeapps.list"
 echo "a note" >"$E2E_WORK/note.txt"
-last_opened_is() { [[ "$(tail -n 1 "$E2E_WORK/opened")" == "$1" ]]; }
+# A Shortcuts tool with one shortcut, which records its runs too.
+printf '#!/bin/sh\ncase "$1" in list) echo 早安 ;; run) echo "shortcut $2" >>"%s/opened" ;; esac\n' \
+    "$E2E_WORK" >"$E2E_WORK/bin/shortcuts"
+chmod +x "$E2E_WORK/bin/shortcuts"
+last_opened_is() { [[ "$(tail -n 1 "$E2E_WORK/opened")" == "$*" ]]; }
 
 # A sound server of the test's own with a null sink as the default output, at half volume.
 pulse=$E2E_WORK/pulse
@@ -79,6 +86,8 @@ pactl set-sink-volume e2e 32768
 volume_is() { [[ "$(pactl get-sink-volume e2e | grep -oE '[0-9]+ /' | head -n 1)" == "$1 /" ]]; }
 mute_is() { [[ "$(pactl get-sink-mute e2e)" == "Mute: $1" ]]; }
 
+keys_reached_sway() { [[ "$(cat "$notes/keys" 2>/dev/null)" == ctrl-alt-k ]]; }
+settings_window_shown() { swaymsg -t get_tree | grep -qF '"name": "GyroLune 设置"'; }
 brightness_is() { [[ "$(paste -sd ' ' "$notes/brightness" 2>/dev/null)" == "$*" ]]; }
 
 # swaylock in a colour of its own, to be seen on screen.
@@ -157,6 +166,9 @@ rows=(
     "sys.screenshot|drag_region|saved_region_is 301x201"
     "sys.screenshot|drop_region|cancelled_quietly"
     "sys.screenshot|-|portal_took_it"
+    "keys:control+option+k|-|keys_reached_sway"
+    "shortcuts:早安|-|last_opened_is shortcut 早安"
+    "dial.settings|-|settings_window_shown"
     "sys.lock|-|locked"
 )
 # Two dials: the first ten rows, then the rest (a ring holds ten items at most).
@@ -200,9 +212,9 @@ shot empty
 # With no way to capture or lock (no portal, no screen saver of the desktop's own, nothing on the
 # search path), both are refused while the dial shows, and its toast says what is missing; nothing
 # claims a picture or a locked screen.
-write_dial 10 12
+write_dial 10 15
 start_instance bare "$E2E_WORK/bin"
-for refusal in "1|sys.screenshot → 截不了图：找不到截图工具（" "3|sys.lock → 锁不了屏幕：找不到锁屏服务（"; do
+for refusal in "1|sys.screenshot → 截不了图：找不到截图工具（" "6|sys.lock → 锁不了屏幕：找不到锁屏服务（"; do
     pick "${refusal%%|*}"
     wait_for_log bare "[ui] dial action failed: ${refusal#*|}"
     wait_until "the dial's toast to say why" toast_shown "toast-${refusal%%|*}"
@@ -215,7 +227,7 @@ log_has bare "lock FAILED" && fail "a lock was tried"
 expect_exit "$LAST_PID" 0
 
 write_dial 0 9
-start_instance app
+start_instance app "$E2E_WORK/bin:$PATH"
 run_row() {  # row index, digit
     local action then check
     IFS='|' read -r action then check <<<"${rows[$1]}"
@@ -224,17 +236,18 @@ run_row() {  # row index, digit
     # shellcheck disable=SC2086 # the check is a command and its words
     wait_until "$action to take effect ($check)" $check
     log_has app "dial action failed: $action" && fail "$action failed: $(grep -F "dial action failed" "$E2E_WORK/app.err")"
-    [[ $action == sys.lock ]] || wait_until "the dial to leave the screen after $action" screen_empty "after-$summons"
+    # The settings window (tiled over the whole output) and the lock cover the screen.
+    [[ $action == sys.lock || $action == dial.settings ]] ||
+        wait_until "the dial to leave the screen after $action" screen_empty "after-$summons"
     echo "ok: $action"
 }
 for i in 0 1 2 3 4 5 6 7 8 9; do run_row "$i" $(((i + 1) % 10)); done
 grep -q "screenshot saved: $pictures/截图 " "$E2E_WORK/app.err" || fail "the screenshot was not saved by a tool"
 
-write_dial 10 12
+write_dial 10 15
 wait_for_log app "settings file changed by another program; read again"
 run_row 10 1
 start_stand_in screenshot "$E2E_WORK/portal.log" "file://$E2E_WORK/portal-shot.png"
-run_row 11 2
-run_row 12 3
+for i in 11 12 13 14 15; do run_row "$i" $((i - 9)); done
 log_has app "lock FAILED" && fail "the lock said it failed: $(grep -F "lock FAILED" "$E2E_WORK/app.err")"
 echo "wayland actions: ok"
