@@ -172,7 +172,14 @@ export {
   trayCallout,
   trayReach,
 } from "./model/reach-copy.js";
-export { STEP_INDEX, TUTORIAL_STEPS, tutorialCopy, tutorialStep } from "./model/tutorial-copy.js";
+export {
+  STEP_INDEX,
+  TUTORIAL_STEPS,
+  sessionStepBody,
+  summonCardCopy,
+  tutorialCopy,
+  tutorialStep,
+} from "./model/tutorial-copy.js";
 export {
   CURSOR_PATH,
   DEMO_MENU,

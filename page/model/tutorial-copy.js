@@ -1,5 +1,7 @@
-// The tutorial's steps and their copy, with the shortcut and the gesture modifier written in.
+// The tutorial's steps and their copy, with the shortcut and the gesture modifier written in, and
+// the summon and gesture steps in the words of a Wayland session.
 
+import { TOGGLE_DIAL_COMMAND } from "./reach-copy.js";
 import { DEFAULT_SETTINGS } from "./settings.js";
 import { formatShortcut, modifierRun } from "./shortcut.js";
 import { deepFreeze, isObject, isText } from "./values.js";
@@ -63,4 +65,57 @@ export function tutorialCopy(text, settings = DEFAULT_SETTINGS) {
   );
   const modifier = modifierRun(source.gestureModifier);
   return replaceAll(replaceAll(String(text ?? ""), "{shortcut}", shortcut), "{modifier}", modifier);
+}
+
+const CLOSING = "再按一次，或按 Esc，它就收起来。";
+const BIND_COMMAND = `在桌面的键盘快捷键设置里给命令 ${TOGGLE_DIAL_COMMAND} 绑一个按键`;
+
+function waylandSummonBody(facts) {
+  switch (facts.shortcutRoute) {
+    case "portal":
+      return isText(facts.shortcutTrigger) && facts.shortcutTrigger !== ""
+        ? `在任何应用里按桌面为 GyroLune 设定的 ${facts.shortcutTrigger}，转盘就在指针旁边打开。${CLOSING}`
+        : `在任何应用里按桌面为 GyroLune 设定的快捷键（桌面的快捷键设置里能看到是哪个键），转盘就在指针旁边打开。${CLOSING}`;
+    case "command":
+      return `这是 Wayland 会话，GyroLune 不能自己注册快捷键：${BIND_COMMAND}，之后在任何应用里按它，转盘就在指针旁边打开。${CLOSING}`;
+    case "xwayland":
+      return `按 {shortcut}，转盘就在指针旁边打开——这是 Wayland 会话，这组按键只在 X11 窗口有焦点时有效；要在任何应用里召唤，${BIND_COMMAND}。${CLOSING}`;
+    default:
+      return null;
+  }
+}
+
+const WAYLAND_GESTURE_BODY =
+  "这是 Wayland 会话：它不让应用读取全局输入，手势只能在右边的练习板上画——按住画一笔，松手就看它认成了什么。在其他窗口上按住 {modifier} 画一笔用不了。";
+
+/**
+ * The summon or the gesture step's body in the words of a Wayland session (`facts`: sessionFacts'
+ * reply), {shortcut} and {modifier} left for tutorialCopy: how the summon reaches GyroLune on the
+ * session's route, and that strokes are drawn on the practice pad only. Null where the step keeps
+ * its own copy: an X11 session, and the other steps.
+ */
+export function sessionStepBody(step, facts) {
+  if (!facts?.wayland) return null;
+  if (step?.id === "gesture") return WAYLAND_GESTURE_BODY;
+  return step?.id === "summon" ? waylandSummonBody(facts) : null;
+}
+
+/**
+ * The summon step's task card: { title, text } before and after a summon was tried, in the words
+ * of the session's route (the bound command, a grab that reaches X11 windows only).
+ */
+export function summonCardCopy(done, facts) {
+  const route = facts?.shortcutRoute;
+  if (done)
+    return {
+      title: "召唤成功",
+      text:
+        route === "xwayland"
+          ? "在 X11 窗口里都能这样把它叫出来；在其他窗口上，按桌面里给命令绑的键。"
+          : "以后在任何应用里，都能这样把它叫出来。",
+    };
+  return {
+    title: route === "command" ? "绑好按键后按一下" : "现在就按一下",
+    text: "真的转盘会在指针旁边打开。关掉它，就回到这里。",
+  };
 }

@@ -8,6 +8,7 @@ import {
   permissionStepBody,
   permissionView,
   sessionFacts,
+  sessionStepBody,
   sketchPanelHeads,
   trayCallout,
   trayReach,
@@ -20,8 +21,6 @@ import { later } from "./state.js";
 
 /** How often the shown permission step asks for the permission status. */
 export const POLL_MS = 1200;
-
-const PERMISSION_STEP = TUTORIAL_STEPS.find((step) => step.kind === "permission");
 
 /** The permission step's stage scene: the sketch, its two switches and the ready line. */
 export function permissionScene() {
@@ -119,9 +118,9 @@ function paintSketchHeads(scene, facts) {
 
 /**
  * The permission poll: `refreshPermissions()` asks once, `stopPoll()` ends the interval;
- * `learnSession()` asks what the session allows once, ahead of the step; `stepBody(step)` is a
- * step's copy in the words of the session last known; `paintSession()` puts those words into the
- * sketch.
+ * `learnSession()` asks what the session allows once, ahead of the steps (`ctx.session` keeps it);
+ * `stepBody(step)` is a step's copy in the words of the session last known; `paintSession()` puts
+ * those words into the sketch and, through `ctx.paintStepWords()`, the shown step.
  */
 export function createPermission(ctx, { tasks }) {
   const { call, refreshLoginItem, state, ui, stepShown } = ctx;
@@ -130,12 +129,14 @@ export function createPermission(ctx, { tasks }) {
   let facts = null;
 
   const stepBody = (step) =>
-    step.kind === "permission" ? (permissionStepBody(facts) ?? step.body) : step.body;
+    (step.kind === "permission" ? permissionStepBody(facts) : sessionStepBody(step, facts)) ??
+    step.body;
 
   function paintSession() {
     if (!ui.permission) return;
+    ctx.session = facts;
     paintSketchHeads(ui.permission, facts);
-    if (stepShown("permission") && ui.body) ui.body.textContent = stepBody(PERMISSION_STEP);
+    ctx.paintStepWords?.();
   }
 
   async function learnSession() {

@@ -63,6 +63,10 @@ export function createTutorialContext({ invoke, currentWindow, store, refreshLog
     sceneGen: 0,
     ui: {},
     mounted: false,
+    // What the session allows (sessionFacts), once the core said; null: an X11 session's words.
+    session: null,
+    // Set by the steps: repaints the shown step in the words of `session`.
+    paintStepWords: null,
     labelOf: (id) => state.actionLabels.get(id) ?? "",
     library: () => gestureLibrary(settings().customGestures ?? []),
     bindings: () => settings().gestureBindings ?? {},

@@ -1,7 +1,7 @@
 // The steps: the text column's copy of a step, the stage scene a step starts (its demo, its dial
 // or its poll), and the fade from one step to the next.
 
-import { formatModifier, shortcutKeys, tutorialCopy, tutorialStep } from "../model.js";
+import { formatModifier, summonKeys, tutorialCopy, tutorialStep } from "../model.js";
 import { skinById } from "../dial-render.js";
 import { EASE, reducedMotion, riseIn, tweenTo } from "../motion.js";
 import { renderKeyCaps } from "./dom.js";
@@ -28,11 +28,21 @@ export function createSteps(ctx, { stage, summon, select, gesture, permission })
 
   function syncSettings() {
     const current = settings();
-    renderKeyCaps(ui.summon.keys, shortcutKeys(current.shortcut));
+    renderKeyCaps(ui.summon.keys, summonKeys(ctx.session, current.shortcut));
     renderKeyCaps(ui.gesture.keys, formatModifier(current.gestureModifier).split(/\s+/), "按住");
     for (const sc of [ui.summon, ui.select, ui.gesture])
       sc.root.dataset.skin = skinById(current.skin).id;
   }
+
+  // The session became known (or was told again): the shown step's copy, the summon card and the
+  // summon's keycaps in its words.
+  ctx.paintStepWords = () => {
+    syncSettings();
+    if (typeof state.scene !== "number") return;
+    ui.body.textContent = tutorialCopy(stepBody(tutorialStep(state.scene)), settings());
+    const card = ui.extra.querySelector('[data-task="summon"]');
+    if (card) summon.summonCopy(card);
+  };
 
   function setActiveScene(id) {
     for (const root of ui.stage.querySelectorAll(".ob-scene"))

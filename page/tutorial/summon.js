@@ -1,7 +1,7 @@
 // The summon step: the stage's demo loop (the ghost pointer comes, the keys go down, the dial opens
 // and an item is chosen) and the text column's card that asks the user to press the shortcut.
 
-import { shortcutKeys } from "../model.js";
+import { summonCardCopy, summonKeys } from "../model.js";
 import { confirmRing } from "../dial-render.js";
 import { reducedMotion } from "../motion.js";
 import { checkMark, h, renderKeyCaps } from "./dom.js";
@@ -56,17 +56,17 @@ export function createSummon(ctx, { stage, tasks }) {
     }
   }
 
+  // The card's words and keycaps in the words of the session last known (ctx.session).
   function summonCopy(card) {
-    const done = state.progress.summonTried;
-    card.querySelector("b").textContent = done ? "召唤成功" : "现在就按一下";
-    card.querySelector("p").textContent = done
-      ? "以后在任何应用里，都能这样把它叫出来。"
-      : "真的转盘会在指针旁边打开。关掉它，就回到这里。";
+    const copy = summonCardCopy(state.progress.summonTried, ctx.session);
+    card.querySelector("b").textContent = copy.title;
+    card.querySelector("p").textContent = copy.text;
+    const keys = card.querySelector(".ob-card-keys");
+    if (keys) renderKeyCaps(keys, summonKeys(ctx.session, settings().shortcut));
   }
 
   function summonExtra() {
     const keys = h("div", { class: "ob-card-keys" });
-    renderKeyCaps(keys, shortcutKeys(settings().shortcut));
     const card = h(
       "div",
       { class: "ob-task-card", "data-task": "summon" },

@@ -71,3 +71,55 @@ test("the permission step names the session it runs in, without waiting for the 
     await page.close();
   }
 });
+
+test("the summon and gesture steps say how this session summons and where strokes go", async () => {
+  const cases = [
+    // [session_facts reply, the summon step's copy, the card's title and keycaps]
+    [null, /在任何应用里按 Ctrl\+Alt\+K/u, "现在就按一下", ["Ctrl", "Alt", "K"]],
+    [
+      { wayland: true, shortcutRoute: "portal", shortcutTrigger: "Meta+Shift+G" },
+      /桌面为 GyroLune 设定的 Meta\+Shift\+G/u,
+      "现在就按一下",
+      ["Meta", "Shift", "G"],
+    ],
+    [
+      { wayland: true, shortcutRoute: "command" },
+      /给命令 gyrolune --toggle-dial 绑一个按键/u,
+      "绑好按键后按一下",
+      [],
+    ],
+  ];
+  for (const [facts, summonSaid, title, caps] of cases) {
+    const label = JSON.stringify(facts);
+    // The session's answer comes as the first step shows, and the step takes its words then.
+    const page = await openWithHost(browser.context, {
+      label: "tutorial",
+      hints: { step: "1" },
+      settings: { shortcut: "Control+Option+K" },
+      replies: { session_facts: facts },
+    });
+    await onStep(page, "01");
+    await page.waitForFunction(
+      (t) => document.querySelector('#tutorialExtra [data-task="summon"] b')?.textContent === t,
+      title,
+      { timeout: 5000 },
+    );
+    const shown = await page.evaluate(() => ({
+      body: document.getElementById("tutorialBody").textContent,
+      caps: [...document.querySelectorAll("#tutorialExtra .ob-card-keys kbd")].map(
+        (k) => k.textContent,
+      ),
+    }));
+    assert.match(shown.body, summonSaid, label);
+    assert.deepEqual(shown.caps, caps, label);
+    await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("ArrowRight");
+    await onStep(page, "03");
+    const gesture = await page.evaluate(() => document.getElementById("tutorialBody").textContent);
+    if (facts?.wayland) {
+      assert.match(gesture, /只能在右边的练习板上画/u, label);
+      assert.doesNotMatch(gesture, /屏幕任意位置/u, label);
+    } else assert.match(gesture, /在屏幕任意位置画一笔/u, label);
+    await page.close();
+  }
+});

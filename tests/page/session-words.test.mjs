@@ -13,8 +13,12 @@ import {
   permissionStepBody,
   permissionView,
   sessionFacts,
+  sessionStepBody,
   shortcutStatusLine,
   sketchPanelHeads,
+  summonCardCopy,
+  tutorialCopy,
+  tutorialStep,
 } from "../../page/model.js";
 
 const X_WORDS = /XTEST|XInput|X 服务器|扩展/u;
@@ -133,4 +137,60 @@ test("the tutorial's permission step says what each Wayland keys route allows", 
 test("the dial editor says so where the application in front cannot be known", () => {
   assert.match(frontAppNote(wayland({ frontApp: false })), /总是显示默认转盘/u);
   assert.equal(frontAppNote(wayland()), "");
+});
+
+test("the tutorial's summon and gesture steps promise only what the session's route does", () => {
+  const [summon, select, gesture] = [0, 1, 2].map(tutorialStep);
+  const settings = { shortcut: "Control+Option+K", gestureModifier: "control+option" };
+  const wayland = (shortcutRoute, shortcutTrigger = "") => ({
+    wayland: true,
+    shortcutRoute,
+    shortcutTrigger,
+  });
+  const cases = [
+    // [facts, the summon's copy (must, must not), the card before and after a summon]
+    [
+      wayland("portal", "Meta+Shift+G"),
+      [/在任何应用里按桌面为 GyroLune 设定的 Meta\+Shift\+G/u, /Ctrl\+Alt\+K/u],
+      ["现在就按一下", "以后在任何应用里，都能这样把它叫出来。"],
+    ],
+    [
+      wayland("portal"),
+      [/桌面为 GyroLune 设定的快捷键/u, /Ctrl\+Alt\+K/u],
+      ["现在就按一下", "以后在任何应用里，都能这样把它叫出来。"],
+    ],
+    [
+      wayland("command"),
+      [/给命令 gyrolune --toggle-dial 绑一个按键，之后在任何应用里按它/u, /Ctrl\+Alt\+K/u],
+      ["绑好按键后按一下", "以后在任何应用里，都能这样把它叫出来。"],
+    ],
+    [
+      wayland("xwayland"),
+      [
+        /按 Ctrl\+Alt\+K.*只在 X11 窗口有焦点时有效.*gyrolune --toggle-dial/u,
+        /在任何应用里按 Ctrl/u,
+      ],
+      ["现在就按一下", "在 X11 窗口里都能这样把它叫出来；在其他窗口上，按桌面里给命令绑的键。"],
+    ],
+  ];
+  for (const [facts, [must, mustNot], [before, after]] of cases) {
+    const label = JSON.stringify(facts);
+    const text = tutorialCopy(sessionStepBody(summon, facts), settings);
+    assert.match(text, must, label);
+    assert.doesNotMatch(text, mustNot, label);
+    assert.equal(summonCardCopy(false, facts).title, before, label);
+    assert.equal(summonCardCopy(true, facts).text, after, label);
+    // Strokes: on the practice pad only, whatever the route.
+    const strokes = tutorialCopy(sessionStepBody(gesture, facts), settings);
+    assert.match(strokes, /只能在右边的练习板上画/u, label);
+    assert.doesNotMatch(strokes, /屏幕任意位置/u, label);
+    assert.equal(sessionStepBody(select, facts), null, `${label}: the select step keeps its copy`);
+  }
+  // An X11 session keeps the steps' own copy.
+  for (const facts of [null, sessionFacts(null)])
+    for (const step of [summon, select, gesture]) assert.equal(sessionStepBody(step, facts), null);
+  assert.deepEqual(summonCardCopy(true, null), {
+    title: "召唤成功",
+    text: "以后在任何应用里，都能这样把它叫出来。",
+  });
 });
