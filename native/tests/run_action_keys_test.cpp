@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string_view>
 
 #include "actions/key_combo.h"
 #include "runner/run_action.h"
@@ -116,25 +117,40 @@ TEST(RunKeys, APostingFailureReachesOnlyTheLog) {
 }
 
 TEST(RunKeys, WithoutPostAccessEveryCombinationFailsAndNothingIsTouched) {
-    for (std::string id : {"keys:command+c", "keys:control+command+q", "keys:shift+command+4"}) {
-        SCOPED_TRACE(id);
-        SurfacesApp t;
-        dial_over_terminal(t);
-        t.session.post_access = false;
-        t.host().clear_records();
+    // Each session gives its own reason: a Wayland user is told what the compositor lacks, never
+    // about an X extension.
+    const struct {
+        bool wayland;
+        std::string_view refusal;
+    } sessions[] = {
+        {false,
+         "发送不了快捷键：这个桌面不让应用模拟按键（X11 会话要有 XTEST 扩展，Wayland "
+         "会话要有虚拟键盘协议或远程桌面门户）"},
+        {true,
+         "发送不了快捷键：这个 Wayland 桌面不让应用模拟按键（它既没有虚拟键盘协议，也没有远程桌面"
+         "门户）"},
+    };
+    for (const auto& session : sessions) {
+        for (std::string id :
+             {"keys:command+c", "keys:control+command+q", "keys:shift+command+4"}) {
+            SCOPED_TRACE(id + (session.wayland ? " wayland" : " x11"));
+            SurfacesApp t;
+            dial_over_terminal(t);
+            t.session.post_access = false;
+            t.session.wayland = session.wayland;
+            t.host().clear_records();
 
-        Outcome outcome = run_action(t.handle, t.services, id);
-        ASSERT_FALSE(outcome.ok());
-        EXPECT_EQ(outcome.error(),
-                  "发送不了快捷键：这个桌面不让应用模拟按键（X11 会话要有 XTEST 扩展，Wayland "
-                  "会话要有虚拟键盘协议或远程桌面门户）");
-        EXPECT_EQ(t.platform.fake_executor().pending(), 0u);
-        t.platform.settle();
-        EXPECT_TRUE(t.system.keys_fake.posted.empty());
-        EXPECT_TRUE(t.window("main").visible);
-        EXPECT_EQ(t.state.overlay_state.get(), app::kOverlayDial);
-        EXPECT_TRUE(t.activations().empty());
-        EXPECT_TRUE(t.host().calls().empty());
+            Outcome outcome = run_action(t.handle, t.services, id);
+            ASSERT_FALSE(outcome.ok());
+            EXPECT_EQ(outcome.error(), session.refusal);
+            EXPECT_EQ(t.platform.fake_executor().pending(), 0u);
+            t.platform.settle();
+            EXPECT_TRUE(t.system.keys_fake.posted.empty());
+            EXPECT_TRUE(t.window("main").visible);
+            EXPECT_EQ(t.state.overlay_state.get(), app::kOverlayDial);
+            EXPECT_TRUE(t.activations().empty());
+            EXPECT_TRUE(t.host().calls().empty());
+        }
     }
 }
 

@@ -110,7 +110,8 @@ opened_is "$E2E_WORK/folders/three" || fail "Escape ran an action: $(opened)"
 # No virtual keyboard and no remote desktop portal here: a keys item is refused, and says so.
 open_dial_at 400 800 3
 seat xdotool key 4
-wait_for_log app "dial action failed: keys:control+c → 发送不了快捷键：这个桌面不让应用模拟按键"
+wait_for_log app "dial action failed: keys:control+c → 发送不了快捷键：这个 Wayland 桌面不让应用模拟按键（它既没有虚拟键盘协议，也没有远程桌面门户）"
+if grep -E "XInput|XTEST|扩展" "$E2E_WORK/app.err"; then fail "the keys item's refusal blames an X extension"; fi
 shot keys-refused
 "$E2E_PROGRAM" --toggle-dial || fail "the second gyrolune --toggle-dial failed"
 wait_until "dial 3 to leave the screen" gone_from dial-3 400 800
@@ -149,8 +150,14 @@ seat xdotool mouseup 1
 wait_for_log app "[ui] practice verdict state=hit gesture=circle"
 
 page_text press "$SETTINGS_WINDOW" 启动 || fail "no 启动 entry to press"
-wait_until "the shortcut pane to say how to bind the command" says \
-    "Wayland 会话：这组按键只在 X11 窗口有焦点时有效。要在任何窗口上召唤转盘，在桌面的键盘快捷键设置里给命令 gyrolune --toggle-dial 绑一个按键。"
+wait_until "the shortcut pane to say why the keys do not summon everywhere" says \
+    "Wayland 会话：这组按键只在 X11 窗口有焦点时有效，在其他窗口上按它召唤不出转盘。"
+# The command is named once, in the sentence under that line, beside its copy button.
+grep -qF "要在任何窗口上都能召唤转盘，请在桌面自己的键盘快捷键设置里，把一个键绑定到命令" "$E2E_WORK/settings.txt" ||
+    fail "the shortcut pane does not say how to bind the command"
+if grep -F "X11 窗口有焦点时有效" "$E2E_WORK/settings.txt" | grep -F "toggle-dial"; then
+    fail "the shortcut pane's status line names the command as well"
+fi
 blames_nothing_of_x shortcut
 shot shortcut-pane
 

@@ -22,13 +22,24 @@ struct CaptureOutcome {
     std::string text;
 };
 
+// Whether key events posted by this application reach the other applications of the session, and
+// when they do not, which kind of session keeps them out (each has its own reason to tell).
+enum class KeyAccess {
+    allowed,
+    // X11 without the XTEST extension.
+    refused_x11,
+    // A Wayland session whose compositor offers neither a virtual keyboard nor the remote desktop
+    // portal's keyboard (XTEST through XWayland would reach the X clients alone).
+    refused_wayland,
+};
+
 class Session {
   public:
     virtual ~Session() = default;
 
-    // Whether key events posted by this application reach the other applications of the session
-    // (X11 with the XTEST extension; never under Wayland). Main thread.
-    virtual bool can_post_keys() = 0;
+    // Main thread.
+    virtual KeyAccess key_access() = 0;
+    bool can_post_keys() { return key_access() == KeyAccess::allowed; }
 
     // Locks the screen: the session manager first, then the screen saver service, then the
     // desktop's own locking tool. Returns once one of them accepted (each is given a short time

@@ -17,8 +17,14 @@ namespace {
 
 Outcome run_keys(app::AppHandle& app, const app::Services& services,
                  const custom_action::KeyCombo& combo) {
-    if (!services.desktop_session().can_post_keys())
-        return fail(std::string(run_text::kNoPostAccess));
+    switch (services.desktop_session().key_access()) {
+        case platform::KeyAccess::allowed:
+            break;
+        case platform::KeyAccess::refused_x11:
+            return fail(std::string(run_text::kNoPostAccess));
+        case platform::KeyAccess::refused_wayland:
+            return fail(std::string(run_text::kNoWaylandPostAccess));
+    }
     std::optional<std::string> target = surfaces::hand_focus_back(app, services);
     platform::System& system = services.system_services();
     KeyPosting with{system.keys(), system.front_app(), app.platform.clock(),

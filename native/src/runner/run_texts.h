@@ -28,9 +28,13 @@ inline std::string missing_path(std::string_view path) {
 inline std::string missing_shortcut(std::string_view name) {
     return "找不到快捷指令「" + std::string(name) + "」（是不是改名或删掉了？）";
 }
+// The refusal of a key combination where the session lets no key reach other applications: an
+// X11 session's names both sessions' needs, a Wayland session's only what its compositor lacks.
 inline constexpr std::string_view kNoPostAccess =
     "发送不了快捷键：这个桌面不让应用模拟按键（X11 会话要有 XTEST 扩展，Wayland 会话要有虚拟键盘"
     "协议或远程桌面门户）";
+inline constexpr std::string_view kNoWaylandPostAccess =
+    "发送不了快捷键：这个 Wayland 桌面不让应用模拟按键（它既没有虚拟键盘协议，也没有远程桌面门户）";
 inline constexpr std::string_view kCannotLock = "锁不了屏幕";
 inline constexpr std::string_view kNoLockService =
     "锁不了屏幕：找不到锁屏服务（Wayland 桌面自己不带锁屏的，要装上 swaylock）";

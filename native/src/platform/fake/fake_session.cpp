@@ -2,8 +2,9 @@
 
 namespace gyrolune::platform::fake {
 
-bool FakeSession::can_post_keys() {
-    return post_access;
+KeyAccess FakeSession::key_access() {
+    if (post_access) return KeyAccess::allowed;
+    return wayland ? KeyAccess::refused_wayland : KeyAccess::refused_x11;
 }
 
 void FakeSession::note_visible() {

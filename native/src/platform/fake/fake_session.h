@@ -15,6 +15,7 @@ namespace gyrolune::platform::fake {
 class FakeSession : public Session {
   public:
     bool post_access = true;
+    bool wayland = false;                   // a refusal of keys comes from a Wayland session
     std::optional<std::string> lock_error;  // set: lock_screen fails with it
     bool lock_available = true;
     bool capture_available = true;
@@ -22,7 +23,7 @@ class FakeSession : public Session {
                                   "file:///home/tester/Pictures/shot.png"};
     std::optional<std::string> notify_error;  // set: notify fails with it (no service answers)
 
-    bool can_post_keys() override;
+    KeyAccess key_access() override;
     Status lock_screen() override;
     bool can_lock_screen() override { return lock_available; }
     bool can_capture_selection() override;

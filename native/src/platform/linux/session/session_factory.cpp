@@ -22,17 +22,21 @@ class LinuxSession final : public Session {
     LinuxSession(ToolRunner& tools, PicturesFolder pictures)
         : tools_(tools), pictures_(std::move(pictures)) {}
 
-    bool can_post_keys() override {
+    KeyAccess key_access() override {
         // Under Wayland, XTEST events reach only the X clients of the compatibility server: keys
         // go through the compositor's virtual keyboard, where it has one, else the remote desktop
         // portal's keyboard.
         if (wayland_session())
             return linux_wayland::virtual_keyboard_offered() ||
-                   linux_portal::remote_desktop_keyboard_offered();
+                           linux_portal::remote_desktop_keyboard_offered()
+                       ? KeyAccess::allowed
+                       : KeyAccess::refused_wayland;
         GdkDisplay* display = gdk_display_get_default();
-        if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
+        if (!display || !GDK_IS_X11_DISPLAY(display)) return KeyAccess::refused_x11;
         int event = 0, error = 0, major = 0, minor = 0;
-        return XTestQueryExtension(GDK_DISPLAY_XDISPLAY(display), &event, &error, &major, &minor);
+        return XTestQueryExtension(GDK_DISPLAY_XDISPLAY(display), &event, &error, &major, &minor)
+                   ? KeyAccess::allowed
+                   : KeyAccess::refused_x11;
     }
 
     Status lock_screen() override { return lock_session(tools_); }
