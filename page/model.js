@@ -149,6 +149,7 @@ export {
   permissionStepBody,
   sessionFacts,
   shortcutStatusLine,
+  sketchPanelFacts,
   sketchPanelHeads,
 } from "./model/session.js";
 export {
@@ -164,9 +165,9 @@ export {
 export { loginItemView } from "./model/login-item.js";
 export {
   SETTINGS_COMMAND,
-  SHORTCUT_BIND_HELP,
   TOGGLE_DIAL_COMMAND,
   launchNoticeCopy,
+  shortcutBindHelp,
   startPaneNote,
   summonKeys,
   trayCallout,

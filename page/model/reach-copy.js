@@ -45,12 +45,32 @@ export function trayReach(reply) {
   return { tray: own(reply, "tray") !== false, notified: own(reply, "notified") === true };
 }
 
-/** The shortcut pane's sentence where the shortcut is not registered, around the command. */
-export const SHORTCUT_BIND_HELP = deepFreeze({
-  before: "也可以在桌面自己的键盘快捷键设置里，把一个键绑定到命令",
-  command: TOGGLE_DIAL_COMMAND,
-  after: "，按它就能召唤转盘。",
+const BIND_HELP = deepFreeze({
+  // X11, the shortcut taken by another program: the command is a second way.
+  grab: {
+    before: "也可以在桌面自己的键盘快捷键设置里，把一个键绑定到命令",
+    command: TOGGLE_DIAL_COMMAND,
+    after: "，按它就能召唤转盘。",
+  },
+  // Wayland through XWayland: the keys work over X11 windows only.
+  xwayland: {
+    before: "要在任何窗口上都能召唤转盘，请在桌面自己的键盘快捷键设置里，把一个键绑定到命令",
+    command: TOGGLE_DIAL_COMMAND,
+    after: "。",
+  },
+  // Wayland with no way to take a key: the command is the only summon.
+  command: {
+    before: "请在桌面自己的键盘快捷键设置里，把一个键绑定到命令",
+    command: TOGGLE_DIAL_COMMAND,
+    after: "，按它就能召唤转盘。",
+  },
 });
+
+/**
+ * The shortcut pane's sentence around the command, for the summon's route as `session_facts`
+ * names it: the one place the pane names the command (the status line above only says why).
+ */
+export const shortcutBindHelp = (route) => BIND_HELP[route] ?? BIND_HELP.grab;
 
 /** The start pane's note beside the launch notice's switch. */
 export function startPaneNote(reach) {

@@ -67,6 +67,22 @@ export function sketchPanelHeads(facts) {
   ];
 }
 
+const SKETCH_KEYS_FACTS = {
+  "virtual-keyboard": { text: "可用", tone: "ok" },
+  "remote-desktop": { text: "第一次发送按键时确认", tone: "ask" },
+  none: { text: "不提供", tone: "no" },
+};
+
+/**
+ * What the tutorial sketch's two panels show beside GyroLune, { text, tone } each: null in an X11
+ * session (the switches of a permission page), what the Wayland session allows in one, which has
+ * no page of switches to show.
+ */
+export function sketchPanelFacts(facts) {
+  if (!facts?.wayland) return null;
+  return [SKETCH_KEYS_FACTS[facts.keys] ?? SKETCH_KEYS_FACTS.none, SKETCH_KEYS_FACTS.none];
+}
+
 const WAYLAND_STEP_INPUT = "全局输入它不提供，所以手势只能在设置窗口和教程的练习板上画。";
 const WAYLAND_STEP_KEYS = {
   "virtual-keyboard": "这是 Wayland 会话：按键动作通过虚拟键盘协议照常可用；",
@@ -97,11 +113,10 @@ export const gestureSwitchNote = (facts) =>
     ? "Wayland 会话里只能在下面的练习板和教程里画；在其他窗口上画用不了。"
     : "按住修饰键，在屏幕任意位置画一笔。";
 
-const BIND_COMMAND = `在桌面的键盘快捷键设置里给命令 ${TOGGLE_COMMAND} 绑一个按键`;
-
 /**
  * The summon shortcut's status line: { text, error }. X11 says whether the key was taken; a
- * Wayland session says who decides the key and how to reach the dial.
+ * Wayland session says who decides the key, or why the key does not summon everywhere (the
+ * binding sentence under the line names the command).
  */
 export function shortcutStatusLine(registered, facts, x11Texts) {
   switch (facts?.shortcutRoute) {
@@ -111,12 +126,12 @@ export function shortcutStatusLine(registered, facts, x11Texts) {
         : { text: "已交给桌面的全局快捷键，按键由桌面决定（它可能会弹窗请你确认）", error: false };
     case "xwayland":
       return {
-        text: `Wayland 会话：这组按键只在 X11 窗口有焦点时有效。要在任何窗口上召唤转盘，${BIND_COMMAND}。`,
+        text: "Wayland 会话：这组按键只在 X11 窗口有焦点时有效，在其他窗口上按它召唤不出转盘。",
         error: true,
       };
     case "command":
       return {
-        text: `Wayland 会话里应用不能自己注册全局快捷键：${BIND_COMMAND}。`,
+        text: "Wayland 会话里应用不能自己注册全局快捷键，这组按键不会生效。",
         error: true,
       };
     default:

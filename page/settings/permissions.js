@@ -67,7 +67,7 @@ function paintShortcutStatus() {
   note.textContent = line.text;
   note.classList.toggle("error", line.error);
   // How to bind the toggle command shows wherever the key does not reach every window.
-  paintBindHelp(!line.error);
+  paintBindHelp(!line.error, settingsWindow.facts?.shortcutRoute);
 }
 
 /** The words that depend on the session: the rows' names, the notes, the per-app dial note. */

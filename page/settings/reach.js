@@ -1,8 +1,8 @@
 // The ways back to GyroLune in the settings window: the start pane's note and the sidebar's
-// "退出" follow whether this desktop has a tray, and where the summon shortcut is not registered
-// the shortcut pane names the command to bind in the desktop's own settings, ready to copy.
+// "退出" follow whether this desktop has a tray, and where the summon shortcut does not reach every
+// window the shortcut pane names the command to bind in the desktop's own settings, ready to copy.
 
-import { SHORTCUT_BIND_HELP, startPaneNote, trayReach } from "../model.js";
+import { TOGGLE_DIAL_COMMAND, shortcutBindHelp, startPaneNote, trayReach } from "../model.js";
 import { invoke, uiLog } from "../core/bridge.js";
 import { byId } from "../core/dom.js";
 import { setSaveStatus } from "./toast.js";
@@ -27,26 +27,32 @@ async function copyText(text, source) {
   }
 }
 
+/** The binding sentence's words around its command, set as the summon's route changes. */
+const bindWords = { before: null, after: null };
+
 /** Fills the shortcut pane's binding sentence and binds its copy button and the quit (once). */
 export function bindReach() {
   const help = byId("shortcutBindHelp");
   if (help) {
     const code = document.createElement("code");
     code.className = "command-text";
-    code.textContent = SHORTCUT_BIND_HELP.command;
+    code.textContent = TOGGLE_DIAL_COMMAND;
     const copy = document.createElement("button");
     copy.type = "button";
     copy.className = "button small copy-command";
     copy.textContent = "复制";
-    copy.setAttribute("aria-label", `复制命令 ${SHORTCUT_BIND_HELP.command}`);
+    copy.setAttribute("aria-label", `复制命令 ${TOGGLE_DIAL_COMMAND}`);
     copy.addEventListener("click", async () => {
-      const copied = await copyText(SHORTCUT_BIND_HELP.command, code);
+      const copied = await copyText(TOGGLE_DIAL_COMMAND, code);
       setSaveStatus(
-        copied ? `已复制：${SHORTCUT_BIND_HELP.command}` : "没能复制，命令已选中，按 Ctrl+C 复制",
+        copied ? `已复制：${TOGGLE_DIAL_COMMAND}` : "没能复制，命令已选中，按 Ctrl+C 复制",
         copied ? "" : "error",
       );
     });
-    help.replaceChildren(SHORTCUT_BIND_HELP.before, code, copy, SHORTCUT_BIND_HELP.after);
+    const words = shortcutBindHelp();
+    bindWords.before = document.createTextNode(words.before);
+    bindWords.after = document.createTextNode(words.after);
+    help.replaceChildren(bindWords.before, code, copy, bindWords.after);
   }
   byId("quitApp")?.addEventListener("click", () => {
     uiLog("settings: quit");
@@ -54,10 +60,17 @@ export function bindReach() {
   });
 }
 
-/** Shows the binding sentence only while the summon shortcut is not registered. */
-export function paintBindHelp(registered) {
+/**
+ * Shows the binding sentence only while the summon shortcut does not reach every window, in the
+ * words of the summon's route (`session_facts`' `shortcutRoute`).
+ */
+export function paintBindHelp(reaches, route) {
   const help = byId("shortcutBindHelp");
-  if (help) help.hidden = registered;
+  if (!help) return;
+  help.hidden = reaches;
+  const words = shortcutBindHelp(route);
+  if (bindWords.before) bindWords.before.data = words.before;
+  if (bindWords.after) bindWords.after.data = words.after;
 }
 
 /** Asks whether a tray shows GyroLune and repaints the start pane's note and the quit button. */

@@ -9,6 +9,7 @@ import {
   permissionView,
   sessionFacts,
   sessionStepBody,
+  sketchPanelFacts,
   sketchPanelHeads,
   trayCallout,
   trayReach,
@@ -58,8 +59,11 @@ export function permissionScene() {
     sw.style.setProperty("--delay", `${delay}s`);
     const source = h("span", { text: from });
     const name = h("b", { text: title });
+    // In a Wayland session: what it allows, where an X11 desktop's page has a switch.
+    const fact = h("span", { class: "ob-fact" });
     return {
       sw,
+      fact,
       head: [source, name],
       node: h(
         "div",
@@ -79,6 +83,7 @@ export function permissionScene() {
           ),
           h("span", { text: "GyroLune" }),
           sw,
+          fact,
         ),
       ),
     };
@@ -93,6 +98,7 @@ export function permissionScene() {
     root,
     switches: [first.sw, second.sw],
     heads: [first.head, second.head],
+    facts: [first.fact, second.fact],
     ready,
     lastReady: null,
     tray,
@@ -107,12 +113,21 @@ function paintTray(scene, reply) {
   scene.callout.textContent = trayCallout(reach);
 }
 
-/** The sketch's panels in the words of this session (the X server's, or the Wayland session's). */
+/**
+ * The sketch's panels in the words of this session: the X server's extensions with their switches,
+ * or what the Wayland session allows, said beside GyroLune (it has no switches to turn).
+ */
 function paintSketchHeads(scene, facts) {
   sketchPanelHeads(facts).forEach((words, i) => {
     scene.heads?.[i]?.forEach((node, j) => {
       node.textContent = words[j];
     });
+  });
+  const shown = sketchPanelFacts(facts);
+  scene.root.dataset.session = shown ? "wayland" : "x11";
+  scene.facts?.forEach((node, i) => {
+    node.textContent = shown?.[i].text ?? "";
+    node.dataset.tone = shown?.[i].tone ?? "";
   });
 }
 

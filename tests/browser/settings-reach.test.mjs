@@ -82,6 +82,52 @@ test("a shortcut that is not registered: the pane names gyrolune --toggle-dial a
   }
 });
 
+test("a Wayland session's pane names the command once, under the line that says why", async () => {
+  for (const [route, registered, why, sentence] of [
+    [
+      "xwayland",
+      true,
+      /只在 X11 窗口有焦点时有效/u,
+      /^要在任何窗口上都能召唤转盘，.*把一个键绑定到命令gyrolune --toggle-dial复制。$/u,
+    ],
+    [
+      "command",
+      false,
+      /应用不能自己注册全局快捷键/u,
+      /^请在桌面自己的键盘快捷键设置里，把一个键绑定到命令gyrolune --toggle-dial复制，按它就能召唤转盘。$/u,
+    ],
+  ]) {
+    const page = await openSettings(browser, {
+      replies: {
+        permission_status: { ...GRANTED, shortcutRegistered: registered },
+        session_facts: { wayland: true, keys: "virtual-keyboard", shortcutRoute: route },
+      },
+    });
+    try {
+      const shown = await until(
+        () =>
+          reachShown(page).then(async (s) => ({
+            ...s,
+            line: await page.evaluate(() => document.getElementById("shortcutRuntime").textContent),
+          })),
+        (s) => s.help !== null && s.line !== "",
+      );
+      assert.match(shown.line, why, route);
+      assert.doesNotMatch(shown.line, /toggle-dial/u, route);
+      assert.match(shown.help, sentence, route);
+      assert.equal(shown.command, "gyrolune --toggle-dial", route);
+      await page.click("#shortcutBindHelp .copy-command");
+      const toast = await until(
+        () => toastShown(page),
+        (t) => t.text !== "",
+      );
+      assert.equal(toast.text, "已复制：gyrolune --toggle-dial", route);
+    } finally {
+      await page.close();
+    }
+  }
+});
+
 test("a registered shortcut shows no binding sentence", async () => {
   const page = await openSettings(browser);
   try {

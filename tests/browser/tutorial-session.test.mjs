@@ -7,6 +7,7 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 
 import { openBrowser, openWithHost } from "./harness.mjs";
+import { until } from "./settings-support.mjs";
 import { onStep } from "./tutorial-support.mjs";
 
 let browser;
@@ -120,6 +121,42 @@ test("the summon and gesture steps say how this session summons and where stroke
       assert.match(gesture, /只能在右边的练习板上画/u, label);
       assert.doesNotMatch(gesture, /屏幕任意位置/u, label);
     } else assert.match(gesture, /在屏幕任意位置画一笔/u, label);
+    await page.close();
+  }
+});
+
+/** What each of the sketch's two panels shows beside GyroLune: "switch", or the fact said there. */
+const panelRows = (page) =>
+  page.evaluate(() =>
+    [...document.querySelectorAll(".ob-perm-scene .ob-panel-row")].map((row) => {
+      const shows = (node) => node !== null && node.getBoundingClientRect().width > 0;
+      const sw = row.querySelector(".ob-sw");
+      const fact = row.querySelector(".ob-fact");
+      if (shows(sw) && !shows(fact)) return "switch";
+      if (shows(fact) && !shows(sw)) return `${fact.textContent}/${fact.dataset.tone}`;
+      return "both or neither";
+    }),
+  );
+
+test("the sketch shows a permission page's switches on X11 and what a Wayland session allows in one", async () => {
+  for (const [facts, rows] of [
+    [null, ["switch", "switch"]],
+    [{ wayland: true, keys: "virtual-keyboard" }, ["可用/ok", "不提供/no"]],
+    [{ wayland: true, keys: "remote-desktop" }, ["第一次发送按键时确认/ask", "不提供/no"]],
+    [{ wayland: true, keys: "none" }, ["不提供/no", "不提供/no"]],
+  ]) {
+    const label = JSON.stringify(facts);
+    const page = await openWithHost(browser.context, {
+      label: "tutorial",
+      hints: { step: "4" },
+      replies: { session_facts: facts },
+    });
+    await onStep(page, "04");
+    const shown = await until(
+      () => panelRows(page),
+      (r) => JSON.stringify(r) === JSON.stringify(rows),
+    );
+    assert.deepEqual(shown, rows, label);
     await page.close();
   }
 });

@@ -34,7 +34,7 @@ shown_before=$(log_count app "$portal_line")
 portal leave
 wait_for_log app "global shortcuts portal: left the bus; the summon is the command gyrolune --toggle-dial until it returns"
 show_settings
-command_line="[ui] shortcut status: Wayland 会话里应用不能自己注册全局快捷键：在桌面的键盘快捷键设置里给命令 gyrolune --toggle-dial 绑一个按键。"
+command_line="[ui] shortcut status: Wayland 会话里应用不能自己注册全局快捷键，这组按键不会生效。"
 wait_for_log app "$command_line"
 [[ $(asked) == "session,toggle-dial SHIFT+LOGO+d" ]] || fail "the portal was asked: $(asked)"
 

@@ -13,7 +13,7 @@ use_settings settings.json # summon shortcut Super+Shift+D
 sed -i 's/"launchHud": true/"launchHud": false/' "$XDG_CONFIG_HOME/org.gyrolune.GyroLune/settings.json"
 export GYROLUNE_DEBUG_PANE=shortcutSection
 command_route="; the summon is the command gyrolune --toggle-dial"
-pane_line="[ui] shortcut status: Wayland 会话里应用不能自己注册全局快捷键：在桌面的键盘快捷键设置里给命令 gyrolune --toggle-dial 绑一个按键。"
+pane_line="[ui] shortcut status: Wayland 会话里应用不能自己注册全局快捷键，这组按键不会生效。"
 
 # refusal | the log's reason | what the portal was asked, one call a line
 cases=(

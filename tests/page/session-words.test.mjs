@@ -14,6 +14,7 @@ import {
   permissionView,
   sessionFacts,
   sessionStepBody,
+  shortcutBindHelp,
   shortcutStatusLine,
   sketchPanelHeads,
   summonCardCopy,
@@ -69,33 +70,52 @@ test("a Wayland session's rows, notes and gesture texts name the session, not an
   );
 });
 
-test("the shortcut's line says who decides the key and how to reach the dial", () => {
+test("the shortcut's line says who decides the key; the sentence under it names the command once", () => {
   const cases = [
-    // [registered, facts, expected text (or pattern), error]
-    [true, sessionFacts(null), SHORTCUT_STATUS.registered, false],
-    [false, sessionFacts(null), SHORTCUT_STATUS.missing, true],
+    // [registered, facts, expected line (or pattern), error, binding sentence (or null: hidden)]
+    [true, sessionFacts(null), SHORTCUT_STATUS.registered, false, null],
+    [
+      false,
+      sessionFacts(null),
+      SHORTCUT_STATUS.missing,
+      true,
+      "也可以在桌面自己的键盘快捷键设置里，把一个键绑定到命令 gyrolune --toggle-dial ，按它就能召唤转盘。",
+    ],
     [
       true,
       wayland({ shortcutRoute: "portal", shortcutTrigger: "Meta+Shift+D" }),
       "按键由桌面决定，现在是 Meta+Shift+D",
       false,
+      null,
     ],
-    [true, wayland({ shortcutRoute: "portal" }), /按键由桌面决定/u, false],
+    [true, wayland({ shortcutRoute: "portal" }), /按键由桌面决定/u, false, null],
     [
       true,
       wayland({ shortcutRoute: "xwayland" }),
-      /只在 X11 窗口有焦点时有效.*gyrolune --toggle-dial/u,
+      /只在 X11 窗口有焦点时有效/u,
       true,
+      "要在任何窗口上都能召唤转盘，请在桌面自己的键盘快捷键设置里，把一个键绑定到命令 gyrolune --toggle-dial 。",
     ],
-    [false, wayland({ shortcutRoute: "command" }), /gyrolune --toggle-dial/u, true],
+    [
+      false,
+      wayland({ shortcutRoute: "command" }),
+      /应用不能自己注册全局快捷键/u,
+      true,
+      "请在桌面自己的键盘快捷键设置里，把一个键绑定到命令 gyrolune --toggle-dial ，按它就能召唤转盘。",
+    ],
   ];
-  for (const [registered, facts, expected, error] of cases) {
+  for (const [registered, facts, expected, error, sentence] of cases) {
     const line = shortcutStatusLine(registered, facts, SHORTCUT_STATUS);
     if (typeof expected === "string") assert.equal(line.text, expected);
     else assert.match(line.text, expected);
     assert.equal(line.error, error, line.text);
     // Where a grab does not reach every window, the line never says the key is on.
     if (facts.wayland) assert.notEqual(line.text, SHORTCUT_STATUS.registered);
+    // Only the sentence under the line names the command.
+    assert.doesNotMatch(line.text, /gyrolune --toggle-dial/u, line.text);
+    if (sentence === null) continue;
+    const help = shortcutBindHelp(facts.shortcutRoute);
+    assert.equal(`${help.before} ${help.command} ${help.after}`, sentence);
   }
 });
 
