@@ -62,23 +62,26 @@ Status open_display() {
 }
 
 // The summon shortcut's service: in a Wayland session the desktop portal's global shortcuts where
-// the desktop has them, else the X key grab (which XWayland honours only while an X11 window has
-// the focus: the panes say so and point to the toggle command), else, for a Wayland client,
-// nothing but the toggle command bound in the desktop's settings.
+// the desktop has them, else (and until the portal answered) the X key grab (which XWayland honours
+// only while an X11 window has the focus: the panes say so and point to the toggle command), else,
+// for a Wayland client, nothing but the toggle command bound in the desktop's settings.
 Result<std::unique_ptr<GlobalShortcut>> summon_shortcut_service() {
-    if (wayland_session()) {
-        handle::Error error;
-        GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out());
-        auto portal = linux_portal::PortalGlobalShortcut::open(bus);
-        if (bus != nullptr) g_object_unref(bus);
-        if (portal) return std::unique_ptr<GlobalShortcut>(std::move(portal));
-    }
     GdkDisplay* gdk = gdk_display_get_default();
-    // A Wayland client with no portal to ask: nothing can take a key for it.
-    if (!GDK_IS_X11_DISPLAY(gdk)) return std::unique_ptr<GlobalShortcut>(new UnboundShortcut());
-    auto x11 = X11GlobalShortcut::open(gdk_display_get_name(gdk));
-    if (!x11.ok()) return fail(x11.error());
-    return std::unique_ptr<GlobalShortcut>(std::move(x11).value());
+    std::unique_ptr<GlobalShortcut> local;
+    if (GDK_IS_X11_DISPLAY(gdk)) {
+        auto x11 = X11GlobalShortcut::open(gdk_display_get_name(gdk));
+        if (!x11.ok()) return fail(x11.error());
+        local = std::move(x11).value();
+    } else {
+        // A Wayland client: nothing can take a key for it but the desktop.
+        local = std::make_unique<UnboundShortcut>();
+    }
+    if (!wayland_session()) return local;
+    handle::Error error;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out());
+    auto service = linux_portal::PortalGlobalShortcut::open(bus, std::move(local));
+    if (bus != nullptr) g_object_unref(bus);
+    return service;
 }
 
 Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest& manifest,

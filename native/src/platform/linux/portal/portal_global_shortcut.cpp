@@ -9,7 +9,9 @@
 namespace gyrolune::platform::linux_portal {
 namespace {
 
-constexpr int kAskTimeoutMs = 1000;
+// A portal that D-Bus starts on first use answers once its backends are up, which takes seconds
+// on a loaded machine.
+constexpr int kAskTimeoutMs = 5000;
 constexpr const char* kDescription = "打开 GyroLune 转盘";
 // Where the summon goes once the desktop will not take the key, in the log's words.
 constexpr const char* kCommandRoute = "; the summon is the command gyrolune --toggle-dial";
@@ -29,8 +31,10 @@ std::string answer_words(guint32 code) {
 
 }  // namespace
 
-PortalGlobalShortcut::PortalGlobalShortcut(GDBusConnection* bus)
+PortalGlobalShortcut::PortalGlobalShortcut(GDBusConnection* bus,
+                                           std::unique_ptr<GlobalShortcut> fallback)
     : bus_(G_DBUS_CONNECTION(g_object_ref(bus))),
+      fallback_(std::move(fallback)),
       alive_(std::make_shared<PortalGlobalShortcut*>(this)) {
     subscription_ = g_dbus_connection_signal_subscribe(
         bus_, kPortalName, kShortcutsInterface, nullptr, kPortalPath, nullptr,
@@ -55,23 +59,63 @@ PortalGlobalShortcut::~PortalGlobalShortcut() {
     g_object_unref(bus_);
 }
 
-std::unique_ptr<PortalGlobalShortcut> PortalGlobalShortcut::open(GDBusConnection* bus) {
-    if (bus == nullptr) return nullptr;
-    GError* error = nullptr;
-    GVariant* version = g_dbus_connection_call_sync(
-        bus, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", kShortcutsInterface, "version"), G_VARIANT_TYPE("(v)"),
-        G_DBUS_CALL_FLAGS_NONE, kAskTimeoutMs, nullptr, &error);
-    if (version == nullptr) {
-        gesture::log_line(std::string("global shortcuts portal: none (") +
-                          (error ? error->message : "?") + ")" + kCommandRoute);
-        if (error) g_error_free(error);
-        return nullptr;
-    }
-    g_variant_unref(version);
-    std::unique_ptr<PortalGlobalShortcut> service(new PortalGlobalShortcut(bus));
-    service->create_session();
+std::unique_ptr<GlobalShortcut> PortalGlobalShortcut::open(
+    GDBusConnection* bus, std::unique_ptr<GlobalShortcut> fallback) {
+    if (bus == nullptr) return fallback;
+    std::unique_ptr<PortalGlobalShortcut> service(
+        new PortalGlobalShortcut(bus, std::move(fallback)));
+    service->ask();
     return service;
+}
+
+void PortalGlobalShortcut::ask() {
+    probe_ = Probe::asking;
+    g_dbus_connection_call(bus_, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
+                           g_variant_new("(ss)", kShortcutsInterface, "version"),
+                           G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, kAskTimeoutMs, nullptr,
+                           &PortalGlobalShortcut::on_asked, new Hold(alive_));
+}
+
+void PortalGlobalShortcut::on_asked(GObject* source, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<Hold> hold(static_cast<Hold*>(data));
+    GError* error = nullptr;
+    GVariant* version = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+    const auto self = hold->lock();
+    if (version != nullptr) g_variant_unref(version);
+    if (!self) {
+        if (error) g_error_free(error);
+        return;
+    }
+    PortalGlobalShortcut& s = **self;
+    if (version != nullptr) {
+        s.take_portal();
+        return;
+    }
+    const bool late = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT);
+    const bool command = s.fallback_->route() == ShortcutRoute::command;
+    gesture::log_line(
+        std::string("global shortcuts portal: none (") + (error ? error->message : "?") + ")" +
+        (command ? kCommandRoute : "; the summon is the X key grab through XWayland"));
+    if (error) g_error_free(error);
+    s.probe_ = Probe::absent;
+    // Its name is on the bus but it did not answer in time (still starting): asked once more.
+    if (late && s.owned_ && !s.asked_again_) {
+        s.asked_again_ = true;
+        gesture::log_line("global shortcuts portal: still starting; asking it once more");
+        s.ask();
+    }
+}
+
+void PortalGlobalShortcut::take_portal() {
+    const bool late = asked_again_;
+    probe_ = Probe::found;
+    if (late) gesture::log_line("global shortcuts portal: answered; the desktop takes the key");
+    // The desktop's key is the summon from now on: a grab beside it would toggle twice.
+    if (wanted_ && fallback_->is_registered(*wanted_))
+        (void)fallback_->unregister_shortcut(*wanted_);
+    create_session();
+    // The route changed from the fallback's, and the registration with it.
+    if (route_handler_) route_handler_();
 }
 
 void PortalGlobalShortcut::refuse(const std::string& what) {
@@ -194,7 +238,18 @@ void PortalGlobalShortcut::on_closed(GDBusConnection*, const gchar*, const gchar
 
 void PortalGlobalShortcut::on_owner(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
     auto& self = *static_cast<PortalGlobalShortcut*>(data);
-    if (!self.gone_) return;  // the first word of the watch: the portal open() found
+    const bool appeared = self.owner_known_ && !self.owned_;
+    self.owner_known_ = self.owned_ = true;
+    if (self.probe_ == Probe::absent) {
+        // A portal that came on the bus after the answer that there was none: asked once more.
+        if (!appeared || self.asked_again_) return;
+        self.asked_again_ = true;
+        gesture::log_line("global shortcuts portal: came on the bus; asking it once more");
+        self.ask();
+        return;
+    }
+    // The first word of the watch, or a name that came while the portal was being asked.
+    if (self.probe_ != Probe::found || !self.gone_) return;
     self.gone_ = false;
     if (self.refused_) return;  // the desktop said no once: it is not asked again
     gesture::log_line("global shortcuts portal: back on the bus; asking it again");
@@ -203,7 +258,9 @@ void PortalGlobalShortcut::on_owner(GDBusConnection*, const gchar*, const gchar*
 
 void PortalGlobalShortcut::on_no_owner(GDBusConnection*, const gchar*, gpointer data) {
     auto& self = *static_cast<PortalGlobalShortcut*>(data);
-    if (self.gone_) return;
+    self.owner_known_ = true;
+    self.owned_ = false;
+    if (self.probe_ != Probe::found || self.gone_) return;
     // Its session and whatever it was still to answer went with it.
     self.gone_ = true;
     ++self.round_;
@@ -216,6 +273,7 @@ void PortalGlobalShortcut::on_no_owner(GDBusConnection*, const gchar*, gpointer 
 }
 
 void PortalGlobalShortcut::set_handler(ShortcutHandler handler) {
+    fallback_->set_handler(handler);
     handler_ = std::move(handler);
 }
 
@@ -225,6 +283,14 @@ void PortalGlobalShortcut::set_route_handler(RouteHandler handler) {
 
 Status PortalGlobalShortcut::register_shortcut(const Accelerator& accelerator) {
     const std::optional<std::string> trigger = shortcut::portal_trigger(accelerator);
+    if (probe_ != Probe::found) {
+        // Kept for a portal that answers later, which binds it then (the desktop chooses a key
+        // where it cannot be offered).
+        wanted_ = accelerator;
+        wanted_trigger_ = trigger.value_or("");
+        active_ = true;
+        return fallback_->register_shortcut(accelerator);
+    }
     if (!trigger) return fail("桌面的全局快捷键不认识这个按键");
     if (refused_) return fail(std::string("桌面没有接受 GyroLune 的全局快捷键") + kBindCommand);
     const bool same = wanted_ == accelerator;
@@ -240,14 +306,17 @@ Status PortalGlobalShortcut::register_shortcut(const Accelerator& accelerator) {
 
 Status PortalGlobalShortcut::unregister_shortcut(const Accelerator& accelerator) {
     if (wanted_ == accelerator) active_ = false;
+    if (probe_ != Probe::found) return fallback_->unregister_shortcut(accelerator);
     return ok_status();
 }
 
 bool PortalGlobalShortcut::is_registered(const Accelerator& accelerator) {
+    if (probe_ != Probe::found) return fallback_->is_registered(accelerator);
     return active_ && route() == ShortcutRoute::portal && wanted_ == accelerator;
 }
 
 ShortcutRoute PortalGlobalShortcut::route() {
+    if (probe_ != Probe::found) return fallback_->route();
     return refused_ || gone_ ? ShortcutRoute::command : ShortcutRoute::portal;
 }
 

@@ -6,6 +6,11 @@
 // session or the binding, or closes the session later, is not asked again; one whose portal leaves
 // the bus is asked once more when it returns. Meanwhile the summon is the toggle command (route
 // `command`).
+//
+// Whether the portal has global shortcuts is asked without waiting: a portal that D-Bus starts on
+// first use may take seconds to answer. Until it does, and for good where it has none, the summon
+// is the fallback's (the X key grab through XWayland, or the toggle command); a portal whose name
+// comes on the bus after that is asked once more.
 #pragma once
 
 #include <gio/gio.h>
@@ -23,8 +28,10 @@ inline constexpr const char* kShortcutId = "toggle-dial";
 
 class PortalGlobalShortcut final : public GlobalShortcut {
   public:
-    // Null when the portal on `bus` has no global shortcuts (asked synchronously, briefly).
-    static std::unique_ptr<PortalGlobalShortcut> open(GDBusConnection* bus);
+    // The service that asks the portal on `bus` and serves through `fallback` until the portal
+    // answered that it has global shortcuts; `fallback` itself without a bus.
+    static std::unique_ptr<GlobalShortcut> open(GDBusConnection* bus,
+                                                std::unique_ptr<GlobalShortcut> fallback);
     ~PortalGlobalShortcut() override;
 
     void set_handler(ShortcutHandler handler) override;
@@ -37,12 +44,19 @@ class PortalGlobalShortcut final : public GlobalShortcut {
     Status unregister_shortcut(const Accelerator& accelerator) override;
     bool is_registered(const Accelerator& accelerator) override;
     // `portal`, or `command` once the desktop refused the session or the binding, and while its
-    // portal is off the bus.
+    // portal is off the bus; the fallback's before the portal answered, and where it has none.
     ShortcutRoute route() override;
     std::string chosen_trigger() override;
 
   private:
-    explicit PortalGlobalShortcut(GDBusConnection* bus);
+    // Whether the portal has global shortcuts: being asked, answered no (or not in time), yes.
+    enum class Probe { asking, absent, found };
+
+    PortalGlobalShortcut(GDBusConnection* bus, std::unique_ptr<GlobalShortcut> fallback);
+    void ask();
+    static void on_asked(GObject* source, GAsyncResult* result, gpointer data);
+    // The portal has global shortcuts: the fallback lets go, and the desktop is asked for the key.
+    void take_portal();
     void create_session();
     void bind();
     // The desktop will not take the key: logged with `what`, and the route is the command's.
@@ -56,6 +70,11 @@ class PortalGlobalShortcut final : public GlobalShortcut {
     static void on_no_owner(GDBusConnection*, const gchar*, gpointer data);
 
     GDBusConnection* bus_;
+    std::unique_ptr<GlobalShortcut> fallback_;
+    Probe probe_ = Probe::asking;
+    bool asked_again_ = false;  // the one more ask a late portal gets
+    // What the name watch said last: whether it has said anything, and whether the name is owned.
+    bool owner_known_ = false, owned_ = false;
     guint subscription_ = 0, closed_ = 0, watch_ = 0;
     ShortcutHandler handler_;
     RouteHandler route_handler_;
