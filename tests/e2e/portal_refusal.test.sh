@@ -56,10 +56,10 @@ for case in "${cases[@]}"; do
     [[ $(log_count "$name" "global shortcuts portal: ") == 1 ]] ||
         fail "$refusal: the log says: $(grep -F "global shortcuts portal: " "$E2E_WORK/$name.err")"
 
-    # Without a tray host the tray item makes no status icon, which a Wayland display cannot show.
-    ! log_has "$name" "Gtk-CRITICAL" || fail "$refusal: $(grep -F Gtk-CRITICAL "$E2E_WORK/$name.err")"
-
     kill "$app_pid" "$portal_pid"
     wait "$app_pid" "$portal_pid" 2>/dev/null || true
+    # Without a tray host the tray item makes no status icon, which a Wayland display cannot show:
+    # none at the start, none to take down at SIGTERM.
+    ! log_has "$name" "Gtk-CRITICAL" || fail "$refusal: $(grep -F Gtk-CRITICAL "$E2E_WORK/$name.err")"
 done
 echo "portal refusal: ok"

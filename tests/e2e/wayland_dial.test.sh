@@ -4,7 +4,7 @@
 # dial where the pointer is (learnt by the overlay itself: no Wayland client is told where the
 # pointer is over other windows), on screen over everything; a digit key picks an item and its
 # action runs, Escape closes the dial without running anything, and nothing of an old dial shows
-# at the next summon.
+# at the next summon. SIGTERM ends it quietly.
 # e2e-session: sway
 source "$(dirname "$0")/lib.sh"
 
@@ -92,4 +92,10 @@ opened_is "$E2E_WORK/folders/three" || fail "Escape ran an action: $(opened)"
 open_dial_at 400 800 3
 summon
 wait_until "dial 3 to leave the screen" gone_from dial-3 400 800
+
+# Stopped as a session ends it: with no tray host here the tray item has no status icon to take
+# down (a Wayland display has none), so neither its start nor its end says anything of GTK's.
+kill -TERM "$LAST_PID"
+expect_exit "$LAST_PID" 0
+! log_has app "Gtk-CRITICAL" || fail "$(grep -F Gtk-CRITICAL "$E2E_WORK/app.err")"
 echo "wayland dial: ok"
