@@ -168,6 +168,7 @@ export {
   TOGGLE_DIAL_COMMAND,
   launchNoticeCopy,
   shortcutBindHelp,
+  skinSavedLine,
   startPaneNote,
   summonKeys,
   trayCallout,

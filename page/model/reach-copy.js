@@ -3,6 +3,7 @@
 // on this session's route, and, where the summon shortcut could not be taken, the command a key in
 // the desktop's own shortcut settings can run instead.
 
+import { keysRun } from "./keys.js";
 import { shortcutKeys } from "./shortcut.js";
 import { deepFreeze, isText, own } from "./values.js";
 
@@ -35,6 +36,14 @@ export function summonKeys(facts, shortcut) {
     default:
       return shortcutKeys(shortcut);
   }
+}
+
+/** The settings window's line after a new skin was saved: how to see it on the real dial. */
+export function skinSavedLine(name, facts, shortcut) {
+  const keys = summonKeys(facts, shortcut);
+  return keys.length > 0
+    ? `已换成「${name}」——按 ${keysRun(keys)} 看看实际效果`
+    : `已换成「${name}」——召唤转盘看看实际效果`;
 }
 
 /**

@@ -6,7 +6,7 @@ import {
   SKIN_CATEGORIES,
   editorRing,
   errorText,
-  formatShortcut,
+  skinSavedLine,
 } from "../model.js";
 import {
   RING,
@@ -177,8 +177,9 @@ async function chooseSkin(id) {
     `#skinGallery .skin-card[data-skin-id="${CSS.escape(id)}"] .dial-stage`,
   );
   if (stage) replay(stage, "is-blooming");
+  // The keys that summon on this session's route: none where the desktop's own binding does.
   setSaveStatus(
-    `已换成「${skinById(id).name}」——按 ${formatShortcut(getSettings().shortcut)} 看看实际效果`,
+    skinSavedLine(skinById(id).name, settingsWindow.facts, getSettings().shortcut),
     "success",
   );
 }

@@ -4,6 +4,7 @@ import assert from "node:assert/strict";
 import {
   SETTINGS_COMMAND,
   launchNoticeCopy,
+  skinSavedLine,
   startPaneNote,
   summonKeys,
   trayCallout,
@@ -139,6 +140,19 @@ test("the summon's keys: the stored shortcut's, the desktop's chosen key, or non
   ];
   for (const [facts, keys] of cases)
     assert.deepEqual(summonKeys(facts, stored), keys, JSON.stringify(facts));
+  // The line after a skin change points at the same keys, or at the summon where none is known.
+  assert.equal(
+    skinSavedLine("素纸", null, stored),
+    "已换成「素纸」——按 Super+Shift+D 看看实际效果",
+  );
+  assert.equal(
+    skinSavedLine("素纸", { shortcutRoute: "portal", shortcutTrigger: "Meta+G" }, stored),
+    "已换成「素纸」——按 Meta+G 看看实际效果",
+  );
+  assert.equal(
+    skinSavedLine("素纸", { shortcutRoute: "command" }, stored),
+    "已换成「素纸」——召唤转盘看看实际效果",
+  );
 });
 
 test("the tray's texts point at the tray only where there is one", () => {
