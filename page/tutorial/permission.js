@@ -192,7 +192,8 @@ export function createPermission(ctx, { tasks }) {
         return;
       }
       if (gen !== ctx.sceneGen || !stepShown("permission")) return;
-      facts = sessionFacts(reply);
+      // A failed ask keeps the session's words known so far: the session did not change.
+      if (reply !== null) facts = sessionFacts(reply);
       paintTray(ui.permission, reach);
       paintSession();
       paintPermissions(permissionView(status, facts));

@@ -160,3 +160,29 @@ test("the sketch shows a permission page's switches on X11 and what a Wayland se
     await page.close();
   }
 });
+
+test("a poll whose session ask fails keeps the session's words", async () => {
+  const page = await openWithHost(browser.context, {
+    label: "tutorial",
+    hints: { step: "4" },
+    replies: {
+      session_facts: { wayland: true, keys: "virtual-keyboard" },
+      permission_status: { accessibility: true, inputMonitoring: false },
+    },
+  });
+  await onStep(page, "04");
+  await page.waitForFunction(() => document.querySelector(".ob-perm-scene .ob-panel-head"));
+  const asked = () =>
+    page.evaluate(() => window.__host.calls.filter((c) => c.cmd === "session_facts").length);
+  const before = await asked();
+  await page.evaluate(() => (window.__host.rejects.session_facts = "会话信息读取失败"));
+  // The next poll asks, fails, and paints its answer.
+  await page.waitForFunction((n) => {
+    const calls = window.__host.calls.filter((c) => c.cmd === "session_facts").length;
+    return calls > n + 1;
+  }, before);
+  const words = await stepWords(page);
+  assert.match(words.body, /虚拟键盘协议照常可用/u);
+  for (const text of [...words.heads, words.body]) assert.doesNotMatch(text, X_WORDS);
+  await page.close();
+});
