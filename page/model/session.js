@@ -1,6 +1,7 @@
 // What the desktop session allows, as the `session_facts` reply tells it, and the words each pane
 // uses for it: the permission rows, the gesture texts, the summon shortcut's status line and the
-// dial editor's note on per-app dials. An X11 session keeps the X server's words.
+// dial editor's note on per-app dials. An X11 session keeps the X server's words; until the reply
+// comes (null facts) the permission rows name what they are about and claim nothing of either.
 
 import { deepFreeze, isText, own } from "./values.js";
 
@@ -40,9 +41,22 @@ const KEY_NAMES = {
   "remote-desktop": "模拟按键（远程桌面门户）",
 };
 
-/** The texts of the two permission rows, their group title and the note under them. */
+// Before the session is known: the rows' plain names, and a verdict that blames nothing if the
+// permission answer comes first.
+const UNKNOWN_ROWS = deepFreeze({
+  title: "桌面会话提供的功能",
+  keys: { name: "模拟按键", missing: "不可用" },
+  input: { name: "全局输入", missing: "不可用" },
+  note: "这两项能不能用，取决于登录时选的桌面会话（X11 或 Wayland）。",
+});
+
+/**
+ * The texts of the two permission rows, their group title and the note under them: `facts` as
+ * sessionFacts made them, or null while the session is not known.
+ */
 export function permissionRowTexts(facts) {
-  if (!facts?.wayland) return X11_ROWS;
+  if (facts === null || facts === undefined) return UNKNOWN_ROWS;
+  if (!facts.wayland) return X11_ROWS;
   return {
     title: "Wayland 会话允许的功能",
     keys: {
@@ -54,13 +68,16 @@ export function permissionRowTexts(facts) {
   };
 }
 
+const SKETCH_SOURCES = { unknown: "桌面会话", x11: "X 服务器", wayland: "Wayland 会话" };
+
 /**
  * The heads of the tutorial sketch's two panels, [where it comes from, the row's name] each: the X
- * server's extensions in an X11 session, what the Wayland session allows in one.
+ * server's extensions in an X11 session, what the Wayland session allows in one, the desktop
+ * session and the rows' plain names before it is known.
  */
 export function sketchPanelHeads(facts) {
   const rows = permissionRowTexts(facts);
-  const source = facts?.wayland ? "Wayland 会话" : "X 服务器";
+  const source = SKETCH_SOURCES[facts ? (facts.wayland ? "wayland" : "x11") : "unknown"];
   return [
     [source, rows.keys.name],
     [source, rows.input.name],

@@ -30,7 +30,7 @@ export function openPermissionSettings(kind) {
 
 function paintGestureState(state, facts) {
   const texts =
-    state === "off" && facts.wayland
+    state === "off" && facts?.wayland
       ? WAYLAND_GESTURE_TEXTS
       : (GESTURE_STATE_TEXTS[state] ?? GESTURE_STATE_TEXTS.unknown);
   const hero = byId("gestureHero");
@@ -115,28 +115,8 @@ export async function showLogPath() {
   if (line) line.textContent = "找不到个人文件夹，诊断日志没有写到文件里。";
 }
 
-/**
- * Repaints the permission pane, the sidebar's gesture status, the shortcut status line and what
- * follows the tray.
- */ export async function refreshPermissions() {
-  refreshLoginItem();
-  refreshReach();
-  let reply;
-  try {
-    reply = await invoke("permission_status", {});
-  } catch {
-    reply = null;
-  }
-  let facts;
-  try {
-    facts = await invoke("session_facts", {});
-  } catch {
-    facts = null;
-  }
-  const status = permissionStatus(reply);
-  settingsWindow.status = status;
-  settingsWindow.facts = sessionFacts(facts);
-  paintSessionTexts(settingsWindow.facts);
+/** Each row's check or what is missing, as the permission answer says. */
+function paintGrants(status) {
   for (const [row, dot, granted] of [
     ["accessibilityRow", "accessibilityDot", status.accessibility],
     ["inputMonitoringRow", "inputMonitoringDot", status.inputMonitoring],
@@ -146,6 +126,36 @@ export async function showLogPath() {
     const dotElement = byId(dot);
     if (dotElement) dotElement.className = `permission-dot ${granted ? "ok" : "missing"}`;
   }
-  paintGestureState(gestureState(status, getSettings().gestureEnabled), settingsWindow.facts);
+}
+
+/**
+ * Repaints the permission pane, the sidebar's gesture status, the shortcut status line and what
+ * follows the tray. The session's words and the permission answer are asked together: the rows'
+ * words follow the session as soon as it answers, their checks the permission answer; the gesture
+ * state and the shortcut line, which need both, once both calls are done. A failed ask keeps what
+ * the last answer showed (the rows' plain names while the session was never told); a permission
+ * answer that never came reads as nothing granted.
+ */
+export async function refreshPermissions() {
+  refreshLoginItem();
+  refreshReach();
+  const facts = invoke("session_facts", {}).then(
+    (reply) => {
+      settingsWindow.facts = sessionFacts(reply);
+      paintSessionTexts(settingsWindow.facts);
+    },
+    () => {},
+  );
+  const status = invoke("permission_status", {}).then(
+    (reply) => permissionStatus(reply),
+    () => settingsWindow.status ?? permissionStatus(null),
+  );
+  settingsWindow.status = await status;
+  paintGrants(settingsWindow.status);
+  await facts;
+  paintGestureState(
+    gestureState(settingsWindow.status, getSettings().gestureEnabled),
+    settingsWindow.facts,
+  );
   paintShortcutStatus();
 }

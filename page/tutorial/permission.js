@@ -5,6 +5,7 @@
 
 import {
   TUTORIAL_STEPS,
+  permissionRowTexts,
   permissionStepBody,
   permissionView,
   sessionFacts,
@@ -140,7 +141,7 @@ function paintSketchHeads(scene, facts) {
 export function createPermission(ctx, { tasks }) {
   const { call, refreshLoginItem, state, ui, stepShown } = ctx;
   const { nudge } = tasks;
-  // What the session allows, once the core said; till then an X11 session's words stand.
+  // What the session allows, once the core said; till then the rows claim nothing of either.
   let facts = null;
 
   const stepBody = (step) =>
@@ -151,7 +152,24 @@ export function createPermission(ctx, { tasks }) {
     if (!ui.permission) return;
     ctx.session = facts;
     paintSketchHeads(ui.permission, facts);
+    paintRowWords();
     ctx.paintStepWords?.();
+  }
+
+  /** The rows' names, what each misses and the note under them, in the session's words. */
+  function paintRowWords() {
+    const rows = permissionRowTexts(facts);
+    for (const [row, words] of [
+      [ui.accessibilityRow, rows.keys],
+      [ui.inputRow, rows.input],
+    ]) {
+      if (!row) continue;
+      row.querySelector(".ob-perm-name").textContent = words.name;
+      row.querySelector(".ob-perm-missing").textContent = words.missing;
+    }
+    // While the listener runs the note says so instead.
+    const note = ui.permissionNote;
+    if (note && !note.classList.contains("is-ready")) note.textContent = rows.note;
   }
 
   async function learnSession() {
@@ -179,24 +197,23 @@ export function createPermission(ctx, { tasks }) {
     pollInFlight = gen;
     try {
       later(typeof refreshLoginItem === "function" ? refreshLoginItem() : null);
-      let status;
-      let reach;
-      let reply;
-      try {
-        [status, reach, reply] = await Promise.all([
-          call("permission_status", {}),
-          call("tray_status", {}).catch(() => null),
-          call("session_facts", {}).catch(() => null),
-        ]);
-      } catch {
-        return;
-      }
+      // Each answer as { value }, a failed ask as null.
+      const settle = (command) =>
+        call(command, {}).then(
+          (value) => ({ value }),
+          () => null,
+        );
+      const [status, reach, reply] = await Promise.all(
+        ["permission_status", "tray_status", "session_facts"].map(settle),
+      );
       if (gen !== ctx.sceneGen || !stepShown("permission")) return;
-      // A failed ask keeps the session's words known so far: the session did not change.
-      if (reply !== null) facts = sessionFacts(reply);
-      paintTray(ui.permission, reach);
+      // A failed ask keeps the session's words known so far: the session did not change. They
+      // follow its answer whether or not the permission answer came.
+      if (reply !== null) facts = sessionFacts(reply.value);
       paintSession();
-      paintPermissions(permissionView(status, facts));
+      if (status === null) return;
+      paintTray(ui.permission, reach?.value ?? null);
+      paintPermissions(permissionView(status.value, facts));
     } finally {
       if (pollInFlight === gen) pollInFlight = -1;
     }
@@ -209,9 +226,6 @@ export function createPermission(ctx, { tasks }) {
     ];
     rows.forEach(([row, granted], i) => {
       if (!row) return;
-      const words = i === 0 ? view.rows.keys : view.rows.input;
-      row.querySelector(".ob-perm-name").textContent = words.name;
-      row.querySelector(".ob-perm-missing").textContent = words.missing;
       const was = row.dataset.granted === "true";
       row.dataset.granted = String(granted);
       if (granted && !was)

@@ -58,11 +58,7 @@ test("the start pane's and the permission pane's texts on Linux", () => {
       "GyroLune 没有窗口，只在系统托盘里有个图标，启动后在屏幕上方亮一下。",
     ],
     ["the dial hint before the settings arrive", '<kbd id="shortcutHint">Super+Shift+D</kbd>'],
-    ["the key posting row", "<b>模拟按键（XTEST）</b>"],
-    ["the input row", "<b>全局输入（XInput 2）</b>"],
-    ["a row that has its extension", '<span class="permission-chip">✓ 已开启</span>'],
-    ["a row without XTEST", '<span class="permission-missing">没有 XTEST 扩展</span>'],
-    ["a row without XInput 2", '<span class="permission-missing">没有 XInput 2 扩展</span>'],
+    ["a row that has what it names", '<span class="permission-chip">✓ 已开启</span>'],
   ];
   for (const [what, text] of shown) assert.ok(html.includes(text), what);
   const permissionPane = html.slice(

@@ -3,6 +3,7 @@
 // never claims the summon shortcut is taken where the desktop decides or nothing can be.
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 
 import {
   SHORTCUT_STATUS,
@@ -42,6 +43,42 @@ test("a missing or malformed reply reads as an X11 session, whose words stay", (
     assert.equal(gestureSwitchNote(facts), "按住修饰键，在屏幕任意位置画一笔。");
     assert.equal(frontAppNote(facts), "");
   }
+});
+
+test("before the session answers, the rows and the page's own markup claim neither session", () => {
+  const rows = permissionRowTexts(null);
+  const heads = sketchPanelHeads(null).flat();
+  const texts = [rows.title, rows.keys.name, rows.keys.missing, rows.input.name];
+  texts.push(rows.input.missing, rows.note, ...heads);
+  const CLAIMS = /XTEST|XInput|X 服务器|扩展|Wayland 会话|不提供/u;
+  for (const text of texts) assert.doesNotMatch(text, CLAIMS, text);
+  // Unknown is not X11: an answer of an X11 session still brings the X server's words.
+  assert.notDeepEqual(permissionRowTexts(sessionFacts(null)), rows);
+  assert.equal(permissionView({ accessibility: false }).rows.keys.missing, rows.keys.missing);
+  // The page shows these words before any script runs, in both windows' rows.
+  const html = readFileSync(new URL("../../page/index.html", import.meta.url), "utf8");
+  const part = (start, end) => html.slice(html.indexOf(start), html.indexOf(end));
+  const rowsMarkup =
+    part('<h2 id="permissionGroupTitle"', 'id="logPathNote"') +
+    part('id="tutorialPermissions"', '<div class="ob-login-row"');
+  /** The text of every element whose opening tag starts with `open`, in page order. */
+  const textsOf = (open) =>
+    rowsMarkup
+      .split(open)
+      .slice(1)
+      .map((rest) => rest.slice(open.endsWith(">") ? 0 : rest.indexOf(">") + 1, rest.indexOf("<")))
+      .map((text) => text.replace(/\s+/g, " ").trim());
+  const cases = [
+    // [opening tag, its texts]
+    ['<h2 id="permissionGroupTitle"', [rows.title]],
+    ["<b>", [rows.keys.name, rows.input.name]],
+    ['<span class="permission-missing"', [rows.keys.missing, rows.input.missing]],
+    ['<span id="permissionNote"', [rows.note]],
+    ['<span class="ob-perm-name"', [rows.keys.name, rows.input.name]],
+    ['<span class="ob-perm-missing"', [rows.keys.missing, rows.input.missing]],
+    ['<p id="tutorialPermissionNote"', [rows.note]],
+  ];
+  for (const [open, shown] of cases) assert.deepEqual(textsOf(open), shown, open);
 });
 
 test("a Wayland session's rows, notes and gesture texts name the session, not an extension", () => {
@@ -121,7 +158,7 @@ test("the shortcut's line says who decides the key; the sentence under it names 
 
 test("the tutorial's permission step awaits no grant in a Wayland session", () => {
   const status = { accessibility: true, inputMonitoring: false, gestureListening: false };
-  const x11 = permissionView(status);
+  const x11 = permissionView(status, sessionFacts(null));
   assert.equal(x11.readyLine, "等待授权…");
   assert.equal(x11.rows.keys.name, "模拟按键（XTEST）");
   const view = permissionView(status, wayland());
