@@ -9,6 +9,8 @@
 // window.__host.fire(event, payload). `config.replies` overrides replies, `config.rejects` makes
 // commands fail with an error text, `config.actionErrors` makes run_action fail for those action ids
 // (all three also editable at run time on window.__host); window.__host.hides counts window hides.
+// Commands named in `config.held` answer late: their calls wait until window.__host.release(cmd),
+// then are made (and recorded) as the replies and rejects say at that moment.
 //
 // Settings live as in the core: `get_settings` answers the stored settings (`config.settings` at
 // first), `update_settings` lays the patch over them (a null or absent key keeps its value, the
@@ -34,6 +36,7 @@
   // Commands that fail with an error text, and run_action failures by action id.
   const rejects = { ...(config.rejects ?? {}) };
   const actionErrors = { ...(config.actionErrors ?? {}) };
+  const held = new Map((config.held ?? []).map((cmd) => [cmd, []]));
   const has = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
   const copy = (value) => JSON.parse(JSON.stringify(value));
   let stored = copy(config.settings ?? {});
@@ -66,12 +69,21 @@
       for (const handler of listeners.get(event) ?? []) handler({ event, payload });
     },
     listening: (event) => (listeners.get(event) ?? []).length,
+    release(cmd) {
+      const waiting = held.get(cmd) ?? [];
+      held.delete(cmd);
+      for (const go of waiting) go();
+    },
   };
   window.addEventListener("error", () => {
     window.__host.errors += 1;
   });
   window.__GYROLUNE__ = {
     invoke(cmd, args) {
+      if (held.has(cmd))
+        return new Promise((go) => held.get(cmd).push(go)).then(() =>
+          window.__GYROLUNE__.invoke(cmd, args),
+        );
       calls.push({ cmd, args: JSON.parse(JSON.stringify(args ?? null)) });
       if (cmd === "log_frontend") {
         if (config.log === "throw") throw new Error("bridge is gone");
