@@ -108,12 +108,18 @@ const WAYLAND_STEP_KEYS = {
   none: "这是 Wayland 会话：这个桌面不让应用模拟按键，按键动作用不了；",
 };
 
+// Before the session is known the step names the two functions and no session.
+const UNKNOWN_STEP_BODY =
+  "全局手势要用到桌面会话的两项功能：模拟按键和全局输入。下面列出这个会话能不能提供。";
+
 /**
  * The tutorial's permission step in the words of a Wayland session (what it allows, and that no
- * grant will turn the input row green); null in an X11 session, whose step keeps its own copy.
+ * grant will turn the input row green); null in an X11 session, whose step keeps its own copy;
+ * words of neither while the session is not known (null facts).
  */
 export function permissionStepBody(facts) {
-  if (!facts?.wayland) return null;
+  if (facts === null || facts === undefined) return UNKNOWN_STEP_BODY;
+  if (!facts.wayland) return null;
   return (WAYLAND_STEP_KEYS[facts.keys] ?? WAYLAND_STEP_KEYS.none) + WAYLAND_STEP_INPUT;
 }
 

@@ -1,7 +1,8 @@
 // The permission rows of the settings window and of the tutorial's last step while the core is
-// slow or failing, in a real browser inside the fake host: before `session_facts` answers they name
-// what they are about and claim neither an X11 nor a Wayland session; they take the session's words
-// as soon as it answers, whether or not the permission answer came; a failed ask later keeps them.
+// slow or failing, in a real browser inside the fake host: before `session_facts` answers they (and
+// the tutorial step's copy above them) name what they are about and claim neither an X11 nor a
+// Wayland session; they take the session's words as soon as it answers, whether or not the
+// permission answer came; a failed ask later keeps them.
 
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
@@ -63,7 +64,7 @@ const SETTINGS_ROWS = {
   note: "permissionNote",
 };
 const TUTORIAL_ROWS = {
-  block: "tutorialPermissions",
+  block: "tutorialText",
   rows: ["tutorialAccessibilityRow", "tutorialInputRow"],
   name: ".ob-perm-name",
   verdicts: ".ob-perm-state, .ob-perm-missing",

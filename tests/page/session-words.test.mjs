@@ -49,7 +49,7 @@ test("before the session answers, the rows and the page's own markup claim neith
   const rows = permissionRowTexts(null);
   const heads = sketchPanelHeads(null).flat();
   const texts = [rows.title, rows.keys.name, rows.keys.missing, rows.input.name];
-  texts.push(rows.input.missing, rows.note, ...heads);
+  texts.push(rows.input.missing, rows.note, ...heads, permissionStepBody(null));
   const CLAIMS = /XTEST|XInput|X 服务器|扩展|Wayland 会话|不提供/u;
   for (const text of texts) assert.doesNotMatch(text, CLAIMS, text);
   // Unknown is not X11: an answer of an X11 session still brings the X server's words.
