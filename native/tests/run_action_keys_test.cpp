@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "actions/key_combo.h"
 #include "runner/run_action.h"
@@ -107,13 +110,54 @@ TEST(RunKeys, FromAGestureThereIsNoTargetOnlyTheModifierWaitWhichEndsAfterOneSec
     EXPECT_EQ(idle.system.keys_fake.posted.size(), 1u);
 }
 
-TEST(RunKeys, APostingFailureReachesOnlyTheLog) {
+using Notices = std::vector<std::pair<std::string, std::string>>;
+
+// Keys that fail once the dial has answered (the desktop refused its consent, the wait for it ran
+// out, the portal went away) are told as a lock that failed late is: a desktop notification, else
+// the overlay in the launch notice's place. The same for a brightness key left to a worker.
+TEST(RunKeys, AFailureAfterTheDialAnsweredIsToldWhereTheUserLooks) {
+    constexpr std::string_view kRefused = "桌面没有允许模拟按键（远程桌面门户被拒绝）";
     SurfacesApp t;
-    t.system.keys_fake.post_error = "建不了键盘事件";
+    dial_over_terminal(t);
+    t.system.keys_fake.post_error = std::string(kRefused);
     auto reply = t.call("run_action", R"({"action":"keys:control+option+f13"})");
     ASSERT_TRUE(reply.ok());
     EXPECT_EQ(reply.value(), "\"keys control+option+f13\"");
-    EXPECT_NE(t.log().find("keys FAILED: 建不了键盘事件\n"), std::string::npos);
+    t.platform.settle();
+    EXPECT_NE(t.log().find(std::string("keys FAILED: ") + std::string(kRefused) + "\n"),
+              std::string::npos);
+    EXPECT_EQ(t.session.notices(),
+              (Notices{{"快捷键 Ctrl+Alt+F13 没有送出", std::string(kRefused)}}));
+    EXPECT_FALSE(t.window("main").visible) << "told by the desktop, not the overlay";
+
+    // No notification service: the overlay tells it.
+    SurfacesApp quiet;
+    quiet.session.notify_error = "notification: The name is not activatable";
+    quiet.system.keys_fake.post_error = "远程桌面门户断开了，按键没有送出；下次按键会重新连接";
+    ASSERT_TRUE(run_action(quiet.handle, quiet.services, "keys:shift+command+4").ok());
+    quiet.platform.settle();
+    EXPECT_EQ(
+        quiet.host().events_to("main").back(),
+        (platform::RecordedEvent{"main", "overlay-notice",
+                                 R"({"title":"快捷键 Shift+Super+4 没有送出","line":)"
+                                 R"("远程桌面门户断开了，按键没有送出；下次按键会重新连接"})"}));
+
+    // A brightness key answers at once; its late failure is told the same way, and one that
+    // fails at once only by the dial's toast.
+    SurfacesApp bright;
+    bright.system.keys_fake.brightness_late_error =
+        "桌面还没有允许模拟按键：请在桌面弹出的确认对话框里允许，再试一次";
+    EXPECT_EQ(execute_action(bright.handle, bright.services, "sys.brightness.up").value(),
+              "brightness");
+    bright.platform.settle();
+    EXPECT_EQ(bright.session.notices(),
+              (Notices{{"调不了亮度",
+                        "桌面还没有允许模拟按键：请在桌面弹出的确认对话框里允许，再试一次"}}));
+    SurfacesApp broken;
+    broken.system.keys_fake.brightness_error = "建不了亮度键事件";
+    EXPECT_FALSE(execute_action(broken.handle, broken.services, "sys.brightness.up").ok());
+    broken.platform.settle();
+    EXPECT_TRUE(broken.session.notices().empty());
 }
 
 TEST(RunKeys, WithoutPostAccessEveryCombinationFailsAndNothingIsTouched) {

@@ -7,6 +7,7 @@
 #include "actions/action_id.h"
 #include "app/state.h"
 #include "platform/system.h"
+#include "runner/failure_notice.h"
 #include "runner/run_session.h"
 #include "runner/run_texts.h"
 #include "surfaces/surfaces.h"
@@ -27,6 +28,15 @@ Outcome show_surface_outcome(app::AppHandle& app, const app::Services& services,
 Outcome open_folder(platform::System& system, const Result<std::string>& path) {
     if (!path.ok()) return fail(path.error());
     return system.opener().open_path(path.value());
+}
+
+// A brightness key that goes out after the answer (the desktop's consent awaited on a worker) and
+// fails is told where the user looks: the dial has long gone.
+Outcome press_brightness(app::AppHandle& app, const app::Services& services, bool up) {
+    return services.system_services().keys().press_brightness(
+        up, [app, services](const std::string& why) mutable {
+            tell_failure(app, services, {std::string(run_text::kCannotBrightness), why});
+        });
 }
 
 // The rows of the built-in table that are neither surfaces nor custom forms; none for other ids.
@@ -52,8 +62,8 @@ std::optional<Outcome> run_builtin(app::AppHandle& app, const app::Services& ser
     if (id == "sys.volume.down")
         return system::step_volume(system.audio(), system::Direction::down);
     if (id == "sys.mute") return system::toggle_mute(system.audio());
-    if (id == "sys.brightness.up") return system.keys().press_brightness(true);
-    if (id == "sys.brightness.down") return system.keys().press_brightness(false);
+    if (id == "sys.brightness.up") return press_brightness(app, services, true);
+    if (id == "sys.brightness.down") return press_brightness(app, services, false);
     return std::nullopt;
 }
 

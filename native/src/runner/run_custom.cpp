@@ -5,6 +5,7 @@
 
 #include "platform/session.h"
 #include "platform/system.h"
+#include "runner/failure_notice.h"
 #include "runner/run_action.h"
 #include "runner/run_texts.h"
 #include "runner/run_threads.h"
@@ -29,9 +30,12 @@ Outcome run_keys(app::AppHandle& app, const app::Services& services,
     platform::System& system = services.system_services();
     KeyPosting with{system.keys(), system.front_app(), app.platform.clock(),
                     system::own_desktop_id(app.manifest.bundle_id)};
-    app.platform.executor().spawn([with = std::move(with), combo, target = std::move(target)] {
-        post_keys_when_ready(with, combo, target);
-    });
+    app.platform.executor().spawn(
+        [with = std::move(with), combo, target = std::move(target), app, services]() mutable {
+            post_keys_when_ready(with, combo, target, [&](const FailureNotice& notice) {
+                tell_failure(app, services, notice);
+            });
+        });
     return run_text::keys(combo.spec());
 }
 

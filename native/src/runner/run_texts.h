@@ -46,5 +46,10 @@ inline constexpr std::string_view kLockFailedLine = "试过的锁屏方式都没
 inline constexpr std::string_view kCannotCapture = "截不了图";
 inline constexpr std::string_view kCaptureTimedOut = "两分钟内没有选好区域，这次截图作废了";
 inline constexpr std::string_view kCaptureFailed = "截图工具出了错，原因记在日志里";
+// Keys that did not go out once the dial had answered (the line is the reason the keys gave).
+inline std::string keys_not_sent(std::string_view glyphs) {
+    return "快捷键 " + std::string(glyphs) + " 没有送出";
+}
+inline constexpr std::string_view kCannotBrightness = "调不了亮度";
 
 }  // namespace gyrolune::runner::run_text

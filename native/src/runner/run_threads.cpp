@@ -9,7 +9,8 @@
 namespace gyrolune::runner {
 
 void post_keys_when_ready(const KeyPosting& with, const custom_action::KeyCombo& combo,
-                          const std::optional<std::string>& target) {
+                          const std::optional<std::string>& target,
+                          const std::function<void(const FailureNotice&)>& tell) {
     if (target) {
         if (system::wait_until_frontmost(with.front, with.clock, with.own_id, *target,
                                          kFrontLimit)) {
@@ -32,6 +33,7 @@ void post_keys_when_ready(const KeyPosting& with, const custom_action::KeyCombo&
         gesture::log_line("keys sent: " + combo.spec());
     } else {
         gesture::log_line("keys FAILED: " + utf8::escape_control(posted.error()));
+        if (tell) tell({run_text::keys_not_sent(combo.glyphs()), posted.error()});
     }
 }
 

@@ -33,9 +33,11 @@ struct KeyPosting {
 
 // Waits for `target` to be frontmost (at most 700 ms, then 40 ms more when it came; a log line when
 // it did not), then for the user's modifier keys to be up (at most 1 s), then posts the combination
-// and logs "keys sent: {spec}" or "keys FAILED: {reason}".
+// and logs "keys sent: {spec}" or "keys FAILED: {reason}"; a failure is also handed to `tell` (the
+// dial has long answered).
 void post_keys_when_ready(const KeyPosting& with, const custom_action::KeyCombo& combo,
-                          const std::optional<std::string>& target);
+                          const std::optional<std::string>& target,
+                          const std::function<void(const FailureNotice&)>& tell);
 
 // Runs the shortcut through the Shortcuts tool and logs how it ended.
 void run_named_shortcut(platform::ToolRunner& tools, const std::string& name);

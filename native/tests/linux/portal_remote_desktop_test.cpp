@@ -1,150 +1,28 @@
 // Keys through the desktop portal's remote desktop, the real client against the tests' own portal
-// (tools/desktop_stand_in remote-desktop) on this case's private session bus. The main loop runs
-// on a thread of its own, as the application's does, and keys are posted from the test's thread,
-// as the key-posting worker does.
-#include <fcntl.h>
-#include <gio/gio.h>
-#include <gtest/gtest.h>
-#include <signal.h>
+// on this case's private session bus (remote_desktop_rig.h). Keys are posted from the test's
+// thread, as the key-posting worker does.
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
-#include <string>
-#include <thread>
 #include <vector>
 
-#include "../support/temp_dir.h"
-#include "platform/linux/portal/portal_remote_desktop.h"
 #include "platform/linux/portal/portal_remote_desktop_core.h"
-#include "platform/linux/system/system_parts.h"
+#include "remote_desktop_rig.h"
 #include "system/texts.h"
 
 namespace gyrolune::platform::linux_portal {
 namespace {
 
-using namespace std::chrono_literals;
 namespace text = system::text;
-
-std::string read_all(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool eventually(const std::function<bool()>& check, std::chrono::milliseconds limit = 5s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (check()) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return check();
-}
-
-// desktop_stand_in remote-desktop RECORD ANSWER, owning the portal's name until it goes.
-class StandIn {
-  public:
-    StandIn(std::string record, const char* answer) : record_(std::move(record)) {
-        const char* argv[] = {GYROLUNE_STAND_IN, "remote-desktop", record_.c_str(), answer,
-                              nullptr};
-        int in = -1, out = -1;
-        GError* error = nullptr;
-        if (!g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv), nullptr,
-                                      G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_, &in, &out,
-                                      nullptr, &error)) {
-            ADD_FAILURE() << error->message;
-            g_error_free(error);
-            return;
-        }
-        in_ = fdopen(in, "w");
-        out_ = fdopen(out, "r");
-        ready_ = line() == "ready";
-    }
-    ~StandIn() { end(SIGTERM); }
-
-    bool ready() const { return ready_; }
-    // A line on its standard input, answered "ok".
-    bool tell(const char* command) {
-        std::fprintf(in_, "%s\n", command);
-        std::fflush(in_);
-        return line() == "ok";
-    }
-    void end(int signal) {
-        if (pid_ <= 0) return;
-        kill(pid_, signal);
-        waitpid(pid_, nullptr, 0);
-        pid_ = 0;
-        if (in_) std::fclose(in_);
-        if (out_) std::fclose(out_);
-        in_ = out_ = nullptr;
-    }
-    std::string record() const { return read_all(record_); }
-
-  private:
-    std::string line() {
-        char buffer[256] = {};
-        if (!out_ || !std::fgets(buffer, sizeof buffer, out_)) return "";
-        std::string s(buffer);
-        while (!s.empty() && s.back() == '\n') s.pop_back();
-        return s;
-    }
-
-    std::string record_;
-    GPid pid_ = 0;
-    FILE* in_ = nullptr;
-    FILE* out_ = nullptr;
-    bool ready_ = false;
-};
-
-class RemoteDesktopTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-        ASSERT_NE(bus_, nullptr) << "no session bus (run under tools/with-display --private)";
-        loop_ = g_main_loop_new(nullptr, FALSE);
-        runner_ = std::thread([this] { g_main_loop_run(loop_); });
-        ASSERT_TRUE(eventually([this] { return g_main_loop_is_running(loop_); }));
-    }
-    void TearDown() override {
-        if (loop_) {
-            g_main_loop_quit(loop_);
-            runner_.join();
-            g_main_loop_unref(loop_);
-        }
-        if (bus_) g_object_unref(bus_);
-    }
-
-    std::string record_path() const { return dir_.root().string() + "/record"; }
-    std::string token_path() const {
-        return dir_.root().string() + "/state/gyrolune/remote-desktop.token";
-    }
-    std::unique_ptr<RemoteDesktopKeys> keys(std::chrono::milliseconds limit = 5s) {
-        return std::make_unique<RemoteDesktopKeys>(bus_, token_path(), limit);
-    }
-
-    gyrolune::testing::TempDir dir_;
-    GDBusConnection* bus_ = nullptr;
-    GMainLoop* loop_ = nullptr;
-    std::thread runner_;
-};
 
 constexpr unsigned kCtrl = 29, kShift = 42, kA = 30;
 const char* const kCtrlShiftA =
     "key 29 down\nkey 42 down\nkey 30 down\nkey 30 up\nkey 42 up\nkey 29 up\n";
 
 TEST_F(RemoteDesktopTest, KeysArriveInOrderAndTheConsentIsAskedOnceAndKept) {
-    EXPECT_FALSE(remote_desktop_keyboard_offered(bus_)) << "no portal on the bus yet";
     StandIn portal(record_path(), "grant");
     ASSERT_TRUE(portal.ready());
-    EXPECT_TRUE(remote_desktop_keyboard_offered(bus_));
 
     auto first = keys();
     ASSERT_TRUE(first->post({kCtrl, kShift}, kA).ok());
@@ -285,26 +163,6 @@ TEST(RemoteDesktopToken, OnlyAPrintableTokenIsTakenFromItsFile) {
         EXPECT_EQ(read_restore_token(path), taken) << stored;
     }
     EXPECT_EQ(read_restore_token(dir.root().string() + "/none"), "");
-}
-
-// The route the keys service takes in a Wayland session without a virtual keyboard.
-TEST_F(RemoteDesktopTest, WithoutAVirtualKeyboardKeysGoThroughThePortalWhereItAnswers) {
-    setenv("XDG_STATE_HOME", (dir_.root().string() + "/state").c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    auto service = linux_system::make_wayland_keys(linux_system::make_keys());
-    const auto combo = custom_action::KeyCombo::parse("control+c");
-    ASSERT_TRUE(combo);
-    EXPECT_EQ(service->post_keys(*combo).error(), text::kNoWaylandKeys);
-    EXPECT_EQ(service->press_brightness(true).error(), text::kNoWaylandKeys);
-
-    StandIn portal(record_path(), "grant");
-    ASSERT_TRUE(portal.ready());
-    ASSERT_TRUE(service->post_keys(*combo).ok());
-    ASSERT_TRUE(service->press_brightness(false).ok());
-    EXPECT_TRUE(portal.record().ends_with(
-        "key 29 down\nkey 46 down\nkey 46 up\nkey 29 up\nkey 224 down\nkey 224 up\n"))
-        << portal.record();
-    EXPECT_EQ(read_all(token_path()), "token-1\n") << "kept in the app's state folder";
 }
 
 }  // namespace

@@ -91,10 +91,15 @@ HeldModifiers FakeKeys::held_modifiers() {
     return held;
 }
 
-Result<std::string> FakeKeys::press_brightness(bool up) {
-    std::lock_guard lock(mutex);
-    if (brightness_error) return fail(*brightness_error);
-    brightness_presses.push_back(up);
+Result<std::string> FakeKeys::press_brightness(bool up, const LateKeyFailure& late) {
+    std::optional<std::string> late_error;
+    {
+        std::lock_guard lock(mutex);
+        if (brightness_error) return fail(*brightness_error);
+        brightness_presses.push_back(up);
+        late_error = brightness_late_error;
+    }
+    if (late_error && late) late(*late_error);
     return std::string(system::text::kBrightness);
 }
 

@@ -59,10 +59,13 @@ class FakeKeys : public Keys {
     std::function<void(FakeKeys&)> on_look;
     std::vector<bool> brightness_presses;  // true = up
     std::optional<std::string> brightness_error;
+    // Set: the press answers "brightness" at once, as a key left to a worker does, and `late`
+    // hears this failure.
+    std::optional<std::string> brightness_late_error;
 
     Status post_keys(const custom_action::KeyCombo& combo) override;
     HeldModifiers held_modifiers() override;
-    Result<std::string> press_brightness(bool up) override;
+    Result<std::string> press_brightness(bool up, const LateKeyFailure& late) override;
 };
 
 class FakeFrontApp : public FrontApp {

@@ -164,11 +164,11 @@ TEST_F(SystemX, HeldModifiersAreReadFromTheKeyboard) {
 TEST_F(SystemX, BrightnessKeys) {
     Probe probe("gyrolune-keys,GyroluneKeys");
     ASSERT_TRUE(probe.focused);
-    EXPECT_EQ(keys().press_brightness(true).value(), "brightness");
+    EXPECT_EQ(keys().press_brightness(true, {}).value(), "brightness");
     EXPECT_EQ(key_lines(probe.child()),
               (std::vector<std::string>{"press 233 XF86MonBrightnessUp",
                                         "release 233 XF86MonBrightnessUp"}));
-    EXPECT_EQ(keys().press_brightness(false).value(), "brightness");
+    EXPECT_EQ(keys().press_brightness(false, {}).value(), "brightness");
     EXPECT_EQ(key_lines(probe.child()),
               (std::vector<std::string>{"press 232 XF86MonBrightnessDown",
                                         "release 232 XF86MonBrightnessDown"}));

@@ -14,7 +14,7 @@
 
 #include "platform/linux/base/handles.h"
 #include "platform/linux/display/session_kind.h"
-#include "platform/linux/portal/portal_remote_desktop.h"
+#include "platform/linux/portal/portal_remote_desktop_offer.h"
 #include "platform/linux/wayland/foreign_toplevels.h"
 #include "platform/linux/wayland/virtual_keyboard.h"
 #include "platform/permissions.h"
@@ -33,10 +33,13 @@ handle::XDisplay short_connection() {
     return handle::XDisplay(XOpenDisplay(name));
 }
 
-// The route keys take in a Wayland session, in the order the keys service tries them.
+// The route keys take in a Wayland session, in the order the keys service tries them. The portal
+// counts once it answered that it offers a keyboard (the answer is kept, so this never waits; the
+// panes ask again and follow a late answer).
 const char* wayland_keys() {
     if (linux_wayland::virtual_keyboard_offered()) return "virtual-keyboard";
-    if (linux_portal::remote_desktop_keyboard_offered()) return "remote-desktop";
+    if (linux_portal::session_remote_desktop_offer().now() == linux_portal::KeyboardOffer::offered)
+        return "remote-desktop";
     return "none";
 }
 

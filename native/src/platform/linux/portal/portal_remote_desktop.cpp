@@ -10,7 +10,6 @@ namespace {
 
 namespace text = system::text;
 
-constexpr int kAskTimeoutMs = 1000;
 constexpr int kKeyTimeoutMs = 2000;
 
 using Core = RemoteDesktopKeys::Core;
@@ -39,25 +38,6 @@ bool send_key(GDBusConnection* bus, const std::string& session, unsigned code, b
 }
 
 }  // namespace
-
-bool remote_desktop_keyboard_offered(GDBusConnection* bus) {
-    GDBusConnection* own = nullptr;
-    if (bus == nullptr) bus = own = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (bus == nullptr) return false;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", kRemoteDesktopInterface, "AvailableDeviceTypes"),
-        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, kAskTimeoutMs, nullptr, nullptr);
-    if (own != nullptr) g_object_unref(own);
-    if (reply == nullptr) return false;
-    GVariant* value = nullptr;
-    g_variant_get(reply, "(v)", &value);
-    const bool keyboard = g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32) &&
-                          (g_variant_get_uint32(value) & kKeyboardDevice) != 0;
-    g_variant_unref(value);
-    g_variant_unref(reply);
-    return keyboard;
-}
 
 RemoteDesktopKeys::RemoteDesktopKeys(GDBusConnection* bus, std::string token_path,
                                      std::chrono::milliseconds consent_limit)

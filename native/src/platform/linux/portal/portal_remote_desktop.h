@@ -26,10 +26,6 @@ inline constexpr const char* kRemoteDesktopInterface = "org.freedesktop.portal.R
 inline constexpr unsigned kKeyboardDevice = 1;  // AvailableDeviceTypes, SelectDevices' types
 inline constexpr unsigned kPersistUntilRevoked = 2;
 
-// Whether the portal on `bus` (the session bus when null) offers a keyboard: its
-// AvailableDeviceTypes property includes one. Asked synchronously, briefly.
-bool remote_desktop_keyboard_offered(GDBusConnection* bus = nullptr);
-
 // Where the restore token is kept: remote-desktop.token in the app's state folder (beside the
 // log); "" without a home folder.
 std::string default_restore_token_path();

@@ -7,7 +7,7 @@
 
 #include "platform/linux/base/handles.h"
 #include "platform/linux/display/session_kind.h"
-#include "platform/linux/portal/portal_remote_desktop.h"
+#include "platform/linux/portal/portal_remote_desktop_offer.h"
 #include "platform/linux/session/session_parts.h"
 #include "platform/linux/wayland/virtual_keyboard.h"
 
@@ -25,10 +25,12 @@ class LinuxSession final : public Session {
     KeyAccess key_access() override {
         // Under Wayland, XTEST events reach only the X clients of the compatibility server: keys
         // go through the compositor's virtual keyboard, where it has one, else the remote desktop
-        // portal's keyboard.
+        // portal's keyboard. While the portal has not answered yet the keys are let through: the
+        // key-posting worker waits for the answer, and a refusal then is told to the user.
         if (wayland_session())
             return linux_wayland::virtual_keyboard_offered() ||
-                           linux_portal::remote_desktop_keyboard_offered()
+                           linux_portal::session_remote_desktop_offer().now() !=
+                               linux_portal::KeyboardOffer::absent
                        ? KeyAccess::allowed
                        : KeyAccess::refused_wayland;
         GdkDisplay* display = gdk_display_get_default();

@@ -173,7 +173,7 @@ class XTestKeys : public Keys {
         return held;
     }
 
-    Result<std::string> press_brightness(bool up) override {
+    Result<std::string> press_brightness(bool up, const LateKeyFailure&) override {
         if (!t_display.xtest()) return fail(std::string(text::kNoKeyEvents));
         Display* d = t_display.get();
         KeyCode code = keycode_of(d, up ? "XF86MonBrightnessUp" : "XF86MonBrightnessDown");

@@ -2,12 +2,14 @@
 // else through the desktop portal's remote desktop where it offers a keyboard (the desktop asks the
 // user once). Key posting through XWayland would reach only the X clients, so without either every
 // key is refused with the session's own reason.
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "log/log.h"
 #include "platform/linux/portal/portal_remote_desktop.h"
+#include "platform/linux/portal/portal_remote_desktop_offer.h"
 #include "platform/linux/system/system_parts.h"
 #include "platform/linux/wayland/virtual_keyboard.h"
 #include "system/texts.h"
@@ -50,7 +52,7 @@ class WaylandKeys final : public Keys {
     // The compositor keeps the keyboard's state to itself; what XWayland saw is all there is.
     HeldModifiers held_modifiers() override { return x11_->held_modifiers(); }
 
-    Result<std::string> press_brightness(bool up) override {
+    Result<std::string> press_brightness(bool up, const LateKeyFailure&) override {
         Status pressed = post({}, up ? kBrightnessUp : kBrightnessDown, text::kNoBrightnessKey);
         if (!pressed.ok()) return fail(pressed.error());
         return std::string(text::kBrightness);
@@ -72,62 +74,89 @@ class WaylandKeys final : public Keys {
     std::unique_ptr<linux_wayland::VirtualKeyboard> keyboard_;
 };
 
-// No virtual keyboard: the remote desktop portal, asked at each key whether it offers a keyboard
-// (it may start later than the app, or go), its session kept across keys.
+// The portal's keys, made on first use, and the kept answer whether it offers a keyboard; shared
+// with the thread a brightness key from the main thread is left to.
+class PortalRoute {
+  public:
+    PortalRoute() : offer_(linux_portal::session_remote_desktop_offer()) {}
+
+    // Waits up to the question's own bound for the portal's answer, then for the desktop's
+    // consent (the session's own limit); on the main thread for neither.
+    Status post(const std::vector<unsigned>& modifiers, unsigned key) {
+        const auto portal = session();
+        if (!portal) return fail(std::string(text::kNoWaylandKeys));
+        return portal->post(modifiers, key);
+    }
+
+    // A key would go out at once, or fail at once (the portal said it has no keyboard).
+    bool answers_at_once() {
+        if (offer_.now() == linux_portal::KeyboardOffer::absent) return true;
+        std::lock_guard lock(mu_);
+        return portal_ && portal_->ready();
+    }
+
+  private:
+    // Null while the portal offers no keyboard.
+    std::shared_ptr<linux_portal::RemoteDesktopKeys> session() {
+        if (offer_.await(kOfferWait) != linux_portal::KeyboardOffer::offered) return nullptr;
+        std::lock_guard lock(mu_);
+        if (!portal_) {
+            GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+            if (bus == nullptr) return nullptr;
+            portal_ = std::make_shared<linux_portal::RemoteDesktopKeys>(
+                bus, linux_portal::default_restore_token_path());
+            g_object_unref(bus);
+        }
+        return portal_;
+    }
+
+    static constexpr std::chrono::seconds kOfferWait{6};  // beyond the question's own 5 s
+
+    linux_portal::RemoteDesktopOffer& offer_;
+    std::mutex mu_;
+    std::shared_ptr<linux_portal::RemoteDesktopKeys> portal_;
+};
+
+// No virtual keyboard: the remote desktop portal, where it answers that it offers a keyboard (the
+// answer kept, asked again when the portal comes or goes), its session kept across keys.
 class PortalKeys final : public Keys {
   public:
-    explicit PortalKeys(std::unique_ptr<Keys> x11) : x11_(std::move(x11)) {}
+    explicit PortalKeys(std::unique_ptr<Keys> x11)
+        : x11_(std::move(x11)), route_(std::make_shared<PortalRoute>()) {}
 
     Status post_keys(const custom_action::KeyCombo& combo) override {
         std::vector<unsigned> codes = evdev_codes(combo);
         if (codes.empty()) return fail(std::string(text::kNoKeyEvent));
-        const auto portal = session();
-        if (!portal) return fail(std::string(text::kNoWaylandKeys));
         const unsigned key = codes.back();
         codes.pop_back();
-        return portal->post(codes, key);
+        return route_->post(codes, key);
     }
 
     HeldModifiers held_modifiers() override { return x11_->held_modifiers(); }
 
-    Result<std::string> press_brightness(bool up) override {
-        const auto portal = session();
-        if (!portal) return fail(std::string(text::kNoWaylandKeys));
+    Result<std::string> press_brightness(bool up, const LateKeyFailure& late) override {
         const unsigned key = up ? kBrightnessUp : kBrightnessDown;
-        // Brightness runs on the main thread, which must not wait for the desktop's consent: then
-        // a short-lived thread waits and posts, and only the log hears how it went.
-        if (!portal->ready() && g_main_context_is_owner(g_main_context_default())) {
-            std::thread([portal, key] {
-                const Status pressed = portal->post({}, key);
+        // Brightness runs on the main thread, which waits neither for the portal's answer nor for
+        // the desktop's consent: then a short-lived thread waits and posts, and `late` hears how
+        // it failed.
+        if (g_main_context_is_owner(g_main_context_default()) && !route_->answers_at_once()) {
+            std::thread([route = route_, key, late] {
+                const Status pressed = route->post({}, key);
                 gesture::log_line(pressed.ok() ? std::string("brightness key sent")
                                                : "brightness FAILED: " +
                                                      utf8::escape_control(pressed.error()));
+                if (!pressed.ok() && late) late(pressed.error());
             }).detach();
             return std::string(text::kBrightness);
         }
-        Status pressed = portal->post({}, key);
+        Status pressed = route_->post({}, key);
         if (!pressed.ok()) return fail(pressed.error());
         return std::string(text::kBrightness);
     }
 
   private:
-    // The portal's keys, made on first use; null while the portal offers no keyboard.
-    std::shared_ptr<linux_portal::RemoteDesktopKeys> session() {
-        std::lock_guard lock(mu_);
-        if (portal_ && portal_->ready()) return portal_;
-        GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-        if (bus == nullptr) return nullptr;
-        const bool offered = linux_portal::remote_desktop_keyboard_offered(bus);
-        if (offered && !portal_)
-            portal_ = std::make_shared<linux_portal::RemoteDesktopKeys>(
-                bus, linux_portal::default_restore_token_path());
-        g_object_unref(bus);
-        return offered ? portal_ : nullptr;
-    }
-
     std::unique_ptr<Keys> x11_;
-    std::mutex mu_;
-    std::shared_ptr<linux_portal::RemoteDesktopKeys> portal_;
+    std::shared_ptr<PortalRoute> route_;
 };
 
 }  // namespace

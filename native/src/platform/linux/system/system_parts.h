@@ -41,7 +41,8 @@ std::string browser_entry(const std::optional<std::string>& https_handler_entry)
 // XTest on a display connection of the calling thread.
 std::unique_ptr<Keys> make_keys();
 
-// A Wayland session's keys: the compositor's virtual keyboard where offered, else refused;
+// A Wayland session's keys: the compositor's virtual keyboard where offered, else the remote
+// desktop portal's keyboard where it answers that it offers one, else refused;
 // `x11` answers the held modifiers.
 std::unique_ptr<Keys> make_wayland_keys(std::unique_ptr<Keys> x11);
 
