@@ -1,19 +1,17 @@
 #!/usr/bin/env bash
 # Keys in a Wayland session without a virtual keyboard (weston, as GNOME and KDE Plasma are), through
 # a remote desktop portal of the tests' own (tools/desktop_stand_in remote-desktop) on the session's
-# bus: a dial item "keys:control+c", picked by its digit, reaches the portal as evdev key codes in
-# order, the desktop asks for consent once, and the second pick goes through the same session. The
-# restore token the portal handed back is kept, readable by the user alone.
+# bus. The portal comes after the app has started and been told there is none: its name on the bus
+# has the app ask again. A dial item "keys:control+c", picked by its digit, reaches the portal as
+# evdev key codes in order, the desktop asks for consent once, and the second pick goes through the
+# same session. The restore token the portal handed back is kept, readable by the user alone. Then
+# a portal whose desktop refuses takes its place: the pick's failure, which comes after the dial
+# has gone, reaches the user by a desktop notification (the tests' own notification service).
 # e2e-session: weston
 source "$(dirname "$0")/lib.sh"
 
 [[ -n "${WAYLAND_DISPLAY:-}" && -n "${WESTON_SEAT_DISPLAY:-}" ]] || fail "not in a weston session"
-[[ -x "$E2E_STAND_IN" ]] || fail "no $E2E_STAND_IN: build the target desktop_stand_in"
-record=$E2E_WORK/portal
-coproc PORTAL { "$E2E_STAND_IN" remote-desktop "$record" grant 2>&1; }
-E2E_PIDS+=("$PORTAL_PID")
-read -r -t 10 answer <&"${PORTAL[0]}" || fail "the portal stand-in did not start"
-[[ $answer == ready ]] || fail "the portal stand-in said: $answer"
+start_stand_in notifications "$E2E_WORK/notifications"
 
 use_settings settings.json # four items; the second becomes control+c
 settings=$XDG_CONFIG_HOME/org.gyrolune.GyroLune/settings.json
@@ -21,6 +19,17 @@ sed -i "s|\"open:$E2E_WORK/folders/two\"|\"keys:control+c\"|; s/\"launchHud\": t
 grep -qF '"keys:control+c"' "$settings" || fail "the fixture has no second item to change"
 start_gyrolune app
 wait_for_log app "[ui] boot main: "
+wait_for_log app "remote desktop portal: none ("
+log_has app 'session facts: {"wayland":true,"keys":"none"' ||
+    fail "session facts: $(grep -F 'session facts:' "$E2E_WORK/app.err")"
+
+record=$E2E_WORK/portal
+coproc PORTAL { exec "$E2E_STAND_IN" remote-desktop "$record" grant 2>&1; }
+E2E_PIDS+=("$PORTAL_PID")
+read -r -t 10 answer <&"${PORTAL[0]}" || fail "the portal stand-in did not start"
+[[ $answer == ready ]] || fail "the portal stand-in said: $answer"
+wait_for_log app "remote desktop portal: came on the bus; asking it again"
+wait_for_log app "remote desktop portal: a keyboard offered"
 
 # The seat's keys, typed as a person types them: weston gives them to the dial's window.
 seat_key() { DISPLAY=$WESTON_SEAT_DISPLAY xdotool key "$1"; }
@@ -53,4 +62,19 @@ $combo" ]] || fail "the second pick did not use the open session: $(tr '\n' '|' 
 token=$XDG_STATE_HOME/gyrolune/remote-desktop.token
 [[ $(cat "$token") == token-1 ]] || fail "the token kept is: $(cat "$token")"
 [[ $(stat -c %a "$token") == 600 ]] || fail "the token file's mode is $(stat -c %a "$token")"
+grep -qF "没有送出" "$E2E_WORK/notifications" && fail "keys that went out were told: $(cat "$E2E_WORK/notifications")"
+
+# The desktop refuses this time: the dial has gone when the refusal comes, so a notification says it.
+kill "$PORTAL_PID"
+wait_for_log app "remote desktop portal: left the bus; asking again"
+start_stand_in remote-desktop "$E2E_WORK/refusing" refuse
+wait_for_nth_log app "remote desktop portal: a keyboard offered" 2
+"$E2E_PROGRAM" --toggle-dial
+dial_rendered app 3 >/dev/null
+seat_key 2
+wait_for_log app "keys FAILED: 桌面没有允许模拟按键（远程桌面门户被拒绝）"
+told="快捷键 Ctrl+C 没有送出 | 桌面没有允许模拟按键（远程桌面门户被拒绝）"
+wait_until "the refusal told" grep -qxF "$told" "$E2E_WORK/notifications"
+wait_for_log app "failure told by a desktop notification: 快捷键 Ctrl+C 没有送出"
+grep -q '^key ' "$E2E_WORK/refusing" && fail "keys reached a refusing portal: $(cat "$E2E_WORK/refusing")"
 echo "remote desktop keys: ok"
