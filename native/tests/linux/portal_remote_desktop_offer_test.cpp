@@ -81,6 +81,19 @@ TEST_F(RemoteDesktopTest, APortalSlowToAnswerIsWaitedForAndTheMainLoopNeverWaits
     mute.signal(SIGCONT);
 }
 
+// Before the main loop runs (the start) the question cannot be answered: nobody waits for it.
+TEST(RemoteDesktopOfferAlone, WithNoMainLoopRunningNothingWaits) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    ASSERT_NE(bus, nullptr) << "no session bus (run under tools/with-display --private)";
+    {
+        RemoteDesktopOffer offer(bus);
+        const auto before = std::chrono::steady_clock::now();
+        EXPECT_EQ(offer.await(5s), KeyboardOffer::asking);
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    }
+    g_object_unref(bus);
+}
+
 // The route the keys service takes in a Wayland session without a virtual keyboard.
 class PortalRouteTest : public RemoteDesktopTest {
   protected:

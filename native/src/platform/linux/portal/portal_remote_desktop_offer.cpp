@@ -49,6 +49,16 @@ void log(const std::string& what) {
     gesture::log_line("remote desktop portal: " + what);
 }
 
+// Another thread runs the main loop, which answers the question: waiting for it makes sense. Not
+// so on the loop's own thread, nor while nobody runs it yet (the start, before the loop).
+bool loop_runs_elsewhere() {
+    GMainContext* main = g_main_context_default();
+    if (g_main_context_is_owner(main)) return false;
+    if (!g_main_context_acquire(main)) return true;
+    g_main_context_release(main);
+    return false;
+}
+
 }  // namespace
 
 void RemoteDesktopOffer::State::start() {
@@ -177,8 +187,7 @@ KeyboardOffer RemoteDesktopOffer::now() {
 
 KeyboardOffer RemoteDesktopOffer::await(std::chrono::milliseconds limit) {
     std::unique_lock lock(state_->mu);
-    if (state_->answer == KeyboardOffer::asking &&
-        !g_main_context_is_owner(g_main_context_default()))
+    if (state_->answer == KeyboardOffer::asking && loop_runs_elsewhere())
         state_->changed.wait_for(lock, limit, [this] {
             return state_->answer != KeyboardOffer::asking || state_->shut;
         });

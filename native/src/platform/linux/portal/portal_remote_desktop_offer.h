@@ -28,7 +28,7 @@ class RemoteDesktopOffer {
     // Any thread, at once: the answer kept, or `asking` while the portal has not answered.
     KeyboardOffer now();
     // The answer, waiting for it up to `limit` while it is being asked; on the main loop's own
-    // thread (which answers the question) it never waits.
+    // thread (which answers the question), or while no thread runs the loop, it never waits.
     KeyboardOffer await(std::chrono::milliseconds limit);
 
     struct State;
