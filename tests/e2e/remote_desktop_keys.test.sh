@@ -2,7 +2,7 @@
 # Keys in a Wayland session without a virtual keyboard (weston, as GNOME and KDE Plasma are), through
 # a remote desktop portal of the tests' own (tools/desktop_stand_in remote-desktop) on the session's
 # bus. The portal comes after the app has started and been told there is none: its name on the bus
-# has the app ask again. A dial item "keys:control+c", picked by its digit, reaches the portal as
+# has the app ask again, and the settings window's keys row follows the answer. A dial item "keys:control+c", picked by its digit, reaches the portal as
 # evdev key codes in order, the desktop asks for consent once, and the second pick goes through the
 # same session. The restore token the portal handed back is kept, readable by the user alone. Then
 # a portal whose desktop refuses takes its place: the pick's failure, which comes after the dial
@@ -23,6 +23,15 @@ wait_for_log app "remote desktop portal: none ("
 log_has app 'session facts: {"wayland":true,"keys":"none"' ||
     fail "session facts: $(grep -F 'session facts:' "$E2E_WORK/app.err")"
 
+# The permission rows, read as a screen reader reads them, follow the portal's late answer.
+SETTINGS_WINDOW="GyroLune 设置"
+page_text() { /usr/bin/python3 "$E2E_HERE/page_text.py" "$@"; }
+says() { page_text text "$SETTINGS_WINDOW" >"$E2E_WORK/settings.txt" && grep -qF -- "$1" "$E2E_WORK/settings.txt"; }
+"$E2E_PROGRAM" --settings
+wait_visible "$SETTINGS_WINDOW"
+wait_until "the permission entry" page_text press "$SETTINGS_WINDOW" 权限
+wait_until "the keys row without a way" says "这个桌面不让应用模拟按键"
+
 record=$E2E_WORK/portal
 coproc PORTAL { exec "$E2E_STAND_IN" remote-desktop "$record" grant 2>&1; }
 E2E_PIDS+=("$PORTAL_PID")
@@ -30,6 +39,8 @@ read -r -t 10 answer <&"${PORTAL[0]}" || fail "the portal stand-in did not start
 [[ $answer == ready ]] || fail "the portal stand-in said: $answer"
 wait_for_log app "remote desktop portal: came on the bus; asking it again"
 wait_for_log app "remote desktop portal: a keyboard offered"
+wait_until "the keys row through the portal" says "模拟按键（远程桌面门户）"
+grep -qF "这个桌面不让应用模拟按键" "$E2E_WORK/settings.txt" && fail "the keys row still says there is no way"
 
 # The seat's keys, typed as a person types them: weston gives them to the dial's window.
 seat_key() { DISPLAY=$WESTON_SEAT_DISPLAY xdotool key "$1"; }
