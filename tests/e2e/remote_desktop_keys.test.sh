@@ -2,11 +2,12 @@
 # Keys in a Wayland session without a virtual keyboard (weston, as GNOME and KDE Plasma are), through
 # a remote desktop portal of the tests' own (tools/desktop_stand_in remote-desktop) on the session's
 # bus. The portal comes after the app has started and been told there is none: its name on the bus
-# has the app ask again, and the settings window's keys row follows the answer. A dial item "keys:control+c", picked by its digit, reaches the portal as
-# evdev key codes in order, the desktop asks for consent once, and the second pick goes through the
-# same session. The restore token the portal handed back is kept, readable by the user alone. Then
-# a portal whose desktop refuses takes its place: the pick's failure, which comes after the dial
-# has gone, reaches the user by a desktop notification (the tests' own notification service).
+# has the app ask again, and the settings window's keys row follows the answer. A dial item
+# "keys:control+c", picked by its digit, reaches the portal as evdev key codes in order, the desktop
+# asks for consent once, and the second pick goes through the same session. The restore token the
+# portal handed back is kept, readable by the user alone. Then a portal whose desktop refuses takes
+# its place: the pick's failure, which comes after the dial has gone, reaches the user by a desktop
+# notification (the tests' own notification service).
 # e2e-session: weston
 source "$(dirname "$0")/lib.sh"
 
