@@ -25,11 +25,12 @@
 //
 // It prints "ready" once it owns its name and runs until it is ended by a signal.
 #include <gio/gio.h>
-#include <glib-unix.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "stand_in_bus.h"
 
 namespace {
 
@@ -353,12 +354,8 @@ int main(int argc, char** argv) {
             stderr);
         return 2;
     }
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus) {
-        std::fprintf(stderr, "desktop_stand_in: no session bus: %s\n", error->message);
-        return 1;
-    }
+    GDBusConnection* bus = stand_in::session_bus();
+    if (!bus) return 1;
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(self.tray     ? kWatcherXml
                                                        : self.portal ? self.portal_xml
                                                                      : kNotificationsXml,
@@ -366,49 +363,14 @@ int main(int argc, char** argv) {
     const char* path = self.tray     ? "/StatusNotifierWatcher"
                        : self.portal ? kPortalPath
                                      : "/org/freedesktop/Notifications";
-    const guint object = g_dbus_connection_register_object(bus, path, node->interfaces[0],
-                                                           self.portal ? &kPortalVtable : &kVtable,
-                                                           &self, nullptr, &error);
+    const guint object = stand_in::register_object(bus, path, node->interfaces[0],
+                                                   self.portal ? &kPortalVtable : &kVtable, &self);
     g_dbus_node_info_unref(node);  // the registration holds its interface
-    if (object == 0) {
-        std::fprintf(stderr, "desktop_stand_in: %s\n", error->message);
-        return 1;
-    }
     const char* name = self.tray     ? "org.kde.StatusNotifierWatcher"
                        : self.portal ? kPortalName
                                      : "org.freedesktop.Notifications";
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", name, 4u /* DO_NOT_QUEUE */), G_VARIANT_TYPE("(u)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
-    guint32 outcome = 0;
-    if (reply) {
-        g_variant_get(reply, "(u)", &outcome);
-        g_variant_unref(reply);
-    }
-    if (outcome != 1 /* PRIMARY_OWNER */) {
-        std::fprintf(stderr, "desktop_stand_in: %s is taken\n", name);
-        return 1;
-    }
-    std::puts("ready");
-    std::fflush(stdout);
-    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    if (self.portal) {
-        GIOChannel* input = g_io_channel_unix_new(0);
-        g_io_add_watch(input, G_IO_IN, on_command, &self);
-        g_io_channel_unref(input);
-    }
-    for (const int signal : {SIGTERM, SIGINT}) {
-        g_unix_signal_add(
-            signal,
-            [](gpointer l) -> gboolean {
-                g_main_loop_quit(static_cast<GMainLoop*>(l));
-                return G_SOURCE_REMOVE;
-            },
-            loop);
-    }
-    g_main_loop_run(loop);
-    g_main_loop_unref(loop);
+    if (object == 0 || !stand_in::own_name(bus, name)) return 1;
+    stand_in::run_until_signal(self.portal ? on_command : nullptr, &self);
     g_dbus_connection_unregister_object(bus, object);
     g_object_unref(bus);
     return 0;

@@ -16,13 +16,14 @@
 // restore token. A line "close" on standard input closes the session from the desktop's side
 // (its Closed signal). Each line of standard input prints "ok".
 #include <gio/gio.h>
-#include <glib-unix.h>
 
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 #include <utility>
+
+#include "stand_in_bus.h"
 
 int run_remote_desktop(int argc, char** argv);
 
@@ -242,47 +243,14 @@ int run_remote_desktop(int argc, char** argv) {
     }
     self.record = argv[2];
     self.answer = argv[3];
-    GError* error = nullptr;
-    self.bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!self.bus) {
-        std::fprintf(stderr, "desktop_stand_in: no session bus: %s\n", error->message);
-        return 1;
-    }
+    self.bus = stand_in::session_bus();
+    if (!self.bus) return 1;
     self.node = g_dbus_node_info_new_for_xml(kXml, nullptr);
-    if (g_dbus_connection_register_object(self.bus, kPath, self.node->interfaces[0], &kVtable,
-                                          &self, nullptr, &error) == 0) {
-        std::fprintf(stderr, "desktop_stand_in: %s\n", error->message);
+    if (stand_in::register_object(self.bus, kPath, self.node->interfaces[0], &kVtable, &self) ==
+            0 ||
+        !stand_in::own_name(self.bus, "org.freedesktop.portal.Desktop"))
         return 1;
-    }
-    GVariant* reply = g_dbus_connection_call_sync(
-        self.bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "RequestName", g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u),
-        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
-    guint32 outcome = 0;
-    if (reply) {
-        g_variant_get(reply, "(u)", &outcome);
-        g_variant_unref(reply);
-    }
-    if (outcome != 1) {
-        std::fputs("desktop_stand_in: org.freedesktop.portal.Desktop is taken\n", stderr);
-        return 1;
-    }
-    std::puts("ready");
-    std::fflush(stdout);
-    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    GIOChannel* input = g_io_channel_unix_new(0);
-    g_io_add_watch(input, G_IO_IN, on_command, &self);
-    g_io_channel_unref(input);
-    for (const int signal : {SIGTERM, SIGINT})
-        g_unix_signal_add(
-            signal,
-            [](gpointer l) -> gboolean {
-                g_main_loop_quit(static_cast<GMainLoop*>(l));
-                return G_SOURCE_REMOVE;
-            },
-            loop);
-    g_main_loop_run(loop);
-    g_main_loop_unref(loop);
+    stand_in::run_until_signal(on_command, &self);
     drop_session(self);
     g_dbus_node_info_unref(self.node);
     g_object_unref(self.bus);

@@ -3,10 +3,11 @@
 // line "screenshot interactive=I modal=M" to FILE (each true or false, as the caller asked) and is
 // answered as a picture saved at URI (Response 0 with "uri").
 #include <gio/gio.h>
-#include <glib-unix.h>
 
 #include <cstdio>
 #include <string>
+
+#include "stand_in_bus.h"
 
 int run_screenshot(int argc, char** argv);
 
@@ -86,46 +87,14 @@ int run_screenshot(int argc, char** argv) {
         return 2;
     }
     Screenshots self{argv[2], argv[3]};
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus) {
-        std::fprintf(stderr, "desktop_stand_in: no session bus: %s\n", error->message);
-        return 1;
-    }
+    GDBusConnection* bus = stand_in::session_bus();
+    if (!bus) return 1;
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kXml, nullptr);
-    const guint object = g_dbus_connection_register_object(bus, kPath, node->interfaces[0],
-                                                           &kVtable, &self, nullptr, &error);
+    const guint object =
+        stand_in::register_object(bus, kPath, node->interfaces[0], &kVtable, &self);
     g_dbus_node_info_unref(node);  // the registration holds its interface
-    if (object == 0) {
-        std::fprintf(stderr, "desktop_stand_in: %s\n", error->message);
-        return 1;
-    }
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u /* DO_NOT_QUEUE */),
-        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
-    guint32 outcome = 0;
-    if (reply) {
-        g_variant_get(reply, "(u)", &outcome);
-        g_variant_unref(reply);
-    }
-    if (outcome != 1 /* PRIMARY_OWNER */) {
-        std::fputs("desktop_stand_in: org.freedesktop.portal.Desktop is taken\n", stderr);
-        return 1;
-    }
-    std::puts("ready");
-    std::fflush(stdout);
-    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    for (const int signal : {SIGTERM, SIGINT})
-        g_unix_signal_add(
-            signal,
-            [](gpointer l) -> gboolean {
-                g_main_loop_quit(static_cast<GMainLoop*>(l));
-                return G_SOURCE_REMOVE;
-            },
-            loop);
-    g_main_loop_run(loop);
-    g_main_loop_unref(loop);
+    if (object == 0 || !stand_in::own_name(bus, "org.freedesktop.portal.Desktop")) return 1;
+    stand_in::run_until_signal();
     g_dbus_connection_unregister_object(bus, object);
     g_object_unref(bus);
     return 0;
