@@ -2,29 +2,15 @@
 // digits, names and labels written in as text, the permission sketch's tray, the permission poll
 // and the login card.
 
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { openBrowser, openWithHost, waitForLog } from "./harness.mjs";
+import { openWithHost, waitForLog } from "./harness.mjs";
 import { openClocked } from "./ink-support.mjs";
-import {
-  TUTORIAL,
-  commands,
-  onStep,
-  openTutorial as openTutorialIn,
-  shown,
-  walkTo,
-} from "./tutorial-support.mjs";
+import { TUTORIAL, commands, onStep, sharedBrowser, shown, walkTo } from "./tutorial-support.mjs";
 
-let browser;
-before(async () => {
-  browser = await openBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-
-const openTutorial = (config) => openTutorialIn(browser, config);
+const shared = sharedBrowser();
+const { openTutorial } = shared;
 
 test("Escape on the select step cancels its dial; a second Escape closes the window", async () => {
   const page = await openTutorial();
@@ -130,7 +116,7 @@ test("the sketch's tray: its icon and callout where the desktop has a tray, the 
     [{ tray: false, notified: true }, "没有托盘：运行 gyrolune --settings 找我", false],
   ]) {
     const page = await openClocked(
-      browser,
+      shared.browser,
       { ...TUTORIAL, hints: { step: "4" }, replies: { tray_status: reply } },
       "",
     );
@@ -158,7 +144,7 @@ test("the sketch's tray: its icon and callout where the desktop has a tray, the 
 test("the permission poll turns a granted row within 1.2 s and stops off the step", async () => {
   const missing = { accessibility: true, inputMonitoring: false, gestureListening: false };
   const page = await openClocked(
-    browser,
+    shared.browser,
     { ...TUTORIAL, hints: { step: "4" }, replies: { permission_status: missing } },
     "",
   );
@@ -210,7 +196,7 @@ test("the permission poll turns a granted row within 1.2 s and stops off the ste
 });
 
 test("the permission step's login card reads the login item and switches it", async () => {
-  const page = await openWithHost(browser.context, {
+  const page = await openWithHost(shared.browser.context, {
     ...TUTORIAL,
     hints: { step: "4" },
     replies: { login_item_state: "off", set_login_item: "on" },

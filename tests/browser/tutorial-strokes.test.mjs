@@ -2,21 +2,13 @@
 // verdicts, shown as the badge, the ink's tone and the stage dial; a late verdict and a cancelled
 // stroke.
 
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { openBrowser } from "./harness.mjs";
-import { commands, openTutorial as openTutorialIn, walkTo } from "./tutorial-support.mjs";
+import { commands, sharedBrowser, walkTo } from "./tutorial-support.mjs";
 
-let browser;
-before(async () => {
-  browser = await openBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-
-const openTutorial = (config) => openTutorialIn(browser, config);
+const shared = sharedBrowser();
+const { openTutorial } = shared;
 
 /** Draws on the pad: a circle of radius r around the pad's centre, or a short line. */
 async function draw(page, shape) {

@@ -1,6 +1,8 @@
 // Shared steps of the tutorial's browser tests.
 
-import { hostState, openWithHost, waitForLog } from "./harness.mjs";
+import { after, before } from "node:test";
+
+import { hostState, openBrowser, openWithHost, waitForLog } from "./harness.mjs";
 
 /** The fake host's config of a tutorial window. */
 export const TUTORIAL = { label: "tutorial" };
@@ -60,4 +62,22 @@ export async function walkTo(page, number) {
     () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))),
   );
   await page.waitForTimeout(250);
+}
+
+/**
+ * One browser for the tests of the calling file, opened before them and closed after them:
+ * `browser` once open, and `openTutorial(config)` for a tutorial window in it.
+ */
+export function sharedBrowser() {
+  const shared = {
+    browser: null,
+    openTutorial: (config) => openTutorial(shared.browser, config),
+  };
+  before(async () => {
+    shared.browser = await openBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+  });
+  return shared;
 }

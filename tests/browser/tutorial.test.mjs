@@ -2,30 +2,23 @@
 // and closing, restarting and resuming, the waits that a restart or a close must win, and one run
 // with motion.
 
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { hostState, openBrowser, waitForLog } from "./harness.mjs";
+import { hostState, waitForLog } from "./harness.mjs";
 import { openClocked } from "./ink-support.mjs";
 import {
   TUTORIAL,
   commands,
   fire,
   onStep,
-  openTutorial as openTutorialIn,
+  sharedBrowser,
   shown,
   walkTo,
 } from "./tutorial-support.mjs";
 
-let browser;
-before(async () => {
-  browser = await openBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-
-const openTutorial = (config) => openTutorialIn(browser, config);
+const shared = sharedBrowser();
+const { openTutorial } = shared;
 
 test("navigation: Enter on a focused button moves once, Back does nothing first, keys move", async () => {
   const page = await openTutorial();
@@ -158,7 +151,7 @@ test("a close or a restart while the splash leaves wins over step 1", async () =
     ["reopened", (page) => fire(page, "surface-opened")],
   ];
   for (const [why, interrupt] of cases) {
-    const page = await openClocked(browser, TUTORIAL);
+    const page = await openClocked(shared.browser, TUTORIAL);
     await page.emulateMedia({ reducedMotion: "no-preference" });
     await fire(page, "surface-opened");
     await page.clock.runFor(100);
