@@ -75,3 +75,18 @@ def growth_line(label, before, after):
 
 def page_ms_to_monotonic_ns(ms, offset_ns):
     return int(ms * 1e6) - offset_ns
+
+
+def ratio(label, app, bare, unit="ms"):
+    """Prints one figure of the app against the bare program's, and the ratio where both have one."""
+    def shown(v):
+        return "-" if v is None else f"{v:.1f} {unit}"
+    times = f", {app / bare:.2f}x" if app is not None and bare else ""
+    print(f"  {label}: app {shown(app)}, bare {shown(bare)}{times}")
+
+
+def print_closing(report):
+    """The run's last lines: the machine's load as it ends, then the notes gathered on the way."""
+    print(f"load average {os.getloadavg()[0]:.2f} at the end")
+    for line in report:
+        print("note: " + line)

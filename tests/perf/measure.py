@@ -10,7 +10,8 @@ import io
 import os
 import time
 
-from figures import AT_REST_S, Homes, growth_line, median_or_none, memory_line, page_ms_to_monotonic_ns, summary
+from figures import (AT_REST_S, Homes, growth_line, median_or_none, memory_line, page_ms_to_monotonic_ns,
+                     print_closing, ratio, summary)
 from procs import App, Probe, wall_minus_monotonic_ns
 from strokes import measure_strokes, wait_unmapped
 
@@ -301,13 +302,6 @@ def print_ratios(figures):
     app, bare = figures["app"], figures["bare"]
     print("the app against the bare program, same run (memory: dirty private):")
 
-    def ratio(label, a, b, unit="ms"):
-        if a is None or b is None or b == 0:
-            print(f"  {label}: app {'-' if a is None else f'{a:.1f} {unit}'}, "
-                  f"bare {'-' if b is None else f'{b:.1f} {unit}'}")
-            return
-        print(f"  {label}: app {a:.1f} {unit}, bare {b:.1f} {unit}, {a / b:.2f}x")
-
     ratio("start to ready", app.get("start"), bare.get("start"))
     if app.get("idle") and bare.get("idle"):
         ratio("idle dirty private memory", app["idle"][1] / 1024, bare["idle"][1] / 1024, "MB")
@@ -416,9 +410,7 @@ def main():
         homes.remove()
     if not args.long:
         print_ratios(figures)
-    print(f"load average {os.getloadavg()[0]:.2f} at the end")
-    for line in report:
-        print("note: " + line)
+    print_closing(report)
 
 
 if __name__ == "__main__":

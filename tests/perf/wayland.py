@@ -19,7 +19,7 @@ import os
 import subprocess
 import time
 
-from figures import AT_REST_S, Homes, growth_line, median_or_none, memory_line, summary
+from figures import AT_REST_S, Homes, growth_line, median_or_none, memory_line, print_closing, ratio, summary
 from procs import App, Probe, home_env, wall_minus_monotonic_ns
 
 BOOT_LINE = "[ui] boot main"
@@ -190,12 +190,6 @@ def print_ratios(figures):
     app, bare = figures["app"], figures["bare"]
     print("the app against the bare program, same run, under sway (memory: dirty private):")
 
-    def ratio(label, a, b, unit="ms"):
-        def shown(v):
-            return "-" if v is None else f"{v:.1f} {unit}"
-        times = f", {a / b:.2f}x" if a is not None and b else ""
-        print(f"  {label}: app {shown(a)}, bare {shown(b)}{times}")
-
     for key, label in (("idle", "idle dirty private memory"),
                        ("rest", f"dirty private memory at rest ({AT_REST_S:.0f} s after)")):
         if app.get(key) and bare.get(key):
@@ -253,9 +247,7 @@ def main():
         keyboard.wait(5)
         homes.remove()
     print_ratios(figures)
-    print(f"load average {os.getloadavg()[0]:.2f} at the end")
-    for line in report:
-        print("note: " + line)
+    print_closing(report)
 
 
 if __name__ == "__main__":
