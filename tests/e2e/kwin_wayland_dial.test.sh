@@ -15,21 +15,14 @@
 # e2e-outputs: 2
 # e2e-scale: 1.5
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib_wayland.sh"
 
 [[ -n "${WAYLAND_DISPLAY:-}" && -n "${DISPLAY:-}" && -n "${KWIN_APPS:-}" ]] ||
     fail "not in a KWin Wayland session with XWayland (tools/with-kwin-wayland)"
-rig=$(dirname "$E2E_PROGRAM")
 
 # The seat's pointer and keyboard: KWin's fake input, through the rig's client of it.
-coproc INPUT { "$rig/kwin_fake_input" 2>&1; }
-E2E_PIDS+=("$INPUT_PID")
-read -r -t 10 answer <&"${INPUT[0]}" || fail "the fake input did not start"
-[[ $answer == ready ]] || fail "the fake input said: $answer"
-input() {
-    echo "$*" >&"${INPUT[1]}"
-    read -r -t 10 answer <&"${INPUT[0]}" || fail "the fake input did not answer"
-    [[ $answer == ok ]] || fail "the fake input said: $answer"
-}
+start_talker INPUT "fake input" "$rig/kwin_fake_input"
+input() { talk_to INPUT "fake input" "$@"; }
 move_pointer() { input move "$1" "$2"; }
 # Evdev key codes: Super 125, Shift 42, D 32, the digit 3 is 4, Escape 1.
 summon() { input keys 125 42 32; }
@@ -50,18 +43,14 @@ accel doRegister "$action" >/dev/null || fail "KWin's shortcut service took no a
 accel setShortcut "$action" array:int32:$((0x10000000 | 0x02000000 | 0x44)) uint32:6 >/dev/null ||
     fail "KWin's shortcut service took no key"
 
-# The screen's pixel at (x, y) of the screenshot NAME as "R G B"; the screenshot is kept for a look.
+# The screenshot NAME, taken by KWin (it has no protocol for grim).
 shot() { "$rig/kwin_screenshot" "$E2E_WORK/$1.png" || fail "KWin took no screenshot"; }
-shot_pixel() {
-    convert "$E2E_WORK/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- |
-        sed -nE '2s/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/p'
-}
 # The window below, another client's: a full-screen page of one colour on the first output,
 # turned red by a click and green by the key A.
 window_colour="40 110 190" clicked_colour="200 40 40" typed_colour="40 160 60"
 window_at() { [[ "$(shot_pixel "$1" "$2" "$3")" == "$window_colour" ]]; }
 # Whether the screenshot NAME shows at (x, y) what the screen showed before GyroLune started.
-as_before_at() { [[ "$(shot_pixel "$1" "$2" "$3")" == "$(shot_pixel empty "$2" "$3")" ]]; }
+undrawn_at() { [[ "$(shot_pixel "$1" "$2" "$3")" == "$(shot_pixel empty "$2" "$3")" ]]; }
 
 browser=$(ls /usr/lib/*/webkit2gtk-4.1/MiniBrowser | head -n 1)
 paint() { echo "document.body.style.background='rgb(${1// /,})'"; }
@@ -83,34 +72,8 @@ use_settings settings.json # four items "open:" folders one to four
 start_gyrolune app
 wait_for_log app "[ui] launch hud: playing"
 
-# Opens the dial with the pointer at (x, y) of the screen and checks it opened there, on screen;
-# the page places it on its output's overlay, at (x - left, y) for the output whose left edge is
-# at `left`.
-open_dial_at() {
-    local x=$1 y=$2 nth=$3 left=${4:-0} count cx cy
-    move_pointer "$x" "$y"
-    summon
-    read -r count cx cy <<<"$(dial_rendered app "$nth")"
-    [[ "$count $cx $cy" == "4 $((x - left)) $y" ]] || fail "dial $nth rendered $count items at $cx,$cy"
-    wait_until "dial $nth on screen at $x,$y" dial_on_screen "dial-$nth" "$x" "$y"
-}
-# Looked at up and left of the dial's centre, inside its hub: the pointer's image is drawn below
-# and right of the point.
-dial_on_screen() { shot "$1" && ! as_before_at "$1" $(($2 - 20)) $(($3 - 20)); }
-gone_from() { shot "$1-gone" && as_before_at "$1-gone" $(($2 - 20)) $(($3 - 20)); }
-
-# The launch notice shows over the window, and has gone once the window shows whole again (a
-# summon while it shows only dismisses it).
-differs_from_empty() {
-    shot "$1"
-    local differing
-    differing=$({ compare -metric AE -fuzz 2% "$E2E_WORK/empty.png" "$E2E_WORK/$1.png" null: 2>&1 || true; } |
-        sed -E 's/[^0-9].*//')
-    ((differing > 0))
-}
-wait_until "the launch notice on screen" differs_from_empty launch
-empty_again() { ! differs_from_empty "$1"; }
-wait_until "the launch notice to go" empty_again launch-gone
+# The launch notice shows over the window, and has gone once the window shows whole again.
+wait_launch_notice
 
 open_dial_at 700 500 1
 # A Wayland client: XWayland holds no window of GyroLune's while its dial is on screen.

@@ -6,6 +6,7 @@
 # names the key the desktop chose.
 # e2e-session: sway
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib_wayland.sh"
 
 [[ -x "$E2E_STAND_IN" ]] || fail "no $E2E_STAND_IN: build the target desktop_stand_in"
 use_settings settings.json # summon shortcut Super+Shift+D
@@ -56,15 +57,7 @@ start_gyrolune app
 wait_for_log app "global shortcuts portal: none ("
 wait_for_log app "[ui] boot main: "
 
-coproc PORTAL { "$E2E_STAND_IN" portal "$E2E_WORK/asked" "Ctrl+Alt+G" 2>&1; }
-E2E_PIDS+=("$PORTAL_PID")
-read -r -t 10 answer <&"${PORTAL[0]}" || fail "the portal stand-in did not start"
-[[ $answer == ready ]] || fail "the portal stand-in said: $answer"
-portal() {
-    echo "$*" >&"${PORTAL[1]}"
-    read -r -t 10 answer <&"${PORTAL[0]}" || fail "the portal stand-in did not answer"
-    [[ $answer == ok ]] || fail "the portal stand-in said: $answer"
-}
+start_portal_stand_in "$E2E_WORK/asked" Ctrl+Alt+G
 
 wait_for_log app "global shortcuts portal: came on the bus; asking it once more"
 wait_for_log app "global shortcuts portal: bound to Ctrl+Alt+G"

@@ -6,17 +6,10 @@
 # as the summon key does; one for another shortcut does nothing.
 # e2e-session: sway
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib_wayland.sh"
 
 [[ -x "$E2E_STAND_IN" ]] || fail "no $E2E_STAND_IN: build the target desktop_stand_in"
-coproc PORTAL { "$E2E_STAND_IN" portal "$E2E_WORK/bound" "Ctrl+Alt+G" 2>&1; }
-E2E_PIDS+=("$PORTAL_PID")
-read -r -t 10 answer <&"${PORTAL[0]}" || fail "the portal stand-in did not start"
-[[ $answer == ready ]] || fail "the portal stand-in said: $answer"
-portal() {
-    echo "$*" >&"${PORTAL[1]}"
-    read -r -t 10 answer <&"${PORTAL[0]}" || fail "the portal stand-in did not answer"
-    [[ $answer == ok ]] || fail "the portal stand-in said: $answer"
-}
+start_portal_stand_in "$E2E_WORK/bound" Ctrl+Alt+G
 
 use_settings settings.json # summon shortcut Super+Shift+D
 # No launch notice: a summon while it shows only dismisses it.

@@ -11,26 +11,16 @@
 # say what is missing.
 # e2e-session: sway
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib_wayland.sh"
 
 [[ -n "${WAYLAND_DISPLAY:-}" && -z "${DISPLAY:-}" ]] || fail "not in a Wayland session of its own"
 for tool in slurp swaylock pulseaudio pactl; do
     command -v "$tool" >/dev/null || fail "$tool is missing (run scripts/setup --test)"
 done
-rig=$(dirname "$E2E_PROGRAM")
-
 # The seat's pointer (the rig's virtual pointer) and a keyboard held for the whole test (without
 # one the seat gives no surface the keyboard between two wtype runs).
-coproc POINTER { "$rig/virtual_pointer" 1920 1080 2>&1; }
-E2E_PIDS+=("$POINTER_PID")
-read -r -t 10 answer <&"${POINTER[0]}" || fail "the virtual pointer did not start"
-[[ $answer == ready ]] || fail "the virtual pointer said: $answer"
-pointer() {
-    echo "$*" >&"${POINTER[1]}"
-    read -r -t 10 answer <&"${POINTER[0]}" || fail "the virtual pointer did not answer"
-    [[ $answer == ok ]] || fail "the virtual pointer said: $answer"
-}
-wtype -s 3600000 &
-E2E_PIDS+=("$!")
+start_virtual_pointer
+hold_keyboard
 
 # What sway's own bindings run goes to a folder sway's user may write (sway runs as nobody when
 # the test runs as root).
@@ -94,19 +84,6 @@ brightness_is() { [[ "$(paste -sd ' ' "$notes/brightness" 2>/dev/null)" == "$*" 
 mkdir -p "$XDG_CONFIG_HOME/swaylock"
 echo "color=ff00ff" >"$XDG_CONFIG_HOME/swaylock/config"
 
-shot() { grim "$E2E_WORK/$1.png" || fail "grim took no screenshot"; }
-shot_pixel() {
-    convert "$E2E_WORK/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- |
-        sed -nE '2s/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/p'
-}
-differs_from_empty() {
-    shot "$1"
-    local differing
-    differing=$({ compare -metric AE -fuzz 2% "$E2E_WORK/empty.png" "$E2E_WORK/$1.png" null: 2>&1 || true; } |
-        sed -E 's/[^0-9].*//')
-    ((differing > 0))
-}
-screen_empty() { ! differs_from_empty "$1"; }
 # Whether the dial's toast shows, in its band at the top of the screen.
 toast_shown() {
     shot "$1"

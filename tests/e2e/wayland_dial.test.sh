@@ -7,37 +7,15 @@
 # at the next summon. SIGTERM ends it quietly.
 # e2e-session: sway
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib_wayland.sh"
 
 [[ -n "${WAYLAND_DISPLAY:-}" && -z "${DISPLAY:-}" ]] || fail "not in a Wayland session of its own"
-rig=$(dirname "$E2E_PROGRAM")
-
-# The seat's pointer: the rig's virtual pointer, moved by "move X Y".
-coproc POINTER { "$rig/virtual_pointer" 1920 1080 2>&1; }
-E2E_PIDS+=("$POINTER_PID")
-read -r -t 10 answer <&"${POINTER[0]}" || fail "the virtual pointer did not start"
-[[ $answer == ready ]] || fail "the virtual pointer said: $answer"
-move_pointer() {
-    echo "move $1 $2" >&"${POINTER[1]}"
-    read -r -t 10 answer <&"${POINTER[0]}" || fail "the virtual pointer did not answer"
-    [[ $answer == ok ]] || fail "the virtual pointer said: $answer"
-}
-
-# The seat's keyboard: with none, each wtype below brings one that goes with it, and the seat
-# gives a surface the keyboard only while it has one. This wtype holds one for the whole test.
-wtype -s 3600000 &
-E2E_PIDS+=("$!")
+# The seat's pointer and a keyboard held for the whole test.
+start_virtual_pointer
+hold_keyboard
 # The summon key as a user binds it in sway, typed through sway's virtual keyboard.
 swaymsg -q "bindsym Mod4+Shift+d exec $E2E_PROGRAM --toggle-dial" || fail "sway took no binding"
 summon() { wtype -M logo -M shift d -m shift -m logo; }
-
-# The screen's pixel at (x, y) of the screenshot NAME as "R G B"; the screenshot is kept for a look.
-shot() { grim "$E2E_WORK/$1.png" || fail "grim took no screenshot"; }
-shot_pixel() {
-    convert "$E2E_WORK/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- |
-        sed -nE '2s/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/p'
-}
-# Whether the screenshot NAME shows the desktop's empty background at (x, y).
-background_at() { [[ "$(shot_pixel "$1" "$2" "$3")" == "$(shot_pixel empty 5 5)" ]]; }
 
 install_folder_recorder
 use_settings settings.json # four items "open:" folders one to four
@@ -46,32 +24,7 @@ shot empty
 start_gyrolune app
 wait_for_log app "[ui] launch hud: playing"
 
-# Opens the dial with the pointer at (x, y) and checks it opened there, on screen.
-open_dial_at() {
-    local x=$1 y=$2 nth=$3 count cx cy
-    move_pointer "$x" "$y"
-    summon
-    read -r count cx cy <<<"$(dial_rendered app "$nth")"
-    [[ "$count $cx $cy" == "4 $x $y" ]] || fail "dial $nth rendered $count items at $cx,$cy"
-    wait_until "dial $nth on screen at $x,$y" dial_on_screen "dial-$nth" "$x" "$y"
-}
-# Looked at up and left of the dial's centre, inside its hub: the pointer's image is drawn below
-# and right of the point.
-dial_on_screen() { shot "$1" && ! background_at "$1" $(($2 - 20)) $(($3 - 20)); }
-gone_from() { shot "$1-gone" && background_at "$1-gone" $(($2 - 20)) $(($3 - 20)); }
-
-# The launch notice shows, and has gone once the screen is empty again (a summon while it shows
-# only dismisses it).
-differs_from_empty() {
-    shot "$1"
-    local differing
-    differing=$({ compare -metric AE -fuzz 2% "$E2E_WORK/empty.png" "$E2E_WORK/$1.png" null: 2>&1 || true; } |
-        sed -E 's/[^0-9].*//')
-    ((differing > 0))
-}
-wait_until "the launch notice on screen" differs_from_empty launch
-empty_again() { ! differs_from_empty "$1"; }
-wait_until "the launch notice to go" empty_again launch-gone
+wait_launch_notice
 open_dial_at 700 500 1
 # The key bound in sway summons, not the stored shortcut: neither the hint nor the notice names it.
 log_has app "[ui] dial hint: no keys" ||
