@@ -90,3 +90,13 @@ def print_closing(report):
     print(f"load average {os.getloadavg()[0]:.2f} at the end")
     for line in report:
         print("note: " + line)
+
+
+def dump_timeline(path, program, probe, log_tag):
+    """The session's log (its lines tagged `log_tag`) and probe lines in one timeline, in ms since the
+    program started."""
+    lines = [(at, f"{log_tag:<6}" + text) for at, text in program.log.since(0)]
+    lines += [(at, "probe " + text) for at, text in probe.out.since(0) if text != "ready"]
+    with open(path, "w", encoding="utf-8") as f:
+        for at, text in sorted(lines):
+            f.write(f"{(at - program.started) / 1e6:10.1f} {text}\n")

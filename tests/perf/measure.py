@@ -10,8 +10,8 @@ import io
 import os
 import time
 
-from figures import (AT_REST_S, Homes, growth_line, median_or_none, memory_line, page_ms_to_monotonic_ns,
-                     print_closing, ratio, summary)
+from figures import (AT_REST_S, Homes, dump_timeline, growth_line, median_or_none, memory_line,
+                     page_ms_to_monotonic_ns, print_closing, ratio, summary)
 from procs import App, Probe, wall_minus_monotonic_ns
 from strokes import measure_strokes, wait_unmapped
 
@@ -230,7 +230,7 @@ def measure_session(args, homes, report, figures):
         app.stop()
         probe.close()
         if args.dump:
-            dump_timeline(args.dump, app, probe)
+            dump_timeline(args.dump, app, probe, "app")
 
 
 def bare_summon_once(args, probe):
@@ -354,15 +354,6 @@ def measure_long_use(args, homes, report):
             report.append(f"long use: the app exited with {app.proc.returncode} during the run")
     finally:
         app.stop()
-
-
-def dump_timeline(path, app, probe):
-    """The session's log and probe lines in one timeline, in ms since the app started."""
-    lines = [(at, "app   " + text) for at, text in app.log.since(0)]
-    lines += [(at, "probe " + text) for at, text in probe.out.since(0) if text != "ready"]
-    with open(path, "w", encoding="utf-8") as f:
-        for at, text in sorted(lines):
-            f.write(f"{(at - app.started) / 1e6:10.1f} {text}\n")
 
 
 def main():

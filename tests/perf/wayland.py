@@ -19,7 +19,8 @@ import os
 import subprocess
 import time
 
-from figures import AT_REST_S, Homes, growth_line, median_or_none, memory_line, print_closing, ratio, summary
+from figures import (AT_REST_S, Homes, dump_timeline, growth_line, median_or_none, memory_line, print_closing,
+                     ratio, summary)
 from procs import App, Probe, home_env, wall_minus_monotonic_ns
 
 BOOT_LINE = "[ui] boot main"
@@ -174,16 +175,7 @@ def session(args, homes, report, mine, bare):
         pointer.close()
         probe.close()
         if args.dump:
-            dump_timeline(f"{args.dump}.{'bare' if bare else 'app'}", program, probe)
-
-
-def dump_timeline(path, program, probe):
-    """The session's log and probe lines in one timeline, in ms since the program started."""
-    lines = [(at, "log   " + text) for at, text in program.log.since(0)]
-    lines += [(at, "probe " + text) for at, text in probe.out.since(0) if text != "ready"]
-    with open(path, "w", encoding="utf-8") as f:
-        for at, text in sorted(lines):
-            f.write(f"{(at - program.started) / 1e6:10.1f} {text}\n")
+            dump_timeline(f"{args.dump}.{'bare' if bare else 'app'}", program, probe, "log")
 
 
 def print_ratios(figures):
