@@ -9,6 +9,7 @@
 #include <cairo.h>
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -45,12 +46,17 @@ int main(int argc, char** argv) {
     if (pipe(ends) != 0) return 1;
     GUnixFDList* fds = g_unix_fd_list_new_from_array(&ends[1], 1);  // takes the write end
 
-    // KWin writes the image after it answers: read it meanwhile, until KWin closes its end.
+    // KWin writes the image after it answers: read it meanwhile, until KWin closes its end or
+    // writes nothing for ten seconds (a KWin that keeps its end open must not hang the test).
     std::vector<unsigned char> data;
     std::thread reader([&] {
         unsigned char chunk[65536];
-        for (ssize_t n; (n = read(ends[0], chunk, sizeof chunk)) > 0;)
+        pollfd readable{ends[0], POLLIN, 0};
+        while (poll(&readable, 1, 10000) > 0) {
+            const ssize_t n = read(ends[0], chunk, sizeof chunk);
+            if (n <= 0) break;
             data.insert(data.end(), chunk, chunk + n);
+        }
     });
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
@@ -61,9 +67,10 @@ int main(int argc, char** argv) {
         G_DBUS_CALL_FLAGS_NONE, 10000, fds, nullptr, nullptr, &error);
     g_object_unref(fds);  // KWin holds its own copy of the write end now
     if (!reply) {
-        close(ends[0]);  // ends the reader
-        reader.join();
+        // Said before the reader ends: KWin may hold its end of the pipe open a while.
         std::fprintf(stderr, "kwin_screenshot: KWin took no screenshot: %s\n", error->message);
+        reader.join();
+        close(ends[0]);
         return 1;
     }
     reader.join();
