@@ -3,6 +3,11 @@
 #include <wayland-client-protocol.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
 
 namespace gyrolune::platform::linux_wayland {
 
@@ -53,8 +58,22 @@ bool Connection::roundtrip() {
 }
 
 bool compositor_offers(const wl_interface& interface) {
+    // A compositor's protocols stay what they are for as long as it runs: each is asked once per
+    // display, not at every summon and every poll of the panes that want to know.
+    static std::mutex mu;
+    static std::map<std::pair<std::string, std::string>, bool> answers;
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    std::pair<std::string, std::string> key(display ? display : "", interface.name);
+    {
+        std::lock_guard lock(mu);
+        if (const auto known = answers.find(key); known != answers.end()) return known->second;
+    }
     const std::unique_ptr<Connection> c = Connection::open();
-    return c && c->offers(interface);
+    if (!c) return false;  // no compositor (yet): asked again next time
+    const bool offered = c->offers(interface);
+    std::lock_guard lock(mu);
+    answers.emplace(std::move(key), offered);
+    return offered;
 }
 
 }  // namespace gyrolune::platform::linux_wayland

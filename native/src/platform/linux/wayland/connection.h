@@ -44,7 +44,8 @@ class Connection {
     std::vector<Global> globals_;
 };
 
-// Whether the compositor behind WAYLAND_DISPLAY offers `interface`: one short connection.
+// Whether the compositor behind WAYLAND_DISPLAY offers `interface`: one short connection the
+// first time, the kept answer after.
 bool compositor_offers(const wl_interface& interface);
 
 }  // namespace gyrolune::platform::linux_wayland
