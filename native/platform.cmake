@@ -54,8 +54,11 @@ add_library(gyrolune_page STATIC ${gyrolune_generated}/embedded_page.cpp)
 target_link_libraries(gyrolune_page PUBLIC gyrolune_core)
 
 # ---- the Linux platform
+include(${CMAKE_CURRENT_SOURCE_DIR}/wayland_protocols.cmake)
 add_library(gyrolune_linux STATIC ${linux_sources})
 target_link_libraries(gyrolune_linux PUBLIC gyrolune_core PkgConfig::GYROLUNE_GTK Threads::Threads)
+target_link_libraries(gyrolune_linux PRIVATE wayland_protocol_virtual-keyboard-unstable-v1
+  wayland_protocol_wlr-foreign-toplevel-management-unstable-v1 wayland_protocol_wlr-screencopy-unstable-v1)
 
 # ---- the executable (its entry point lands with the process start)
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp)
@@ -80,15 +83,20 @@ set_target_properties(frame_rig PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BI
 
 # ---- a pointer for a Wayland seat without one (tools/with-sway has no input devices), for the
 # Wayland end-to-end tests
-pkg_check_modules(GYROLUNE_WAYLAND_RIG REQUIRED IMPORTED_TARGET wayland-client)
 add_executable(virtual_pointer ${gyrolune_tools}/virtual_pointer.cpp)
-target_link_libraries(virtual_pointer PRIVATE PkgConfig::GYROLUNE_WAYLAND_RIG)
+target_link_libraries(virtual_pointer PRIVATE wayland_protocol_wlr-virtual-pointer-unstable-v1)
 set_target_properties(virtual_pointer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
+# ---- the screen as sway's outputs show it, frame by frame, for the Wayland figures
+# (tests/perf/run --wayland)
+add_executable(perf_wl_probe ${gyrolune_tools}/perf_wl_probe.cpp)
+target_link_libraries(perf_wl_probe PRIVATE wayland_protocol_wlr-screencopy-unstable-v1)
+set_target_properties(perf_wl_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 
 # ---- KWin's fake input and its screenshots, for the KWin Wayland end-to-end tests
 # (tools/with-kwin-wayland)
 add_executable(kwin_fake_input ${gyrolune_tools}/kwin_fake_input.cpp)
-target_link_libraries(kwin_fake_input PRIVATE PkgConfig::GYROLUNE_WAYLAND_RIG)
+target_link_libraries(kwin_fake_input PRIVATE wayland_protocol_fake-input)
 set_target_properties(kwin_fake_input PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 pkg_check_modules(GYROLUNE_KWIN_SHOT REQUIRED IMPORTED_TARGET gio-unix-2.0 cairo)
 add_executable(kwin_screenshot ${gyrolune_tools}/kwin_screenshot.cpp)

@@ -10,9 +10,7 @@
 //
 // It answers each line with "ok" once the compositor has taken it (a round trip), and keeps its
 // device until its input ends: the seat loses it with the client.
-//
-// The protocol is described here by hand, request by request in its protocol order; nothing of
-// it is generated.
+#include <fake-input-client-protocol.h>
 #include <wayland-client.h>
 
 #include <cstdint>
@@ -25,41 +23,16 @@
 
 namespace {
 
-// Requests of org_kde_kwin_fake_input, by opcode.
-enum Request : uint32_t {
-    kAuthenticate = 0,
-    kPointerMotion,
-    kButton,
-    kAxis,
-    kTouchDown,
-    kTouchMotion,
-    kTouchUp,
-    kTouchCancel,
-    kTouchFrame,
-    kPointerMotionAbsolute,
-    kKeyboardKey,
-};
-
-const wl_message kRequests[] = {
-    {"authenticate", "ss", nullptr},  {"pointer_motion", "ff", nullptr},
-    {"button", "uu", nullptr},        {"axis", "uf", nullptr},
-    {"touch_down", "2uff", nullptr},  {"touch_motion", "2uff", nullptr},
-    {"touch_up", "2u", nullptr},      {"touch_cancel", "2", nullptr},
-    {"touch_frame", "2", nullptr},    {"pointer_motion_absolute", "3ff", nullptr},
-    {"keyboard_key", "4uu", nullptr},
-};
-const wl_interface kFakeInputInterface = {
-    "org_kde_kwin_fake_input", 4, 11, kRequests, 0, nullptr,
-};
-
 constexpr uint32_t kLeftButton = 0x110;  // BTN_LEFT
 constexpr uint32_t kPressed = 1, kReleased = 0;
 
 void on_global(void* data, wl_registry* registry, uint32_t name, const char* interface,
                uint32_t version) {
-    auto* input = static_cast<wl_proxy**>(data);
-    if (std::strcmp(interface, kFakeInputInterface.name) == 0 && !*input && version >= 4)
-        *input = static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kFakeInputInterface, 4));
+    auto* input = static_cast<org_kde_kwin_fake_input**>(data);
+    if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && !*input &&
+        version >= 4)
+        *input = static_cast<org_kde_kwin_fake_input*>(
+            wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
 }
 
 void on_global_remove(void*, wl_registry*, uint32_t) {}
@@ -67,24 +40,26 @@ void on_global_remove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistryListener = {on_global, on_global_remove};
 
 // One line's request; false when it is not one.
-bool run(wl_proxy* input, const std::string& line) {
+bool run(org_kde_kwin_fake_input* input, const std::string& line) {
     std::istringstream words(line);
     std::string what;
     words >> what;
     if (what == "move") {
         int x = 0, y = 0;
         if (!(words >> x >> y)) return false;
-        wl_proxy_marshal(input, kPointerMotionAbsolute, wl_fixed_from_int(x), wl_fixed_from_int(y));
+        org_kde_kwin_fake_input_pointer_motion_absolute(input, wl_fixed_from_int(x),
+                                                        wl_fixed_from_int(y));
     } else if (what == "click") {
-        wl_proxy_marshal(input, kButton, kLeftButton, kPressed);
-        wl_proxy_marshal(input, kButton, kLeftButton, kReleased);
+        org_kde_kwin_fake_input_button(input, kLeftButton, kPressed);
+        org_kde_kwin_fake_input_button(input, kLeftButton, kReleased);
     } else if (what == "keys") {
         std::vector<uint32_t> codes;
         for (uint32_t code = 0; words >> code;) codes.push_back(code);
         if (codes.empty() || !words.eof()) return false;
-        for (const uint32_t code : codes) wl_proxy_marshal(input, kKeyboardKey, code, kPressed);
+        for (const uint32_t code : codes)
+            org_kde_kwin_fake_input_keyboard_key(input, code, kPressed);
         for (auto code = codes.rbegin(); code != codes.rend(); ++code)
-            wl_proxy_marshal(input, kKeyboardKey, *code, kReleased);
+            org_kde_kwin_fake_input_keyboard_key(input, *code, kReleased);
     } else {
         return what.empty();
     }
@@ -99,7 +74,7 @@ int main() {
         std::fprintf(stderr, "kwin_fake_input: no Wayland display\n");
         return 1;
     }
-    wl_proxy* input = nullptr;
+    org_kde_kwin_fake_input* input = nullptr;
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &kRegistryListener, &input);
     wl_display_roundtrip(display);
@@ -110,7 +85,8 @@ int main() {
         return 1;
     }
     // KWin 5.27 grants every request; it still wants the question asked first.
-    wl_proxy_marshal(input, kAuthenticate, "GyroLune tests", "to move the pointer and type keys");
+    org_kde_kwin_fake_input_authenticate(input, "GyroLune tests",
+                                         "to move the pointer and type keys");
     if (wl_display_roundtrip(display) < 0) {
         std::fprintf(stderr, "kwin_fake_input: the compositor refused the device\n");
         return 1;

@@ -28,9 +28,6 @@
 //   ready                              once connected; after each command
 // It ends when standard input closes.
 //
-// The protocol's two interfaces are described here by hand, message by message in their protocol
-// order (version 1); nothing of them is generated.
-//
 //   perf_wl_probe
 #include <fcntl.h>
 #include <poll.h>
@@ -39,6 +36,7 @@
 #include <time.h>
 #include <unistd.h>
 #include <wayland-client.h>
+#include <wlr-screencopy-unstable-v1-client-protocol.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -50,35 +48,6 @@
 
 namespace {
 
-// Requests of zwlr_screencopy_manager_v1 and zwlr_screencopy_frame_v1, by opcode.
-enum ManagerRequest : uint32_t { kCaptureOutput = 0, kCaptureOutputRegion };
-enum FrameRequest : uint32_t { kCopy = 0, kFrameDestroy };
-
-const wl_message kFrameRequests[] = {
-    {"copy", "o", nullptr},
-    {"destroy", "", nullptr},
-};
-const wl_message kFrameEvents[] = {
-    {"buffer", "uuuu", nullptr},
-    {"flags", "u", nullptr},
-    {"ready", "uuu", nullptr},
-    {"failed", "", nullptr},
-};
-const wl_interface kFrameInterface = {
-    "zwlr_screencopy_frame_v1", 1, 2, kFrameRequests, 4, kFrameEvents,
-};
-const wl_interface* kCaptureTypes[] = {&kFrameInterface, nullptr, &wl_output_interface};
-const wl_interface* kCaptureRegionTypes[] = {
-    &kFrameInterface, nullptr, &wl_output_interface, nullptr, nullptr, nullptr, nullptr};
-const wl_message kManagerRequests[] = {
-    {"capture_output", "nio", kCaptureTypes},
-    {"capture_output_region", "nioiiii", kCaptureRegionTypes},
-    {"destroy", "", nullptr},
-};
-const wl_interface kManagerInterface = {
-    "zwlr_screencopy_manager_v1", 1, 3, kManagerRequests, 0, nullptr,
-};
-
 long long now_ns() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -88,7 +57,7 @@ long long now_ns() {
 struct Globals {
     wl_shm* shm = nullptr;
     wl_output* output = nullptr;
-    wl_proxy* manager = nullptr;
+    zwlr_screencopy_manager_v1* manager = nullptr;
 };
 
 void on_global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
@@ -98,9 +67,9 @@ void on_global(void* data, wl_registry* registry, uint32_t name, const char* int
     else if (std::strcmp(interface, wl_output_interface.name) == 0 && !g->output)
         g->output =
             static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 1));
-    else if (std::strcmp(interface, kManagerInterface.name) == 0 && !g->manager)
-        g->manager =
-            static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kManagerInterface, 1));
+    else if (std::strcmp(interface, zwlr_screencopy_manager_v1_interface.name) == 0 && !g->manager)
+        g->manager = static_cast<zwlr_screencopy_manager_v1*>(
+            wl_registry_bind(registry, name, &zwlr_screencopy_manager_v1_interface, 1));
 }
 
 void on_global_remove(void*, wl_registry*, uint32_t) {}
@@ -156,37 +125,34 @@ bool make_buffer(wl_shm* shm, Buffer& b, uint32_t format, uint32_t width, uint32
     return true;
 }
 
-void on_buffer(void* data, wl_proxy* frame, uint32_t format, uint32_t width, uint32_t height,
-               uint32_t stride) {
+void on_buffer(void* data, zwlr_screencopy_frame_v1* frame, uint32_t format, uint32_t width,
+               uint32_t height, uint32_t stride) {
     auto* c = static_cast<Capture*>(data);
     if (!make_buffer(c->globals->shm, *c->buffer, format, width, height, stride)) {
         c->failed = c->done = true;
         return;
     }
-    wl_proxy_marshal(frame, kCopy, c->buffer->buffer);
+    zwlr_screencopy_frame_v1_copy(frame, c->buffer->buffer);
 }
 
-void on_flags(void*, wl_proxy*, uint32_t) {}
+void on_flags(void*, zwlr_screencopy_frame_v1*, uint32_t) {}
 
-void on_ready(void* data, wl_proxy*, uint32_t sec_hi, uint32_t sec_lo, uint32_t nsec) {
+void on_ready(void* data, zwlr_screencopy_frame_v1*, uint32_t sec_hi, uint32_t sec_lo,
+              uint32_t nsec) {
     auto* c = static_cast<Capture*>(data);
     const long long sec = static_cast<long long>((uint64_t(sec_hi) << 32) | sec_lo);
     c->frame_ns = sec * 1000000000LL + nsec;
     c->done = true;
 }
 
-void on_failed(void* data, wl_proxy*) {
+void on_failed(void* data, zwlr_screencopy_frame_v1*) {
     auto* c = static_cast<Capture*>(data);
     c->failed = c->done = true;
 }
 
-struct FrameListener {
-    void (*buffer)(void*, wl_proxy*, uint32_t, uint32_t, uint32_t, uint32_t);
-    void (*flags)(void*, wl_proxy*, uint32_t);
-    void (*ready)(void*, wl_proxy*, uint32_t, uint32_t, uint32_t);
-    void (*failed)(void*, wl_proxy*);
-};
-const FrameListener kFrameListener = {on_buffer, on_flags, on_ready, on_failed};
+// Version 1's events; the manager is bound at version 1, so the later ones never come.
+const zwlr_screencopy_frame_v1_listener kFrameListener = {
+    .buffer = on_buffer, .flags = on_flags, .ready = on_ready, .failed = on_failed};
 
 // The brightness (0-255) of the centre of a 3x3 box's capture, or -1.
 int centre_level(const Buffer& b) {
@@ -215,16 +181,12 @@ class Screen {
         Capture c;
         c.globals = &globals_;
         c.buffer = &buffer_;
-        auto* frame =
-            wl_proxy_marshal_constructor(globals_.manager, kCaptureOutputRegion, &kFrameInterface,
-                                         nullptr, 0, globals_.output, x - 1, y - 1, 3, 3);
-        wl_proxy_add_listener(
-            frame, reinterpret_cast<void (**)(void)>(const_cast<FrameListener*>(&kFrameListener)),
-            &c);
+        zwlr_screencopy_frame_v1* frame = zwlr_screencopy_manager_v1_capture_output_region(
+            globals_.manager, 0, globals_.output, x - 1, y - 1, 3, 3);
+        zwlr_screencopy_frame_v1_add_listener(frame, &kFrameListener, &c);
         while (!c.done)
             if (wl_display_dispatch(display_) < 0) break;
-        wl_proxy_marshal(frame, kFrameDestroy);
-        wl_proxy_destroy(frame);
+        zwlr_screencopy_frame_v1_destroy(frame);
         reap_children();
         if (!c.done || c.failed) return false;
         level = centre_level(buffer_);

@@ -10,10 +10,8 @@
 // pointer until its input ends: the seat loses it with the client.
 //
 //   virtual_pointer WIDTH HEIGHT      (the output's size, which absolute motion is relative to)
-//
-// The protocol's two interfaces are described here by hand, request by request in their
-// protocol order; nothing of them is generated.
 #include <wayland-client.h>
+#include <wlr-virtual-pointer-unstable-v1-client-protocol.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -25,39 +23,11 @@
 
 namespace {
 
-// Requests of zwlr_virtual_pointer_v1, by opcode.
-enum PointerRequest : uint32_t { kMotion = 0, kMotionAbsolute, kButton, kAxis, kFrame };
-// Requests of zwlr_virtual_pointer_manager_v1, by opcode.
-enum ManagerRequest : uint32_t { kCreatePointer = 0 };
-
-const wl_message kPointerRequests[] = {
-    {"motion", "uff", nullptr},   {"motion_absolute", "uuuuu", nullptr},
-    {"button", "uuu", nullptr},   {"axis", "uuf", nullptr},
-    {"frame", "", nullptr},       {"axis_source", "u", nullptr},
-    {"axis_stop", "uu", nullptr}, {"axis_discrete", "uufi", nullptr},
-    {"destroy", "", nullptr},
-};
-const wl_interface kPointerInterface = {
-    "zwlr_virtual_pointer_v1", 2, 9, kPointerRequests, 0, nullptr,
-};
-
-const wl_interface* kCreateTypes[] = {&wl_seat_interface, &kPointerInterface};
-const wl_interface* kCreateWithOutputTypes[] = {&wl_seat_interface, &wl_output_interface,
-                                                &kPointerInterface};
-const wl_message kManagerRequests[] = {
-    {"create_virtual_pointer", "?on", kCreateTypes},
-    {"destroy", "", nullptr},
-    {"create_virtual_pointer_with_output", "2?o?on", kCreateWithOutputTypes},
-};
-const wl_interface kManagerInterface = {
-    "zwlr_virtual_pointer_manager_v1", 2, 3, kManagerRequests, 0, nullptr,
-};
-
 constexpr uint32_t kLeftButton = 0x110;  // BTN_LEFT
 
 struct Globals {
     wl_seat* seat = nullptr;
-    wl_proxy* manager = nullptr;
+    zwlr_virtual_pointer_manager_v1* manager = nullptr;
 };
 
 void on_global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
@@ -65,9 +35,10 @@ void on_global(void* data, wl_registry* registry, uint32_t name, const char* int
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && !globals->seat)
         globals->seat =
             static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-    else if (std::strcmp(interface, kManagerInterface.name) == 0 && !globals->manager)
-        globals->manager =
-            static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kManagerInterface, 1));
+    else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0 &&
+             !globals->manager)
+        globals->manager = static_cast<zwlr_virtual_pointer_manager_v1*>(
+            wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
 }
 
 void on_global_remove(void*, wl_registry*, uint32_t) {}
@@ -102,8 +73,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "virtual_pointer: the compositor offers no virtual pointer\n");
         return 1;
     }
-    auto* pointer = wl_proxy_marshal_constructor(globals.manager, kCreatePointer,
-                                                 &kPointerInterface, globals.seat, nullptr);
+    zwlr_virtual_pointer_v1* pointer =
+        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.manager, globals.seat);
     wl_display_roundtrip(display);
     std::cout << "ready" << std::endl;
 
@@ -118,13 +89,13 @@ int main(int argc, char** argv) {
                 std::cout << "error: move X Y within " << width << "x" << height << std::endl;
                 continue;
             }
-            wl_proxy_marshal(pointer, kMotionAbsolute, now_ms(), x, y, width, height);
-            wl_proxy_marshal(pointer, kFrame);
+            zwlr_virtual_pointer_v1_motion_absolute(pointer, now_ms(), x, y, width, height);
+            zwlr_virtual_pointer_v1_frame(pointer);
         } else if (what == "click" || what == "press" || what == "release") {
             for (const uint32_t state : {1u, 0u}) {
                 if ((what == "press" && state == 0) || (what == "release" && state == 1)) continue;
-                wl_proxy_marshal(pointer, kButton, now_ms(), kLeftButton, state);
-                wl_proxy_marshal(pointer, kFrame);
+                zwlr_virtual_pointer_v1_button(pointer, now_ms(), kLeftButton, state);
+                zwlr_virtual_pointer_v1_frame(pointer);
             }
         } else if (!what.empty()) {
             std::cout << "error: unknown request " << what << std::endl;

@@ -2,6 +2,7 @@
 // the search path that works in this session (argv, never a shell).
 #include <gio/gio.h>
 #include <unistd.h>
+#include <wlr-screencopy-unstable-v1-client-protocol.h>
 
 #include <atomic>
 #include <ctime>
@@ -196,18 +197,15 @@ Argv import_tool(const std::string& file, const std::string&) {
     return {"import", file};
 }
 
-// wlroots' screen copying, which grim reads the outputs with (sway, Hyprland, other wlroots
-// compositors; not GNOME's or KDE's). Only its name is compared.
-constexpr wl_interface kScreencopyManager = {
-    "zwlr_screencopy_manager_v1", 1, 0, nullptr, 0, nullptr};
-
 bool usable_here(const CaptureTool& tool, bool wayland) {
     if (!wayland) return tool.session != CaptureTool::Session::wayland;
     if (tool.session == CaptureTool::Session::x11) return false;
     if (!tool.picker.empty() && !handle::Chars(g_find_program_in_path(tool.picker[0].c_str())))
         return false;
     if (tool.session == CaptureTool::Session::wayland)
-        return linux_wayland::compositor_offers(kScreencopyManager);
+        // wlroots' screen copying, which grim reads the outputs with (sway and other wlroots
+        // compositors; not GNOME's or KDE's).
+        return linux_wayland::compositor_offers(zwlr_screencopy_manager_v1_interface);
     return true;
 }
 

@@ -44,11 +44,10 @@ bool Connection::offers(const wl_interface& interface) const {
                        [&](const Global& g) { return g.interface == interface.name; });
 }
 
-wl_proxy* Connection::bind(const wl_interface& interface, std::uint32_t version) {
+void* Connection::bind_global(const wl_interface& interface, std::uint32_t version) {
     for (const Global& g : globals_) {
         if (g.interface != interface.name) continue;
-        const std::uint32_t v = std::min(g.version, version);
-        return static_cast<wl_proxy*>(wl_registry_bind(registry_, g.name, &interface, v));
+        return wl_registry_bind(registry_, g.name, &interface, std::min(g.version, version));
     }
     return nullptr;
 }

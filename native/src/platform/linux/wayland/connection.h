@@ -24,7 +24,11 @@ class Connection {
     // Whether the compositor offers a global of this interface.
     bool offers(const wl_interface& interface) const;
     // Binds the first global of `interface` at min(its version, `version`); null when none.
-    wl_proxy* bind(const wl_interface& interface, std::uint32_t version);
+    // `Proxy` is the interface's generated type (wl_seat, zwp_virtual_keyboard_manager_v1, ...).
+    template <class Proxy>
+    Proxy* bind(const wl_interface& interface, std::uint32_t version) {
+        return static_cast<Proxy*>(bind_global(interface, version));
+    }
     // Sends what is queued and handles every answer; false once the connection is broken.
     bool roundtrip();
 
@@ -35,6 +39,7 @@ class Connection {
         std::uint32_t version;
     };
     Connection() = default;
+    void* bind_global(const wl_interface& interface, std::uint32_t version);
     static void on_global(void* data, wl_registry*, std::uint32_t name, const char* interface,
                           std::uint32_t version);
     static void on_global_remove(void* data, wl_registry*, std::uint32_t name);

@@ -1,12 +1,12 @@
 #include "platform/linux/wayland/foreign_toplevels.h"
 
 #include <wayland-client-protocol.h>
+#include <wlr-foreign-toplevel-management-unstable-v1-client-protocol.h>
 
 #include <algorithm>
 #include <list>
 
 #include "platform/linux/wayland/connection.h"
-#include "platform/linux/wayland/protocols.h"
 
 namespace gyrolune::platform::linux_wayland {
 
@@ -14,7 +14,7 @@ namespace {
 
 // One window: what the compositor said last, applied at its `done` event.
 struct Toplevel {
-    wl_proxy* handle = nullptr;
+    zwlr_foreign_toplevel_handle_v1* handle = nullptr;
     std::string app_id, pending_app_id;
     bool activated = false, pending_activated = false;
     bool closed = false;
@@ -24,15 +24,16 @@ struct Toplevel {
 
 struct ForeignToplevels::Parts {
     std::unique_ptr<Connection> connection;
-    wl_proxy* seat = nullptr;
-    wl_proxy* manager = nullptr;
+    wl_seat* seat = nullptr;
+    zwlr_foreign_toplevel_manager_v1* manager = nullptr;
     std::list<Toplevel> toplevels;  // in the order announced; stable addresses for the listeners
 
     ~Parts() {
         for (Toplevel& t : toplevels)
-            if (t.handle != nullptr) wl_proxy_destroy(t.handle);
-        if (manager != nullptr) wl_proxy_destroy(manager);
-        if (seat != nullptr) wl_proxy_destroy(seat);
+            if (t.handle != nullptr) zwlr_foreign_toplevel_handle_v1_destroy(t.handle);
+        // Only our side of the manager: the connection closes with it, so no `stop` is asked.
+        if (manager != nullptr) zwlr_foreign_toplevel_manager_v1_destroy(manager);
+        if (seat != nullptr) wl_seat_destroy(seat);
     }
 
     // Answers the compositor's news; closed windows are let go.
@@ -43,8 +44,7 @@ struct ForeignToplevels::Parts {
                 ++it;
                 continue;
             }
-            wl_proxy_marshal_flags(it->handle, toplevel::destroy, nullptr,
-                                   wl_proxy_get_version(it->handle), WL_MARSHAL_FLAG_DESTROY);
+            zwlr_foreign_toplevel_handle_v1_destroy(it->handle);
             it = toplevels.erase(it);
         }
         return true;
@@ -57,38 +57,41 @@ Toplevel& of(void* data) {
     return *static_cast<Toplevel*>(data);
 }
 
-const ToplevelHandleListener handle_listener = {
-    [](void*, wl_proxy*, const char*) {},
-    [](void* data, wl_proxy*, const char* app_id) { of(data).pending_app_id = app_id; },
-    [](void*, wl_proxy*, wl_proxy*) {},
-    [](void*, wl_proxy*, wl_proxy*) {},
-    [](void* data, wl_proxy*, wl_array* state) {
-        bool activated = false;
-        const auto* values = static_cast<const std::uint32_t*>(state->data);
-        for (std::size_t i = 0; i < state->size / sizeof(std::uint32_t); ++i)
-            activated = activated || values[i] == toplevel::state_activated;
-        of(data).pending_activated = activated;
-    },
-    [](void* data, wl_proxy*) {
-        Toplevel& t = of(data);
-        t.app_id = t.pending_app_id;
-        t.activated = t.pending_activated;
-    },
-    [](void* data, wl_proxy*) { of(data).closed = true; },
-    [](void*, wl_proxy*, wl_proxy*) {},
+using Handle = zwlr_foreign_toplevel_handle_v1;
+
+const zwlr_foreign_toplevel_handle_v1_listener handle_listener = {
+    .title = [](void*, Handle*, const char*) {},
+    .app_id = [](void* data, Handle*, const char* app_id) { of(data).pending_app_id = app_id; },
+    .output_enter = [](void*, Handle*, wl_output*) {},
+    .output_leave = [](void*, Handle*, wl_output*) {},
+    .state =
+        [](void* data, Handle*, wl_array* state) {
+            bool activated = false;
+            const auto* values = static_cast<const std::uint32_t*>(state->data);
+            for (std::size_t i = 0; i < state->size / sizeof(std::uint32_t); ++i)
+                activated =
+                    activated || values[i] == ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIVATED;
+            of(data).pending_activated = activated;
+        },
+    .done =
+        [](void* data, Handle*) {
+            Toplevel& t = of(data);
+            t.app_id = t.pending_app_id;
+            t.activated = t.pending_activated;
+        },
+    .closed = [](void* data, Handle*) { of(data).closed = true; },
+    .parent = [](void*, Handle*, Handle*) {},
 };
 
-const ToplevelManagerListener manager_listener = {
-    [](void* data, wl_proxy*, wl_proxy* handle) {
-        auto& parts = *static_cast<ForeignToplevels::Parts*>(data);
-        Toplevel& t = parts.toplevels.emplace_back();
-        t.handle = handle;
-        wl_proxy_add_listener(handle,
-                              reinterpret_cast<void (**)(void)>(
-                                  const_cast<ToplevelHandleListener*>(&handle_listener)),
-                              &t);
-    },
-    [](void*, wl_proxy*) {},
+const zwlr_foreign_toplevel_manager_v1_listener manager_listener = {
+    .toplevel =
+        [](void* data, zwlr_foreign_toplevel_manager_v1*, Handle* handle) {
+            auto& parts = *static_cast<ForeignToplevels::Parts*>(data);
+            Toplevel& t = parts.toplevels.emplace_back();
+            t.handle = handle;
+            zwlr_foreign_toplevel_handle_v1_add_listener(handle, &handle_listener, &t);
+        },
+    .finished = [](void*, zwlr_foreign_toplevel_manager_v1*) {},
 };
 
 }  // namespace
@@ -99,14 +102,12 @@ ForeignToplevels::~ForeignToplevels() = default;
 std::unique_ptr<ForeignToplevels> ForeignToplevels::open(const char* display) {
     auto p = std::make_unique<Parts>();
     p->connection = Connection::open(display);
-    if (!p->connection || !p->connection->offers(kToplevelManager)) return nullptr;
-    p->seat = p->connection->bind(wl_seat_interface, 1);
-    p->manager = p->connection->bind(kToplevelManager, 3);
+    if (!p->connection) return nullptr;
+    p->seat = p->connection->bind<wl_seat>(wl_seat_interface, 1);
+    p->manager = p->connection->bind<zwlr_foreign_toplevel_manager_v1>(
+        zwlr_foreign_toplevel_manager_v1_interface, 3);
     if (p->manager == nullptr) return nullptr;
-    wl_proxy_add_listener(
-        p->manager,
-        reinterpret_cast<void (**)(void)>(const_cast<ToplevelManagerListener*>(&manager_listener)),
-        p.get());
+    zwlr_foreign_toplevel_manager_v1_add_listener(p->manager, &manager_listener, p.get());
     // The windows that exist, then their first state.
     if (!p->refresh() || !p->refresh()) return nullptr;
     return std::unique_ptr<ForeignToplevels>(new ForeignToplevels(std::move(p)));
@@ -125,15 +126,14 @@ bool ForeignToplevels::activate(const std::function<bool(const std::string& app_
     if (!parts_->refresh() || parts_->seat == nullptr) return false;
     for (auto it = parts_->toplevels.rbegin(); it != parts_->toplevels.rend(); ++it) {
         if (!matches(it->app_id)) continue;
-        wl_proxy_marshal_flags(it->handle, toplevel::activate, nullptr,
-                               wl_proxy_get_version(it->handle), 0, parts_->seat);
+        zwlr_foreign_toplevel_handle_v1_activate(it->handle, parts_->seat);
         return wl_display_flush(parts_->connection->display()) >= 0;
     }
     return false;
 }
 
 bool foreign_toplevels_offered() {
-    return compositor_offers(kToplevelManager);
+    return compositor_offers(zwlr_foreign_toplevel_manager_v1_interface);
 }
 
 }  // namespace gyrolune::platform::linux_wayland

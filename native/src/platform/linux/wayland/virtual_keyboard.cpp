@@ -1,7 +1,9 @@
 #include "platform/linux/wayland/virtual_keyboard.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <virtual-keyboard-unstable-v1-client-protocol.h>
 #include <wayland-client-protocol.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -10,26 +12,23 @@
 #include <string>
 
 #include "platform/linux/wayland/connection.h"
-#include "platform/linux/wayland/protocols.h"
 #include "system/key_sequence.h"
 
 namespace gyrolune::platform::linux_wayland {
 
 struct VirtualKeyboard::Parts {
     std::unique_ptr<Connection> connection;
-    wl_proxy* seat = nullptr;
-    wl_proxy* manager = nullptr;
-    wl_proxy* keyboard = nullptr;
+    wl_seat* seat = nullptr;
+    zwp_virtual_keyboard_manager_v1* manager = nullptr;
+    zwp_virtual_keyboard_v1* keyboard = nullptr;
     xkb_context* context = nullptr;
     xkb_keymap* keymap = nullptr;
     xkb_state* state = nullptr;
 
     ~Parts() {
-        if (keyboard != nullptr)
-            wl_proxy_marshal_flags(keyboard, vk::destroy, nullptr, wl_proxy_get_version(keyboard),
-                                   WL_MARSHAL_FLAG_DESTROY);
-        if (manager != nullptr) wl_proxy_destroy(manager);
-        if (seat != nullptr) wl_proxy_destroy(seat);
+        if (keyboard != nullptr) zwp_virtual_keyboard_v1_destroy(keyboard);
+        if (manager != nullptr) zwp_virtual_keyboard_manager_v1_destroy(manager);
+        if (seat != nullptr) wl_seat_destroy(seat);
         if (connection) wl_display_flush(connection->display());
         if (state != nullptr) xkb_state_unref(state);
         if (keymap != nullptr) xkb_keymap_unref(keymap);
@@ -39,9 +38,10 @@ struct VirtualKeyboard::Parts {
 
 namespace {
 
-// The keymap's text in a sealed memory file the compositor maps; -1 on failure.
+// The keymap's text in a memory file the compositor maps, sealed once written so that its size
+// and bytes stay what was sent; -1 on failure.
 int keymap_file(const std::string& text, std::uint32_t& size) {
-    const int fd = memfd_create("gyrolune-keymap", MFD_CLOEXEC);
+    const int fd = memfd_create("gyrolune-keymap", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0) return -1;
     size = static_cast<std::uint32_t>(text.size() + 1);  // with its terminating zero
     std::size_t written = 0;
@@ -52,6 +52,10 @@ int keymap_file(const std::string& text, std::uint32_t& size) {
             return -1;
         }
         written += static_cast<std::size_t>(n);
+    }
+    if (fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) < 0) {
+        ::close(fd);
+        return -1;
     }
     return fd;
 }
@@ -70,12 +74,12 @@ VirtualKeyboard::~VirtualKeyboard() = default;
 std::unique_ptr<VirtualKeyboard> VirtualKeyboard::open(const char* display) {
     auto p = std::make_unique<Parts>();
     p->connection = Connection::open(display);
-    if (!p->connection || !p->connection->offers(kVirtualKeyboardManager)) return nullptr;
-    p->seat = p->connection->bind(wl_seat_interface, 1);
-    p->manager = p->connection->bind(kVirtualKeyboardManager, 1);
+    if (!p->connection) return nullptr;
+    p->seat = p->connection->bind<wl_seat>(wl_seat_interface, 1);
+    p->manager = p->connection->bind<zwp_virtual_keyboard_manager_v1>(
+        zwp_virtual_keyboard_manager_v1_interface, 1);
     if (p->seat == nullptr || p->manager == nullptr) return nullptr;
-    p->keyboard = wl_proxy_marshal_flags(p->manager, vk_manager::create_virtual_keyboard,
-                                         &kVirtualKeyboard, 1, 0, p->seat, nullptr);
+    p->keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(p->manager, p->seat);
     if (p->keyboard == nullptr) return nullptr;
 
     p->context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
@@ -89,8 +93,7 @@ std::unique_ptr<VirtualKeyboard> VirtualKeyboard::open(const char* display) {
     const int fd = keymap_file(text, size);
     std::free(text);
     if (fd < 0) return nullptr;
-    wl_proxy_marshal_flags(p->keyboard, vk::keymap, nullptr, 1, 0, vk::keymap_format_xkb_v1, fd,
-                           size);
+    zwp_virtual_keyboard_v1_keymap(p->keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, size);
     ::close(fd);  // libwayland sends a duplicate
     if (!p->connection->roundtrip()) return nullptr;
     return std::unique_ptr<VirtualKeyboard>(new VirtualKeyboard(std::move(p)));
@@ -99,23 +102,23 @@ std::unique_ptr<VirtualKeyboard> VirtualKeyboard::open(const char* display) {
 bool VirtualKeyboard::post(const std::vector<unsigned>& modifiers, unsigned key) {
     Parts& p = *parts_;
     const bool sent = system::send_combination(modifiers, key, [&](unsigned code, bool down) {
-        wl_proxy_marshal_flags(
-            p.keyboard, vk::key, nullptr, 1, 0, now_ms(), code,
+        zwp_virtual_keyboard_v1_key(
+            p.keyboard, now_ms(), code,
             down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
         // The modifier state as the key changed it, in the keymap's own indices.
         xkb_state_update_key(p.state, code + 8, down ? XKB_KEY_DOWN : XKB_KEY_UP);
-        wl_proxy_marshal_flags(p.keyboard, vk::modifiers, nullptr, 1, 0,
-                               xkb_state_serialize_mods(p.state, XKB_STATE_MODS_DEPRESSED),
-                               xkb_state_serialize_mods(p.state, XKB_STATE_MODS_LATCHED),
-                               xkb_state_serialize_mods(p.state, XKB_STATE_MODS_LOCKED),
-                               xkb_state_serialize_layout(p.state, XKB_STATE_LAYOUT_EFFECTIVE));
+        zwp_virtual_keyboard_v1_modifiers(
+            p.keyboard, xkb_state_serialize_mods(p.state, XKB_STATE_MODS_DEPRESSED),
+            xkb_state_serialize_mods(p.state, XKB_STATE_MODS_LATCHED),
+            xkb_state_serialize_mods(p.state, XKB_STATE_MODS_LOCKED),
+            xkb_state_serialize_layout(p.state, XKB_STATE_LAYOUT_EFFECTIVE));
         return wl_display_flush(p.connection->display()) >= 0;
     });
     return p.connection->roundtrip() && sent;
 }
 
 bool virtual_keyboard_offered() {
-    return compositor_offers(kVirtualKeyboardManager);
+    return compositor_offers(zwp_virtual_keyboard_manager_v1_interface);
 }
 
 }  // namespace gyrolune::platform::linux_wayland
