@@ -12,6 +12,21 @@ std::string json_text(std::string_view text) {
     return out;
 }
 
+// {"<first>":<a>,"<second>":<b>} with two texts.
+std::string two_texts(std::string_view first, std::string_view a, std::string_view second,
+                      std::string_view b) {
+    std::string out = "{";
+    json::append_string(out, first);
+    out += ':';
+    json::append_string(out, a);
+    out += ',';
+    json::append_string(out, second);
+    out += ':';
+    json::append_string(out, b);
+    out += '}';
+    return out;
+}
+
 }  // namespace
 
 void emit_settings_updated(platform::Host& host, const settings::Settings& settings) {
@@ -53,12 +68,12 @@ void emit_glass_changed(platform::Host& host) {
 }
 
 void emit_overlay_notice(platform::Host& host, std::string_view title, std::string_view line) {
-    std::string payload = "{\"title\":";
-    json::append_string(payload, title);
-    payload += ",\"line\":";
-    json::append_string(payload, line);
-    payload += "}";
-    host.emit_to(platform::kMainWindow, kOverlayNotice, std::move(payload));
+    host.emit_to(platform::kMainWindow, kOverlayNotice, two_texts("title", title, "line", line));
+}
+
+void emit_settings_kept_aside(platform::Host& host, std::string_view copy, std::string_view kind) {
+    host.emit_to(platform::kSettingsWindow, kSettingsKeptAside,
+                 two_texts("copy", copy, "kind", kind));
 }
 
 }  // namespace gyrolune::app

@@ -1,4 +1,4 @@
-// The eight events the core sends to the page, each with its compact JSON payload and its
+// The nine events the core sends to the page, each with its compact JSON payload and its
 // receivers. Callable from any thread: the host delivers them on the main thread in call order.
 #pragma once
 
@@ -20,9 +20,15 @@ inline constexpr std::string_view kDebugHud = "debug-hud";
 inline constexpr std::string_view kUpdateAvailable = "update-available";
 inline constexpr std::string_view kGlassChanged = "glass-changed";
 inline constexpr std::string_view kOverlayNotice = "overlay-notice";
+inline constexpr std::string_view kSettingsKeptAside = "settings-kept-aside";
 
 // "settings-updated" with the full settings, to every window.
 void emit_settings_updated(platform::Host& host, const settings::Settings& settings);
+
+// "settings-kept-aside" with {"copy","kind"}, only to settings: a settings file that a save
+// replaced was kept beside it as `copy`, for the reason `kind` ("outside-edit", "invalid",
+// "unknown-keys", "too-large", "unreadable"), and the window says so.
+void emit_settings_kept_aside(platform::Host& host, std::string_view copy, std::string_view kind);
 
 // "surface-opened" with the surface name, only to that surface's window: "dial" to main, "settings"
 // to settings, "tutorial" to tutorial. Any other name is refused and nothing is sent.

@@ -37,14 +37,16 @@ settings::Settings load_settings(const app::AppHandle& app);
 // After the settings file changed on disk: when it now holds something else than this program last
 // read or wrote there, it is read again as at start (load_settings, safe_settings, written back
 // when the repair changed it) and the value answered; none when the change was this program's own
-// write or the file cannot be read at the moment.
+// write or the file cannot be read at the moment. A file taken away holds nothing to take in: the
+// running settings stay and are written back at once (none is answered).
 std::optional<settings::Settings> reload_changed_settings(const app::AppHandle& app);
 
 // Watches the settings file (through `system`) from now on and takes in every change another
 // program makes to it, as reload_changed_settings reads it: the summon shortcut registered anew
 // when its text changed, the gesture modifier, the recogniser when the recorded gestures changed,
-// the stored value and "settings-updated" to every window. Main thread; watching ends with the
-// handle (none when there is no settings path).
+// the stored value and "settings-updated" to every window. A settings file that is a symbolic link
+// is watched where it leads too, anew whenever the link changes. Main thread; watching ends with
+// the handle (none when there is no settings path).
 std::unique_ptr<platform::FileWatch> watch_settings_file(app::AppHandle& app,
                                                          platform::System& system);
 
@@ -57,14 +59,17 @@ void adopt_reloaded_settings(app::AppHandle& app, const settings::Settings& next
 settings::Settings safe_settings(settings::Settings settings, actions::AppForm form);
 
 // Writes the pretty form of `settings` over the settings file, creating its folder with any missing
-// parents. The file is replaced atomically (a temporary file in the same folder, flushed to disk,
-// renamed over it), so a failed write leaves the previous file whole. A file there that the reader
-// refuses or that settings::validation would reset, one holding members this program does not know,
-// or one changed by another program since this one last read or wrote it is first copied aside,
-// beside it ("settings.invalid-1.json", "settings.unknown-keys-1.json",
-// "settings.outside-edit-1.json"); one too large to read is moved aside
-// ("settings.too-large-1.json"); the app log says why. Fails with a text naming the step and the
-// system's reason.
+// parents. Members this version does not know, in the file as last read or written, stay in it:
+// every top-level one, and deeper ones where `settings` leaves their part as it was. The file is
+// replaced atomically (a temporary file in the same folder, flushed to disk, exchanged with it in
+// one step), so a failed write leaves the previous file whole, and a file another program put there
+// at the same moment is not lost. A file there that the reader refuses or that
+// settings::validation would reset, one changed by another program since this one last read or
+// wrote it, or one whose unknown members the new text drops is first kept beside it
+// ("settings.invalid-1.json", "settings.outside-edit-1.json", "settings.unknown-keys-1.json"); one
+// too large to read is moved aside ("settings.too-large-1.json"); the app log says why, and the
+// settings window gets "settings-kept-aside". Fails with a text naming the step and the system's
+// reason.
 Status persist_settings(const app::AppHandle& app, const settings::Settings& settings);
 
 // The current value, copied under the lock.

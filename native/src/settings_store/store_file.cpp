@@ -1,5 +1,6 @@
 // Where the settings file lives, how it is read and repaired at start, and how a value is written.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/events.h"
 #include "log/log.h"
 #include "settings/defaults.h"
 #include "settings/read.h"
@@ -66,11 +68,18 @@ class KnownFiles {
         std::lock_guard lock(mutex_);
         known_[path] = std::move(bytes);
     }
-    // Whether the file is known to have held something else than `bytes` (none: missing).
+    // What the file held when last seen; none when it was missing or has not been seen.
+    std::optional<std::string> bytes(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        const auto found = known_.find(path);
+        return found == known_.end() ? std::nullopt : found->second;
+    }
+    // Whether `bytes` (none: missing) are not what the file held when last seen; a file never seen
+    // (where a link that changed leads now) holds nothing this program knows either.
     bool differs(const std::string& path, const std::optional<std::string>& bytes) {
         std::lock_guard lock(mutex_);
         const auto found = known_.find(path);
-        return found != known_.end() && found->second != bytes;
+        return found == known_.end() || found->second != bytes;
     }
 
   private:
@@ -129,68 +138,113 @@ settings::Settings with_known_skin(settings::Settings s) {
     return s;
 }
 
-// Keeps the file at `path` beside it as "<stem>.<tag>-<n>.json" and logs why.
-Status keep_copy(const std::string& path, const FileValue& file, std::string_view tag,
-                 std::string_view why) {
-    int error = 0;
-    const std::string copy = util::copy_aside(path, file.bytes, error, tag);
-    if (copy.empty()) return fail("无法备份原设置文件：" + util::os_error_text(error));
-    gesture::log_line("settings file " + utf8::escape_control(path) + " " + std::string(why) +
-                      "; a copy is kept as " + utf8::escape_control(copy) +
-                      " before it is replaced");
-    return ok_status();
-}
+// Why a file about to be replaced (or just replaced) by `written` must be kept: the tag of its
+// copy ("settings.<tag>-1.json") and, for the log line, why. None when nothing in it would be lost.
+struct Keep {
+    std::string tag;
+    std::string why;
+};
 
-// Before the file at `path` is replaced: when what it holds would be lost, keep it aside and log
-// why. That is a file the reader refuses or that settings::validation would reset (it would be
-// thrown away at start), one with members this program does not know (a newer version's: the
-// writer drops them), one changed by someone else since this program last read or wrote it (an
-// edit the watcher has not taken in yet), and one too large to read (moved aside whole, since it
-// cannot be copied). Fails when it cannot be kept, so that nothing is lost unseen.
-Status keep_unusable_file(const std::string& path, actions::AppForm form) {
-    FileValue file = read_settings_file(path);
+// A file is worth keeping when the reader refuses it or settings::validation would reset it (it
+// would be thrown away at start), when it was changed by someone else since this program last read
+// or wrote it (an edit the watcher has not taken in yet), when `written` lacks members it holds
+// that this version does not know (a newer version's, in a part our edit changed), and when it
+// cannot be read (too large, say).
+std::optional<Keep> worth_keeping(const std::string& path, const FileValue& file,
+                                  std::string_view written, actions::AppForm form) {
     switch (file.state) {
         case FileValue::State::missing:
         case FileValue::State::not_file:  // the write itself will say why it cannot replace it
-            return ok_status();
-        case FileValue::State::unreadable: {
-            // No copy can be made, and replacing the file would lose it.
-            if (file.error != EFBIG) return fail("无法备份原设置文件：" + file.why);
-            int error = 0;
-            const std::string aside = util::move_aside(path, "too-large", error);
-            if (aside.empty())
-                return fail("无法移开过大的原设置文件：" + util::os_error_text(error));
-            const std::string line =
-                "settings file " + utf8::escape_control(path) + " was too large to use (over " +
-                std::to_string(util::kMaxFileBytes >> 20) + " MB); it was moved aside as " +
-                utf8::escape_control(aside) + " and a new one is written";
-            gesture::log_line(line);
-            const std::string told =
-                "GyroLune: 原设置文件太大（超过 " + std::to_string(util::kMaxFileBytes >> 20) +
-                " MB），用不了；已移到 " + utf8::escape_control(aside) + "，另写了新的设置文件\n";
-            std::fputs(told.c_str(), stderr);
-            return ok_status();
-        }
+            return std::nullopt;
+        case FileValue::State::unreadable:
+            if (file.error == EFBIG)
+                return Keep{"too-large", "was too large to use (over " +
+                                             std::to_string(util::kMaxFileBytes >> 20) + " MB)"};
+            return Keep{"unreadable", "could not be read (" + file.why + ")"};
         case FileValue::State::refused:
-            if (file.bytes.empty()) return ok_status();  // nothing in it to keep
-            return keep_copy(path, file, "invalid",
-                             "could not be used (the reader refused it: " +
-                                 utf8::escape_control(file.why) + ")");
+            if (file.bytes.empty()) return std::nullopt;  // nothing in it to keep
+            return Keep{"invalid", "could not be used (the reader refused it: " +
+                                       utf8::escape_control(file.why) + ")"};
         case FileValue::State::parsed:
             break;
     }
     Status valid = settings::validate_settings(with_known_skin(file.value), form);
     if (!valid.ok())
-        return keep_copy(path, file, "invalid",
-                         "could not be used (validation reset it to the defaults: " +
-                             utf8::escape_control(valid.error()) + ")");
+        return Keep{"invalid", "could not be used (validation reset it to the defaults: " +
+                                   utf8::escape_control(valid.error()) + ")"};
     if (known_files().differs(path, file.bytes))
-        return keep_copy(path, file, "outside-edit",
-                         "was changed by another program since GyroLune last read it");
-    if (settings::write_drops_members(file.bytes, file.value))
-        return keep_copy(path, file, "unknown-keys",
-                         "holds members this version does not know (a newer version's?)");
+        return Keep{"outside-edit", "was changed by another program since GyroLune last read it"};
+    if (settings::drops_members(file.bytes, written))
+        return Keep{"unknown-keys",
+                    "holds members this version does not know (a newer version's?) in a part "
+                    "that this change rewrites"};
+    return std::nullopt;
+}
+
+// Tells that the file at `path` was kept as `copy`: in the app log, and to the settings window,
+// which says where it went. A file too large to use is also told on standard error.
+void tell_kept(const app::AppHandle& app, const std::string& path, const Keep& keep,
+               const std::string& copy) {
+    gesture::log_line("settings file " + utf8::escape_control(path) + " " + keep.why +
+                      "; it is kept as " + utf8::escape_control(copy) +
+                      " and a new one is written");
+    if (keep.tag == "too-large") {
+        const std::string told =
+            "GyroLune: 原设置文件太大（超过 " + std::to_string(util::kMaxFileBytes >> 20) +
+            " MB），用不了；已移到 " + utf8::escape_control(copy) + "，另写了新的设置文件\n";
+        std::fputs(told.c_str(), stderr);
+    }
+    app::emit_settings_kept_aside(app.host(), copy, keep.tag);
+}
+
+// Before the file at `path` is replaced by `written`: what would be lost of `file`, what stands
+// there now, is kept beside it (a copy; a file that cannot be read is moved) and told. Kept before
+// the replacement, so that no kill in between can lose it; fails when it cannot be kept, so that
+// nothing is lost unseen.
+Status keep_before_replacing(const app::AppHandle& app, const std::string& path,
+                             const FileValue& file, std::string_view written) {
+    const std::optional<Keep> keep = worth_keeping(path, file, written, app.app_form);
+    if (!keep) return ok_status();
+    int error = 0;
+    const bool unread = file.state == FileValue::State::unreadable;
+    if (unread && keep->tag != "too-large") return fail("无法备份原设置文件：" + file.why);
+    const std::string copy = unread ? util::move_aside(path, keep->tag, error)
+                                    : util::copy_aside(path, file.bytes, error, keep->tag);
+    if (copy.empty())
+        return fail((unread ? "无法移开过大的原设置文件：" : "无法备份原设置文件：") +
+                    util::os_error_text(error));
+    tell_kept(app, path, *keep, copy);
     return ok_status();
+}
+
+// After `written` took the place of the file at `path`: the file it replaced, now at `displaced`,
+// is removed when it is `looked_at`, the one kept_before_replacing saw. Anything else was put there
+// by another program in between (an editor's save landing just before ours): it is moved beside
+// under its own name when something in it would be lost. It was replaced already, so a failure to
+// keep it leaves it where it lies, and the log says where.
+void settle_displaced(const app::AppHandle& app, const std::string& path,
+                      const std::string& displaced, const FileValue& looked_at,
+                      std::string_view written) {
+    const FileValue file = read_settings_file(displaced);
+    const bool seen = file.state == looked_at.state && file.bytes == looked_at.bytes &&
+                      file.state != FileValue::State::unreadable;
+    const std::optional<Keep> keep =
+        seen ? std::nullopt : worth_keeping(path, file, written, app.app_form);
+    if (!keep) {
+        if (::unlink(displaced.c_str()) != 0 && errno != ENOENT)
+            gesture::log_line("replaced settings file " + utf8::escape_control(displaced) +
+                              " could not be removed: " + util::os_error_text(errno));
+        return;
+    }
+    int error = 0;
+    const std::string copy = util::move_aside(displaced, path, keep->tag, error);
+    if (copy.empty()) {
+        gesture::log_line("settings file " + utf8::escape_control(path) + " " + keep->why +
+                          "; it could not be kept beside (" + util::os_error_text(error) +
+                          ") and is left as " + utf8::escape_control(displaced));
+        return;
+    }
+    tell_kept(app, path, *keep, copy);
 }
 
 }  // namespace
@@ -219,10 +273,15 @@ std::optional<settings::Settings> reload_changed_settings(const app::AppHandle& 
         return std::nullopt;
     const std::optional<std::string> bytes = held_bytes(file);
     if (!known_files().differs(target, bytes)) return std::nullopt;  // this program's own write
-    // A file taken away is the defaults, as at start.
+    // A file taken away holds nothing to take in: the running settings stay and are written back
+    // at once, so that they are still there at the next start.
     if (file.state == FileValue::State::missing) {
-        known_files().remember(target, bytes);
-        return settings::default_settings();
+        gesture::log_line("settings file " + utf8::escape_control(target) +
+                          " was removed by another program; the running settings stay and are "
+                          "written back");
+        if (Status written = persist_settings(app, app.state.settings.get()); !written.ok())
+            gesture::log_line("settings could not be written back: " + written.error());
+        return std::nullopt;
     }
     // An edit that cannot be used (one the reader refuses, or that validation would reset) is
     // not taken in: the running settings stay, so a half-typed edit saved from an editor does not
@@ -263,12 +322,18 @@ Status persist_settings(const app::AppHandle& app, const settings::Settings& set
     std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
     if (ec) return fail("无法创建设置文件夹：" + util::os_error_text(ec.value()));
 
-    if (Status kept = keep_unusable_file(target, app.app_form); !kept.ok()) return kept;
-
-    std::string bytes = settings::serialize_pretty(settings);
-    if (const int error = util::write_file_atomically(target, bytes); error != 0) {
-        return fail("无法写入设置文件：" + util::os_error_text(error));
-    }
+    // What this program last knew of the file lends the new one the members it does not know.
+    const std::optional<std::string> known = known_files().bytes(target);
+    std::string bytes = known ? settings::serialize_pretty_keeping(settings, *known)
+                              : settings::serialize_pretty(settings);
+    const FileValue there = read_settings_file(target);
+    if (Status kept = keep_before_replacing(app, target, there, bytes); !kept.ok()) return kept;
+    std::string displaced;
+    int error = util::exchange_file(target, bytes, displaced);
+    // No exchange on this file system: the look just taken is the last one before the rename.
+    if (error == EINVAL) error = util::write_file_atomically(target, bytes);
+    if (error != 0) return fail("无法写入设置文件：" + util::os_error_text(error));
+    if (!displaced.empty()) settle_displaced(app, target, displaced, there, bytes);
     known_files().remember(target, std::move(bytes));
     return ok_status();
 }

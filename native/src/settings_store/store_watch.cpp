@@ -2,6 +2,8 @@
 // copy of the settings): taken in as if read at start and shown in every window at once, so the
 // next change in the settings window does not overwrite them unseen.
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/events.h"
@@ -12,6 +14,7 @@
 #include "settings_store/store.h"
 #include "shortcut/parse_shortcut.h"
 #include "text/utf8.h"
+#include "util/file_io.h"
 
 namespace gyrolune::settings_store {
 namespace {
@@ -51,16 +54,55 @@ void adopt_reloaded_settings(app::AppHandle& app, const settings::Settings& next
     app::emit_settings_updated(app.host(), next);
 }
 
+namespace {
+
+// Takes in what another program changed in the settings file.
+void take_in_change(app::AppHandle& app) {
+    std::optional<settings::Settings> reloaded = reload_changed_settings(app);
+    if (!reloaded) return;
+    gesture::log_line("settings file changed by another program; read again");
+    adopt_reloaded_settings(app, *reloaded);
+}
+
+// The settings file's watch: its name in the configuration folder and, when that name is a symbolic
+// link (a dotfiles manager's), the file the link leads to, in its own folder; that one is watched
+// anew whenever the link changes.
+class SettingsFileWatch : public platform::FileWatch {
+  public:
+    SettingsFileWatch(app::AppHandle app, platform::FileWatcher& watcher, std::string path)
+        : app_(std::move(app)), watcher_(watcher), path_(std::move(path)) {
+        name_watch_ = watcher_.watch_file(path_, [this] {
+            follow_link();
+            take_in_change(app_);
+        });
+        follow_link();
+    }
+
+  private:
+    void follow_link() {
+        std::string target = util::link_end(path_);
+        if (target == target_) return;
+        target_watch_.reset();
+        target_ = std::move(target);
+        if (target_ != path_)
+            target_watch_ = watcher_.watch_file(target_, [this] { take_in_change(app_); });
+    }
+
+    app::AppHandle app_;
+    platform::FileWatcher& watcher_;
+    std::string path_;
+    std::string target_;  // where the link leads; the path itself when it is no link
+    std::unique_ptr<platform::FileWatch> name_watch_;
+    std::unique_ptr<platform::FileWatch> target_watch_;
+};
+
+}  // namespace
+
 std::unique_ptr<platform::FileWatch> watch_settings_file(app::AppHandle& app,
                                                          platform::System& system) {
     Result<std::string> path = settings_path(app);
     if (!path.ok()) return nullptr;
-    return system.files().watch_file(path.value(), [app]() mutable {
-        std::optional<settings::Settings> reloaded = reload_changed_settings(app);
-        if (!reloaded) return;
-        gesture::log_line("settings file changed by another program; read again");
-        adopt_reloaded_settings(app, *reloaded);
-    });
+    return std::make_unique<SettingsFileWatch>(app, system.files(), path.value());
 }
 
 }  // namespace gyrolune::settings_store

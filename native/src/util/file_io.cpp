@@ -83,6 +83,14 @@ void sync_folder(const std::string& folder) {
 
 std::atomic<unsigned> temp_counter{0};
 
+// Removes a temporary file that is no longer wanted; a failure is only logged.
+void remove_temp(const std::string& temp) {
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+        gesture::log_line("temporary settings file " + temp +
+                          " could not be removed: " + os_error_text(errno));
+    }
+}
+
 }  // namespace
 
 std::string os_error_text(int error_number) {
@@ -184,11 +192,34 @@ std::string resolve_link(const std::string& path) {
     return out;
 }
 
-int write_file_atomically(const std::string& path, std::string_view bytes) {
+std::string link_end(const std::string& path) {
+    std::string at = path;
+    for (int hop = 0; hop < 40; ++hop) {  // as many as the system itself follows
+        char to[PATH_MAX];
+        const ssize_t n = ::readlink(at.c_str(), to, sizeof to);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof to) {
+            if (hop == 0) return path;  // no link
+            break;
+        }
+        const std::string next(to, static_cast<std::size_t>(n));
+        at = next.front() == '/' ? next : joined(folder_of(at), next);
+    }
+    // "a/../b" read as the system reads it: the folder's own path, then the name.
+    char* folder = ::realpath(folder_of(at).c_str(), nullptr);
+    if (folder == nullptr) return at;
+    const std::string out = joined(folder, name_of(at));
+    ::free(folder);
+    return out;
+}
+
+namespace {
+
+// Writes `bytes` to a fresh file beside `path` (so that a rename never crosses file systems), with
+// the permission bits of the regular file at `path` when there is one, flushed to disk and closed.
+// Answers the errno (0 on success) and the new file's path in `temp`; on failure nothing is left.
+int write_beside(const std::string& path, std::string_view bytes, std::string& temp) {
     const std::string folder = folder_of(path);
-    std::string temp;
     int fd = -1;
-    // A fresh name in the same folder, so that the rename never crosses file systems.
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = joined(folder, "." + name_of(path) + ".tmp-" + std::to_string(::getpid()) + "-" +
                                   std::to_string(temp_counter.fetch_add(1)));
@@ -207,16 +238,51 @@ int write_file_atomically(const std::string& path, std::string_view bytes) {
     } else {
         ::close(fd);  // already failing; its own result adds nothing
     }
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) {
-        if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
-            gesture::log_line("temporary settings file " + temp +
-                              " could not be removed: " + os_error_text(errno));
-        }
+    if (error != 0) remove_temp(temp);
+    return error;
+}
+
+}  // namespace
+
+int write_file_atomically(const std::string& path, std::string_view bytes) {
+    std::string temp;
+    if (const int error = write_beside(path, bytes, temp); error != 0) return error;
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        remove_temp(temp);
         return error;
     }
-    sync_folder(folder);
+    sync_folder(folder_of(path));
     return 0;
+}
+
+int exchange_file(const std::string& path, std::string_view bytes, std::string& displaced) {
+    displaced.clear();
+    // An exchange would carry a folder standing there away under the temporary name.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
+    std::string temp;
+    if (const int error = write_beside(path, bytes, temp); error != 0) return error;
+    // A file put there between two attempts (by a writer that does not exchange) is exchanged
+    // in the next one; a handful of attempts ends even a writer that deletes and creates in a loop.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+            displaced = temp;
+            sync_folder(folder_of(path));
+            return 0;
+        }
+        if (errno == ENOENT &&
+            ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+            sync_folder(folder_of(path));
+            return 0;
+        }
+        if (errno == EEXIST) continue;
+        const int error = errno;
+        remove_temp(temp);
+        return error == ENOSYS || error == EOPNOTSUPP ? EINVAL : error;
+    }
+    remove_temp(temp);
+    return EEXIST;
 }
 
 namespace {
@@ -243,7 +309,12 @@ constexpr unsigned kMostAside = 100000;
 }  // namespace
 
 std::string move_aside(const std::string& path, std::string_view tag, int& error) {
-    const AsideNames names(path, tag);
+    return move_aside(path, path, tag, error);
+}
+
+std::string move_aside(const std::string& path, const std::string& beside, std::string_view tag,
+                       int& error) {
+    const AsideNames names(beside, tag);
     for (unsigned n = 1; n <= kMostAside; ++n) {
         const std::string aside = names.nth(n);
         // Never onto a file already there: a rename that refuses to replace, or, where the file

@@ -34,11 +34,23 @@ FileRead read_file(const std::string& path);
 // something other than a regular file (a device, a pipe, a folder), which is never replaced.
 std::string resolve_link(const std::string& path);
 
+// Where the symbolic link at `path` leads, through every link on the way, whether or not a file is
+// there at the end (a relative link read from the link's folder); `path` itself when it is no link.
+std::string link_end(const std::string& path);
+
 // Replaces `path` by a file holding exactly `bytes`: a new file beside it is written, flushed to
 // disk and closed, then renamed over `path`. A replaced file's permission bits are kept. On any
 // failure the temporary file is removed, `path` is left as it was and the errno is answered (0 on
 // success).
 int write_file_atomically(const std::string& path, std::string_view bytes);
+
+// Puts a file holding exactly `bytes` in the place of `path` without losing what stood there, even
+// when another program replaces it at the same moment: a new file beside it is written and flushed,
+// then exchanged with the file at `path` in one step. The file it replaced, whoever put it there,
+// then lies at `displaced` for the caller to keep or remove (empty when no file stood there). A
+// folder at `path` fails with EISDIR. Answers the errno (0 on success); EINVAL where the file
+// system cannot exchange two names, and then nothing was changed.
+int exchange_file(const std::string& path, std::string_view bytes, std::string& displaced);
 
 // Writes `bytes` to a new file beside `path`, "<stem>.<tag>-<n><extension>" (tag "invalid":
 // "settings.invalid-1.json") with the smallest n whose name is free; an existing file is never
@@ -51,5 +63,8 @@ std::string copy_aside(const std::string& path, std::string_view bytes, int& err
 // file is never replaced. Answers the new path, or the errno in `error` (the path is then empty and
 // `path` is where it was).
 std::string move_aside(const std::string& path, std::string_view tag, int& error);
+// The same for a file at `path` that is to be kept under the names of `beside`.
+std::string move_aside(const std::string& path, const std::string& beside, std::string_view tag,
+                       int& error);
 
 }  // namespace gyrolune::util
