@@ -11,14 +11,19 @@ import { applySkin, paintBrandMarks } from "./surface.js";
 import { wireTutorial } from "./tutorial-window.js";
 import { writeShortcutHint } from "../overlay/dial-open.js";
 import { wireOverlay } from "../overlay/wiring.js";
+import { refreshPermissions } from "../settings/permissions.js";
 import { showSettingsInWindow, wireSettings } from "../settings/window.js";
 
 function onSettingsUpdated({ payload }) {
-  const previousMenu = JSON.stringify(getSettings().dialMenu);
+  const previous = getSettings();
+  const previousMenu = JSON.stringify(previous.dialMenu);
   adoptSettings(payload);
   applySkin();
-  if (label === "settings") showSettingsInWindow(previousMenu);
-  else if (label !== "tutorial") writeShortcutHint();
+  if (label === "settings") {
+    showSettingsInWindow(previousMenu);
+    // A shortcut another program wrote was registered anew, or could not be: the panes say which.
+    if (getSettings().shortcut !== previous.shortcut) refreshPermissions();
+  } else if (label !== "tutorial") writeShortcutHint();
 }
 
 /**

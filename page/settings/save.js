@@ -1,7 +1,7 @@
 // Saving the settings window's form (with the dial editor's drafts), and the guard that keeps a
 // save from putting defaults in place of settings that could not be read.
 
-import { FALLBACK_DIAL_MENU, dialPatch, errorText, formEdits, formPatch } from "../model.js";
+import { dialDraftsFrom, dialPatch, errorText, formEdits } from "../model.js";
 import { uiLog } from "../core/bridge.js";
 import {
   getSettings,
@@ -29,15 +29,16 @@ export function setSaveRedraws({ showSaved, dialRows }) {
 }
 
 /**
- * The dial editor's share of a form save: its drafts, flushed, except a safety ring that stands in
- * for a dial the settings did not bring and that nobody edited.
+ * The dial editor's share of a form save: its drafts, flushed, where they differ from the saved
+ * dials (a safety ring standing in for a dial the settings did not bring included). Drafts nobody
+ * edited are not sent: they would put back dials another program changed meanwhile.
  */
 function formDialPatch() {
   const patch = dialPatch(dialDrafts.drafts);
-  const standIn =
-    getSettings().dialMenu === null &&
-    JSON.stringify(patch.dialMenu) === JSON.stringify(FALLBACK_DIAL_MENU);
-  if (standIn) delete patch.dialMenu;
+  const saved = dialPatch(dialDraftsFrom(getSettings()));
+  for (const key of ["dialMenu", "appDials"]) {
+    if (JSON.stringify(patch[key]) === JSON.stringify(saved[key])) delete patch[key];
+  }
   return patch;
 }
 
@@ -73,18 +74,19 @@ export async function refuseUnreadSettings() {
 }
 
 /**
- * Saves the whole form (with the dial editor's drafts) and shows the outcome; answers whether the
- * save went through, so a caller writes its own success text only then. When the settings could
- * not be read at boot, they are read again first and only what the user changed is laid on them:
- * defaults and the safety ring never overwrite the user's file.
+ * Saves what the user changed in the form since it was last filled (with the dial editor's edited
+ * drafts) and shows the outcome; answers whether the save went through, so a caller writes its own
+ * success text only then. Only the changes are sent: a save built before the window showed settings
+ * another program wrote must not put the older values back. When the settings could not be read at
+ * boot, they are read again first: defaults and the safety ring never overwrite the user's file.
  */
 export async function applySettings() {
   refreshSettingsLabels();
   setSaveStatus(SAVE_TEXTS.saving);
-  let patch = collectSettings();
+  settingsWindow.keptAside = ""; // one told before this save was shown then
+  const patch = formEdits(collectSettings(), settingsWindow.shownForm);
   const reread = !settingsLoaded();
   if (reread) {
-    const edits = formEdits(patch, settingsWindow.shownForm);
     const failure = await reloadSettings();
     if (failure !== null) {
       uiLog(`settings save refused: ${SAVE_TEXTS.unread}${failure}`);
@@ -95,7 +97,6 @@ export async function applySettings() {
     // The rows are drawn again: an edit on them must start from the saved dials.
     adoptSavedDials();
     redraw.dialRows();
-    patch = formPatch(edits, getSettings());
   }
   Object.assign(patch, formDialPatch());
   try {
@@ -108,7 +109,11 @@ export async function applySettings() {
     return false;
   }
   uiLog("settings save: ok");
-  setSaveStatus(SAVE_TEXTS.saved, "success");
+  // A file this save replaced and kept beside is told after the outcome, not hidden by it.
+  const kept = settingsWindow.keptAside;
+  settingsWindow.keptAside = "";
+  if (kept === "") setSaveStatus(SAVE_TEXTS.saved, "success");
+  else setSaveStatus(`${SAVE_TEXTS.saved}。${kept}`, "notice");
   if (reread) fillSettingsForm();
   refreshPermissions();
   return true;

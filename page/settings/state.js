@@ -5,7 +5,8 @@ import { byId } from "../core/dom.js";
 
 /**
  * The settings window's state: the pane shown, the permission poll's timer, the toast's timer,
- * the last permission answer, the form as it was last filled (what the user has changed since),
+ * the last permission answer, where a settings file the save under way replaced was kept (told
+ * again with its outcome), the form as it was last filled (what the user has changed since),
  * the sliders' stored values, the update note's idle text and timer, the update the banner
  * offers and the banner's wait for another install, the skin category shown, and
  * the summon-shortcut recorder (its keycap, whether it records, whether modifiers are down, the
@@ -17,6 +18,7 @@ export const settingsWindow = {
   toastTimer: 0,
   status: null,
   facts: null,
+  keptAside: "",
   shownForm: null,
   sliders: {},
   updateIdle: "",

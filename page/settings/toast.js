@@ -14,6 +14,25 @@ export const SAVE_TEXTS = Object.freeze({
   reread: "刚读到已保存的设置并已换上；这次改动做在默认值上，没有保存，请再改一次",
 });
 
+/** What the window says when a settings file a save replaced was kept beside it, by its reason. */
+const KEPT_ASIDE = Object.freeze({
+  "outside-edit": "另一个程序刚改过设置文件，那次改动没来得及读进来，原文件已另存为 ",
+  invalid: "原设置文件用不了，已另存为 ",
+  "unknown-keys": "原设置文件里有这个版本不认识的设置，已另存为 ",
+  "too-large": "原设置文件太大，用不了，已移到 ",
+  unreadable: "原设置文件读不出来，已移到 ",
+});
+
+/** The sentence for a "settings-kept-aside" payload ({copy, kind}); empty for anything else. */
+export function keptAsideText(payload) {
+  const copy = payload?.copy;
+  if (typeof copy !== "string" || copy === "") return "";
+  const head = Object.hasOwn(KEPT_ASIDE, payload.kind)
+    ? KEPT_ASIDE[payload.kind]
+    : KEPT_ASIDE.invalid;
+  return `${head}${copy}`;
+}
+
 /** Writes the save status; the toast watches it and shows whatever is written. */
 export function setSaveStatus(text, tone = "") {
   const status = byId("saveStatus");
@@ -22,7 +41,7 @@ export function setSaveStatus(text, tone = "") {
   status.textContent = text;
 }
 
-/** Shows the toast whenever the save status changes, for longer when it is an error. */
+/** Shows the toast whenever the save status changes, for longer when it is an error or a notice. */
 export function bindSaveToast() {
   const status = byId("saveStatus");
   const toast = byId("saveToast");
@@ -31,7 +50,8 @@ export function bindSaveToast() {
     if (status.textContent === "") return;
     toast.classList.add("is-visible");
     clearTimeout(settingsWindow.toastTimer);
-    const ms = status.classList.contains("error") ? TOAST_ERROR_MS : TOAST_MS;
+    const long = status.classList.contains("error") || status.classList.contains("notice");
+    const ms = long ? TOAST_ERROR_MS : TOAST_MS;
     settingsWindow.toastTimer = setTimeout(() => toast.classList.remove("is-visible"), ms);
   };
   new MutationObserver(show).observe(status, {

@@ -26,7 +26,7 @@ import { bindReach } from "./reach.js";
 import { applySettings, setSaveRedraws } from "./save.js";
 import { markActiveSkin, renderSkinCategories, renderSkinGallery } from "./skins.js";
 import { settingsWindow } from "./state.js";
-import { bindSaveToast } from "./toast.js";
+import { bindSaveToast, keptAsideText, setSaveStatus } from "./toast.js";
 import { bindUpdates } from "./updates.js";
 
 /** Binds the form's controls to the save, and the window's own buttons, version line and Escape. */
@@ -126,6 +126,13 @@ export async function wireSettings() {
   bindUpdates();
   bindReach();
   refreshPermissions();
+  await listen("settings-kept-aside", ({ payload }) => {
+    const text = keptAsideText(payload);
+    if (text === "") return;
+    uiLog(`settings file kept aside: ${text}`);
+    settingsWindow.keptAside = text;
+    setSaveStatus(text, "notice");
+  });
   await listen("surface-opened", ({ payload }) => {
     if (payload !== "settings") return;
     refreshPermissions();

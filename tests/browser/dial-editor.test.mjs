@@ -190,7 +190,7 @@ test("per-app dials: made from an installed application, its name kept as text",
   assert.equal(await text(page, "dialBreadcrumb"), "<b>火狐</b> 专属 · 主转盘");
   const sent = (await saves(page)).at(-1);
   assert.deepEqual(sent.appDials, [{ ...IDENTITY, menu: MENU }]);
-  assert.deepEqual(sent.dialMenu, MENU);
+  assert.equal(sent.dialMenu, undefined, "the default dial, unchanged, is not sent");
 
   // The same application under another case switches to its dial; nothing is saved.
   const count = (await saves(page)).length;

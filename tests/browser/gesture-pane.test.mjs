@@ -523,7 +523,10 @@ test("a parameterised binding travels and comes back as it is stored", async () 
   await page.selectOption(select, "folder.home");
   await page.waitForFunction(() => document.getElementById("saveStatus").className === "success");
   const sent = (await calls(page, "update_settings")).at(-1).patch.gestureBindings;
-  assert.deepEqual([sent.w, sent.v], ["keys:command+c", "folder.home"]);
+  assert.deepEqual(sent, { v: "folder.home" }, "only the change travels");
+  const stored = await page.evaluate(() => window.__host.stored().gestureBindings);
+  assert.deepEqual([stored.w, stored.v], ["keys:command+c", "folder.home"]);
+  assert.deepEqual([await value("w"), await value("v")], ["keys:command+c", "folder.home"]);
   await page.close();
 });
 

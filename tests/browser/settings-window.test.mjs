@@ -70,8 +70,8 @@ test("dragging the dead-zone slider relabels and redraws on every step and saves
   assert.ok(new Set(seen.map(([label]) => label)).size >= 5, `labels followed: ${seen}`);
   for (const [label, r] of seen) assert.equal(r, Math.round(Number.parseInt(label) * 140) / 100);
   const patch = (await saves(page))[0];
-  assert.equal(patch.deadZone, 24);
-  assert.deepEqual(patch.dialMenu, USER_DIAL, "the dial travels as it is");
+  assert.deepEqual(patch, { deadZone: 24 }, "only the change travels; the dial stays home");
+  assert.deepEqual((await page.evaluate(() => window.__host.stored())).dialMenu, USER_DIAL);
   await page.close();
 });
 
@@ -113,8 +113,9 @@ test("a refused save puts every control back and keeps the toast red for 5.2 s; 
     );
     assert.deepEqual(saved, { visible: true, text: "已保存，重启后仍会保留", tone: "success" });
     const patch = (await saves(page)).at(-1);
-    assert.equal(patch.interactionMode, "turbo");
-    assert.equal(patch.deadZone, 37, "an unrelated save keeps the off-step value");
+    assert.deepEqual(patch, { interactionMode: "turbo" });
+    const stored = await page.evaluate(() => window.__host.stored());
+    assert.equal(stored.deadZone, 37, "an unrelated save keeps the off-step value");
     assert.equal((await formShown(page)).releaseDisabled, false);
     await page.clock.runFor(2199);
     assert.equal((await toastShown(page)).visible, true);
@@ -281,11 +282,7 @@ test("settings that could not be read at boot are read again before a save, and 
     () => saves(page),
     (list) => list.length === 1,
   );
-  const patch = (await saves(page))[0];
-  assert.equal(patch.launchHud, false);
-  assert.equal(patch.shortcut, STORED.shortcut);
-  assert.equal(patch.deadZone, STORED.deadZone);
-  assert.notDeepEqual(patch.dialMenu, FALLBACK_DIAL_MENU);
+  assert.deepEqual((await saves(page))[0], { launchHud: false });
   const stored = await page.evaluate(() => window.__host.stored());
   assert.deepEqual(stored.dialMenu, USER_DIAL);
   assert.equal(stored.launchHud, false);
@@ -346,7 +343,7 @@ test("a dial edit on settings that could not be read at boot never replaces the 
   await page.close();
 });
 
-test("gestures off: the pane dims, the modifier keycaps are disabled and the patch keeps them", async () => {
+test("gestures off: the pane dims, the modifier keycaps are disabled and their values stay stored", async () => {
   const page = await openSettings(browser.context, {
     hints: { pane: "gestureSection" },
     settings: { gestureModifier: "option+shift" },
@@ -357,8 +354,12 @@ test("gestures off: the pane dims, the modifier keycaps are disabled and the pat
     (list) => list.length === 1,
   );
   const patch = (await saves(page))[0];
-  assert.deepEqual([patch.gestureEnabled, patch.gestureModifier], [false, "option+shift"]);
-  assert.deepEqual(patch.gestureBindings, STORED.gestureBindings);
+  assert.deepEqual(patch, { gestureEnabled: false });
+  const stored = await page.evaluate(() => window.__host.stored());
+  assert.deepEqual(
+    [stored.gestureModifier, stored.gestureBindings],
+    ["option+shift", STORED.gestureBindings],
+  );
   const view = await page.evaluate(() => ({
     off: document.getElementById("gestureSection").classList.contains("is-off"),
     keycaps: [...document.querySelectorAll("#modifierPicker .keycap-option")].map((b) => [
