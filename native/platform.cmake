@@ -106,7 +106,8 @@ set_target_properties(kwin_screenshot PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJ
 # ---- a tray host and a notification server on the session bus, for the end-to-end tests
 pkg_check_modules(GYROLUNE_STAND_IN REQUIRED IMPORTED_TARGET gio-2.0)
 add_executable(desktop_stand_in ${gyrolune_tools}/desktop_stand_in.cpp
-  ${gyrolune_tools}/stand_in_remote_desktop.cpp ${gyrolune_tools}/stand_in_screenshot.cpp)
+  ${gyrolune_tools}/stand_in_shortcuts.cpp ${gyrolune_tools}/stand_in_remote_desktop.cpp
+  ${gyrolune_tools}/stand_in_screenshot.cpp)
 target_link_libraries(desktop_stand_in PRIVATE PkgConfig::GYROLUNE_STAND_IN)
 set_target_properties(desktop_stand_in PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../support/temp_dir.h"
 #include "platform/linux/portal/portal_remote_desktop.h"
@@ -40,15 +41,20 @@ inline bool eventually(const std::function<bool()>& check, std::chrono::millisec
     return check();
 }
 
-// desktop_stand_in remote-desktop RECORD ANSWER, owning the portal's name until it goes.
+// desktop_stand_in MODE RECORD ARGS..., owning the portal's name until it goes.
 class StandIn {
   public:
-    StandIn(std::string record, const char* answer) : record_(std::move(record)) {
-        const char* argv[] = {GYROLUNE_STAND_IN, "remote-desktop", record_.c_str(), answer,
-                              nullptr};
+    // desktop_stand_in remote-desktop RECORD ANSWER
+    StandIn(std::string record, const char* answer)
+        : StandIn("remote-desktop", std::move(record), {answer}) {}
+    StandIn(const char* mode, std::string record, std::vector<std::string> args)
+        : record_(std::move(record)) {
+        std::vector<const char*> argv = {GYROLUNE_STAND_IN, mode, record_.c_str()};
+        for (const std::string& arg : args) argv.push_back(arg.c_str());
+        argv.push_back(nullptr);
         int in = -1, out = -1;
         GError* error = nullptr;
-        if (!g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv), nullptr,
+        if (!g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv.data()), nullptr,
                                       G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_, &in, &out,
                                       nullptr, &error)) {
             ADD_FAILURE() << error->message;

@@ -19,6 +19,7 @@
 #include "platform/linux/input/event_source_x11_errors.h"
 #include "platform/linux/page/engine_environment.h"
 #include "platform/linux/portal/portal_global_shortcut.h"
+#include "platform/linux/portal/portal_registry.h"
 
 namespace gyrolune::platform {
 
@@ -93,6 +94,8 @@ Result<std::unique_ptr<LinuxApplication>> LinuxApplication::build(const Manifest
             g_set_prgname(manifest.package_name.c_str());
         if (!manifest.product_name.empty()) g_set_application_name(manifest.product_name.c_str());
     }
+    // A current desktop portal serves a program outside a sandbox once it knows its app id.
+    linux_portal::set_host_app_id(manifest.bundle_id);
     // The web engine's tuning: read by its processes as they start, so set before the first view
     // exists (and before GTK starts threads of its own).
     set_engine_environment();

@@ -9,9 +9,6 @@
 namespace gyrolune::platform::linux_portal {
 namespace {
 
-// A portal that D-Bus starts on first use answers once its backends are up, which takes seconds
-// on a loaded machine.
-constexpr int kAskTimeoutMs = 5000;
 constexpr const char* kDescription = "打开 GyroLune 转盘";
 // Where the summon goes once the desktop will not take the key, in the log's words.
 constexpr const char* kCommandRoute = "; the summon is the command gyrolune --toggle-dial";
@@ -21,82 +18,74 @@ constexpr const char* kBindCommand =
 // A weak hold on the service for an answer that may come after it is gone.
 using Hold = std::weak_ptr<PortalGlobalShortcut*>;
 
-// A portal's response code in words.
-std::string answer_words(guint32 code) {
-    const std::string number = std::to_string(code);
-    if (code == 1) return number + ": cancelled";
-    if (code == 2) return number + ": failed";
-    return number;
-}
-
 }  // namespace
 
 PortalGlobalShortcut::PortalGlobalShortcut(GDBusConnection* bus,
-                                           std::unique_ptr<GlobalShortcut> fallback)
-    : bus_(G_DBUS_CONNECTION(g_object_ref(bus))),
+                                           std::unique_ptr<GlobalShortcut> fallback,
+                                           ShortcutDeadlines deadlines)
+    : bus_(handle::retain(bus)),
       fallback_(std::move(fallback)),
+      deadlines_(deadlines),
       alive_(std::make_shared<PortalGlobalShortcut*>(this)) {
     subscription_ = g_dbus_connection_signal_subscribe(
-        bus_, kPortalName, kShortcutsInterface, nullptr, kPortalPath, nullptr,
+        bus_.get(), kPortalName, kShortcutsInterface, nullptr, kPortalPath, nullptr,
         G_DBUS_SIGNAL_FLAGS_NONE, &PortalGlobalShortcut::on_signal, this, nullptr);
     closed_ = g_dbus_connection_signal_subscribe(
-        bus_, kPortalName, "org.freedesktop.portal.Session", "Closed", nullptr, nullptr,
+        bus_.get(), kPortalName, "org.freedesktop.portal.Session", "Closed", nullptr, nullptr,
         G_DBUS_SIGNAL_FLAGS_NONE, &PortalGlobalShortcut::on_closed, this, nullptr);
-    watch_ = g_bus_watch_name_on_connection(bus_, kPortalName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+    watch_ = g_bus_watch_name_on_connection(bus_.get(), kPortalName, G_BUS_NAME_WATCHER_FLAGS_NONE,
                                             &PortalGlobalShortcut::on_owner,
                                             &PortalGlobalShortcut::on_no_owner, this, nullptr);
 }
 
 PortalGlobalShortcut::~PortalGlobalShortcut() {
     alive_.reset();
+    request_.cancel();
     if (watch_ != 0) g_bus_unwatch_name(watch_);
-    if (subscription_ != 0) g_dbus_connection_signal_unsubscribe(bus_, subscription_);
-    if (closed_ != 0) g_dbus_connection_signal_unsubscribe(bus_, closed_);
+    if (subscription_ != 0) g_dbus_connection_signal_unsubscribe(bus_.get(), subscription_);
+    if (closed_ != 0) g_dbus_connection_signal_unsubscribe(bus_.get(), closed_);
     if (!session_.empty())
-        g_dbus_connection_call(bus_, kPortalName, session_.c_str(),
+        g_dbus_connection_call(bus_.get(), kPortalName, session_.c_str(),
                                "org.freedesktop.portal.Session", "Close", nullptr, nullptr,
                                G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
-    g_object_unref(bus_);
 }
 
-std::unique_ptr<GlobalShortcut> PortalGlobalShortcut::open(
-    GDBusConnection* bus, std::unique_ptr<GlobalShortcut> fallback) {
+std::unique_ptr<GlobalShortcut> PortalGlobalShortcut::open(GDBusConnection* bus,
+                                                           std::unique_ptr<GlobalShortcut> fallback,
+                                                           ShortcutDeadlines deadlines) {
     if (bus == nullptr) return fallback;
     std::unique_ptr<PortalGlobalShortcut> service(
-        new PortalGlobalShortcut(bus, std::move(fallback)));
+        new PortalGlobalShortcut(bus, std::move(fallback), deadlines));
     service->ask();
     return service;
 }
 
 void PortalGlobalShortcut::ask() {
     probe_ = Probe::asking;
-    g_dbus_connection_call(bus_, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
-                           g_variant_new("(ss)", kShortcutsInterface, "version"),
-                           G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, kAskTimeoutMs, nullptr,
+    g_dbus_connection_call(bus_.get(), kPortalName, kPortalPath, "org.freedesktop.DBus.Properties",
+                           "Get", g_variant_new("(ss)", kShortcutsInterface, "version"),
+                           G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE,
+                           static_cast<int>(deadlines_.ask.count()), nullptr,
                            &PortalGlobalShortcut::on_asked, new Hold(alive_));
 }
 
 void PortalGlobalShortcut::on_asked(GObject* source, GAsyncResult* result, gpointer data) {
     const std::unique_ptr<Hold> hold(static_cast<Hold*>(data));
-    GError* error = nullptr;
-    GVariant* version = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+    handle::Error error;
+    const handle::Variant version(
+        g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
     const auto self = hold->lock();
-    if (version != nullptr) g_variant_unref(version);
-    if (!self) {
-        if (error) g_error_free(error);
-        return;
-    }
+    if (!self) return;
     PortalGlobalShortcut& s = **self;
-    if (version != nullptr) {
+    if (version) {
         s.take_portal();
         return;
     }
-    const bool late = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT);
+    const bool late = g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT);
     const bool command = s.fallback_->route() == ShortcutRoute::command;
     gesture::log_line(
-        std::string("global shortcuts portal: none (") + (error ? error->message : "?") + ")" +
+        std::string("global shortcuts portal: none (") + handle::message_of(error) + ")" +
         (command ? kCommandRoute : "; the summon is the X key grab through XWayland"));
-    if (error) g_error_free(error);
     s.probe_ = Probe::absent;
     // Its name is on the bus but it did not answer in time (still starting): asked once more.
     if (late && s.owned_ && !s.asked_again_) {
@@ -125,32 +114,30 @@ void PortalGlobalShortcut::refuse(const std::string& what) {
 }
 
 void PortalGlobalShortcut::create_session() {
-    const std::string token = next_token();
-    GVariantBuilder options;
-    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-    g_variant_builder_add(&options, "{sv}", "session_handle_token",
-                          g_variant_new_string(next_token().c_str()));
-    call_with_request(bus_, kShortcutsInterface, "CreateSession",
-                      g_variant_new("(a{sv})", &options), token,
-                      [hold = Hold(alive_), round = round_](guint32 code, GVariant* results) {
-                          const auto self = hold.lock();
-                          if (!self || (*self)->round_ != round) return;
-                          PortalGlobalShortcut& s = **self;
-                          const char* handle = nullptr;
-                          if (code == 0 && results != nullptr)
-                              g_variant_lookup(results, "session_handle", "&s", &handle);
-                          if (handle == nullptr) {
-                              s.refuse("no session (answer " + answer_words(code) + ")");
-                              return;
-                          }
-                          s.session_ = handle;
-                          if (s.wanted_) s.bind();
-                      });
+    request_.cancel();
+    request_ = call_with_request(
+        bus_.get(),
+        {.interface = kShortcutsInterface,
+         .method = "CreateSession",
+         .options = {{"session_handle_token", g_variant_new_string(next_token().c_str())}},
+         .deadline = deadlines_.session},
+        [hold = Hold(alive_), round = round_](RequestAnswer& answer) {
+            const auto self = hold.lock();
+            if (!self || (*self)->round_ != round) return;
+            PortalGlobalShortcut& s = **self;
+            const char* handle = nullptr;
+            if (answer.done())
+                g_variant_lookup(answer.results.get(), "session_handle", "&s", &handle);
+            if (handle == nullptr || !g_variant_is_object_path(handle)) {
+                s.refuse("no session (" + answer.words() + ")");
+                return;
+            }
+            s.session_ = handle;
+            if (s.wanted_) s.bind();
+        });
 }
 
 void PortalGlobalShortcut::bind() {
-    const std::string token = next_token();
     GVariantBuilder shortcut;
     g_variant_builder_init(&shortcut, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&shortcut, "{sv}", "description", g_variant_new_string(kDescription));
@@ -159,25 +146,28 @@ void PortalGlobalShortcut::bind() {
     GVariantBuilder shortcuts;
     g_variant_builder_init(&shortcuts, G_VARIANT_TYPE("a(sa{sv})"));
     g_variant_builder_add(&shortcuts, "(s@a{sv})", kShortcutId, g_variant_builder_end(&shortcut));
-    GVariantBuilder options;
-    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-    call_with_request(
-        bus_, kShortcutsInterface, "BindShortcuts",
-        g_variant_new("(oa(sa{sv})sa{sv})", session_.c_str(), &shortcuts, "", &options), token,
-        [hold = Hold(alive_), round = round_](guint32 code, GVariant* results) {
+    // A newer binding takes the place of one still asked.
+    request_.cancel();
+    request_ = call_with_request(
+        bus_.get(),
+        {.interface = kShortcutsInterface,
+         .method = "BindShortcuts",
+         .arguments = {g_variant_new_object_path(session_.c_str()),
+                       g_variant_builder_end(&shortcuts), g_variant_new_string("")},
+         .deadline = deadlines_.binding},
+        [hold = Hold(alive_), round = round_](RequestAnswer& answer) {
             const auto self = hold.lock();
             if (!self || (*self)->round_ != round) return;
             PortalGlobalShortcut& s = **self;
-            GVariant* bound = nullptr;
-            if (code == 0 && results != nullptr)
-                bound = g_variant_lookup_value(results, "shortcuts", G_VARIANT_TYPE("a(sa{sv})"));
-            if (bound == nullptr) {
-                s.refuse("binding refused (answer " + answer_words(code) + ")");
+            const handle::Variant bound(
+                answer.done() ? g_variant_lookup_value(answer.results.get(), "shortcuts",
+                                                       G_VARIANT_TYPE("a(sa{sv})"))
+                              : nullptr);
+            if (!bound) {
+                s.refuse("binding refused (" + answer.words() + ")");
                 return;
             }
-            s.take_shortcuts(bound);
-            g_variant_unref(bound);
+            s.take_shortcuts(bound.get());
             gesture::log_line("global shortcuts portal: bound to " +
                               (s.trigger_.empty() ? std::string("no key yet") : s.trigger_));
             if (s.route_handler_) s.route_handler_();
@@ -190,40 +180,43 @@ void PortalGlobalShortcut::take_shortcuts(GVariant* shortcuts) {
     const char* id = nullptr;
     GVariant* properties = nullptr;
     while (g_variant_iter_next(&iter, "(&s@a{sv})", &id, &properties)) {
-        if (std::strcmp(id, kShortcutId) == 0) {
-            const char* described = nullptr;
-            trigger_ = g_variant_lookup(properties, "trigger_description", "&s", &described)
-                           ? described
-                           : "";
-        }
-        g_variant_unref(properties);
+        const handle::Variant owned(properties);
+        if (std::strcmp(id, kShortcutId) != 0) continue;
+        const char* described = nullptr;
+        trigger_ =
+            g_variant_lookup(properties, "trigger_description", "&s", &described) ? described : "";
     }
 }
 
 void PortalGlobalShortcut::on_signal(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                                      const gchar* signal, GVariant* parameters, gpointer data) {
     auto& self = *static_cast<PortalGlobalShortcut*>(data);
+    // Where no portal runs, any program on the bus can take its name: what it sends is read only
+    // once its type is the portal's.
     if (std::strcmp(signal, "ShortcutsChanged") == 0) {
+        if (!is_typed(parameters, "(oa(sa{sv}))", "a ShortcutsChanged")) return;
         const char* session = nullptr;
-        GVariant* shortcuts = nullptr;
-        g_variant_get(parameters, "(&o@a(sa{sv}))", &session, &shortcuts);
-        if (self.session_ == session) {
-            self.take_shortcuts(shortcuts);
-            gesture::log_line("global shortcuts portal: now bound to " +
-                              (self.trigger_.empty() ? std::string("no key") : self.trigger_));
-        }
-        g_variant_unref(shortcuts);
+        handle::Variant shortcuts;
+        g_variant_get(parameters, "(&o@a(sa{sv}))", &session, shortcuts.out());
+        if (self.session_ != session) return;
+        self.take_shortcuts(shortcuts.get());
+        gesture::log_line("global shortcuts portal: now bound to " +
+                          (self.trigger_.empty() ? std::string("no key") : self.trigger_));
         return;
     }
     const bool pressed = std::strcmp(signal, "Activated") == 0;
-    if (!pressed && std::strcmp(signal, "Deactivated") != 0) return;
+    if (pressed || std::strcmp(signal, "Deactivated") == 0) self.on_pressed(parameters, pressed);
+}
+
+void PortalGlobalShortcut::on_pressed(GVariant* parameters, bool pressed) {
+    if (!is_typed(parameters, "(osta{sv})", pressed ? "an Activated" : "a Deactivated")) return;
     const char *session = nullptr, *id = nullptr;
     guint64 timestamp = 0;
     g_variant_get(parameters, "(&o&st@a{sv})", &session, &id, &timestamp, nullptr);
-    if (self.session_ != session || std::strcmp(id, kShortcutId) != 0) return;
-    if (!self.active_ || !self.wanted_ || !self.handler_) return;
+    if (session_ != session || std::strcmp(id, kShortcutId) != 0) return;
+    if (!active_ || !wanted_ || !handler_) return;
     // The portal's time is not the display server's: the window takes focus as of now.
-    self.handler_(*self.wanted_, pressed ? KeyState::pressed : KeyState::released, 0);
+    handler_(*wanted_, pressed ? KeyState::pressed : KeyState::released, 0);
 }
 
 void PortalGlobalShortcut::on_closed(GDBusConnection*, const gchar*, const gchar* path,
@@ -292,6 +285,8 @@ Status PortalGlobalShortcut::register_shortcut(const Accelerator& accelerator) {
         return fallback_->register_shortcut(accelerator);
     }
     if (!trigger) return fail("桌面的全局快捷键不认识这个按键");
+    if (!accelerator.control && !accelerator.alt && !accelerator.shift && !accelerator.super)
+        return fail("全局快捷键要配一个修饰键（Super、Ctrl、Alt 或 Shift）");
     if (refused_) return fail(std::string("桌面没有接受 GyroLune 的全局快捷键") + kBindCommand);
     const bool same = wanted_ == accelerator;
     wanted_ = accelerator;
@@ -305,8 +300,10 @@ Status PortalGlobalShortcut::register_shortcut(const Accelerator& accelerator) {
 }
 
 Status PortalGlobalShortcut::unregister_shortcut(const Accelerator& accelerator) {
+    const bool held = active_ && wanted_ == accelerator;
     if (wanted_ == accelerator) active_ = false;
     if (probe_ != Probe::found) return fallback_->unregister_shortcut(accelerator);
+    if (!held) return fail("这个快捷键没有注册过");
     return ok_status();
 }
 

@@ -78,71 +78,63 @@ Status RemoteDesktopKeys::post(const std::vector<unsigned>& modifiers, unsigned 
 // ---- the handshake, on the main loop
 
 void Core::create(unsigned round) {
-    const std::string request = next_token();
-    GVariantBuilder options;
-    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(request.c_str()));
-    g_variant_builder_add(&options, "{sv}", "session_handle_token",
-                          g_variant_new_string(next_token().c_str()));
-    call_with_request(bus, kRemoteDesktopInterface, "CreateSession",
-                      g_variant_new("(a{sv})", &options), request,
-                      [hold = Hold(weak_from_this()), round](guint32 code, GVariant* results) {
-                          const auto self = hold.lock();
-                          if (!self) return;
-                          const char* handle = nullptr;
-                          if (code == 0 && results != nullptr)
-                              g_variant_lookup(results, "session_handle", "&s", &handle);
-                          if (handle == nullptr) return self->refuse(round, code, results);
-                          if (!self->adopt(round, handle)) return;
-                          self->select(round);
-                      });
+    call_with_request(
+        bus,
+        {.interface = kRemoteDesktopInterface,
+         .method = "CreateSession",
+         .options = {{"session_handle_token", g_variant_new_string(next_token().c_str())}}},
+        [hold = Hold(weak_from_this()), round](RequestAnswer& answer) {
+            const auto self = hold.lock();
+            if (!self) return;
+            const char* handle = nullptr;
+            if (answer.done())
+                g_variant_lookup(answer.results.get(), "session_handle", "&s", &handle);
+            if (handle == nullptr || !g_variant_is_object_path(handle))
+                return self->refuse(round, answer);
+            if (!self->adopt(round, handle)) return;
+            self->select(round);
+        });
 }
 
 void Core::select(unsigned round) {
-    const std::string request = next_token();
-    GVariantBuilder options;
-    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(request.c_str()));
-    g_variant_builder_add(&options, "{sv}", "types", g_variant_new_uint32(kKeyboardDevice));
-    g_variant_builder_add(&options, "{sv}", "persist_mode",
-                          g_variant_new_uint32(kPersistUntilRevoked));
-    if (!token.empty())
-        g_variant_builder_add(&options, "{sv}", "restore_token",
-                              g_variant_new_string(token.c_str()));
-    const std::string session = opening();
-    call_with_request(bus, kRemoteDesktopInterface, "SelectDevices",
-                      g_variant_new("(oa{sv})", session.c_str(), &options), request,
-                      [hold = Hold(weak_from_this()), round](guint32 code, GVariant* results) {
+    std::vector<std::pair<const char*, GVariant*>> options = {
+        {"types", g_variant_new_uint32(kKeyboardDevice)},
+        {"persist_mode", g_variant_new_uint32(kPersistUntilRevoked)}};
+    if (!token.empty()) options.emplace_back("restore_token", g_variant_new_string(token.c_str()));
+    call_with_request(bus,
+                      {.interface = kRemoteDesktopInterface,
+                       .method = "SelectDevices",
+                       .arguments = {g_variant_new_object_path(opening().c_str())},
+                       .options = std::move(options)},
+                      [hold = Hold(weak_from_this()), round](RequestAnswer& answer) {
                           const auto self = hold.lock();
                           if (!self || self->current_round() != round) return;
-                          if (code != 0) return self->refuse(round, code, results);
+                          if (!answer.done()) return self->refuse(round, answer);
                           self->start(round);
                       });
 }
 
 void Core::start(unsigned round) {
-    const std::string request = next_token();
-    GVariantBuilder options;
-    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(request.c_str()));
-    const std::string session = opening();
-    call_with_request(bus, kRemoteDesktopInterface, "Start",
-                      g_variant_new("(osa{sv})", session.c_str(), "", &options), request,
-                      [hold = Hold(weak_from_this()), round](guint32 code, GVariant* results) {
-                          const auto self = hold.lock();
-                          if (!self || self->current_round() != round) return;
-                          if (code != 0 || results == nullptr)
-                              return self->refuse(round, code, results);
-                          guint32 devices = 0;
-                          g_variant_lookup(results, "devices", "u", &devices);
-                          const char* restore = nullptr;
-                          if (g_variant_lookup(results, "restore_token", "&s", &restore))
-                              self->keep_token(restore);
-                          if ((devices & kKeyboardDevice) == 0)
-                              return self->settle(round, text::kRemoteDesktopNoKeyboard,
-                                                  "no keyboard granted");
-                          self->settle(round, {}, "keyboard granted");
-                      });
+    call_with_request(
+        bus,
+        {.interface = kRemoteDesktopInterface,
+         .method = "Start",
+         .arguments = {g_variant_new_object_path(opening().c_str()), g_variant_new_string("")},
+         // The desktop shows its consent dialog, which the user may leave open for a while.
+         .deadline = std::chrono::minutes(2)},
+        [hold = Hold(weak_from_this()), round](RequestAnswer& answer) {
+            const auto self = hold.lock();
+            if (!self || self->current_round() != round) return;
+            if (!answer.done()) return self->refuse(round, answer);
+            guint32 devices = 0;
+            g_variant_lookup(answer.results.get(), "devices", "u", &devices);
+            const char* restore = nullptr;
+            if (g_variant_lookup(answer.results.get(), "restore_token", "&s", &restore))
+                self->keep_token(restore);
+            if ((devices & kKeyboardDevice) == 0)
+                return self->settle(round, text::kRemoteDesktopNoKeyboard, "no keyboard granted");
+            self->settle(round, {}, "keyboard granted");
+        });
 }
 
 }  // namespace gyrolune::platform::linux_portal

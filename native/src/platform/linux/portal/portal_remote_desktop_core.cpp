@@ -188,12 +188,12 @@ std::string RemoteDesktopKeys::Core::opening() {
     return opening_session;
 }
 
-void RemoteDesktopKeys::Core::refuse(unsigned round, guint32 code, GVariant* results) {
-    // A call the portal could not take at all answers no results; 1 and 2 are the user's refusal
-    // or an ending of the desktop's own.
-    const bool refused = code != 0 && results != nullptr;
+void RemoteDesktopKeys::Core::refuse(unsigned round, const RequestAnswer& answer) {
+    // Answers 1 and 2 are the user's refusal or an ending of the desktop's own; a call the portal
+    // could not take at all, or did not answer in time, is no answer.
+    const bool refused = answer.outcome == RequestAnswer::Outcome::answered;
     settle(round, refused ? text::kRemoteDesktopRefused : text::kRemoteDesktopNoAnswer,
-           (refused ? "refused (answer " : "no answer (code ") + std::to_string(code) + ")");
+           (refused ? "refused (" : "no answer (") + answer.words() + ")");
 }
 
 void RemoteDesktopKeys::Core::settle(unsigned round, std::string_view why, std::string_view note) {

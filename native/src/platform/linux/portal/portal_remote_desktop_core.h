@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/linux/portal/portal_remote_desktop.h"
+#include "platform/linux/portal/portal_request.h"
 
 namespace gyrolune::platform::linux_portal {
 
@@ -41,7 +42,7 @@ struct RemoteDesktopKeys::Core : std::enable_shared_from_this<Core> {
     void start(unsigned round);
     bool adopt(unsigned round, const char* handle);
     std::string opening();
-    void refuse(unsigned round, guint32 code, GVariant* results);
+    void refuse(unsigned round, const RequestAnswer& answer);
     void settle(unsigned round, std::string_view failure, std::string_view note);
     void keep_token(const char* restore);
 

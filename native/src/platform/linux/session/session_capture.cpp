@@ -1,17 +1,17 @@
 // Capturing a region of the screen: the desktop's screenshot portal, else the first known tool on
 // the search path that works in this session (argv, never a shell).
 #include <gio/gio.h>
-#include <unistd.h>
 #include <wlr-screencopy-unstable-v1-client-protocol.h>
 
-#include <atomic>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/linux/base/handles.h"
 #include "platform/linux/display/session_kind.h"
+#include "platform/linux/portal/portal_request.h"
 #include "platform/linux/session/session_parts.h"
 #include "platform/linux/wayland/connection.h"
 #include "text/utf8.h"
@@ -19,146 +19,39 @@
 namespace gyrolune::platform::linux_session {
 namespace {
 
-constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
-constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
-
-// Errors that say the portal (or its screenshot part) is not there, rather than that it failed.
-bool means_absent(const GError* error) {
-    if (!error || error->domain != G_DBUS_ERROR) return false;
-    switch (error->code) {
-        case G_DBUS_ERROR_SERVICE_UNKNOWN:
-        case G_DBUS_ERROR_NAME_HAS_NO_OWNER:
-        case G_DBUS_ERROR_UNKNOWN_METHOD:
-        case G_DBUS_ERROR_UNKNOWN_INTERFACE:
-        case G_DBUS_ERROR_UNKNOWN_OBJECT:
-        case G_DBUS_ERROR_SPAWN_EXEC_FAILED:
-        case G_DBUS_ERROR_SPAWN_CHILD_EXITED:
-        case G_DBUS_ERROR_SPAWN_FAILED:
-        case G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND:
-        case G_DBUS_ERROR_SPAWN_SERVICE_INVALID:
-        case G_DBUS_ERROR_TIMED_OUT:
-        case G_DBUS_ERROR_NO_REPLY:
-            return true;
-        default:
-            return false;
-    }
-}
-
-struct Waiter {
-    GMainContext* context = nullptr;
-    bool answered = false;
-    bool timed_out = false;
-    guint32 response = 2;
-    std::string uri;
-};
-
-void on_response(GDBusConnection*, const char*, const char*, const char*, const char*,
-                 GVariant* parameters, gpointer data) {
-    auto* w = static_cast<Waiter*>(data);
-    handle::Variant results;
-    g_variant_get(parameters, "(u@a{sv})", &w->response, results.out());
-    const char* uri = nullptr;
-    if (results && g_variant_lookup(results.get(), "uri", "&s", &uri) && uri) w->uri = uri;
-    w->answered = true;
-    g_main_context_wakeup(w->context);
-}
-
-gboolean on_timeout(gpointer data) {
-    auto* w = static_cast<Waiter*>(data);
-    w->timed_out = true;
-    return G_SOURCE_REMOVE;
-}
-
-// The request object the portal will answer on for `token` (its documented naming).
-std::string request_path(GDBusConnection* bus, const std::string& token) {
-    std::string sender = g_dbus_connection_get_unique_name(bus);
-    if (!sender.empty() && sender[0] == ':') sender.erase(0, 1);
-    for (char& c : sender) {
-        if (c == '.') c = '_';
-    }
-    return std::string(kPortalPath) + "/request/" + sender + "/" + token;
-}
-
-std::string next_token() {
-    static std::atomic<unsigned> counter{0};
-    return "gyrolune" + std::to_string(static_cast<unsigned>(getpid())) + "_" +
-           std::to_string(++counter);
-}
-
-guint subscribe(GDBusConnection* bus, const std::string& path, Waiter& w) {
-    return g_dbus_connection_signal_subscribe(bus, kPortalName, "org.freedesktop.portal.Request",
-                                              "Response", path.c_str(), nullptr,
-                                              G_DBUS_SIGNAL_FLAGS_NONE, on_response, &w, nullptr);
-}
-
-// Listening for the portal's answer on one request path, until it goes.
-class Subscription {
-  public:
-    Subscription(GDBusConnection* bus, Waiter& w) : bus_(bus), waiter_(w) {}
-    ~Subscription() { end(); }
-    Subscription(const Subscription&) = delete;
-    Subscription& operator=(const Subscription&) = delete;
-
-    void listen(const std::string& path) {
-        end();
-        id_ = subscribe(bus_, path, waiter_);
-    }
-    void end() {
-        if (id_) g_dbus_connection_signal_unsubscribe(bus_, id_);
-        id_ = 0;
-    }
-
-  private:
-    GDBusConnection* bus_;
-    Waiter& waiter_;
-    guint id_ = 0;
-};
-
-// Asks the portal on a bus whose signals are dispatched to the calling thread's own context.
-PortalCapture ask_portal(GDBusConnection* bus, Waiter& w) {
-    const std::string token = next_token();
-    std::string path = request_path(bus, token);
-    Subscription subscription(bus, w);
-    subscription.listen(path);
-
-    GVariantBuilder options;
-    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-    g_variant_builder_add(&options, "{sv}", "interactive", g_variant_new_boolean(TRUE));
-    g_variant_builder_add(&options, "{sv}", "modal", g_variant_new_boolean(TRUE));
-
-    handle::Error error;
-    handle::Variant reply(g_dbus_connection_call_sync(
-        bus, kPortalName, kPortalPath, "org.freedesktop.portal.Screenshot", "Screenshot",
-        g_variant_new("(sa{sv})", "", &options), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE,
-        static_cast<int>(kBusCallLimit.count()), nullptr, error.out()));
-    if (!reply) {
-        std::string why = std::string("portal: ") + handle::message_of(error);
-        if (means_absent(error.get())) return {false, {}, std::move(why)};
-        return {true, {CaptureOutcome::Kind::failed, std::move(why)}, {}};
-    }
-    const char* request = nullptr;
-    g_variant_get(reply.get(), "(&o)", &request);
-    if (request && path != request) {
-        // An older portal that does not honour the token answers on a path of its own.
-        path = request;
-        subscription.listen(path);
-    }
-    reply.reset();
-
-    {
-        handle::AttachedSource timer(
-            g_timeout_source_new(static_cast<guint>(kCaptureLimit.count())));
-        g_source_set_callback(timer.get(), on_timeout, &w, nullptr);
-        g_source_attach(timer.get(), w.context);
-        while (!w.answered && !w.timed_out) g_main_context_iteration(w.context, TRUE);
-    }
-    subscription.end();
+// Asks the portal on a bus whose signals are dispatched to the calling thread's own `context`, and
+// runs that context until the portal answered, failed or let the deadline pass.
+PortalCapture ask_portal(GDBusConnection* bus, GMainContext* context) {
+    using linux_portal::RequestAnswer;
+    std::optional<RequestAnswer> ended;
+    linux_portal::call_with_request(bus,
+                                    {.interface = "org.freedesktop.portal.Screenshot",
+                                     .method = "Screenshot",
+                                     .arguments = {g_variant_new_string("")},
+                                     .options = {{"interactive", g_variant_new_boolean(TRUE)},
+                                                 {"modal", g_variant_new_boolean(TRUE)}},
+                                     .deadline = kCaptureLimit,
+                                     .call_limit = kBusCallLimit},
+                                    [&](RequestAnswer& answer) { ended = std::move(answer); });
+    while (!ended) g_main_context_iteration(context, TRUE);
 
     using Kind = CaptureOutcome::Kind;
-    if (!w.answered) return {true, {Kind::timed_out, "portal: no answer in time"}, {}};
-    if (w.response == 0 && !w.uri.empty()) return {true, {Kind::saved, w.uri}, {}};
-    if (w.response == 1) return {true, {Kind::cancelled, "portal: cancelled"}, {}};
+    const RequestAnswer& answer = *ended;
+    switch (answer.outcome) {
+        case RequestAnswer::Outcome::failed: {
+            std::string why = "portal: " + answer.error;
+            if (answer.absent) return {false, {}, std::move(why)};
+            return {true, {Kind::failed, std::move(why)}, {}};
+        }
+        case RequestAnswer::Outcome::timed_out:
+            return {true, {Kind::timed_out, "portal: no answer in time"}, {}};
+        case RequestAnswer::Outcome::answered:
+            break;
+    }
+    const char* uri = nullptr;
+    if (answer.code == 0 && g_variant_lookup(answer.results.get(), "uri", "&s", &uri) && *uri)
+        return {true, {Kind::saved, uri}, {}};
+    if (answer.code == 1) return {true, {Kind::cancelled, "portal: cancelled"}, {}};
     // The portal runs but could not take the picture itself (no backend for it, say).
     return {false, {}, "portal: the screenshot did not happen"};
 }
@@ -252,14 +145,12 @@ bool bus_name_has_owner(GBusType type, const char* wanted) {
 }
 
 bool portal_available() {
-    return bus_name_available(G_BUS_TYPE_SESSION, kPortalName);
+    return bus_name_available(G_BUS_TYPE_SESSION, linux_portal::kPortalName);
 }
 
 PortalCapture capture_with_portal() {
-    Waiter w;
     handle::MainContext context(g_main_context_new());
-    w.context = context.get();
-    g_main_context_push_thread_default(w.context);
+    g_main_context_push_thread_default(context.get());
     PortalCapture out;
     handle::Error error;
     // A connection of our own, so its signals come to this thread's context and nobody else's.
@@ -276,11 +167,13 @@ PortalCapture capture_with_portal() {
     if (!bus) {
         out = {false, {}, std::string("portal: ") + handle::message_of(error)};
     } else {
-        out = ask_portal(bus.get(), w);
+        out = ask_portal(bus.get(), context.get());
         g_dbus_connection_close_sync(bus.get(), nullptr, nullptr);
     }
     bus.reset();
-    g_main_context_pop_thread_default(w.context);
+    // What the connection still hands this context (its subscriptions' endings) runs here.
+    while (g_main_context_pending(context.get())) g_main_context_iteration(context.get(), FALSE);
+    g_main_context_pop_thread_default(context.get());
     return out;
 }
 

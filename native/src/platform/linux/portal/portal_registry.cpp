@@ -1,0 +1,109 @@
+#include "platform/linux/portal/portal_registry.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "log/log.h"
+#include "platform/linux/base/handles.h"
+#include "platform/linux/portal/portal_request.h"
+
+namespace gyrolune::platform::linux_portal {
+namespace {
+
+// A portal that D-Bus starts on first use answers once it is up.
+constexpr int kRegisterLimitMs = 10000;
+constexpr const char* kKey = "gyrolune-portal-registration";
+
+// One connection's registration, kept on the connection itself.
+struct Registration {
+    bool settled = false;
+    std::vector<std::pair<handle::MainContext, std::function<void()>>> waiting;
+};
+
+std::mutex& registry_mutex() {
+    static std::mutex mu;
+    return mu;
+}
+
+std::string& app_id() {
+    static std::string id;
+    return id;
+}
+
+// Runs `then` in `context`: here when it is this thread's, else on its next turn there.
+void run_in(GMainContext* context, std::function<void()> then) {
+    handle::MainContext here(g_main_context_ref_thread_default());
+    if (here.get() == context) return then();
+    g_main_context_invoke_full(
+        context, G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            (*static_cast<std::function<void()>*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(then)),
+        [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+void on_registered(GObject* source, GAsyncResult* result, gpointer) {
+    GDBusConnection* bus = G_DBUS_CONNECTION(source);
+    const handle::Object<GDBusConnection> hold(bus);  // the call's reference
+    handle::Error error;
+    handle::Variant reply(g_dbus_connection_call_finish(bus, result, error.out()));
+    if (reply) {
+        gesture::log_line("portal registry: registered as " + app_id());
+    } else {
+        const bool absent =
+            g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_INTERFACE) ||
+            g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD);
+        gesture::log_line(std::string("portal registry: ") + (absent ? "none" : "not registered") +
+                          " (" + handle::message_of(error) + "); going on");
+    }
+    std::vector<std::pair<handle::MainContext, std::function<void()>>> waiting;
+    {
+        std::lock_guard lock(registry_mutex());
+        auto* registration = static_cast<Registration*>(g_object_get_data(G_OBJECT(bus), kKey));
+        if (registration == nullptr) return;
+        registration->settled = true;
+        waiting = std::exchange(registration->waiting, {});
+    }
+    for (auto& [context, then] : waiting) run_in(context.get(), std::move(then));
+}
+
+}  // namespace
+
+void set_host_app_id(std::string id) {
+    std::lock_guard lock(registry_mutex());
+    app_id() = std::move(id);
+}
+
+void after_registration(GDBusConnection* bus, std::function<void()> then) {
+    std::string id;
+    {
+        std::unique_lock lock(registry_mutex());
+        id = app_id();
+        auto* registration = static_cast<Registration*>(g_object_get_data(G_OBJECT(bus), kKey));
+        if (!id.empty() && (registration == nullptr || !registration->settled)) {
+            const bool first = registration == nullptr;
+            if (first) {
+                registration = new Registration;
+                g_object_set_data_full(G_OBJECT(bus), kKey, registration,
+                                       [](gpointer r) { delete static_cast<Registration*>(r); });
+            }
+            registration->waiting.emplace_back(g_main_context_ref_thread_default(),
+                                               std::move(then));
+            if (!first) return;
+            lock.unlock();
+            g_dbus_connection_call(
+                bus, kPortalName, kPortalPath, kRegistryInterface, "Register",
+                g_variant_new("(s@a{sv})", id.c_str(),
+                              g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
+                nullptr, G_DBUS_CALL_FLAGS_NONE, kRegisterLimitMs, nullptr, on_registered,
+                g_object_ref(bus));
+            return;
+        }
+    }
+    then();
+}
+
+}  // namespace gyrolune::platform::linux_portal
