@@ -165,6 +165,16 @@ TEST(PortalGlobalShortcut, TheAppIdIsRegisteredBeforeTheFirstSession) {
         EXPECT_EQ(rig.portal.record(),
                   "register org.gyrolune.GyroLune\nsession\ntoggle-dial SHIFT+LOGO+d\n");
         EXPECT_EQ(rig.service().route(), platform::ShortcutRoute::portal);
+
+        // A portal started anew knows nobody: it is told again before its first session.
+        rig.portal.end(SIGTERM);
+        ASSERT_TRUE(rig.settle_until(
+            [&] { return rig.service().route() == platform::ShortcutRoute::command; }));
+        StandIn again("portal", rig.dir.root().string() + "/again", {"Super+F12", "unregistered"});
+        ASSERT_TRUE(again.ready());
+        EXPECT_TRUE(rig.bound_to("Super+F12")) << log_of(rig);
+        EXPECT_EQ(again.record(),
+                  "register org.gyrolune.GyroLune\nsession\ntoggle-dial SHIFT+LOGO+d\n");
     }
     {
         platform::linux_portal::set_host_app_id("");

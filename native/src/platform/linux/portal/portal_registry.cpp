@@ -17,8 +17,14 @@ constexpr const char* kKey = "gyrolune-portal-registration";
 
 // One connection's registration, kept on the connection itself.
 struct Registration {
+    GDBusConnection* bus = nullptr;  // not held: the registration goes with the connection
     bool settled = false;
     std::vector<std::pair<handle::MainContext, std::function<void()>>> waiting;
+    guint owner_changes = 0;  // NameOwnerChanged of the portal's name
+
+    ~Registration() {
+        if (owner_changes != 0) g_dbus_connection_signal_unsubscribe(bus, owner_changes);
+    }
 };
 
 std::mutex& registry_mutex() {
@@ -70,6 +76,19 @@ void on_registered(GObject* source, GAsyncResult* result, gpointer) {
     for (auto& [context, then] : waiting) run_in(context.get(), std::move(then));
 }
 
+// The portal that knew the app id left the bus: the next one (started again on demand, say) is told
+// anew before its first request.
+void on_owner_changed(GDBusConnection* bus, const gchar*, const gchar*, const gchar*, const gchar*,
+                      GVariant* parameters, gpointer) {
+    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sss)"))) return;
+    const char *old_owner = nullptr, *new_owner = nullptr;
+    g_variant_get(parameters, "(&s&s&s)", nullptr, &old_owner, &new_owner);
+    if (*old_owner == '\0') return;  // came on the bus (the registration's own call starts it)
+    std::lock_guard lock(registry_mutex());
+    auto* registration = static_cast<Registration*>(g_object_get_data(G_OBJECT(bus), kKey));
+    if (registration != nullptr && registration->settled) registration->settled = false;
+}
+
 }  // namespace
 
 void set_host_app_id(std::string id) {
@@ -84,12 +103,17 @@ void after_registration(GDBusConnection* bus, std::function<void()> then) {
         id = app_id();
         auto* registration = static_cast<Registration*>(g_object_get_data(G_OBJECT(bus), kKey));
         if (!id.empty() && (registration == nullptr || !registration->settled)) {
-            const bool first = registration == nullptr;
-            if (first) {
-                registration = new Registration;
+            if (registration == nullptr) {
+                registration = new Registration{.bus = bus};
                 g_object_set_data_full(G_OBJECT(bus), kKey, registration,
                                        [](gpointer r) { delete static_cast<Registration*>(r); });
+                registration->owner_changes = g_dbus_connection_signal_subscribe(
+                    bus, "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
+                    "/org/freedesktop/DBus", kPortalName, G_DBUS_SIGNAL_FLAGS_NONE,
+                    on_owner_changed, nullptr, nullptr);
             }
+            // The first to wait asks; the others wait with it.
+            const bool first = registration->waiting.empty();
             registration->waiting.emplace_back(g_main_context_ref_thread_default(),
                                                std::move(then));
             if (!first) return;
