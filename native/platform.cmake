@@ -75,6 +75,11 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp)
   set_target_properties(gyrolune_update_test_app PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 endif()
 
+# Everything below serves the tests alone.
+if(NOT BUILD_TESTING)
+  return()
+endif()
+
 # ---- the frame rig of the end-to-end tests (tests/e2e/frames_*.test.sh), beside the program
 pkg_check_modules(GYROLUNE_RIG REQUIRED IMPORTED_TARGET x11 xtst xext)
 add_executable(frame_rig ${gyrolune_tools}/frame_rig.cpp)

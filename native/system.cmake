@@ -6,7 +6,13 @@ pkg_check_modules(GYROLUNE_SYSTEM REQUIRED IMPORTED_TARGET
 
 if(TARGET gyrolune_linux)
   target_link_libraries(gyrolune_linux PUBLIC PkgConfig::GYROLUNE_SYSTEM)
+endif()
+# Everything below serves the tests alone.
+if(NOT BUILD_TESTING)
+  return()
+endif()
 
+if(TARGET gyrolune_linux)
   add_executable(gyrolune_test_x_client ${PROJECT_SOURCE_DIR}/tools/test_x_client.cpp)
   target_link_libraries(gyrolune_test_x_client PRIVATE PkgConfig::GYROLUNE_SYSTEM)
 
