@@ -7,9 +7,23 @@
 // memory-pressure limit and poll interval, the document-viewer cache model, GL compositing for the
 // overlay's view only, layers painted with the CPU.
 //
-// The summon shortcut (Super+Shift+D, grabbed on the root window over a second connection) maps
-// the overlay where it is, managed and with the keyboard focus, as the app does; Escape in it
-// unmaps it. The pages are loaded once at start, the others after the first, as the app does.
+// The summon shortcut (Super+Shift+D, grabbed on the root window over a second connection) shows
+// the overlay with the keyboard focus; Escape in it hides it and the focus goes back. The pages
+// are loaded once at start, the others after the first, as the app does.
+//
+// How the overlay is kept and shown is the way (--way, words joined by commas, each overriding
+// the default's):
+//   screen | dial         over the whole screen, the disc at its centre; or 400 x 400 at the
+//                         pointer (clamped to the screen), the disc at its centre
+//   map | kept            mapped at the key and unmapped at Escape; or mapped once at start and
+//                         kept mapped out of sight, moved to its place at the key and away at
+//                         Escape (on Wayland: a layer surface kept mapped, taking no input and
+//                         no keyboard, its disc drawn by the page at the toggle)
+//   managed | unmanaged   left to the window manager, which hands it the focus; or
+//                         override-redirect, taking the focus itself (given back at Escape)
+//   gl | nogl             the overlay's page composited through GL, or painted without
+// The default, screen,map,managed,gl, is the way the app kept its overlay before it was kept
+// mapped.
 //
 // With --wayland it is a Wayland client instead, as the app is where the compositor offers
 // layer-shell: the overlay is a layer surface on the overlay layer over the whole output (through
@@ -23,9 +37,10 @@
 //                            overlay then shows for a second, as the app's launch notice does
 //   [bare] shown once        that first showing is over
 //   [bare] summoned          the shortcut (or, with --wayland, a toggle) was read
+//   [bare] focused           the shown overlay has the keyboard focus
 //   [bare] dismissed         Escape was read and the overlay hidden
 //
-//   perf_bare_webkit [--wayland]
+//   perf_bare_webkit [--wayland] [--way WORD,WORD...]
 //   perf_bare_webkit --toggle
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -35,22 +50,58 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <sstream>
+#include <string>
 
 namespace {
 
 constexpr const char* kOverlayPage =
     "<!doctype html><html><head><style>html,body{margin:0;background:transparent}"
     "#disc{position:fixed;left:calc(50% - 60px);top:calc(50% - 60px);width:120px;height:120px;"
-    "border-radius:50%;background:#f4f4f8}</style></head><body><div id=disc></div><script>"
+    "border-radius:50%;background:#f4f4f8}body.away #disc{display:none}</style></head><body>"
+    "<div id=disc></div><script>"
     "window.webkit.messageHandlers.bare.postMessage('ready');</script></body></html>";
 constexpr const char* kOtherPage =
     "<!doctype html><html><head><style>body{font:14px sans-serif;background:#fff}</style></head>"
     "<body><p>bare</p></body></html>";
 
+// How the overlay is kept and shown (see --way above).
+struct Way {
+    bool dial_sized = false;
+    bool kept = false;
+    bool managed = true;
+    bool gl = true;
+};
+
+constexpr int kDialSide = 400;
+// Where a kept X11 overlay waits, out of every screen.
+constexpr int kAway = -20000;
+
+bool parse_way(const char* text, Way& way) {
+    std::stringstream words(text);
+    for (std::string word; std::getline(words, word, ',');) {
+        if (word == "screen" || word == "dial")
+            way.dial_sized = word == "dial";
+        else if (word == "map" || word == "kept")
+            way.kept = word == "kept";
+        else if (word == "managed" || word == "unmanaged")
+            way.managed = word == "managed";
+        else if (word == "gl" || word == "nogl")
+            way.gl = word == "gl";
+        else
+            return false;
+    }
+    return true;
+}
+
 struct Bare {
+    Way way;
+    bool shown = false;
+    Window focus_before = 0;  // who had the keyboard before an unmanaged overlay took it
     WebKitWebContext* context = nullptr;
     GtkWidget* windows[3] = {};
     WebKitWebView* views[3] = {};
@@ -76,27 +127,112 @@ WebKitSettings* settings_with(WebKitHardwareAccelerationPolicy policy) {
     return settings;
 }
 
+Display* xdisplay() {
+    return gdk_x11_get_default_xdisplay();
+}
+
+// Where the overlay shows: the screen's top-left, or the dial's square at the pointer.
+GdkPoint overlay_place(Bare& bare) {
+    if (!bare.way.dial_sized) return {0, 0};
+    Display* dpy = xdisplay();
+    Window root = DefaultRootWindow(dpy), child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    XQueryPointer(dpy, root, &root, &child, &x, &y, &wx, &wy, &mask);
+    const int w = DisplayWidth(dpy, DefaultScreen(dpy)), h = DisplayHeight(dpy, DefaultScreen(dpy));
+    return {std::clamp(x - kDialSide / 2, 0, std::max(0, w - kDialSide)),
+            std::clamp(y - kDialSide / 2, 0, std::max(0, h - kDialSide))};
+}
+
+void set_input(GtkWidget* window, bool takes_input) {
+    GdkWindow* gdk = gtk_widget_get_window(window);
+    if (takes_input) {
+        gdk_window_input_shape_combine_region(gdk, nullptr, 0, 0);
+        return;
+    }
+    cairo_region_t* none = cairo_region_create();
+    gdk_window_input_shape_combine_region(gdk, none, 0, 0);
+    cairo_region_destroy(none);
+}
+
+void set_disc_shown(Bare& bare, bool shown) {
+    webkit_web_view_evaluate_javascript(
+        bare.views[0],
+        shown ? "document.body.classList.remove('away')" : "document.body.classList.add('away')",
+        -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+// An unmanaged overlay takes the keyboard itself; no window manager hands it over.
+void take_focus(Bare& bare, guint32 time) {
+    GdkWindow* gdk = gtk_widget_get_window(bare.windows[0]);
+    Display* dpy = xdisplay();
+    int revert = 0;
+    XGetInputFocus(dpy, &bare.focus_before, &revert);
+    gdk_window_raise(gdk);
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
+    XSetInputFocus(dpy, GDK_WINDOW_XID(gdk), RevertToParent, time ? time : CurrentTime);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+}
+
+void give_focus_back(Bare& bare) {
+    if (bare.way.managed || bare.wayland) return;
+    Display* dpy = xdisplay();
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
+    XSetInputFocus(dpy, bare.focus_before ? bare.focus_before : PointerRoot, RevertToPointerRoot,
+                   CurrentTime);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+}
+
 // Shows the overlay, with the keyboard or without.
 void show_overlay(Bare& bare, bool focused, guint32 time) {
-    if (bare.wayland)
-        gtk_layer_set_keyboard_mode(
-            GTK_WINDOW(bare.windows[0]),
-            focused ? GTK_LAYER_SHELL_KEYBOARD_MODE_EXCLUSIVE : GTK_LAYER_SHELL_KEYBOARD_MODE_NONE);
+    GtkWindow* w = GTK_WINDOW(bare.windows[0]);
+    bare.shown = true;
+    if (bare.wayland) {
+        gtk_layer_set_keyboard_mode(w, focused ? GTK_LAYER_SHELL_KEYBOARD_MODE_EXCLUSIVE
+                                               : GTK_LAYER_SHELL_KEYBOARD_MODE_NONE);
+        if (bare.way.kept) {
+            set_input(bare.windows[0], true);
+            set_disc_shown(bare, true);
+        }
+        gtk_widget_show(bare.windows[0]);
+        return;
+    }
+    const GdkPoint at = overlay_place(bare);
+    gtk_window_move(w, at.x, at.y);
     gtk_widget_show(bare.windows[0]);
-    if (focused && !bare.wayland) gtk_window_present_with_time(GTK_WINDOW(bare.windows[0]), time);
+    if (!focused) return;
+    if (bare.way.managed)
+        gtk_window_present_with_time(w, time);
+    else
+        take_focus(bare, time);
+}
+
+void hide_overlay(Bare& bare) {
+    bare.shown = false;
+    if (!bare.way.kept) {
+        gtk_widget_hide(bare.windows[0]);
+    } else if (bare.wayland) {
+        set_disc_shown(bare, false);
+        set_input(bare.windows[0], false);
+        gtk_layer_set_keyboard_mode(GTK_WINDOW(bare.windows[0]),
+                                    GTK_LAYER_SHELL_KEYBOARD_MODE_NONE);
+    } else {
+        gtk_window_move(GTK_WINDOW(bare.windows[0]), kAway, kAway);
+    }
+    give_focus_back(bare);
 }
 
 gboolean hide_first_showing(gpointer data) {
     auto* bare = static_cast<Bare*>(data);
-    gtk_widget_hide(bare->windows[0]);
+    hide_overlay(*bare);
     line("shown once");
     return G_SOURCE_REMOVE;
 }
 
 void toggle_overlay(Bare& bare, guint32 time) {
     line("summoned");
-    if (gtk_widget_get_visible(bare.windows[0]))
-        gtk_widget_hide(bare.windows[0]);
+    if (bare.shown)
+        hide_overlay(bare);
     else
         show_overlay(bare, true, time);
 }
@@ -119,11 +255,17 @@ void on_first_loaded(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
     for (int i = 1; i < 3; ++i) webkit_web_view_load_html(bare->views[i], kOtherPage, nullptr);
 }
 
-gboolean on_key(GtkWidget* window, GdkEventKey* event, gpointer) {
-    if (event->keyval != GDK_KEY_Escape) return FALSE;
-    gtk_widget_hide(window);
+gboolean on_key(GtkWidget*, GdkEventKey* event, gpointer data) {
+    auto* bare = static_cast<Bare*>(data);
+    if (event->keyval != GDK_KEY_Escape || !bare->shown) return FALSE;
+    hide_overlay(*bare);
     line("dismissed");
     return TRUE;
+}
+
+gboolean on_focus_in(GtkWidget*, GdkEventFocus*, gpointer data) {
+    if (static_cast<Bare*>(data)->shown) line("focused");
+    return FALSE;
 }
 
 gboolean on_keys_readable(gint, GIOCondition, gpointer data) {
@@ -190,7 +332,6 @@ bool grab_shortcut(Bare& bare) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool wayland = argc > 1 && std::strcmp(argv[1], "--wayland") == 0;
     if (argc > 1 && std::strcmp(argv[1], "--toggle") == 0) {
         GApplication* remote = claim_instance(nullptr, true);
         if (!remote) line("no bare program running to toggle");
@@ -200,9 +341,23 @@ int main(int argc, char** argv) {
     // script garbage past 8 MB.
     g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
     g_setenv("JSC_largeHeapSize", "8388608", FALSE);
+    Bare bare;
+    bool wayland = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--wayland") == 0) {
+            wayland = true;
+        } else if (std::strcmp(argv[i], "--way") == 0 && i + 1 < argc &&
+                   parse_way(argv[i + 1], bare.way)) {
+            ++i;
+        } else {
+            line(
+                "usage: perf_bare_webkit [--wayland] [--way "
+                "screen|dial,map|kept,managed|unmanaged,gl|nogl]");
+            return 2;
+        }
+    }
     gdk_set_allowed_backends(wayland ? "wayland" : "x11");
     gtk_init(&argc, &argv);
-    Bare bare;
     bare.wayland = wayland;
     GApplication* instance = nullptr;
     if (wayland && !(instance = claim_instance(&bare, false))) {
@@ -220,7 +375,9 @@ int main(int argc, char** argv) {
     webkit_memory_pressure_settings_free(pressure);
     g_object_unref(data);
     webkit_web_context_set_cache_model(bare.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-    WebKitSettings* overlay_settings = settings_with(WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+    WebKitSettings* overlay_settings =
+        settings_with(bare.way.gl ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                  : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     WebKitSettings* other_settings = settings_with(WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
     GdkScreen* screen = gdk_screen_get_default();
@@ -237,9 +394,14 @@ int main(int argc, char** argv) {
             if (wayland) {
                 make_layer(w);
             } else {
-                Display* dpy = gdk_x11_get_default_xdisplay();
-                gtk_window_set_default_size(w, DisplayWidth(dpy, DefaultScreen(dpy)),
-                                            DisplayHeight(dpy, DefaultScreen(dpy)));
+                Display* dpy = xdisplay();
+                const bool dial = bare.way.dial_sized;
+                gtk_window_set_default_size(
+                    w, dial ? kDialSide : DisplayWidth(dpy, DefaultScreen(dpy)),
+                    dial ? kDialSide : DisplayHeight(dpy, DefaultScreen(dpy)));
+                // Put where it is asked to be, by a window manager too.
+                GdkGeometry unused{};
+                gtk_window_set_geometry_hints(w, nullptr, &unused, GDK_HINT_USER_POS);
                 gtk_window_move(w, 0, 0);
             }
             if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen))
@@ -248,7 +410,8 @@ int main(int argc, char** argv) {
             g_signal_connect(content, "script-message-received::bare", G_CALLBACK(&on_message),
                              &bare);
             webkit_user_content_manager_register_script_message_handler(content, "bare");
-            g_signal_connect(window, "key-press-event", G_CALLBACK(&on_key), nullptr);
+            g_signal_connect(window, "key-press-event", G_CALLBACK(&on_key), &bare);
+            g_signal_connect(window, "focus-in-event", G_CALLBACK(&on_focus_in), &bare);
         } else {
             gtk_window_set_title(w, i == 1 ? "bare settings" : "bare tutorial");
             gtk_window_set_default_size(w, 640, 480);
@@ -268,6 +431,9 @@ int main(int argc, char** argv) {
         gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
         gtk_widget_show(GTK_WIDGET(view));
         gtk_widget_realize(window);
+        if (i == 0 && !wayland && !bare.way.managed)
+            gdk_window_set_override_redirect(gtk_widget_get_window(window), TRUE);
+        if (i == 0 && wayland && bare.way.kept) set_input(window, false);
         bare.windows[i] = window;
         bare.views[i] = view;
     }

@@ -11,7 +11,7 @@ import os
 import time
 
 from figures import (AT_REST_S, Homes, dump_timeline, growth_line, median_or_none, memory_line,
-                     page_ms_to_monotonic_ns, print_closing, ratio, summary)
+                     page_ms_to_monotonic_ns, percentile, print_closing, ratio, summary)
 from procs import App, Probe, wall_minus_monotonic_ns
 from strokes import measure_strokes, wait_unmapped
 
@@ -29,7 +29,18 @@ LAUNCH_NOTICE_LINE = "launch hud: showing"
 # The bare WebKitGTK program (tools/perf_bare_webkit.cpp) that the app is held against.
 BARE_READY = "[bare] ready"
 BARE_SHOWN_ONCE = "[bare] shown once"
+BARE_FOCUSED = "[bare] focused"
+BARE_DISMISSED = "[bare] dismissed"
 BARE_TITLE = "bare overlay"
+# How the bare program keeps and shows its overlay (perf_bare_webkit --way): the way the app
+# keeps its own, and the way both kept it before (a monitor-sized window mapped at each summon).
+APP_WAY = "screen,map,managed,gl"
+OLD_WAY = "screen,map,managed,gl"
+# Every way the floor table measures, in the order it prints them.
+FLOOR_WAYS = ("screen,map,managed,gl", "screen,map,managed,nogl", "screen,map,unmanaged,gl",
+              "screen,kept,unmanaged,gl", "screen,kept,unmanaged,nogl", "dial,map,managed,gl",
+              "dial,map,managed,nogl", "dial,map,unmanaged,gl", "dial,kept,unmanaged,gl",
+              "dial,kept,unmanaged,nogl")
 
 
 def composited():
@@ -54,7 +65,7 @@ def measure_startup(args, homes, report, figures):
     """Cold starts of the app and of the bare program, taken in turn so both see the same load."""
     app_times, bare_times = [], []
     for _ in range(args.starts):
-        bare = start_once(args, lambda: App(args.bare, homes.fresh(), args.app_env), BARE_READY, "the bare program",
+        bare = start_once(args, lambda: App([args.bare, "--way", APP_WAY], homes.fresh(), args.app_env), BARE_READY, "the bare program",
                           report)
         if bare is not None:
             bare_times.append(bare)
@@ -233,74 +244,116 @@ def measure_session(args, homes, report, figures):
             dump_timeline(args.dump, app, probe, "app")
 
 
-def bare_summon_once(args, probe):
-    """The shortcut with the bare overlay hidden: (to the disc on screen, to mapped, Escape to
-    unmapped) in ms, None where not seen."""
-    probe_mark = probe.out.mark()
-    start = probe.command(f"keys-bright {args.shortcut} {args.pointer} {int(args.timeout * 1000)}")
+def bare_summon_once(args, probe, bare, place):
+    """The shortcut with the bare overlay hidden, the pointer at `place`: (to the disc on screen,
+    to mapped, Escape to hidden, to the first changed pixel) in ms, None where not seen."""
+    probe.command(f"pointer {place}")
+    probe_mark, log_mark = probe.out.mark(), bare.log.mark()
+    start = probe.command(f"keys-bright {args.shortcut} {place} {int(args.timeout * 1000)}")
     sent = probe.stamp(start, "sent")
     bright = probe.stamp(start, "bright")
     changed = probe.stamp(start, "changed")
-    mapped = probe.wait_window("map", probe_mark, sent, timeout=args.timeout, name=BARE_TITLE)
-    if mapped is None:
+    # A kept overlay is never mapped again: it only moves.
+    mapped = probe.wait_window("map", probe_mark, sent, timeout=args.timeout / 6, name=BARE_TITLE)
+    if bare.log.wait_for(lambda t: t.startswith(BARE_FOCUSED), start=log_mark, timeout=args.timeout) is None:
         return None, None, None, None
-    if probe.wait_window("focus", probe_mark, sent, timeout=args.timeout / 6, window=mapped[1]) is None:
-        probe.wait_window("focus", probe_mark, sent, timeout=args.timeout, window=mapped[1])
-    dismiss_mark = probe.out.mark()
+    dismiss_mark, dismiss_line = probe.out.mark(), bare.log.mark()
     escape = probe.stamp(probe.command("keys Escape"), "sent")
-    down = wait_unmapped(probe, mapped[1], dismiss_mark, escape, args.timeout * 4)
+    down = bare.log.wait_for(lambda t: t.startswith(BARE_DISMISSED), start=dismiss_line, timeout=args.timeout * 4)
+    if mapped is not None:
+        down = wait_unmapped(probe, mapped[1], dismiss_mark, escape, args.timeout * 4)
     wait_focus_settled(args, probe)
-    return ((bright - sent) / 1e6 if bright else None, (mapped[0] - sent) / 1e6,
+    return ((bright - sent) / 1e6 if bright else None, (mapped[0] - sent) / 1e6 if mapped else None,
             (down[0] - escape) / 1e6 if down else None, (changed - sent) / 1e6 if changed else None)
 
 
-def measure_bare_session(args, homes, report, figures):
-    """The bare program: idle memory, the same summons (its overlay and disc), memory after."""
+def start_bare(args, homes, report, way):
+    """The bare program with its overlay kept and shown `way`, once its first showing is over."""
+    bare = App([args.bare, "--way", way], homes.fresh(), args.app_env)
+    if bare.log.wait_for(lambda t: t.startswith(BARE_READY), timeout=args.timeout * 6) is None:
+        report.append(f"bare program ({way}): never logged ready; last lines: {bare.log.since(0)[-5:]}")
+        bare.stop()
+        return None
+    if bare.log.wait_for(lambda t: t.startswith(BARE_SHOWN_ONCE), timeout=args.timeout * 6) is None:
+        report.append(f"bare program ({way}): its first showing never ended")
+    return bare
+
+
+def bare_summons(args, probe, bare, way, count):
+    """`count` summons of the bare program's overlay, alternating between the two places (a dial-sized
+    overlay opens at either; the screen-sized one's disc stays at the centre, the first place)."""
+    places = (args.pointer, args.second_pointer)
+    results = [bare_summon_once(args, probe, bare, places[i % 2] if "dial" in way.split(",") else args.pointer)
+               for i in range(count)]
+    return {key: [r[i] for r in results if r[i] is not None]
+            for i, key in enumerate(("visible", "mapped", "dismissed", "first"))}
+
+
+def measure_bare_session(args, homes, report, figures, way, key):
+    """The bare program kept and shown `way`: idle memory, the same summons (its overlay and disc),
+    memory after; its figures go under figures[key]."""
     probe = Probe(args.probe)
-    bare = App(args.bare, homes.fresh(), args.app_env)
-    mine = figures["bare"]
+    bare = start_bare(args, homes, report, way)
+    mine = figures[key]
+    if bare is None:
+        probe.close()
+        return
     try:
-        if bare.log.wait_for(lambda t: t.startswith(BARE_READY), timeout=args.timeout * 6) is None:
-            report.append("bare session: the bare program never logged ready")
-            return
-        if bare.log.wait_for(lambda t: t.startswith(BARE_SHOWN_ONCE), timeout=args.timeout * 6) is None:
-            report.append("bare session: the bare program's first showing never ended")
         time.sleep(5.0)
-        idle = memory_line("of the bare program 5 s after its first showing, idle", bare)
+        idle = memory_line(f"of the bare program ({way}) 5 s after its first showing, idle", bare)
         mine["idle"] = idle
         time.sleep(AT_REST_S - 5.0)
-        rest = memory_line(f"of the bare program {AT_REST_S:.0f} s after its first showing, at rest", bare)
+        rest = memory_line(f"of the bare program ({way}) {AT_REST_S:.0f} s after its first showing, at rest", bare)
         mine["rest"] = rest
-        probe.command(f"pointer {args.pointer}")
-        results = [bare_summon_once(args, probe) for _ in range(args.summons)]
-        visible = [r[0] for r in results if r[0] is not None]
-        mapped = [r[1] for r in results if r[1] is not None]
-        dismissed = [r[2] for r in results if r[2] is not None]
-        first = [r[3] for r in results if r[3] is not None]
-        print(f"bare program summons ({args.shortcut}), {len(results)} presses:")
-        print(f"  to its overlay mapped: {summary(mapped)}")
-        print(f"  to its disc's first frame on the screen (the pixel changes): {summary(first)}")
-        print(f"  to its disc on the screen (a bright pixel at the pointer): {summary(visible)}"
-              + ("; its disc never moves, so a compositing manager's last picture of the window may "
-                 "count" if composited() else ""))
-        print(f"  Escape to its overlay unmapped: {summary(dismissed)}")
-        mine.update(visible=median_or_none(visible), first=median_or_none(first), mapped=median_or_none(mapped),
-                    dismissed=median_or_none(dismissed))
+        series = bare_summons(args, probe, bare, way, args.summons)
+        print(f"bare program summons ({args.shortcut}, its overlay {way}), {args.summons} presses:")
+        print(f"  to its overlay mapped: {summary(series['mapped'])}")
+        print(f"  to its disc's first frame on the screen (the pixel changes): {summary(series['first'])}")
+        print(f"  to its disc on the screen (a bright pixel at the pointer): {summary(series['visible'])}"
+              + ("; a disc that never moves may show in a compositing manager's last picture of the window"
+                 if composited() else ""))
+        print(f"  Escape to its overlay hidden: {summary(series['dismissed'])}")
+        mine.update({name: median_or_none(values) for name, values in series.items()})
         time.sleep(6.0)
-        settled = memory_line(f"of the bare program 6 s after {args.summons} summons", bare)
+        settled = memory_line(f"of the bare program ({way}) 6 s after {args.summons} summons", bare)
         mine["growth"] = growth_line(" of the bare program, settled", idle, settled)
         time.sleep(AT_REST_S - 6.0)
-        rested = memory_line(f"of the bare program {AT_REST_S:.0f} s after {args.summons} summons, at rest", bare)
+        rested = memory_line(f"of the bare program ({way}) {AT_REST_S:.0f} s after {args.summons} summons, at rest",
+                             bare)
         mine["rest_growth"] = growth_line(" of the bare program, at rest", rest, rested)
     finally:
         bare.stop()
         probe.close()
 
 
+def measure_floor_table(args, homes, report):
+    """The bare program's summons in every way of FLOOR_WAYS, one after the other in one run."""
+    print(f"the engine's floor, {args.summons} summons each (key to the disc's pixel at the pointer):")
+    print("| way | first frame | bright | p90 bright | mapped |")
+    print("|---|---|---|---|---|")
+    for way in FLOOR_WAYS:
+        probe = Probe(args.probe)
+        bare = start_bare(args, homes, report, way)
+        if bare is None:
+            probe.close()
+            continue
+        try:
+            time.sleep(1.0)
+            series = bare_summons(args, probe, bare, way, args.summons)
+        finally:
+            bare.stop()
+            probe.close()
+        def cell(values, share=0.5):
+            return f"{percentile(values, share):.1f} ms" if values else "-"
+        print(f"| {way} | {cell(series['first'])} | {cell(series['visible'])} | {cell(series['visible'], 0.9)} "
+              f"| {cell(series['mapped'])} |", flush=True)
+
+
 def print_ratios(figures):
-    """Every figure the two programs share, the app's as a multiple of the bare program's."""
-    app, bare = figures["app"], figures["bare"]
-    print("the app against the bare program, same run (memory: dirty private):")
+    """Every figure the two programs share, the app's as a multiple of the bare program's: the bare
+    program kept and shown the app's way, and (for the summons) as both did before."""
+    app, bare, old = figures["app"], figures["bare"], figures["old"]
+    print(f"the app against the bare program ({APP_WAY}), same run (memory: dirty private):")
 
     ratio("start to ready", app.get("start"), bare.get("start"))
     if app.get("idle") and bare.get("idle"):
@@ -312,8 +365,14 @@ def print_ratios(figures):
     ratio("summon to the first frame on screen", app.get("first"), bare.get("first"))
     ratio("summon to on screen (bright)", app.get("visible"), bare.get("visible"))
     ratio("summon to mapped", app.get("mapped"), bare.get("mapped"))
-    ratio("Escape to unmapped (the app plays its dial's exit first)", app.get("dismissed"),
+    ratio("Escape to hidden (the app plays its dial's exit first)", app.get("dismissed"),
           bare.get("dismissed"))
+    if old:
+        print(f"the app against the bare program kept and shown the old way ({OLD_WAY}), same run:")
+        ratio("summon to the first frame on screen", app.get("first"), old.get("first"))
+        ratio("summon to on screen (bright)", app.get("visible"), old.get("visible"))
+        ratio("idle dirty private memory", app["idle"][1] / 1024 if app.get("idle") else None,
+              old["idle"][1] / 1024 if old.get("idle") else None, "MB")
     def shown(value, form):
         return "-" if value is None else format(value, form)
 
@@ -376,6 +435,9 @@ def main():
     parser.add_argument("--dump", metavar="FILE", help="write the session's log and window events to FILE")
     parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
                         help="an environment variable for the app and the bare program (to try a setting); repeatable")
+    parser.add_argument("--floor-table", action="store_true",
+                        help="instead of the figures: the bare program's summons in every way it can keep and show "
+                             "its overlay, as a table")
     parser.add_argument("--long", metavar="N,N,...",
                         type=lambda text: [int(n) for n in text.split(",")],
                         help="instead of the figures: memory after these totals of summons and strokes "
@@ -389,17 +451,21 @@ def main():
           + (f"; with {' '.join(args.env)}" if args.env else ""))
     homes = Homes(args.settings, args.bundle_id)
     report = []
-    figures = {"app": {}, "bare": {}}
+    figures = {"app": {}, "bare": {}, "old": {}}
     try:
         if args.long:
             measure_long_use(args, homes, report)
+        elif args.floor_table:
+            measure_floor_table(args, homes, report)
         else:
             measure_startup(args, homes, report, figures)
-            measure_bare_session(args, homes, report, figures)
+            measure_bare_session(args, homes, report, figures, APP_WAY, "bare")
+            if OLD_WAY != APP_WAY:
+                measure_bare_session(args, homes, report, figures, OLD_WAY, "old")
             measure_session(args, homes, report, figures)
     finally:
         homes.remove()
-    if not args.long:
+    if not (args.long or args.floor_table):
         print_ratios(figures)
     print_closing(report)
 

@@ -33,6 +33,10 @@ BARE_SUMMONED = "[bare] summoned"
 LAUNCH_LINE = "[ui] launch hud: playing"
 BARE_READY = "[bare] ready"
 BARE_SHOWN_ONCE = "[bare] shown once"
+# How the bare program keeps its layer surface (perf_bare_webkit --way): mapped at each toggle, the
+# app's way; and kept mapped with no input and no keyboard, its disc drawn by the page at the toggle.
+APP_WAY = "map"
+KEPT_WAY = "kept"
 
 
 class Pointer:
@@ -79,6 +83,8 @@ def summon_once(args, probe, toggle, place, empty, log, app, offset_ns=0):
     answered = log.wait_for(lambda t: t.startswith(SUMMON_CORE_LINES if app else BARE_SUMMONED), start=mark,
                             timeout=args.timeout)
     result["answered"] = (answered[0] - sent) / 1e6 if answered else None
+    if result["answered"] is not None and result["first"] is not None:
+        result["arrival_first"] = result["first"] - result["answered"]
     if app:
         rendered = log.wait_for(lambda t: t.startswith(DIAL_LINE), start=mark, timeout=args.timeout)
         drawn = log.wait_for(lambda t: t.startswith(PERF_DIAL_LINE), start=mark,
@@ -117,15 +123,17 @@ def after_figures(label, program, mine, summons):
     mine["rest_growth"] = growth_line(f" {label}, at rest", mine["rest"], rested)
 
 
-def session(args, homes, report, mine, bare):
-    """One program's session: start, its first showing over, memory at rest, the summons, memory."""
+def session(args, homes, report, mine, bare_way=None):
+    """One program's session (the bare program's when `bare_way` says how it keeps its surface): start,
+    its first showing over, memory at rest, the summons, memory."""
     home = homes.fresh()
-    program = App([args.bare, "--wayland"] if bare else args.app, home, args.app_env if bare else
-                  {**args.app_env, **PERF_ENV})
+    bare = bare_way is not None
+    program = App([args.bare, "--wayland", "--way", bare_way] if bare else args.app, home,
+                  args.app_env if bare else {**args.app_env, **PERF_ENV})
     # The toggle runs quietly, with the program's HOME.
     probe = Probe(args.probe, env={**home_env(home), **args.app_env})
     pointer = Pointer(args.pointer_tool, args.output)
-    label = "of the bare program" if bare else "of the app"
+    label = f"of the bare program ({bare_way})" if bare else "of the app"
     try:
         ready, shown = (BARE_READY, BARE_SHOWN_ONCE) if bare else (BOOT_LINE, LAUNCH_LINE)
         if program.log.wait_for(lambda t: t.startswith(ready), timeout=args.timeout * 6) is None:
@@ -150,6 +158,7 @@ def session(args, homes, report, mine, bare):
         keys = [("answered", f"to the program's answer (\"{BARE_SUMMONED if bare else SUMMON_CORE_LINES[0]}\" "
                              "in its log; the toggle's own process start and hand-over included)"),
                 ("first", "to the first frame on the screen whose pixel at the pointer changed"),
+                ("arrival_first", "from the program's answer to that first frame"),
                 ("visible", "to the first frame with a bright pixel there")]
         if not bare:
             keys += [("rendered", f"to \"{DIAL_LINE}\" in the log"),
@@ -175,12 +184,12 @@ def session(args, homes, report, mine, bare):
         pointer.close()
         probe.close()
         if args.dump:
-            dump_timeline(f"{args.dump}.{'bare' if bare else 'app'}", program, probe, "log")
+            dump_timeline(f"{args.dump}.{'bare-' + bare_way if bare else 'app'}", program, probe, "log")
 
 
 def print_ratios(figures):
-    app, bare = figures["app"], figures["bare"]
-    print("the app against the bare program, same run, under sway (memory: dirty private):")
+    app, bare, kept = figures["app"], figures["bare"], figures["kept"]
+    print(f"the app against the bare program ({APP_WAY}), same run, under sway (memory: dirty private):")
 
     for key, label in (("idle", "idle dirty private memory"),
                        ("rest", f"dirty private memory at rest ({AT_REST_S:.0f} s after)")):
@@ -191,6 +200,12 @@ def print_ratios(figures):
     ratio("summon to the first frame on screen", app.get("first"), bare.get("first"))
     ratio("summon to on screen (bright)", app.get("visible"), bare.get("visible"))
     ratio("second toggle to the screen clear", app.get("cleared"), bare.get("cleared"))
+    ratio("the toggle's arrival to the first frame on screen", app.get("arrival_first"), bare.get("arrival_first"))
+    print(f"the app against the bare program with its layer surface {KEPT_WAY}, same run:")
+    ratio("summon to the first frame on screen", app.get("first"), kept.get("first"))
+    ratio("the toggle's arrival to the first frame on screen", app.get("arrival_first"), kept.get("arrival_first"))
+    if app.get("idle") and kept.get("idle"):
+        ratio("idle dirty private memory", app["idle"][1] / 1024, kept["idle"][1] / 1024, "MB")
     for key in ("rest_growth",):
         a, b = app.get(key), bare.get(key)
         print(f"  growth of dirty private memory at rest over the summons: app "
@@ -228,12 +243,13 @@ def main():
     probe.close()
     homes = Homes(args.settings, args.bundle_id)
     report = []
-    figures = {"app": {}, "bare": {}}
+    figures = {"app": {}, "bare": {}, "kept": {}}
     # The seat's keyboard, as a desktop has one: the overlays take it while they show.
     keyboard = subprocess.Popen(["wtype", "-s", "3600000"])
     try:
-        session(args, homes, report, figures["bare"], bare=True)
-        session(args, homes, report, figures["app"], bare=False)
+        session(args, homes, report, figures["bare"], bare_way=APP_WAY)
+        session(args, homes, report, figures["kept"], bare_way=KEPT_WAY)
+        session(args, homes, report, figures["app"])
     finally:
         keyboard.terminate()
         keyboard.wait(5)
