@@ -2,10 +2,14 @@
 # tests/linux/system/, which run in a process of their own (GLib reads the XDG folders once per
 # process, and the tests give it fixture folders, a fake tool on PATH and a private sound server).
 pkg_check_modules(GYROLUNE_SYSTEM REQUIRED IMPORTED_TARGET
-  libpulse gio-2.0 gio-unix-2.0 gtk+-3.0 x11 xtst xcb libcurl wayland-client xkbcommon)
+  libpulse gio-2.0 gio-unix-2.0 gtk+-3.0 x11 xtst xcb wayland-client xkbcommon)
 
 if(TARGET gyrolune_linux)
   target_link_libraries(gyrolune_linux PUBLIC PkgConfig::GYROLUNE_SYSTEM)
+  if(GYROLUNE_UPDATER)
+    pkg_check_modules(GYROLUNE_CURL REQUIRED IMPORTED_TARGET libcurl)
+    target_link_libraries(gyrolune_linux PUBLIC PkgConfig::GYROLUNE_CURL)
+  endif()
 endif()
 # Everything below serves the tests alone.
 if(NOT BUILD_TESTING)
