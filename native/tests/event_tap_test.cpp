@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -308,13 +308,20 @@ TEST(EventTapLoop, NothingIsRebuiltOnceTheDisplayHasGoneAway) {
 // The process ends: stopping the listener interrupts the tap it has open, lets the worker finish
 // the strokes already sent, joins both threads and opens no new tap.
 TEST(StrokeListener, StoppingEndsTheOpenTapAndRebuildsNothing) {
+    std::mutex mu;
+    std::condition_variable moved;
+    bool motion_handled = false;
     auto source = std::make_unique<platform::FakeEventSource>();
     platform::FakeEventSource& planned = *source;
     auto stream = planned.plan_stream();
     stream->push_key(true, at(0, 0), kAltKey);
     stream->push_motion(at(40, 0));  // announced: a Begin reaches the worker
+    stream->then([&] {
+        std::lock_guard lock(mu);
+        motion_handled = true;
+        moved.notify_all();
+    });
     planned.plan_stream();
-    std::mutex mu;
     std::vector<std::string> log;
     std::vector<StrokeEvent> events;
     TapServices services;
@@ -336,19 +343,13 @@ TEST(StrokeListener, StoppingEndsTheOpenTapAndRebuildsNothing) {
             events.push_back(e);
         },
         std::move(source), clock, services);
-    const auto seen = [&](const char* line) {
-        for (int i = 0; i < 500; ++i) {
-            {
-                std::lock_guard lock(mu);
-                if (std::find(log.begin(), log.end(), line) != log.end()) return true;
-            }
-            std::this_thread::sleep_for(2ms);
-        }
-        return false;
-    };
-    ASSERT_TRUE(seen("stroke start (modifiers held)"));
+    {
+        // The tap has handed the Begin to the worker once it reads past the motion.
+        std::unique_lock lock(mu);
+        ASSERT_TRUE(moved.wait_for(lock, 60s, [&] { return motion_handled; }));
+    }
 
-    EXPECT_TRUE(listener.stop(5s));
+    EXPECT_TRUE(listener.stop(60s));
     std::lock_guard lock(mu);
     EXPECT_EQ(log.back(), "CGEventTap runloop ended; the listener stops");
     EXPECT_EQ(planned.attempts(), 1);

@@ -202,7 +202,8 @@ find_overlay() { OVERLAY_ID=$(xdotool search --onlyvisible --name "^$OVERLAY\$" 
 
 # The overlay's map state, by its window: one cheap query, where a search by name asks the server
 # about every window (and the server is busy while ink is drawn).
-overlay_mapped() { xwininfo -id "$OVERLAY_ID" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+# Each listing is read whole: `| grep -q` under pipefail fails when grep leaves before the writer.
+overlay_mapped() { [[ $(xwininfo -id "$OVERLAY_ID" 2>/dev/null) == *'Map State: IsViewable'* ]]; }
 overlay_unmapped() { ! overlay_mapped; }
 wait_overlay_mapped() { wait_until "the overlay mapped" overlay_mapped; }
 wait_overlay_unmapped() { wait_until "the overlay unmapped" overlay_unmapped; }

@@ -77,7 +77,7 @@ volume_is() { [[ "$(pactl get-sink-volume e2e | grep -oE '[0-9]+ /' | head -n 1)
 mute_is() { [[ "$(pactl get-sink-mute e2e)" == "Mute: $1" ]]; }
 
 keys_reached_sway() { [[ "$(cat "$notes/keys" 2>/dev/null)" == ctrl-alt-k ]]; }
-settings_window_shown() { swaymsg -t get_tree | grep -qF '"name": "GyroLune 设置"'; }
+settings_window_shown() { [[ $(swaymsg -t get_tree) == *'"name": "GyroLune 设置"'* ]]; }
 brightness_is() { [[ "$(paste -sd ' ' "$notes/brightness" 2>/dev/null)" == "$*" ]]; }
 
 # swaylock in a colour of its own, to be seen on screen.
