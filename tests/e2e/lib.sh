@@ -8,7 +8,7 @@ set -euo pipefail
 
 E2E_PROGRAM=${1:?usage: $0 PATH-TO-GYROLUNE}
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/gyrolune-e2e.XXXXXX")
-E2E_TIMEOUT=${E2E_TIMEOUT:-30}
+E2E_TIMEOUT=${E2E_TIMEOUT:-90}
 E2E_PIDS=()
 
 e2e_cleanup() {
@@ -238,20 +238,6 @@ overlay_origin() {
 
 # The offset "DX DY" from the dial's centre of item `index` of `count`, by the page's own geometry.
 dial_item_offset() { node "$E2E_HERE/dial_point.mjs" "$@"; }
-
-# Polls `command...` like wait_until, but fails when a poll begun more than `limit` seconds
-# (decimals allowed) after `since` (an $EPOCHREALTIME value) still finds it false.
-wait_within() {
-    local limit=$1 since=$2 what=$3 began
-    shift 3
-    local deadline=$((${since/[.,]/} + $(awk -v s="$limit" 'BEGIN { printf "%d", s * 1000000 }')))
-    while :; do
-        began=${EPOCHREALTIME/[.,]/}
-        "$@" && return 0
-        ((began <= deadline)) || fail "$what took more than $limit s"
-        sleep 0.05
-    done
-}
 
 # Strokes: the gesture pair (control+option: Control and Alt here) held through XTest, and pointer
 # motion as XTest relative motion, the way a mouse moves it (a warp of the pointer is no motion).

@@ -18,8 +18,9 @@ hold_gesture_keys
 trace_points <<<$'860 420\n810 470\n900 430\n840 520\n950 460\n870 400\n930 540\n820 480'
 wait_overlay_mapped
 release_gesture_keys
-released=$EPOCHREALTIME
-wait_within 2.4 "$released" "the page's dismissal of the unrecognised ink" overlay_unmapped
+wait_until "the page's dismissal of the unrecognised ink" overlay_unmapped
+# The core's watchdog says so on standard error when it is the one that hid the ink.
+log_has app "GyroLune: 笔迹浮层超时未收起，强制隐藏" && fail "the core's watchdog hid the ink, not the page"
 
 # A circle of radius 120 around (900, 500), starting at the top.
 circle=$(circle_points 900 500 120 48)

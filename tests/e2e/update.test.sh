@@ -103,7 +103,7 @@ export GYROLUNE_TEST_UPDATE_ENDPOINT=$base/gyrolune.json
 export GYROLUNE_TEST_UPDATE_PUBKEY=$(cat "$release/key.pub")
 export GYROLUNE_TEST_UPDATE_CA=$pki/ca.pem
 export GYROLUNE_TEST_UPDATE_INSTALL=1
-E2E_TIMEOUT=60
+E2E_TIMEOUT=$((E2E_TIMEOUT * 2)) # twice the usual deadline: the download and the install come first
 
 # Settings with the tutorial done, so the launch notice plays at each start; updates checked.
 use_settings settings.json
