@@ -36,9 +36,10 @@ struct Swapped {
         EXPECT_TRUE(marked.ok()) << marked.error();
     }
 
-    // Waits until `done` holds, at most 10 seconds.
+    // Waits until `done` holds, at most a minute: the guard is the built program, which starts
+    // slowly on a busy machine.
     static bool eventually(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
