@@ -66,9 +66,9 @@ class TapLog {
         return s;
     }
 
-    // Waits until `line` was logged `count` times.
+    // Waits until `line` was logged `count` times (by default for a minute: a busy machine).
     bool wait_for(const std::string& line, int count,
-                  std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+                  std::chrono::milliseconds limit = std::chrono::seconds(60)) {
         std::unique_lock lock(mu_);
         return cv_.wait_for(lock, limit, [&] {
             int seen = 0;
@@ -77,7 +77,7 @@ class TapLog {
         });
     }
     bool wait_for_prefix(const std::string& prefix,
-                         std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+                         std::chrono::milliseconds limit = std::chrono::seconds(60)) {
         std::unique_lock lock(mu_);
         return cv_.wait_for(lock, limit, [&] { return !first_locked(prefix).empty(); });
     }

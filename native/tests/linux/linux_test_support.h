@@ -19,9 +19,10 @@ namespace gyrolune::testing {
 // The test page (tests/linux/page/), embedded at build time.
 std::span<const platform::PageAsset> test_page();
 
-// Runs the default main context until `done` answers true; false after `timeout`.
+// Runs the default main context until `done` answers true; false after `timeout`, by default two
+// minutes: three web views booting on a busy two-core machine take tens of seconds.
 bool spin_until(const std::function<bool()>& done,
-                std::chrono::milliseconds timeout = std::chrono::seconds(30));
+                std::chrono::milliseconds timeout = std::chrono::seconds(120));
 // Runs the default main context for a while.
 void spin_for(std::chrono::milliseconds duration);
 

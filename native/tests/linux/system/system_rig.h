@@ -37,9 +37,10 @@ void write_file(const std::string& path, const std::string& text, bool executabl
 std::vector<std::vector<std::string>> recorded_runs();
 void clear_records();
 
-// Polls `done` every 10 ms until it holds or `limit` passes.
+// Polls `done` every 10 ms until it holds or `limit` passes (by default a minute: generous for a
+// busy machine).
 bool wait_for(const std::function<bool()>& done,
-              std::chrono::milliseconds limit = std::chrono::seconds(5));
+              std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 // The standard output of a command (argv, no shell), or none when it could not run or failed.
 std::optional<std::string> capture(const std::vector<std::string>& argv);

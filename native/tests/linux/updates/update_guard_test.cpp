@@ -79,7 +79,10 @@ struct Swapped {
 pid_t guarded_image(const Swapped& s, const std::function<void()>& then) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const Status guarded = start_update_guard(GYROLUNE_TEST_PROGRAM, s.folder.string());
+        // A minute for the guard's word that it watches: it is the whole program, slow to start
+        // on a busy machine.
+        const Status guarded =
+            start_update_guard(GYROLUNE_TEST_PROGRAM, s.folder.string(), std::chrono::seconds(60));
         if (!guarded.ok()) ::_exit(2);
         then();
         ::_exit(1);
