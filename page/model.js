@@ -141,7 +141,6 @@ export {
 } from "./model/overlay.js";
 export { GESTURE_STATE_TEXTS, gestureState, permissionStatus } from "./model/permissions.js";
 export {
-  TOGGLE_COMMAND,
   WAYLAND_GESTURE_TEXTS,
   frontAppNote,
   gestureSwitchNote,

@@ -22,9 +22,6 @@ export function sessionFacts(reply) {
   };
 }
 
-/** The command a desktop's own shortcut settings bind where no application may take a key. */
-export const TOGGLE_COMMAND = "gyrolune --toggle-dial";
-
 const X11_ROWS = deepFreeze({
   title: "X 服务器提供的功能",
   keys: { name: "模拟按键（XTEST）", missing: "没有 XTEST 扩展" },

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "platform/session_offer.h"
+
 namespace gyrolune::platform {
 
 struct DisplayCapabilities {
@@ -25,8 +27,9 @@ struct DisplayCapabilities {
     // GyroLune is the compositor's Wayland client and it offers layer-shell surfaces: the overlay
     // is laid over every window on its overlay layer. Never true of an X11 display.
     bool layer_shell = false;
-    // The desktop portals answer on the session bus. The display probe leaves it false.
-    bool portals = false;
+    // The session's record: its kind, the compositor's protocols and the portals' answers; the
+    // two fields above are read from it.
+    SessionOffer session;
 
     // The desktop blurs behind windows now: compositing runs, KWin's blur announces itself and
     // KWin, where it answers, says it is loaded (an announcement may outlive the effect).

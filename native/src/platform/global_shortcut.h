@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "util/result.h"
 
@@ -27,6 +28,9 @@ enum class KeyState { pressed, released };
 // `command`: nothing can be registered; the desktop's own settings bind a key to the toggle
 // command.
 enum class ShortcutRoute { grab, xwayland, portal, command };
+
+// The toggle command: what a desktop's own shortcut settings bind to summon the dial.
+inline constexpr std::string_view kToggleDialCommand = "gyrolune --toggle-dial";
 
 // `event_time` is the timestamp of the key event (for handing focus to a window it opens).
 using ShortcutHandler = std::function<void(const Accelerator&, KeyState, unsigned long event_time)>;

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/global_shortcut.h"
+
 namespace gyrolune::shell {
 
 // What the running instance is asked to do.
@@ -56,6 +58,6 @@ std::string version_text(std::string_view version);
 // What --quit says when no instance runs.
 inline constexpr std::string_view kNotRunningText = "GyroLune 没有在运行";
 // The command that summons the dial, as a desktop's own shortcut settings take it.
-inline constexpr std::string_view kToggleDialCommand = "gyrolune --toggle-dial";
+using platform::kToggleDialCommand;
 
 }  // namespace gyrolune::shell

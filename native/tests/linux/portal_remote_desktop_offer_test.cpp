@@ -109,7 +109,8 @@ class PortalRouteTest : public RemoteDesktopTest {
 };
 
 TEST_F(PortalRouteTest, WithoutAVirtualKeyboardKeysGoThroughThePortalWhereItAnswers) {
-    auto service = linux_system::make_wayland_keys(linux_system::make_keys());
+    auto service =
+        linux_system::make_wayland_keys(linux_system::make_keys(), KeyRoute::remote_desktop);
     EXPECT_EQ(service->post_keys(combo).error(), text::kNoWaylandKeys);
     EXPECT_EQ(service->press_brightness(true, {}).error(), text::kNoWaylandKeys);
 
@@ -129,7 +130,8 @@ TEST_F(PortalRouteTest, WithoutAVirtualKeyboardKeysGoThroughThePortalWhereItAnsw
 TEST_F(PortalRouteTest, ABrightnessKeyFromTheMainLoopIsLeftToAThreadWhoseFailureIsHeard) {
     StandIn portal(record_path(), "refuse");
     ASSERT_TRUE(portal.ready());
-    auto service = linux_system::make_wayland_keys(linux_system::make_keys());
+    auto service =
+        linux_system::make_wayland_keys(linux_system::make_keys(), KeyRoute::remote_desktop);
     std::mutex mu;
     std::optional<std::string> heard;
     const LateKeyFailure late = [&](const std::string& why) {

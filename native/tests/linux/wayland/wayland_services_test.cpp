@@ -1,6 +1,7 @@
 // The Wayland forms of the services against a real compositor: sway, headless, started around
-// this program by tests/wayland/with-sway (which sets WAYLAND_DISPLAY and SWAY_MARKS, and binds
-// Super+Shift+K to a mark file). Without it every test is skipped.
+// this program by tests/wayland/services.sh (through tools/with-sway, which sets WAYLAND_DISPLAY;
+// the script sets SWAY_MARKS and binds Super+Shift+K to a mark file). Without it every test is
+// skipped.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/linux/wayland/connection.h"
 #include "platform/linux/wayland/foreign_toplevels.h"
 #include "platform/linux/wayland/virtual_keyboard.h"
 
@@ -37,7 +39,7 @@ bool eventually(const std::function<bool()>& check, std::chrono::milliseconds li
 }
 
 #define NEEDS_SWAY() \
-    if (marks() == nullptr) GTEST_SKIP() << "run under tests/wayland/with-sway"
+    if (marks() == nullptr) GTEST_SKIP() << "run under tests/wayland/services.sh"
 
 // A GTK window of another process, on the Wayland backend, whose application id is `app_id`.
 class ProbeWindow {
@@ -66,9 +68,20 @@ class ProbeWindow {
     pid_t pid_ = 0;
 };
 
+// sway offers every protocol the program speaks; a display nobody serves offers nothing.
+TEST(WaylandGlobals, TheCompositorsProtocolsAreReadFromItsRegistry) {
+    NEEDS_SWAY();
+    const std::optional<CompositorGlobals> sway = read_compositor_globals();
+    ASSERT_TRUE(sway.has_value());
+    EXPECT_TRUE(sway->layer_shell);
+    EXPECT_TRUE(sway->virtual_keyboard);
+    EXPECT_TRUE(sway->foreign_toplevels);
+    EXPECT_TRUE(sway->screen_copy);
+    EXPECT_FALSE(read_compositor_globals("gyrolune-no-such-display").has_value());
+}
+
 TEST(WaylandKeys, ACombinationPostedOnTheVirtualKeyboardReachesTheCompositor) {
     NEEDS_SWAY();
-    ASSERT_TRUE(virtual_keyboard_offered());
     auto keyboard = VirtualKeyboard::open();
     ASSERT_NE(keyboard, nullptr);
     const std::filesystem::path mark = std::filesystem::path(marks()) / "super-shift-k";
@@ -86,7 +99,6 @@ TEST(WaylandKeys, ACombinationPostedOnTheVirtualKeyboardReachesTheCompositor) {
 
 TEST(WaylandFront, TheActiveWindowsApplicationIsFoundAndAnotherCanBeActivated) {
     NEEDS_SWAY();
-    ASSERT_TRUE(foreign_toplevels_offered());
     auto toplevels = ForeignToplevels::open();
     ASSERT_NE(toplevels, nullptr);
     EXPECT_EQ(toplevels->active_app_id(), std::nullopt) << "no window yet";

@@ -14,12 +14,13 @@
 #include "platform/linux/app/single_instance.h"
 #include "platform/linux/app/unbound_shortcut.h"
 #include "platform/linux/app/window_icon.h"
+#include "platform/linux/base/gdk_backend.h"
 #include "platform/linux/display/session_kind.h"
-#include "platform/linux/display/wayland_probe.h"
 #include "platform/linux/input/event_source_x11_errors.h"
 #include "platform/linux/page/engine_environment.h"
 #include "platform/linux/portal/portal_global_shortcut.h"
 #include "platform/linux/portal/portal_registry.h"
+#include "platform/linux/wayland/connection.h"
 
 namespace gyrolune::platform {
 
@@ -40,7 +41,8 @@ Status open_display() {
     if (!outcome) {
         // A Wayland client only where the overlay can be laid over every window; elsewhere X11,
         // through XWayland in a Wayland session.
-        const bool wayland = compositor_offers_layer_shell();
+        const auto globals = linux_wayland::read_compositor_globals();
+        const bool wayland = globals && globals->layer_shell;
         gdk_set_allowed_backends(wayland ? "wayland" : "x11");
         const char* variable = wayland ? "WAYLAND_DISPLAY" : "DISPLAY";
         const char* name = g_getenv(variable);
@@ -69,7 +71,7 @@ Status open_display() {
 Result<std::unique_ptr<GlobalShortcut>> summon_shortcut_service() {
     GdkDisplay* gdk = gdk_display_get_default();
     std::unique_ptr<GlobalShortcut> local;
-    if (GDK_IS_X11_DISPLAY(gdk)) {
+    if (is_x11(gdk)) {
         auto x11 = X11GlobalShortcut::open(gdk_display_get_name(gdk));
         if (!x11.ok()) return fail(x11.error());
         local = std::move(x11).value();
@@ -174,7 +176,7 @@ int LinuxApplication::run(std::function<void()> setup) {
     // A display that goes away ends the process from inside GDK: the menu-bar image folder goes
     // first.
     GdkDisplay* display = gdk_display_get_default();
-    if (GDK_IS_X11_DISPLAY(display))
+    if (is_x11(display))
         linux_host::on_application_display_lost(GDK_DISPLAY_XDISPLAY(display),
                                                 [this] { host_->remove_tray_images(); });
     loop_.reset(g_main_loop_new(nullptr, FALSE));

@@ -3,6 +3,8 @@
 // bound instead, and no press ever arrives.
 #pragma once
 
+#include <string>
+
 #include "platform/global_shortcut.h"
 
 namespace gyrolune::platform::linux_host {
@@ -13,7 +15,8 @@ class UnboundShortcut final : public GlobalShortcut {
     Status register_shortcut(const Accelerator&) override {
         return fail(
             "在 Wayland 会话中，GyroLune 无法自己注册全局快捷键：请在桌面的快捷键设置里"
-            "把按键绑定到命令 gyrolune --toggle-dial");
+            "把按键绑定到命令 " +
+            std::string(kToggleDialCommand));
     }
     Status unregister_shortcut(const Accelerator&) override { return ok_status(); }
     bool is_registered(const Accelerator&) override { return false; }

@@ -2,13 +2,14 @@
 // after x11.h
 #include "platform/linux/display/blur_announcement.h"
 
+#include "platform/linux/base/gdk_backend.h"
 #include "platform/linux/display/display_probe.h"
 
 namespace gyrolune::platform::linux_host {
 
 BlurAnnouncementWatch::BlurAnnouncementWatch(GdkScreen* screen, std::function<void()> changed)
     : changed_(std::move(changed)) {
-    if (!screen || !GDK_IS_X11_SCREEN(screen)) return;
+    if (!is_x11(screen)) return;
     root_ = gdk_screen_get_root_window(screen);
     atom_ =
         gdk_x11_get_xatom_by_name_for_display(gdk_screen_get_display(screen), kBlurRegionProperty);

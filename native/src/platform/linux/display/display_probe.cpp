@@ -2,11 +2,8 @@
 // after x11.h
 #include "platform/linux/display/display_probe.h"
 
-#include <gdk/gdkwayland.h>
-#include <gtk-layer-shell/gtk-layer-shell.h>
-
+#include "platform/linux/base/gdk_backend.h"
 #include "platform/linux/base/handles.h"
-#include "platform/linux/display/session_kind.h"
 
 namespace gyrolune::platform::linux_host {
 namespace {
@@ -32,20 +29,21 @@ bool blur_announced(GdkDisplay* display, Display* x) {
 
 }  // namespace
 
-DisplayCapabilities probe_display(GdkScreen* screen, std::optional<bool> blur_loaded) {
+DisplayCapabilities probe_display(GdkScreen* screen, std::optional<bool> blur_loaded,
+                                  const SessionOffer& session) {
     DisplayCapabilities can;
     can.blur_loaded = blur_loaded;
-    can.wayland_session = wayland_session();
-    if (screen && GDK_IS_WAYLAND_DISPLAY(gdk_screen_get_display(screen))) {
+    can.session = session;
+    can.wayland_session = session.wayland();
+    if (session.kind == SessionKind::wayland_client) {
         // A Wayland compositor draws every surface with its alpha channel; the overlay is a
         // layer surface where it offers them.
-        can.wayland_session = true;
         can.composited = true;
-        can.argb_visual = gdk_screen_get_rgba_visual(screen) != nullptr;
-        can.layer_shell = gtk_layer_is_supported();
+        can.argb_visual = screen && gdk_screen_get_rgba_visual(screen) != nullptr;
+        can.layer_shell = session.layer_shell;
         return can;
     }
-    if (!screen || !GDK_IS_X11_SCREEN(screen)) return can;
+    if (!is_x11(screen)) return can;
     GdkDisplay* display = gdk_screen_get_display(screen);
     Display* x = GDK_DISPLAY_XDISPLAY(display);
     can.composited = gdk_screen_is_composited(screen);

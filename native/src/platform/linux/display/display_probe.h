@@ -12,8 +12,10 @@ namespace gyrolune::platform::linux_host {
 // The property KWin's blur reads on a window, and announces itself with on the root window.
 inline constexpr const char* kBlurRegionProperty = "_KDE_NET_WM_BLUR_BEHIND_REGION";
 
-// What `screen` can do now; `blur_loaded` is KWin's latest answer, taken as it is. A Wayland
-// screen is composited and may offer layer-shell; no other screen (or none) can do anything of it.
-DisplayCapabilities probe_display(GdkScreen* screen, std::optional<bool> blur_loaded);
+// What `screen` can do now; `blur_loaded` is KWin's latest answer, taken as it is, and `session`
+// the session's record. A Wayland client's screen is composited and may offer layer-shell; no
+// other screen (or none) can do anything of it.
+DisplayCapabilities probe_display(GdkScreen* screen, std::optional<bool> blur_loaded,
+                                  const SessionOffer& session);
 
 }  // namespace gyrolune::platform::linux_host

@@ -4,12 +4,25 @@
 
 #include "log/log.h"
 #include "platform/linux/display/display_probe.h"
+#include "platform/linux/display/session_kind.h"
+#include "platform/linux/portal/portal_answers.h"
+#include "platform/linux/portal/portal_remote_desktop_offer.h"
 
 namespace gyrolune::platform::linux_host {
 
 DisplayWatch::DisplayWatch() {
     GdkScreen* screen = gdk_screen_get_default();
-    capabilities_ = probe_display(screen, std::nullopt);
+    if (wayland_session()) {
+        globals_ = linux_wayland::read_compositor_globals();
+        // The portals are asked from the start, so that the record holds their answers (the
+        // global shortcuts' is asked by the summon's service).
+        (void)linux_portal::session_remote_desktop_offer();
+    }
+    capabilities_ =
+        probe_display(screen, std::nullopt,
+                      read_session(screen ? gdk_screen_get_display(screen) : nullptr, globals_));
+    publish_session(capabilities_.session);
+    linux_portal::on_portal_answers([this] { probe(); });
     log_compositing(true);
     if (screen)
         g_signal_connect(screen, "composited-changed",
@@ -22,6 +35,8 @@ DisplayWatch::DisplayWatch() {
 }
 
 DisplayWatch::~DisplayWatch() {
+    linux_portal::on_portal_answers({});
+    publish_session(std::nullopt);
     kwin_.reset();
     announcement_.reset();
     if (GdkScreen* screen = gdk_screen_get_default())
@@ -60,7 +75,11 @@ void DisplayWatch::log_compositing(bool first) const {
 
 void DisplayWatch::probe() {
     const bool was = capabilities_.composited;
-    capabilities_ = probe_display(gdk_screen_get_default(), kwin_ ? kwin_->loaded() : std::nullopt);
+    GdkScreen* screen = gdk_screen_get_default();
+    capabilities_ =
+        probe_display(screen, kwin_ ? kwin_->loaded() : std::nullopt,
+                      read_session(screen ? gdk_screen_get_display(screen) : nullptr, globals_));
+    publish_session(capabilities_.session);
     if (capabilities_.composited != was) log_compositing(false);
     // Each in its turn; a subscriber may come or go while the others are told.
     for (const DisplayListener who :

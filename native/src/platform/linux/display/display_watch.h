@@ -1,7 +1,9 @@
-// The one follower of what the display can do. It probes the default screen as it is made and
-// again whenever GDK says compositing started or stopped ("composited-changed") or KWin's blur
-// announcement on the root window changes, and takes KWin's answers on its blur effect as they
-// come (see KWinBlur). Nothing else reads these: every other part subscribes here.
+// The one follower of what the display can do, and the owner of the session's record. It probes
+// the default screen as it is made and again whenever GDK says compositing started or stopped
+// ("composited-changed"), KWin's blur announcement on the root window changes or a desktop portal
+// answers, comes or leaves, and takes KWin's answers on its blur effect as they come (see
+// KWinBlur). The compositor's globals are read once, as it is made. Nothing else reads these:
+// every other part subscribes here, or reads the record it publishes (current_session()).
 //
 // Subscribers are told in a fixed order, whatever the order they subscribed in: the windows
 // first (a hidden overlay is made anew with the visual it needs), then glass (withdrawn where it
@@ -14,11 +16,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/display_capabilities.h"
 #include "platform/linux/display/blur_announcement.h"
 #include "platform/linux/display/kwin_blur.h"
+#include "platform/linux/wayland/connection.h"
 
 namespace gyrolune::platform::linux_host {
 
@@ -55,6 +59,7 @@ class DisplayWatch {
     void log_compositing(bool first) const;
 
     DisplayCapabilities capabilities_;
+    std::optional<linux_wayland::CompositorGlobals> globals_;
     std::vector<Subscriber> subscribers_;
     int next_id_ = 1;
     // Both report to probe(); made last, gone first.

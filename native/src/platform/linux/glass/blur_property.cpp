@@ -2,12 +2,13 @@
 // after x11.h
 #include "platform/linux/glass/blur_property.h"
 
+#include "platform/linux/base/gdk_backend.h"
 #include "platform/linux/display/display_probe.h"
 
 namespace gyrolune::platform::linux_host {
 
 void write_blur_region(GdkWindow* window, const std::vector<BlurRect>& rects) {
-    if (!window || !GDK_IS_X11_WINDOW(window)) return;
+    if (!is_x11(window)) return;
     GdkDisplay* display = gdk_window_get_display(window);
     Display* x = GDK_DISPLAY_XDISPLAY(display);
     const Atom atom = gdk_x11_get_xatom_by_name_for_display(display, kBlurRegionProperty);

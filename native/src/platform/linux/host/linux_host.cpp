@@ -1,6 +1,7 @@
 // Windows, pages and events of the Linux host. Window geometry lives in linux_host_geometry.cpp.
 #include "platform/linux/base/x11.h"
 // after x11.h
+#include "platform/linux/base/gdk_backend.h"
 #include "platform/linux/host/linux_host.h"
 
 #include <algorithm>
@@ -174,7 +175,7 @@ Result<WebWindow*> LinuxHost::window_or_error(std::string_view label) const {
 
 Display* LinuxHost::xdisplay() const {
     GdkDisplay* display = gdk_display_get_default();
-    if (!display || !GDK_IS_X11_DISPLAY(display)) return nullptr;
+    if (!is_x11(display)) return nullptr;
     return gdk_x11_display_get_xdisplay(display);
 }
 

@@ -1,6 +1,7 @@
 // Window operations, monitors and the pointer of the Linux host (physical pixels).
 #include "platform/linux/base/x11.h"
 // after x11.h
+#include "platform/linux/base/gdk_backend.h"
 #include "platform/linux/host/linux_host.h"
 #include "platform/linux/page/page_zoom.h"
 #include "platform/linux/x11/x11_monitors.h"
@@ -9,7 +10,7 @@ namespace gyrolune::platform::linux_host {
 
 MonitorList LinuxHost::monitor_list() const {
     GdkDisplay* display = gdk_display_get_default();
-    if (!display || GDK_IS_X11_DISPLAY(display)) return list_monitors(xdisplay(), scale());
+    if (!display || is_x11(display)) return list_monitors(xdisplay(), scale());
     // On Wayland each output has its own scale.
     MonitorList list;
     const double zoom = font_zoom();

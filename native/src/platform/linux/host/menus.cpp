@@ -1,5 +1,6 @@
 #include "platform/linux/base/x11.h"
 // after x11.h
+#include "platform/linux/base/gdk_backend.h"
 #include "platform/linux/host/menus.h"
 
 #include <libayatana-appindicator/app-indicator.h>
@@ -142,7 +143,7 @@ std::optional<std::string> no_item_host(GDBusConnection* bus) {
 // An XEmbed tray manager: the owner of the screen's system-tray selection. The reason when none.
 std::optional<std::string> no_xembed_tray() {
     GdkDisplay* display = gdk_display_get_default();
-    if (!display || !GDK_IS_X11_DISPLAY(display)) return "no X display";
+    if (!is_x11(display)) return "no X display";
     Display* x = GDK_DISPLAY_XDISPLAY(display);
     const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(x));
     const Atom atom = XInternAtom(x, selection.c_str(), False);
@@ -250,7 +251,7 @@ Status TrayIndicator::create(const std::string& id, const std::string& title,
     // X display has: on Wayland it would be a status icon with no widget (a Gtk-CRITICAL at its
     // first image), so there it has none.
     GdkDisplay* display = gdk_display_get_default();
-    if (display && !GDK_IS_X11_DISPLAY(display)) {
+    if (display && !is_x11(display)) {
         auto* indicators = static_cast<AppIndicatorClass*>(g_type_class_ref(APP_INDICATOR_TYPE));
         indicators->fallback = nullptr;
         g_type_class_unref(indicators);

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/linux/base/gdk_backend.h"
 #include "platform/linux/display/session_kind.h"
 #include "platform/linux/input/event_source_x11_devices.h"
 #include "platform/linux/input/event_source_x11_errors.h"
@@ -307,7 +308,7 @@ namespace gyrolune::platform {
 std::unique_ptr<EventSource> build_event_source() {
     linux_host::X11EventSourceOptions options;
     GdkDisplay* display = gdk_display_get_default();
-    if (display != nullptr && GDK_IS_X11_DISPLAY(display)) {
+    if (is_x11(display)) {
         options.display = DisplayString(GDK_DISPLAY_XDISPLAY(display));
         GdkWindow* root = gdk_get_default_root_window();
         // Stroke points are in the page's CSS pixels, which WebKit's font zoom enlarges too.

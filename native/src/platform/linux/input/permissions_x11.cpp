@@ -2,9 +2,10 @@
 // keys needs the XTEST extension, listening to system-wide input needs XInput 2.0 or later. A
 // Wayland session allows no listening at all, and keys only through the compositor's own
 // protocol or the desktop portal's remote desktop (whatever XWayland offers reaches the X clients
-// alone). Each question opens a short
-// connection of its own, so the toolkit's connection (and the XInput version it agreed with the
-// server) is left alone. XInput2.h before x11.h, which takes back Xlib's Status and Bool macros.
+// alone). Keys and the application in front are the session record's routes, as the keys
+// service and the session take them; XInput's question opens a short connection of its own, so
+// the toolkit's connection (and the XInput version it agreed with the server) is left alone.
+// XInput2.h before x11.h, which takes back Xlib's Status and Bool macros.
 #include <X11/extensions/XInput2.h>
 
 #include "platform/linux/base/x11.h"
@@ -12,11 +13,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/linux/base/gdk_backend.h"
 #include "platform/linux/base/handles.h"
 #include "platform/linux/display/session_kind.h"
-#include "platform/linux/portal/portal_remote_desktop_offer.h"
-#include "platform/linux/wayland/foreign_toplevels.h"
-#include "platform/linux/wayland/virtual_keyboard.h"
 #include "platform/permissions.h"
 
 namespace gyrolune::platform {
@@ -27,30 +26,15 @@ using linux_host::wayland_session;
 // A connection to the display the application runs on, closed when it goes.
 handle::XDisplay short_connection() {
     const char* name = nullptr;
-    if (GdkDisplay* display = gdk_display_get_default();
-        display != nullptr && GDK_IS_X11_DISPLAY(display))
+    if (GdkDisplay* display = gdk_display_get_default(); is_x11(display))
         name = gdk_display_get_name(display);
     return handle::XDisplay(XOpenDisplay(name));
-}
-
-// The route keys take in a Wayland session, in the order the keys service tries them. The portal
-// counts once it answered that it offers a keyboard (the answer is kept, so this never waits; the
-// panes ask again and follow a late answer).
-const char* wayland_keys() {
-    if (linux_wayland::virtual_keyboard_offered()) return "virtual-keyboard";
-    if (linux_portal::session_remote_desktop_offer().now() == linux_portal::KeyboardOffer::offered)
-        return "remote-desktop";
-    return "none";
 }
 
 class X11Permissions final : public Permissions {
   public:
     bool accessibility() override {
-        if (wayland_session()) return std::string_view(wayland_keys()) != "none";
-        const handle::XDisplay x = short_connection();
-        if (!x) return false;
-        int event_base = 0, error_base = 0, major = 0, minor = 0;
-        return XTestQueryExtension(x.get(), &event_base, &error_base, &major, &minor) != 0;
+        return key_route(linux_host::current_session()) != KeyRoute::none;
     }
 
     bool input_monitoring() override {
@@ -69,11 +53,11 @@ class X11Permissions final : public Permissions {
     void request_input_monitoring() override {}
 
     SessionFacts session_facts() override {
+        const SessionOffer session = linux_host::current_session();
         SessionFacts facts;
-        if (!wayland_session()) return facts;
-        facts.wayland = true;
-        facts.keys = wayland_keys();
-        facts.front_app = linux_wayland::foreign_toplevels_offered();
+        facts.wayland = session.wayland();
+        facts.keys = key_route_name(key_route(session));
+        facts.front_app = front_route(session) != FrontRoute::none;
         return facts;
     }
 

@@ -166,7 +166,10 @@ unsigned X11GlobalShortcut::relevant_mask() const {
 }
 
 ShortcutRoute X11GlobalShortcut::route() {
-    return wayland_session() ? ShortcutRoute::xwayland : ShortcutRoute::grab;
+    // The grab's own route, whatever a portal answers: the portal's service answers for itself.
+    SessionOffer session = current_session();
+    session.global_shortcuts = PortalOffer::absent;
+    return summon_route(session);
 }
 
 bool X11GlobalShortcut::is_registered(const Accelerator& a) {

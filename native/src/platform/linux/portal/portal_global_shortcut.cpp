@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "log/log.h"
+#include "platform/linux/portal/portal_answers.h"
 #include "platform/linux/portal/portal_request.h"
 #include "shortcut/portal_trigger.h"
 
@@ -62,6 +63,7 @@ std::unique_ptr<GlobalShortcut> PortalGlobalShortcut::open(GDBusConnection* bus,
 
 void PortalGlobalShortcut::ask() {
     probe_ = Probe::asking;
+    tell_global_shortcuts(PortalOffer::asking);
     g_dbus_connection_call(bus_.get(), kPortalName, kPortalPath, "org.freedesktop.DBus.Properties",
                            "Get", g_variant_new("(ss)", kShortcutsInterface, "version"),
                            G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE,
@@ -87,6 +89,7 @@ void PortalGlobalShortcut::on_asked(GObject* source, GAsyncResult* result, gpoin
         std::string("global shortcuts portal: none (") + handle::message_of(error) + ")" +
         (command ? kCommandRoute : "; the summon is the X key grab through XWayland"));
     s.probe_ = Probe::absent;
+    tell_global_shortcuts(PortalOffer::absent);
     // Its name is on the bus but it did not answer in time (still starting): asked once more.
     if (late && s.owned_ && !s.asked_again_) {
         s.asked_again_ = true;
@@ -98,6 +101,7 @@ void PortalGlobalShortcut::on_asked(GObject* source, GAsyncResult* result, gpoin
 void PortalGlobalShortcut::take_portal() {
     const bool late = asked_again_;
     probe_ = Probe::found;
+    tell_global_shortcuts(PortalOffer::offered);
     if (late) gesture::log_line("global shortcuts portal: answered; the desktop takes the key");
     // The desktop's key is the summon from now on: a grab beside it would toggle twice.
     if (wanted_ && fallback_->is_registered(*wanted_))
@@ -244,6 +248,7 @@ void PortalGlobalShortcut::on_owner(GDBusConnection*, const gchar*, const gchar*
     // The first word of the watch, or a name that came while the portal was being asked.
     if (self.probe_ != Probe::found || !self.gone_) return;
     self.gone_ = false;
+    tell_global_shortcuts(PortalOffer::offered);
     if (self.refused_) return;  // the desktop said no once: it is not asked again
     gesture::log_line("global shortcuts portal: back on the bus; asking it again");
     self.create_session();
@@ -256,6 +261,7 @@ void PortalGlobalShortcut::on_no_owner(GDBusConnection*, const gchar*, gpointer 
     if (self.probe_ != Probe::found || self.gone_) return;
     // Its session and whatever it was still to answer went with it.
     self.gone_ = true;
+    tell_global_shortcuts(PortalOffer::absent);
     ++self.round_;
     self.session_.clear();
     self.trigger_.clear();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "log/log.h"
+#include "platform/linux/portal/portal_answers.h"
 #include "platform/linux/portal/portal_remote_desktop.h"
 #include "platform/linux/portal/portal_request.h"
 
@@ -147,6 +148,8 @@ void RemoteDesktopOffer::State::settle(KeyboardOffer offer, const std::string& n
         answer = offer;
     }
     changed.notify_all();
+    tell_remote_desktop_keys(offer == KeyboardOffer::offered ? PortalOffer::offered
+                                                             : PortalOffer::absent);
     log(note);
 }
 
@@ -154,6 +157,7 @@ RemoteDesktopOffer::RemoteDesktopOffer(GDBusConnection* bus, std::chrono::millis
     : state_(std::make_shared<State>(bus, ask_limit)) {
     if (bus == nullptr) {
         state_->answer = KeyboardOffer::absent;
+        tell_remote_desktop_keys(PortalOffer::absent);
         return;
     }
     // The question and the watch belong to the main loop, never the caller's stack or thread.

@@ -1,7 +1,6 @@
 // Capturing a region of the screen: the desktop's screenshot portal, else the first known tool on
 // the search path that works in this session (argv, never a shell).
 #include <gio/gio.h>
-#include <wlr-screencopy-unstable-v1-client-protocol.h>
 
 #include <ctime>
 #include <memory>
@@ -13,7 +12,6 @@
 #include "platform/linux/display/session_kind.h"
 #include "platform/linux/portal/portal_request.h"
 #include "platform/linux/session/session_parts.h"
-#include "platform/linux/wayland/connection.h"
 #include "text/utf8.h"
 
 namespace gyrolune::platform::linux_session {
@@ -90,15 +88,14 @@ Argv import_tool(const std::string& file, const std::string&) {
     return {"import", file};
 }
 
-bool usable_here(const CaptureTool& tool, bool wayland) {
-    if (!wayland) return tool.session != CaptureTool::Session::wayland;
+bool usable_here(const CaptureTool& tool, const SessionOffer& session) {
+    if (!session.wayland()) return tool.session != CaptureTool::Session::wayland;
     if (tool.session == CaptureTool::Session::x11) return false;
     if (!tool.picker.empty() && !handle::Chars(g_find_program_in_path(tool.picker[0].c_str())))
         return false;
-    if (tool.session == CaptureTool::Session::wayland)
-        // wlroots' screen copying, which grim reads the outputs with (sway and other wlroots
-        // compositors; not GNOME's or KDE's).
-        return linux_wayland::compositor_offers(zwlr_screencopy_manager_v1_interface);
+    // wlroots' screen copying, which grim reads the outputs with (sway and other wlroots
+    // compositors; not GNOME's or KDE's).
+    if (tool.session == CaptureTool::Session::wayland) return session.screen_copy;
     return true;
 }
 
@@ -195,10 +192,10 @@ const std::vector<CaptureTool>& capture_tools() {
 }
 
 std::vector<const CaptureTool*> installed_capture_tools() {
-    const bool wayland = linux_host::wayland_session();
+    const SessionOffer session = linux_host::current_session();
     std::vector<const CaptureTool*> found;
     for (const auto& tool : capture_tools()) {
-        if (handle::Chars(g_find_program_in_path(tool.name.c_str())) && usable_here(tool, wayland))
+        if (handle::Chars(g_find_program_in_path(tool.name.c_str())) && usable_here(tool, session))
             found.push_back(&tool);
     }
     return found;

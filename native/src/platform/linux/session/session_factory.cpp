@@ -1,21 +1,12 @@
 // The desktop session on Linux: X11, or Wayland where the compositor allows.
-#include "platform/linux/base/x11.h"
-
-#include <cstdlib>
-#include <string_view>
 #include <utility>
 
-#include "platform/linux/base/handles.h"
 #include "platform/linux/display/session_kind.h"
-#include "platform/linux/portal/portal_remote_desktop_offer.h"
 #include "platform/linux/session/session_parts.h"
-#include "platform/linux/wayland/virtual_keyboard.h"
 
 namespace gyrolune::platform {
 namespace linux_session {
 namespace {
-
-using linux_host::wayland_session;
 
 class LinuxSession final : public Session {
   public:
@@ -23,22 +14,13 @@ class LinuxSession final : public Session {
         : tools_(tools), pictures_(std::move(pictures)) {}
 
     KeyAccess key_access() override {
-        // Under Wayland, XTEST events reach only the X clients of the compatibility server: keys
-        // go through the compositor's virtual keyboard, where it has one, else the remote desktop
-        // portal's keyboard. While the portal has not answered yet the keys are let through: the
-        // key-posting worker waits for the answer, and a refusal then is told to the user.
-        if (wayland_session())
-            return linux_wayland::virtual_keyboard_offered() ||
-                           linux_portal::session_remote_desktop_offer().now() !=
-                               linux_portal::KeyboardOffer::absent
-                       ? KeyAccess::allowed
-                       : KeyAccess::refused_wayland;
-        GdkDisplay* display = gdk_display_get_default();
-        if (!display || !GDK_IS_X11_DISPLAY(display)) return KeyAccess::refused_x11;
-        int event = 0, error = 0, major = 0, minor = 0;
-        return XTestQueryExtension(GDK_DISPLAY_XDISPLAY(display), &event, &error, &major, &minor)
-                   ? KeyAccess::allowed
-                   : KeyAccess::refused_x11;
+        // The session record's key route, as the permission rows tell it (see key_route); while
+        // the portal has not answered, a key is let through: the worker waits for the answer.
+        const SessionOffer session = linux_host::current_session();
+        if (key_route(session) != KeyRoute::none) return KeyAccess::allowed;
+        if (session.wayland() && session.remote_desktop_keys == PortalOffer::asking)
+            return KeyAccess::allowed;
+        return session.wayland() ? KeyAccess::refused_wayland : KeyAccess::refused_x11;
     }
 
     Status lock_screen() override { return lock_session(tools_); }

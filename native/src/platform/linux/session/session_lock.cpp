@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/linux/base/gdk_backend.h"
 #include "platform/linux/base/handles.h"
 #include "platform/linux/display/session_kind.h"
 #include "platform/linux/session/session_parts.h"
@@ -45,7 +46,7 @@ Result<std::string> logind_session_path(GDBusConnection* bus) {
 // Whether a client announces itself with `name` on the root window of the default display.
 bool root_announces(const char* name) {
     GdkDisplay* gdk = gdk_display_get_default();
-    if (!gdk || !GDK_IS_X11_DISPLAY(gdk)) return false;
+    if (!is_x11(gdk)) return false;
     Display* display = GDK_DISPLAY_XDISPLAY(gdk);
     const Atom atom = XInternAtom(display, name, True);
     if (atom == 0) return false;  // never named on this server: nobody set it

@@ -75,6 +75,10 @@ class UnknownFrontApp final : public FrontApp {
 std::unique_ptr<FrontApp> make_wayland_front_app(Apps& apps) {
     if (auto toplevels = linux_wayland::ForeignToplevels::open())
         return std::make_unique<ToplevelFrontApp>(apps, std::move(toplevels));
+    return make_unknown_front_app();
+}
+
+std::unique_ptr<FrontApp> make_unknown_front_app() {
     return std::make_unique<UnknownFrontApp>();
 }
 

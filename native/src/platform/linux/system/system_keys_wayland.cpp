@@ -161,9 +161,8 @@ class PortalKeys final : public Keys {
 
 }  // namespace
 
-std::unique_ptr<Keys> make_wayland_keys(std::unique_ptr<Keys> x11) {
-    if (linux_wayland::virtual_keyboard_offered())
-        return std::make_unique<WaylandKeys>(std::move(x11));
+std::unique_ptr<Keys> make_wayland_keys(std::unique_ptr<Keys> x11, KeyRoute route) {
+    if (route == KeyRoute::virtual_keyboard) return std::make_unique<WaylandKeys>(std::move(x11));
     return std::make_unique<PortalKeys>(std::move(x11));
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/linux/base/handles.h"
+#include "platform/session_offer.h"
 #include "platform/system.h"
 
 typedef struct _GDesktopAppInfo GDesktopAppInfo;
@@ -41,14 +42,16 @@ std::string browser_entry(const std::optional<std::string>& https_handler_entry)
 // XTest on a display connection of the calling thread.
 std::unique_ptr<Keys> make_keys();
 
-// A Wayland session's keys: the compositor's virtual keyboard where offered, else the remote
-// desktop portal's keyboard where it answers that it offers one, else refused;
-// `x11` answers the held modifiers.
-std::unique_ptr<Keys> make_wayland_keys(std::unique_ptr<Keys> x11);
+// A Wayland session's keys by the session's key route: the compositor's virtual keyboard, else the
+// remote desktop portal's keyboard where it answers that it offers one (also one that comes
+// later), else refused; `x11` answers the held modifiers.
+std::unique_ptr<Keys> make_wayland_keys(std::unique_ptr<Keys> x11, KeyRoute route);
 
-// A Wayland session's front application: the compositor's toplevel list where offered, else
-// none ever.
+// A Wayland session's front application: the compositor's toplevel list (none ever where it
+// cannot be read).
 std::unique_ptr<FrontApp> make_wayland_front_app(Apps& apps);
+// No way to tell the application in front: none is ever found there.
+std::unique_ptr<FrontApp> make_unknown_front_app();
 
 // EWMH through an XCB connection of the calling thread; windows are matched to the entries of
 // `apps`.

@@ -1,13 +1,13 @@
 #include "platform/linux/wayland/connection.h"
 
+#include <virtual-keyboard-unstable-v1-client-protocol.h>
 #include <wayland-client-protocol.h>
+#include <wlr-foreign-toplevel-management-unstable-v1-client-protocol.h>
+#include <wlr-screencopy-unstable-v1-client-protocol.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
-#include <mutex>
 #include <string>
-#include <utility>
 
 namespace gyrolune::platform::linux_wayland {
 
@@ -39,9 +39,9 @@ void Connection::on_global_remove(void* data, wl_registry*, std::uint32_t name) 
     std::erase_if(globals, [name](const Global& g) { return g.name == name; });
 }
 
-bool Connection::offers(const wl_interface& interface) const {
+bool Connection::offers(std::string_view interface) const {
     return std::any_of(globals_.begin(), globals_.end(),
-                       [&](const Global& g) { return g.interface == interface.name; });
+                       [&](const Global& g) { return g.interface == interface; });
 }
 
 void* Connection::bind_global(const wl_interface& interface, std::uint32_t version) {
@@ -56,23 +56,17 @@ bool Connection::roundtrip() {
     return wl_display_roundtrip(display_) >= 0;
 }
 
-bool compositor_offers(const wl_interface& interface) {
-    // A compositor's protocols stay what they are for as long as it runs: each is asked once per
-    // display, not at every summon and every poll of the panes that want to know.
-    static std::mutex mu;
-    static std::map<std::pair<std::string, std::string>, bool> answers;
-    const char* display = std::getenv("WAYLAND_DISPLAY");
-    std::pair<std::string, std::string> key(display ? display : "", interface.name);
-    {
-        std::lock_guard lock(mu);
-        if (const auto known = answers.find(key); known != answers.end()) return known->second;
-    }
-    const std::unique_ptr<Connection> c = Connection::open();
-    if (!c) return false;  // no compositor (yet): asked again next time
-    const bool offered = c->offers(interface);
-    std::lock_guard lock(mu);
-    answers.emplace(std::move(key), offered);
-    return offered;
+std::optional<CompositorGlobals> read_compositor_globals(const char* name) {
+    const char* display = name != nullptr ? name : std::getenv("WAYLAND_DISPLAY");
+    if (display == nullptr || *display == '\0') return std::nullopt;
+    const std::unique_ptr<Connection> c = Connection::open(display);
+    if (!c) return std::nullopt;
+    CompositorGlobals globals;
+    globals.layer_shell = c->offers("zwlr_layer_shell_v1");
+    globals.virtual_keyboard = c->offers(zwp_virtual_keyboard_manager_v1_interface.name);
+    globals.foreign_toplevels = c->offers(zwlr_foreign_toplevel_manager_v1_interface.name);
+    globals.screen_copy = c->offers(zwlr_screencopy_manager_v1_interface.name);
+    return globals;
 }
 
 }  // namespace gyrolune::platform::linux_wayland

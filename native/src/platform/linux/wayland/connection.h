@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gyrolune::platform::linux_wayland {
@@ -21,8 +23,8 @@ class Connection {
     Connection& operator=(const Connection&) = delete;
 
     wl_display* display() const { return display_; }
-    // Whether the compositor offers a global of this interface.
-    bool offers(const wl_interface& interface) const;
+    // Whether the compositor offers a global of this interface (its name).
+    bool offers(std::string_view interface) const;
     // Binds the first global of `interface` at min(its version, `version`); null when none.
     // `Proxy` is the interface's generated type (wl_seat, zwp_virtual_keyboard_manager_v1, ...).
     template <class Proxy>
@@ -49,8 +51,16 @@ class Connection {
     std::vector<Global> globals_;
 };
 
-// Whether the compositor behind WAYLAND_DISPLAY offers `interface`: one short connection the
-// first time, the kept answer after.
-bool compositor_offers(const wl_interface& interface);
+// Which of the protocols the program speaks beyond the core one a compositor offers.
+struct CompositorGlobals {
+    bool layer_shell = false;        // zwlr_layer_shell_v1 (spoken by gtk-layer-shell)
+    bool virtual_keyboard = false;   // zwp_virtual_keyboard_manager_v1
+    bool foreign_toplevels = false;  // zwlr_foreign_toplevel_manager_v1
+    bool screen_copy = false;        // zwlr_screencopy_manager_v1 (read by grim)
+};
+
+// The one reading of a compositor's globals: a short connection to `name` (null: WAYLAND_DISPLAY),
+// its registry listed and closed again. None when no compositor answers.
+std::optional<CompositorGlobals> read_compositor_globals(const char* name = nullptr);
 
 }  // namespace gyrolune::platform::linux_wayland

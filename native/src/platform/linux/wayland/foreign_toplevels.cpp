@@ -132,8 +132,4 @@ bool ForeignToplevels::activate(const std::function<bool(const std::string& app_
     return false;
 }
 
-bool foreign_toplevels_offered() {
-    return compositor_offers(zwlr_foreign_toplevel_manager_v1_interface);
-}
-
 }  // namespace gyrolune::platform::linux_wayland

@@ -34,7 +34,4 @@ class ForeignToplevels {
     std::unique_ptr<Parts> parts_;
 };
 
-// Whether the compositor behind WAYLAND_DISPLAY tells other applications' windows.
-bool foreign_toplevels_offered();
-
 }  // namespace gyrolune::platform::linux_wayland

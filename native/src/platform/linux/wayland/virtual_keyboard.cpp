@@ -117,8 +117,4 @@ bool VirtualKeyboard::post(const std::vector<unsigned>& modifiers, unsigned key)
     return p.connection->roundtrip() && sent;
 }
 
-bool virtual_keyboard_offered() {
-    return compositor_offers(zwp_virtual_keyboard_manager_v1_interface);
-}
-
 }  // namespace gyrolune::platform::linux_wayland

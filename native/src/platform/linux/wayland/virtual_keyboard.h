@@ -31,7 +31,4 @@ class VirtualKeyboard {
     std::unique_ptr<Parts> parts_;
 };
 
-// Whether the compositor behind WAYLAND_DISPLAY offers the virtual keyboard.
-bool virtual_keyboard_offered();
-
 }  // namespace gyrolune::platform::linux_wayland

@@ -1,5 +1,6 @@
 #include "platform/linux/base/x11.h"
 // after x11.h
+#include "platform/linux/base/gdk_backend.h"
 #include "platform/linux/window/desktop_backdrop.h"
 
 #include <cairo-xlib.h>
@@ -14,7 +15,7 @@ bool DesktopBackdrop::capture(GtkWidget* window) {
     release();
     GdkScreen* screen = gtk_widget_get_screen(window);
     GdkDisplay* gdk_display = gdk_screen_get_display(screen);
-    if (!GDK_IS_X11_DISPLAY(gdk_display)) return false;
+    if (!is_x11(gdk_display)) return false;
     Display* dpy = gdk_x11_display_get_xdisplay(gdk_display);
     const int number = gdk_x11_screen_get_screen_number(screen);
     Window root = RootWindow(dpy, number);

@@ -1,5 +1,6 @@
 #include "platform/linux/base/x11.h"
 // after x11.h
+#include "platform/linux/base/gdk_backend.h"
 #include "platform/linux/window/overlay_painter.h"
 
 #include <cairo.h>
@@ -42,7 +43,7 @@ OverlayPainter::~OverlayPainter() {
 
 bool OverlayPainter::attach(GtkWidget* window) {
     GdkWindow* gdk = gtk_widget_get_window(window);
-    if (window_ || !gdk || !GDK_IS_X11_WINDOW(gdk)) return false;
+    if (window_ || !is_x11(gdk)) return false;
     Display* dpy = GDK_WINDOW_XDISPLAY(gdk);
     GdkVisual* visual = gtk_widget_get_visual(window);
     guint32 red = 0, green = 0, blue = 0;

@@ -1,4 +1,5 @@
 #include "platform/linux/window/wayland_pointer.h"
+#include "platform/linux/base/gdk_backend.h"
 
 #include <gdk/gdkwayland.h>
 
@@ -6,7 +7,7 @@
 
 namespace gyrolune::platform::linux_host {
 WaylandPointer* WaylandPointer::of(GdkDisplay* display) {
-    if (!display || !GDK_IS_WAYLAND_DISPLAY(display)) return nullptr;
+    if (!is_wayland(display)) return nullptr;
     // One per process: GDK opens its display once.
     static WaylandPointer* pointer =
         new WaylandPointer(gdk_wayland_display_get_wl_display(display));

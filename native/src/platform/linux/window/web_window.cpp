@@ -3,6 +3,7 @@
 #include "platform/linux/window/web_window.h"
 
 #include "log/log.h"
+#include "platform/linux/base/gdk_backend.h"
 #include "platform/linux/page/page_scheme.h"
 #include "platform/linux/page/page_zoom.h"
 #include "platform/linux/page/script_dialogs.h"
@@ -124,7 +125,7 @@ void WebWindow::replan() {
 
 void WebWindow::skip_close_animation() {
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
-    if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return;
+    if (!is_x11(gdk)) return;
     Display* dpy = GDK_WINDOW_XDISPLAY(gdk);
     const long on = 1;
     XChangeProperty(dpy, GDK_WINDOW_XID(gdk),
@@ -207,7 +208,7 @@ void WebWindow::present(unsigned long event_time) {
     guint32 time = static_cast<guint32>(event_time);
     // Without the time of a user event, a fresh server time keeps focus-stealing prevention from
     // taking the request for a stale one.
-    if (time == 0 && gdk && GDK_IS_X11_WINDOW(gdk)) time = gdk_x11_get_server_time(gdk);
+    if (time == 0 && is_x11(gdk)) time = gdk_x11_get_server_time(gdk);
     if (!is_visible()) {
         pointer_.forget();
         place_.restore(window_.get());
@@ -236,7 +237,7 @@ void WebWindow::set_override_redirect(bool on) {
 
 void WebWindow::take_focus(unsigned int time) {
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_.get()));
-    if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return;
+    if (!is_x11(gdk)) return;
     gdk_window_raise(gdk);
     if (!focusable_) return;
     // No window manager hands an override-redirect window the focus; it takes it itself. The map

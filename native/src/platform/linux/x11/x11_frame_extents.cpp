@@ -2,6 +2,7 @@
 // after x11.h
 #include "platform/linux/x11/x11_frame_extents.h"
 
+#include "platform/linux/base/gdk_backend.h"
 #include "platform/linux/base/handles.h"
 
 namespace gyrolune::platform::linux_host {
@@ -26,7 +27,7 @@ std::optional<FrameExtents> read_extents(GdkDisplay* gdk_display, Window window,
 
 std::optional<FrameExtents> frame_extents(GtkWidget* window, gint64 deadline) {
     GdkWindow* gdk = gtk_widget_get_window(window);
-    if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return std::nullopt;
+    if (!is_x11(gdk)) return std::nullopt;
     GdkDisplay* gdk_display = gdk_window_get_display(gdk);
     const Window xid = gdk_x11_window_get_xid(gdk);
     const Atom property = gdk_x11_get_xatom_by_name_for_display(gdk_display, "_NET_FRAME_EXTENTS");
@@ -59,7 +60,7 @@ std::optional<FrameExtents> frame_extents(GtkWidget* window, gint64 deadline) {
 
 unsigned long window_manager_frame(GtkWidget* window) {
     GdkWindow* gdk = gtk_widget_get_window(window);
-    if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return 0;
+    if (!is_x11(gdk)) return 0;
     GdkDisplay* gdk_display = gdk_window_get_display(gdk);
     Display* dpy = gdk_x11_display_get_xdisplay(gdk_display);
     Window root = 0, parent = 0;
@@ -84,7 +85,7 @@ void unmap_frame_first(GtkWidget* window) {
 void wait_until_frame_gone(GtkWidget* window, unsigned long frame, gint64 deadline) {
     if (frame == 0) return;
     GdkDisplay* gdk_display = gtk_widget_get_display(window);
-    if (!GDK_IS_X11_DISPLAY(gdk_display)) return;
+    if (!is_x11(gdk_display)) return;
     Display* dpy = gdk_x11_display_get_xdisplay(gdk_display);
     // Our unmap reaches the server first; the manager then handles it in its own time.
     XSync(dpy, False);
