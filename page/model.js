@@ -11,7 +11,14 @@ export {
   normalizeSettings,
 } from "./model/settings.js";
 export { formEdits, formPatch, interactionModeCopy, sliderSetting } from "./model/settings-form.js";
-export { BASE_GEOMETRY, DEFAULT_SKIN, SKINS, SKIN_CATEGORIES, SKIN_IDS } from "./model/skins.js";
+export {
+  BASE_GEOMETRY,
+  DEFAULT_SKIN,
+  SKINS,
+  SKIN_CATEGORIES,
+  SKIN_IDS,
+  skinTagline,
+} from "./model/skins.js";
 export {
   CUSTOM_GESTURE_MAX,
   CUSTOM_ID,
@@ -143,9 +150,11 @@ export { GESTURE_STATE_TEXTS, gestureState, permissionStatus } from "./model/per
 export {
   WAYLAND_GESTURE_TEXTS,
   frontAppNote,
+  bindingModifierText,
   gestureSwitchNote,
   permissionRowTexts,
   permissionStepBody,
+  permissionStepTitle,
   sessionFacts,
   shortcutStatusLine,
   sketchPanelFacts,

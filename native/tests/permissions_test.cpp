@@ -56,38 +56,58 @@ TEST(Permissions, TheStatusReadsEveryValueAfreshAtEveryCall) {
 }
 
 // The session's facts and the summon shortcut's route, as the panes read them; the desktop's own
-// words for the key it chose pass through as a JSON string.
+// words for the key it chose pass through as a JSON string; whether the key was taken and whether
+// the dial's glass shows the desktop through come along, so no text names keys that another
+// program holds or promises glass the desktop cannot draw.
 TEST(Permissions, SessionFactsTellTheSessionTheKeysAndTheShortcutsRoute) {
     using platform::ShortcutRoute;
     struct Case {
         platform::SessionFacts facts;
         ShortcutRoute route;
         std::string trigger;
+        bool registered;
+        bool glass;  // native glass beneath the overlay
         std::string answer;
     };
     const std::vector<Case> cases = {
         {{},
          ShortcutRoute::grab,
          "",
-         R"({"wayland":false,"keys":"xtest","frontApp":true,"shortcutRoute":"grab","shortcutTrigger":""})"},
+         true,
+         true,
+         R"({"wayland":false,"keys":"xtest","frontApp":true,"shortcutRoute":"grab","shortcutTrigger":"","shortcutRegistered":true,"dialGlass":true})"},
+        {{},
+         ShortcutRoute::grab,
+         "",
+         false,
+         false,
+         R"({"wayland":false,"keys":"xtest","frontApp":true,"shortcutRoute":"grab","shortcutTrigger":"","shortcutRegistered":false,"dialGlass":false})"},
         {{true, "virtual-keyboard", true},
          ShortcutRoute::xwayland,
          "",
-         R"({"wayland":true,"keys":"virtual-keyboard","frontApp":true,"shortcutRoute":"xwayland","shortcutTrigger":""})"},
+         true,
+         true,
+         R"({"wayland":true,"keys":"virtual-keyboard","frontApp":true,"shortcutRoute":"xwayland","shortcutTrigger":"","shortcutRegistered":true,"dialGlass":true})"},
         {{true, "remote-desktop", false},
          ShortcutRoute::portal,
          "Meta+Shift+\"D\"",
-         R"({"wayland":true,"keys":"remote-desktop","frontApp":false,"shortcutRoute":"portal","shortcutTrigger":"Meta+Shift+\"D\""})"},
+         true,
+         false,
+         R"({"wayland":true,"keys":"remote-desktop","frontApp":false,"shortcutRoute":"portal","shortcutTrigger":"Meta+Shift+\"D\"","shortcutRegistered":true,"dialGlass":false})"},
         {{true, "none", false},
          ShortcutRoute::command,
          "",
-         R"({"wayland":true,"keys":"none","frontApp":false,"shortcutRoute":"command","shortcutTrigger":""})"},
+         false,
+         false,
+         R"({"wayland":true,"keys":"none","frontApp":false,"shortcutRoute":"command","shortcutTrigger":"","shortcutRegistered":false,"dialGlass":false})"},
     };
     for (const Case& c : cases) {
         PermissionShell p;
         p.permissions.facts = c.facts;
         p.shell.platform.fake_shortcut().route_as = c.route;
         p.shell.platform.fake_shortcut().trigger_as = c.trigger;
+        p.shell.state.shortcut_registration.set(c.registered);
+        p.shell.platform.fake_glass().support = c.glass;
         EXPECT_EQ(p.shell.call("session_facts").value(), c.answer);
     }
 }

@@ -36,7 +36,7 @@ function bindingRow(entry) {
   const line = document.createElement("small");
   const modifier = document.createElement("i");
   modifier.className = "binding-modifier";
-  line.append(modifier, ` + ${entry.hint}`);
+  line.append(modifier, entry.hint);
   copy.append(name, line);
   const picker = createActionPicker({
     value: getSettings().gestureBindings[entry.id] ?? "",

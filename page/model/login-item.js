@@ -10,6 +10,8 @@ const LOGIN_ITEM_OFF = Object.freeze({
   fixable: false,
 });
 
+const WAYLAND_OFF_NOTE = "关闭时，重启电脑后需要手动打开 GyroLune，才能召唤转盘";
+
 const LOGIN_ITEM_VIEWS = deepFreeze({
   on: {
     checked: true,
@@ -36,11 +38,13 @@ const LOGIN_ITEM_VIEWS = deepFreeze({
 
 /**
  * The look of the login-item controls for a state text from the core: {checked, disabled, tone,
- * note, fixable}. Any other value ("off" included) looks off; a page that cannot read the state
+ * note, fixable}, in the words of the session (`facts`, sessionFacts' reply; null: X11's). Any other value ("off" included) looks off; a page that cannot read the state
  * passes "unsupported".
  */
-export function loginItemView(state) {
+export function loginItemView(state, facts = null) {
   const view =
     isText(state) && hasOwn(LOGIN_ITEM_VIEWS, state) ? LOGIN_ITEM_VIEWS[state] : LOGIN_ITEM_OFF;
+  // A Wayland session has no strokes outside GyroLune's own windows to lose: the summon is.
+  if (view === LOGIN_ITEM_OFF && facts?.wayland) return { ...view, note: WAYLAND_OFF_NOTE };
   return { ...view };
 }

@@ -4,6 +4,7 @@
 // the desktop's own shortcut settings can run instead.
 
 import { keysRun } from "./keys.js";
+import { shortcutTaken } from "./session.js";
 import { shortcutKeys } from "./shortcut.js";
 import { deepFreeze, isText, own } from "./values.js";
 
@@ -23,19 +24,15 @@ const triggerKeys = (trigger) =>
 
 /**
  * The keys that summon the dial, as keycaps (`facts`: sessionFacts' reply, `shortcut`: the stored
- * one): the stored shortcut where GyroLune takes it itself, the key the desktop chose through its
- * portal (none until it answered), none where a binding in the desktop's own settings runs the
- * toggle command (GyroLune cannot know its key).
+ * one): the stored shortcut where GyroLune takes it itself and holds it (none while another
+ * program does), the key the desktop chose through its portal (none until it answered), none
+ * where a binding in the desktop's own settings runs the toggle command (GyroLune cannot know its
+ * key).
  */
 export function summonKeys(facts, shortcut) {
-  switch (facts?.shortcutRoute) {
-    case "portal":
-      return triggerKeys(facts.shortcutTrigger);
-    case "command":
-      return [];
-    default:
-      return shortcutKeys(shortcut);
-  }
+  if (facts?.shortcutRoute === "portal") return triggerKeys(facts.shortcutTrigger);
+  if (facts?.shortcutRoute === "command" || shortcutTaken(facts)) return [];
+  return shortcutKeys(shortcut);
 }
 
 /** The settings window's line after a new skin was saved: how to see it on the real dial. */
@@ -100,8 +97,9 @@ export function trayCallout(reach) {
  * where no tray and no notification lead back. `long` when there is something to read: the
  * notice stays longer. `shortcutRoute` is `session_facts`' word: "command" where the desktop
  * takes no key for an application (nothing is taken: the toggle is the summon), "xwayland" where
- * the keys reach X11 windows only, "portal" where the desktop binds the key it chose
- * (`shortcutTrigger`, "" until it said): no keys show till then, only that the desktop decides.
+ * the keys reach X11 windows only (the line says so), "portal" where the desktop binds the key it
+ * chose (`shortcutTrigger`, "" until it said): no keys show till then, only that the desktop
+ * decides.
  */
 export function launchNoticeCopy({
   reach,
@@ -125,7 +123,9 @@ export function launchNoticeCopy({
       ? "召唤快捷键被占用 · 到 设置 → 启动 换一组"
       : undecided
         ? `${waiting} · 召唤按键由桌面决定`
-        : waiting;
+        : shortcutRoute === "xwayland"
+          ? `${waiting} · 按键只在 X11 窗口有焦点时有效`
+          : waiting;
   return {
     title: "GyroLune 已就绪",
     line,

@@ -19,8 +19,20 @@ export function sessionFacts(reply) {
     frontApp: own(reply, "frontApp") !== false,
     shortcutRoute: ROUTES.includes(route) ? route : "grab",
     shortcutTrigger: isText(trigger) ? trigger : "",
+    // Only the core's own false counts as a taken shortcut: a reply without it keeps the keys.
+    shortcutRegistered: own(reply, "shortcutRegistered") !== false,
+    // Likewise only its false says the dial's glass is drawn opaque.
+    dialGlass: own(reply, "dialGlass") !== false,
   };
 }
+
+/**
+ * Whether another program holds the stored shortcut on a route where GyroLune takes the key itself
+ * (an X11 grab, or one over XWayland): its keys summon nothing then.
+ */
+export const shortcutTaken = (facts) =>
+  ["grab", "xwayland"].includes(facts?.shortcutRoute ?? "grab") &&
+  facts?.shortcutRegistered === false;
 
 const X11_ROWS = deepFreeze({
   title: "X 服务器提供的功能",
@@ -119,6 +131,19 @@ export function permissionStepBody(facts) {
   if (!facts.wayland) return null;
   return (WAYLAND_STEP_KEYS[facts.keys] ?? WAYLAND_STEP_KEYS.none) + WAYLAND_STEP_INPUT;
 }
+
+/**
+ * The tutorial's permission step's title in the words of the session: null where it keeps its own
+ * (an X11 session, or one not known yet); a Wayland session's grants nothing to turn strokes on.
+ */
+export const permissionStepTitle = (facts) => (facts?.wayland ? "看看这个会话允许什么" : null);
+
+/**
+ * What a gesture row shows before the gesture's hint: the modifier pair to hold (`run`, "Ctrl+Alt")
+ * and " + "; nothing in a Wayland session, where strokes are drawn on the practice pad alone,
+ * with no modifier held.
+ */
+export const bindingModifierText = (run, facts) => (facts?.wayland ? "" : `${run} + `);
 
 /** The gesture hero, detail and pill of a Wayland session where no listener can run. */
 export const WAYLAND_GESTURE_TEXTS = deepFreeze({

@@ -74,19 +74,23 @@ const SHORTCUT_PART_TEXTS = Object.freeze({
 
 // The modifiers a summon shortcut needs one of besides Shift: "Super、Ctrl 或 Alt".
 const NEEDED_MODIFIERS = `${modifierKeyName("command")}、${modifierKeyName("control")} 或 ${modifierKeyName("option")}`;
+// Every modifier a shortcut may have, Shift included (Shift+F5 is one): "Super、Ctrl、Alt 或 Shift".
+const ANY_MODIFIER = `${modifierKeyName("command")}、${modifierKeyName("control")}、${modifierKeyName("option")} 或 ${modifierKeyName("shift")}`;
 
 /** Why a recorded combination cannot summon the dial. */
 export const SHORTCUT_ERRORS = Object.freeze({
   key: "这个键不能当召唤快捷键",
-  modifier: `要配一个修饰键（${NEEDED_MODIFIERS}）`,
+  modifier: `要配一个修饰键（${ANY_MODIFIER}）`,
   shiftOnly: `只按 ${modifierKeyName("shift")} 加一个键会和打字冲突，再加一个 ${NEEDED_MODIFIERS}`,
 });
 
-/** The recorder's note while it records: what to press, and what never reaches it. */
+/**
+ * The recorder's note while it records: what to press, and what never reaches it (the current
+ * summon shortcut does: it is let go while recording).
+ */
 export const SHORTCUT_RECORDING_NOTE =
   `按下想要的组合（要带 ${NEEDED_MODIFIERS}）；` +
-  `系统自己占着的组合（比如 ${keysRun([modifierKeyName("command"), "Space"])}）录不到。` +
-  "当前这组召唤快捷键和别的应用占着的组合也到不了这里。esc 取消";
+  `系统和别的应用占着的组合（比如 ${keysRun([modifierKeyName("command"), "Space"])}）录不到。esc 取消`;
 
 const SHORTCUT_MODIFIER_ORDER = Object.freeze(["control", "option", "shift", "command"]);
 

@@ -35,6 +35,8 @@ export const SKINS = deepFreeze([
     id: "liquid",
     name: "液态玻璃",
     tagline: "默认。一圈会融在一起的玻璃珠，透出并折射你的桌面，不压暗屏幕。",
+    // Where the desktop draws no glass beneath the dial, the beads are opaque.
+    opaqueTagline: "默认。一圈会融在一起的玻璃珠，不压暗屏幕；这个桌面上玻璃画成不透明的。",
     category: "minimal",
     tags: ["玻璃", "系统风"],
     glass: "regular",
@@ -90,3 +92,10 @@ export const SKINS = deepFreeze([
 export const DEFAULT_SKIN = "liquid";
 /** The skin ids in gallery order. */
 export const SKIN_IDS = Object.freeze(SKINS.map((s) => s.id));
+
+/**
+ * A skin's tagline for the dial as this desktop draws it (`facts`, sessionFacts' reply): one that
+ * promises the desktop through the glass gives way where the glass is opaque.
+ */
+export const skinTagline = (skin, facts) =>
+  facts?.dialGlass === false && skin?.opaqueTagline ? skin.opaqueTagline : (skin?.tagline ?? "");

@@ -2,6 +2,7 @@
 // the summon and gesture steps in the words of a Wayland session.
 
 import { TOGGLE_DIAL_COMMAND } from "./reach-copy.js";
+import { shortcutTaken } from "./session.js";
 import { DEFAULT_SETTINGS } from "./settings.js";
 import { formatShortcut, modifierRun } from "./shortcut.js";
 import { deepFreeze, isObject, isText } from "./values.js";
@@ -85,16 +86,22 @@ function waylandSummonBody(facts) {
   }
 }
 
+// Another program holds the stored keys: pressing them does nothing, and a first run has shown no
+// launch notice that said so.
+const TAKEN_SUMMON_BODY = `召唤快捷键 {shortcut} 被别的程序占用了，现在按它召唤不出转盘。到 设置 → 启动 换一组按键，或者${BIND_COMMAND}，之后按它，转盘就在指针旁边打开。${CLOSING}`;
+
 const WAYLAND_GESTURE_BODY =
   "这是 Wayland 会话：它不让应用读取全局输入，手势只能在右边的练习板上画——按住画一笔，松手就看它认成了什么。在其他窗口上按住 {modifier} 画一笔用不了。";
 
 /**
- * The summon or the gesture step's body in the words of a Wayland session (`facts`: sessionFacts'
- * reply), {shortcut} and {modifier} left for tutorialCopy: how the summon reaches GyroLune on the
- * session's route, and that strokes are drawn on the practice pad only. Null where the step keeps
- * its own copy: an X11 session, and the other steps.
+ * The summon or the gesture step's body in the words of the session (`facts`: sessionFacts'
+ * reply), {shortcut} and {modifier} left for tutorialCopy: that the stored keys are taken where
+ * another program holds them, how the summon reaches GyroLune on a Wayland session's route, and
+ * that strokes there are drawn on the practice pad only. Null where the step keeps its own copy:
+ * an X11 session whose shortcut was taken, and the other steps.
  */
 export function sessionStepBody(step, facts) {
+  if (step?.id === "summon" && shortcutTaken(facts)) return TAKEN_SUMMON_BODY;
   if (!facts?.wayland) return null;
   if (step?.id === "gesture") return WAYLAND_GESTURE_BODY;
   return step?.id === "summon" ? waylandSummonBody(facts) : null;
@@ -114,8 +121,13 @@ export function summonCardCopy(done, facts) {
           ? "在 X11 窗口里都能这样把它叫出来；在其他窗口上，按桌面里给命令绑的键。"
           : "以后在任何应用里，都能这样把它叫出来。",
     };
+  const title = shortcutTaken(facts)
+    ? "换好按键后按一下"
+    : route === "command"
+      ? "绑好按键后按一下"
+      : "现在就按一下";
   return {
-    title: route === "command" ? "绑好按键后按一下" : "现在就按一下",
+    title,
     text: "真的转盘会在指针旁边打开。关掉它，就回到这里。",
   };
 }

@@ -137,6 +137,18 @@ export function padVerdict(
   };
 }
 
+/**
+ * The ready line of a listener not running outside a Wayland session: an X11 session grants
+ * nothing, so the line names what is missing (the X server's extensions) or that the listener is
+ * off; while the session is not known, only that it is being checked.
+ */
+function x11Wait(status, facts) {
+  if (!facts) return "正在检查…";
+  return status?.accessibility === true && status?.inputMonitoring === true
+    ? "手势监听没有在运行"
+    : "X 服务器缺少所需的扩展";
+}
+
 /** The permission step's look for a `permission_status` reply: only a running listener is ready. */
 export function permissionView(status, facts = null) {
   const ready = status?.gestureListening === true;
@@ -149,7 +161,11 @@ export function permissionView(status, facts = null) {
     ready,
     rows,
     note: ready ? "手势已经在工作了，随时可以画。" : rows.note,
-    readyLine: ready ? "手势已就绪" : wayland ? "Wayland 会话：只能在练习板上画" : "等待授权…",
+    readyLine: ready
+      ? "手势已就绪"
+      : wayland
+        ? "Wayland 会话：只能在练习板上画"
+        : x11Wait(status, facts),
     next: ready ? "开始使用" : wayland ? "继续" : "暂时跳过",
   };
 }

@@ -38,8 +38,9 @@ let session = null;
 
 /**
  * Writes the summon's keys into the dial's hint: the stored shortcut's, the key the desktop chose
- * through its portal, or none (the keycap hides) where the desktop's own binding summons. Answers
- * the keys written (null without the hint).
+ * through its portal, or none where the desktop's own binding summons or another program holds
+ * the shortcut (the keycap and its "press again" hide: Escape closes). Answers the keys written
+ * (null without the hint).
  */
 export function writeShortcutHint() {
   const hint = byId("shortcutHint");
@@ -47,6 +48,8 @@ export function writeShortcutHint() {
   const keys = keysRun(summonKeys(session, getSettings().shortcut));
   hint.textContent = keys;
   hint.hidden = keys === "";
+  const again = byId("shortcutHintAgain");
+  if (again) again.hidden = keys === "";
   return keys;
 }
 

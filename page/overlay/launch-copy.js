@@ -31,12 +31,13 @@ async function noticeFacts() {
 function fillKeys(shown, session) {
   const keys = byId("launchHudKeys");
   if (!keys) return;
-  keys.hidden = !shown;
-  if (!shown) {
+  const names = shown ? summonKeys(session, getSettings().shortcut) : [];
+  keys.hidden = names.length === 0;
+  if (names.length === 0) {
     keys.replaceChildren();
     return;
   }
-  const caps = summonKeys(session, getSettings().shortcut).map((key) => {
+  const caps = names.map((key) => {
     const kbd = document.createElement("kbd");
     kbd.textContent = key;
     return kbd;
@@ -69,6 +70,7 @@ export async function fillLaunchNotice() {
   const copy = launchNoticeCopy(facts);
   const line = byId("launchHudLine");
   if (line) line.textContent = copy.line;
+  uiLog(`launch hud line: ${copy.line}`);
   fillKeys(copy.keys, facts.session);
   fillHints(copy.hints);
   return copy;

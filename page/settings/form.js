@@ -1,10 +1,11 @@
 // The settings form: putting the settings into its controls, reading them back as a patch, and
 // everything drawn from the controls' current values.
 
-import { formPatch, interactionModeCopy, modifierRun, sliderSetting } from "../model.js";
+import { formPatch, interactionModeCopy, sliderSetting } from "../model.js";
 import { byId } from "../core/dom.js";
 import { getSettings } from "../core/settings-store.js";
 import { renderFeelPreview, syncRangeFill } from "./feel-preview.js";
+import { paintBindingModifiers } from "./binding-modifiers.js";
 import { ensureShortcutOption, syncKeycapPickers } from "./keycaps.js";
 import { settingsWindow } from "./state.js";
 
@@ -115,10 +116,7 @@ export function refreshSettingsLabels() {
   const modifier = byId("gestureModifierInput");
   if (modifier) modifier.disabled = !enabled;
   for (const { control } of bindingPickers()) control.disabled = !enabled;
-  const keys = modifierRun(modifier?.value);
-  for (const element of document.querySelectorAll(".binding-modifier")) {
-    element.textContent = keys;
-  }
+  paintBindingModifiers();
   syncKeycapPickers();
   syncRangeFill();
   renderFeelPreview();

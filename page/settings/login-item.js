@@ -1,10 +1,13 @@
 // The login item's switch and note ("open at login"), in the settings and the tutorial windows.
 
-import { errorText, loginItemView } from "../model.js";
+import { errorText, loginItemView, sessionFacts } from "../model.js";
 import { invoke } from "../core/bridge.js";
 
+// What the session allows, as last told (null: not yet, X11's words).
+let facts = null;
+
 function renderLoginItem(state) {
-  const view = loginItemView(state);
+  const view = loginItemView(state, facts);
   for (const input of document.querySelectorAll("[data-login-item]")) {
     input.checked = view.checked;
     input.disabled = view.disabled;
@@ -17,14 +20,16 @@ function renderLoginItem(state) {
   for (const fix of document.querySelectorAll("[data-login-item-fix]")) fix.hidden = !view.fixable;
 }
 
-/** Asks the core for the login item's state and shows it on every switch. */
+/**
+ * Asks the core for the login item's state, and the session's facts its note is worded for (a
+ * failed ask keeps the last), and shows it on every switch.
+ */
 export async function refreshLoginItem() {
-  let state;
-  try {
-    state = await invoke("login_item_state", {});
-  } catch {
-    state = "unsupported";
-  }
+  const [state, reply] = await Promise.all([
+    invoke("login_item_state", {}).catch(() => "unsupported"),
+    invoke("session_facts", {}).catch(() => null),
+  ]);
+  if (reply !== null) facts = sessionFacts(reply);
   renderLoginItem(state);
 }
 

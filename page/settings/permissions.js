@@ -17,7 +17,9 @@ import { invoke, uiLog } from "../core/bridge.js";
 import { byId } from "../core/dom.js";
 import { getSettings } from "../core/settings-store.js";
 import { refreshLoginItem } from "./login-item.js";
+import { paintBindingModifiers } from "./binding-modifiers.js";
 import { paintBindHelp, refreshReach } from "./reach.js";
+import { paintSkinTaglines } from "./skins.js";
 import { settingsWindow } from "./state.js";
 import { setSaveStatus } from "./toast.js";
 
@@ -93,6 +95,8 @@ function paintSessionTexts(facts) {
     frontNote.textContent = frontAppNote(facts);
     frontNote.hidden = frontNote.textContent === "";
   }
+  paintSkinTaglines();
+  paintBindingModifiers();
 }
 
 /**

@@ -27,6 +27,9 @@ async function copyText(text, source) {
   }
 }
 
+/** How long the copy button says the command was copied. */
+const COPIED_MS = 2000;
+
 /** The binding sentence's words around its command, set as the summon's route changes. */
 const bindWords = { before: null, after: null };
 
@@ -42,17 +45,30 @@ export function bindReach() {
     copy.className = "button small copy-command";
     copy.textContent = "复制";
     copy.setAttribute("aria-label", `复制命令 ${TOGGLE_DIAL_COMMAND}`);
+    let restore = 0;
     copy.addEventListener("click", async () => {
       const copied = await copyText(TOGGLE_DIAL_COMMAND, code);
       setSaveStatus(
         copied ? `已复制：${TOGGLE_DIAL_COMMAND}` : "没能复制，命令已选中，按 Ctrl+C 复制",
         copied ? "" : "error",
       );
+      // The button itself says so, where the eye is, for a moment.
+      clearTimeout(restore);
+      copy.textContent = copied ? "已复制" : "复制";
+      copy.classList.toggle("is-copied", copied);
+      restore = setTimeout(() => {
+        copy.textContent = "复制";
+        copy.classList.remove("is-copied");
+      }, COPIED_MS);
     });
+    // The command and its button wrap together: the button never starts a line of its own.
+    const run = document.createElement("span");
+    run.className = "command-run";
+    run.append(code, copy);
     const words = shortcutBindHelp();
     bindWords.before = document.createTextNode(words.before);
     bindWords.after = document.createTextNode(words.after);
-    help.replaceChildren(bindWords.before, code, copy, bindWords.after);
+    help.replaceChildren(bindWords.before, run, bindWords.after);
   }
   byId("quitApp")?.addEventListener("click", () => {
     uiLog("settings: quit");

@@ -7,6 +7,7 @@ import {
   editorRing,
   errorText,
   skinSavedLine,
+  skinTagline,
 } from "../model.js";
 import {
   RING,
@@ -103,7 +104,8 @@ function skinCard(skin, index) {
   state.textContent = "使用中";
   title.append(name, state);
   const tagline = document.createElement("small");
-  tagline.textContent = skin.tagline;
+  tagline.className = "skin-tagline";
+  tagline.textContent = skinTagline(skin, settingsWindow.facts);
   const tags = document.createElement("div");
   tags.className = "skin-tags";
   for (const tag of skin.tags ?? []) {
@@ -150,6 +152,15 @@ export function renderSkinGallery() {
   gallery.replaceChildren(...skinsInCategory(settingsWindow.skinCategory).map(skinCard));
   bindRadioGroup(gallery);
   syncRadioStops(gallery);
+}
+
+/** Words each card's tagline for the dial as this desktop draws it (`settingsWindow.facts`). */
+export function paintSkinTaglines() {
+  for (const card of document.querySelectorAll("#skinGallery .skin-card")) {
+    const tagline = card.querySelector(".skin-tagline");
+    if (tagline)
+      tagline.textContent = skinTagline(skinById(card.dataset.skinId), settingsWindow.facts);
+  }
 }
 
 /** Marks the card of the skin in use. */

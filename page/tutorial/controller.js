@@ -49,7 +49,6 @@ export function createOnboarding(options = {}) {
         element.innerHTML = markup;
       navigation.bindControls();
       lifecycle.restart();
-      later(permission.learnSession());
       try {
         const actions = await call("list_actions", {});
         for (const action of Array.isArray(actions) ? actions : [])

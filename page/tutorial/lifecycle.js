@@ -13,7 +13,7 @@ import { freshProgress, later } from "./state.js";
 export function createLifecycle(ctx, { tasks, summon, permission, steps, splash }) {
   const { currentWindow, log, run, state, store, ui } = ctx;
   const { markDone, nudge } = tasks;
-  const { stopPoll } = permission;
+  const { stopPoll, learnSession } = permission;
   const { syncSettings, setActiveScene, restStage, startStepScene } = steps;
   const { stopSplash, playSplash } = splash;
 
@@ -66,6 +66,7 @@ export function createLifecycle(ctx, { tasks, summon, permission, steps, splash 
     stopSplash();
     setActiveScene("splash");
     playSplash();
+    later(learnSession());
     log("tutorial: splash");
   }
 

@@ -7,6 +7,7 @@ import {
   TUTORIAL_STEPS,
   permissionRowTexts,
   permissionStepBody,
+  permissionStepTitle,
   permissionView,
   sessionFacts,
   sessionStepBody,
@@ -92,7 +93,7 @@ export function permissionScene() {
   const [keysHead, inputHead] = sketchPanelHeads(null);
   const first = panel(keysHead, 0);
   const second = panel(inputHead, 0.5);
-  const ready = h("div", { class: "ob-ready", text: "等待授权…" });
+  const ready = h("div", { class: "ob-ready", text: "正在检查…" });
   root.append(deskPanel, h("div", { class: "ob-panels" }, first.node, second.node), ready);
   return {
     id: "permission",
@@ -134,8 +135,10 @@ function paintSketchHeads(scene, facts) {
 
 /**
  * The permission poll: `refreshPermissions()` asks once, `stopPoll()` ends the interval;
- * `learnSession()` asks what the session allows once, ahead of the steps (`ctx.session` keeps it);
- * `stepBody(step)` is a step's copy in the words of the session last known; `paintSession()` puts
+ * `learnSession()` asks what the session allows ahead of the steps, at each showing that starts
+ * afresh (`ctx.session` keeps it: another program may have taken the shortcut meanwhile);
+ * `stepBody(step)` and `stepTitle(step)` are a step's copy and title in the words of the session
+ * last known; `paintSession()` puts
  * those words into the sketch and, through `ctx.paintStepWords()`, the shown step.
  */
 export function createPermission(ctx, { tasks }) {
@@ -143,10 +146,20 @@ export function createPermission(ctx, { tasks }) {
   const { nudge } = tasks;
   // What the session allows, once the core said; till then the rows claim nothing of either.
   let facts = null;
+  // Each ask of the session's facts takes a turn; an answer older than the one shown is dropped.
+  let asks = 0;
+  let shownTurn = 0;
+  const newer = (turn) => {
+    if (turn < shownTurn) return false;
+    shownTurn = turn;
+    return true;
+  };
 
   const stepBody = (step) =>
     (step.kind === "permission" ? permissionStepBody(facts) : sessionStepBody(step, facts)) ??
     step.body;
+  const stepTitle = (step) =>
+    (step.kind === "permission" ? permissionStepTitle(facts) : null) ?? step.title;
 
   function paintSession() {
     if (!ui.permission) return;
@@ -173,13 +186,14 @@ export function createPermission(ctx, { tasks }) {
   }
 
   async function learnSession() {
+    const turn = (asks += 1);
     let reply;
     try {
       reply = await call("session_facts", {});
     } catch {
       return;
     }
-    if (facts !== null) return; // the poll answered first
+    if (!newer(turn)) return; // a later poll answered first
     facts = sessionFacts(reply);
     paintSession();
   }
@@ -203,13 +217,14 @@ export function createPermission(ctx, { tasks }) {
           (value) => ({ value }),
           () => null,
         );
+      const turn = (asks += 1);
       const [status, reach, reply] = await Promise.all(
         ["permission_status", "tray_status", "session_facts"].map(settle),
       );
       if (gen !== ctx.sceneGen || !stepShown("permission")) return;
       // A failed ask keeps the session's words known so far: the session did not change. They
       // follow its answer whether or not the permission answer came.
-      if (reply !== null) facts = sessionFacts(reply.value);
+      if (reply !== null && newer(turn)) facts = sessionFacts(reply.value);
       paintSession();
       if (status === null) return;
       paintTray(ui.permission, reach?.value ?? null);
@@ -248,5 +263,5 @@ export function createPermission(ctx, { tasks }) {
     if (state.scene === TUTORIAL_STEPS.length - 1) ui.next.textContent = view.next;
   }
 
-  return { stopPoll, refreshPermissions, learnSession, stepBody, paintSession };
+  return { stopPoll, refreshPermissions, learnSession, stepBody, stepTitle, paintSession };
 }

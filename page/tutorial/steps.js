@@ -18,7 +18,7 @@ import { later, noop } from "./state.js";
 export function createSteps(ctx, { stage, summon, select, gesture, permission }) {
   const { log, run, settings, state, ui } = ctx;
   const { openDial, removeDial, hidePointer, hideChip, releaseKeys } = stage;
-  const { stopPoll, refreshPermissions, stepBody, paintSession } = permission;
+  const { stopPoll, refreshPermissions, stepBody, stepTitle, paintSession } = permission;
 
   const EXTRAS = {
     summon: summon.summonExtra,
@@ -39,7 +39,9 @@ export function createSteps(ctx, { stage, summon, select, gesture, permission })
   ctx.paintStepWords = () => {
     syncSettings();
     if (typeof state.scene !== "number") return;
-    ui.body.textContent = tutorialCopy(stepBody(tutorialStep(state.scene)), settings());
+    const step = tutorialStep(state.scene);
+    ui.title.textContent = stepTitle(step);
+    ui.body.textContent = tutorialCopy(stepBody(step), settings());
     const card = ui.extra.querySelector('[data-task="summon"]');
     if (card) summon.summonCopy(card);
   };
@@ -86,7 +88,7 @@ export function createSteps(ctx, { stage, summon, select, gesture, permission })
   function paintCopy(step) {
     ui.eyebrow.querySelector("b").textContent = String(step.index + 1).padStart(2, "0");
     ui.eyebrow.querySelector("span").textContent = step.eyebrow;
-    ui.title.textContent = step.title;
+    ui.title.textContent = stepTitle(step);
     ui.body.textContent = tutorialCopy(stepBody(step), settings());
     const extra = EXTRAS[step.id]?.() ?? [];
     ui.extra.replaceChildren(...extra);

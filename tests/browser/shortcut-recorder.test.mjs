@@ -43,7 +43,8 @@ test("the shortcut recorder: held modifiers, refusals, a custom option, presets 
   let shown = await recorderShown(page);
   assert.equal(shown.recording, true);
   assert.match(shown.note, /^按下想要的组合/);
-  assert.match(shown.note, /当前这组召唤快捷键和别的应用占着的组合也到不了这里/);
+  assert.match(shown.note, /别的应用占着的组合（比如 Super\+Space）录不到/);
+  assert.doesNotMatch(shown.note, /当前这组召唤快捷键/, "the current one is let go and recorded");
 
   await page.keyboard.down("Meta");
   await page.keyboard.down("Shift");
@@ -56,7 +57,7 @@ test("the shortcut recorder: held modifiers, refusals, a custom option, presets 
   shown = await recorderShown(page);
   assert.deepEqual(
     [shown.recording, shown.note, shown.noteError],
-    [true, "要配一个修饰键（Super、Ctrl 或 Alt）", true],
+    [true, "要配一个修饰键（Super、Ctrl、Alt 或 Shift）", true],
   );
   await page.keyboard.press("Escape");
   assert.equal((await recorderShown(page)).recording, false, "Escape alone cancels");

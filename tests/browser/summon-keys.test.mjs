@@ -32,11 +32,18 @@ const ROUTES = [
   [{ wayland: true, shortcutRoute: "portal", shortcutTrigger: "" }, "", null],
   // The desktop's own binding runs the toggle command: its key is not GyroLune's to know.
   [{ wayland: true, shortcutRoute: "command" }, "", null],
+  // Another program holds the stored keys: they summon nothing, so none are named.
+  [{ shortcutRoute: "grab", shortcutRegistered: false }, "", null],
 ];
 
+// The keycap as shown ("" when hidden); with no keycap, no "press again" is left without a key.
 const hint = (page) =>
   page.evaluate(() => {
     const kbd = document.getElementById("shortcutHint");
+    const again = document.getElementById("shortcutHintAgain");
+    const line = document.getElementById("dialHint").innerText;
+    if (kbd.hidden !== again.hidden || (again.hidden && line.includes("再次按下")))
+      return `a bare "press again": ${line}`;
     return kbd.hidden ? "" : kbd.textContent;
   });
 
@@ -90,7 +97,7 @@ test("the launch notice's keycaps are the keys that summon on the session's rout
       settings: { launchHud: true, tutorialCompleted: true, shortcut: STORED },
       replies: {
         show_launch_hud: true,
-        permission_status: { shortcutRegistered: true },
+        permission_status: { shortcutRegistered: facts?.shortcutRegistered !== false },
         session_facts: facts,
       },
     });

@@ -89,6 +89,14 @@ test("the summon and gesture steps say how this session summons and where stroke
       "绑好按键后按一下",
       [],
     ],
+    // Another program holds the stored keys on X11: they are named as taken, and no keycap asks
+    // for a press that does nothing.
+    [
+      { shortcutRoute: "grab", shortcutRegistered: false },
+      /Ctrl\+Alt\+K 被别的程序占用了/u,
+      "换好按键后按一下",
+      [],
+    ],
   ];
   for (const [facts, summonSaid, title, caps] of cases) {
     const label = JSON.stringify(facts);

@@ -62,6 +62,9 @@ wait_until "the launch notice to go" empty_again launch-gone
 log_has app 'session facts: {"wayland":true,"keys":"none","frontApp":false,"shortcutRoute":"xwayland"' ||
     fail "session facts: $(grep -F 'session facts:' "$E2E_WORK/app.err")"
 log_has app "[ui] launch hud hints: gyrolune --toggle-dial" || fail "the launch notice names no command to bind"
+# Its keys are no promise for a Wayland window in front: the line says where they work.
+grep -qE '\[ui\] launch hud line: .* · 按键只在 X11 窗口有焦点时有效' "$E2E_WORK/app.err" ||
+    fail "the launch notice's keys have no qualifier: $(grep -F 'launch hud line:' "$E2E_WORK/app.err")"
 # Standard error and the tray name the session, not a missing X extension.
 log_has app "CGEventTap FAILED (a Wayland session gives no global input)" ||
     fail "the listener's refusal does not name the session"

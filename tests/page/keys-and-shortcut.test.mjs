@@ -129,7 +129,8 @@ test("keyCaps", () => {
 });
 
 const SHIFT_ONLY = "只按 Shift 加一个键会和打字冲突，再加一个 Super、Ctrl 或 Alt";
-const NEEDS_MODIFIER = "要配一个修饰键（Super、Ctrl 或 Alt）";
+// Shift counts: Shift+F5 is taken.
+const NEEDS_MODIFIER = "要配一个修饰键（Super、Ctrl、Alt 或 Shift）";
 
 test("shortcutFromKeys: accelerator text or the user's error", () => {
   const cases = [
@@ -265,8 +266,9 @@ test("no Mac key glyph or word in any key text the page shows", () => {
   for (const text of texts) assert.doesNotMatch(text, MAC, text);
   assert.equal(
     SHORTCUT_RECORDING_NOTE,
-    "按下想要的组合（要带 Super、Ctrl 或 Alt）；系统自己占着的组合（比如 Super+Space）录不到。" +
-      "当前这组召唤快捷键和别的应用占着的组合也到不了这里。esc 取消",
+    // The current summon shortcut is let go while recording: the note does not call it lost.
+    "按下想要的组合（要带 Super、Ctrl 或 Alt）；系统和别的应用占着的组合（比如 Super+Space）录不到。" +
+      "esc 取消",
   );
 });
 

@@ -70,12 +70,13 @@ test("launch notice: the tray, the shortcut's keys, and the commands only where 
       [toggle],
       "command",
     ],
-    // An X key grab in a Wayland session reaches X11 windows only: the command beside its keys.
+    // An X key grab in a Wayland session reaches X11 windows only: the line says so beside its
+    // keys, and the command follows.
     [
       "the keys through XWayland",
       { tray: true },
       true,
-      "在系统托盘待命",
+      "在系统托盘待命 · 按键只在 X11 窗口有焦点时有效",
       true,
       [toggle],
       "xwayland",
@@ -137,6 +138,15 @@ test("the summon's keys: the stored shortcut's, the desktop's chosen key, or non
     [{ shortcutRoute: "portal", shortcutTrigger: "" }, []],
     [{ shortcutRoute: "portal", shortcutTrigger: 7 }, []],
     [{ shortcutRoute: "command", shortcutTrigger: "Meta+Shift+D" }, []],
+    // Another program holds the stored keys: pressing them summons nothing.
+    [{ shortcutRoute: "grab", shortcutRegistered: false }, []],
+    [{ shortcutRoute: "xwayland", shortcutRegistered: false }, []],
+    [{ shortcutRoute: "grab", shortcutRegistered: true }, ["Super", "Shift", "D"]],
+    // The desktop's portal binds its own key: the grab's flag says nothing of it.
+    [
+      { shortcutRoute: "portal", shortcutTrigger: "Meta+G", shortcutRegistered: false },
+      ["Meta", "G"],
+    ],
   ];
   for (const [facts, keys] of cases)
     assert.deepEqual(summonKeys(facts, stored), keys, JSON.stringify(facts));
@@ -149,10 +159,15 @@ test("the summon's keys: the stored shortcut's, the desktop's chosen key, or non
     skinSavedLine("素纸", { shortcutRoute: "portal", shortcutTrigger: "Meta+G" }, stored),
     "已换成「素纸」——按 Meta+G 看看实际效果",
   );
-  assert.equal(
-    skinSavedLine("素纸", { shortcutRoute: "command" }, stored),
-    "已换成「素纸」——召唤转盘看看实际效果",
-  );
+  for (const facts of [
+    { shortcutRoute: "command" },
+    { shortcutRoute: "grab", shortcutRegistered: false },
+  ])
+    assert.equal(
+      skinSavedLine("素纸", facts, stored),
+      "已换成「素纸」——召唤转盘看看实际效果",
+      JSON.stringify(facts),
+    );
 });
 
 test("the tray's texts point at the tray only where there is one", () => {

@@ -7,17 +7,22 @@ import { readFileSync } from "node:fs";
 
 import {
   SHORTCUT_STATUS,
+  SKINS,
   WAYLAND_GESTURE_TEXTS,
+  bindingModifierText,
   frontAppNote,
   gestureSwitchNote,
+  loginItemView,
   permissionRowTexts,
   permissionStepBody,
+  permissionStepTitle,
   permissionView,
   sessionFacts,
   sessionStepBody,
   shortcutBindHelp,
   shortcutStatusLine,
   sketchPanelHeads,
+  skinTagline,
   summonCardCopy,
   tutorialCopy,
   tutorialStep,
@@ -36,6 +41,8 @@ test("a missing or malformed reply reads as an X11 session, whose words stay", (
       frontApp: true,
       shortcutRoute: "grab",
       shortcutTrigger: "",
+      shortcutRegistered: true,
+      dialGlass: true,
     });
     const rows = permissionRowTexts(facts);
     assert.equal(rows.keys.missing, "没有 XTEST 扩展");
@@ -159,7 +166,7 @@ test("the shortcut's line says who decides the key; the sentence under it names 
 test("the tutorial's permission step awaits no grant in a Wayland session", () => {
   const status = { accessibility: true, inputMonitoring: false, gestureListening: false };
   const x11 = permissionView(status, sessionFacts(null));
-  assert.equal(x11.readyLine, "等待授权…");
+  assert.equal(x11.readyLine, "X 服务器缺少所需的扩展");
   assert.equal(x11.rows.keys.name, "模拟按键（XTEST）");
   const view = permissionView(status, wayland());
   assert.equal(view.readyLine, "Wayland 会话：只能在练习板上画");
@@ -246,8 +253,54 @@ test("the tutorial's summon and gesture steps promise only what the session's ro
   // An X11 session keeps the steps' own copy.
   for (const facts of [null, sessionFacts(null)])
     for (const step of [summon, select, gesture]) assert.equal(sessionStepBody(step, facts), null);
+  // Unless another program holds the shortcut: its keys are named only as taken, with the ways on.
+  for (const facts of [
+    sessionFacts({ shortcutRegistered: false }),
+    { ...wayland("xwayland"), shortcutRegistered: false },
+  ]) {
+    const label = JSON.stringify(facts);
+    const text = tutorialCopy(sessionStepBody(summon, facts), settings);
+    assert.match(text, /Ctrl\+Alt\+K 被别的程序占用了，现在按它召唤不出转盘/u, label);
+    assert.match(text, /设置 → 启动/u, label);
+    assert.match(text, /gyrolune --toggle-dial/u, label);
+    assert.doesNotMatch(text, /在任何应用里按 Ctrl/u, label);
+    assert.equal(summonCardCopy(false, facts).title, "换好按键后按一下", label);
+    assert.equal(sessionStepBody(select, facts), null, label);
+  }
   assert.deepEqual(summonCardCopy(true, null), {
     title: "召唤成功",
     text: "以后在任何应用里，都能这样把它叫出来。",
   });
+});
+
+test("a Wayland session's texts promise no strokes outside the pad, nor glass it draws opaque", () => {
+  const [, , , permission] = [0, 1, 2, 3].map(tutorialStep);
+  const STROKES = /手势(才会|真正)生效/u;
+  for (const facts of [wayland(), wayland({ keys: "none" })]) {
+    const label = JSON.stringify(facts);
+    // The tutorial's last step grants nothing that turns strokes on there.
+    assert.doesNotMatch(permissionStepTitle(facts), STROKES, label);
+    // Off at login: what is lost is the summon, not strokes.
+    assert.doesNotMatch(loginItemView("off", facts).note, STROKES, label);
+    assert.match(loginItemView("off", facts).note, /召唤转盘/u, label);
+    assert.equal(loginItemView("on", facts).note, loginItemView("on").note, label);
+    // A gesture row shows no modifier pair to hold: the pad takes strokes without one.
+    assert.equal(bindingModifierText("Ctrl+Alt", facts), "", label);
+  }
+  // An X11 session keeps its words.
+  for (const facts of [null, sessionFacts(null)]) {
+    assert.equal(permissionStepTitle(facts), null);
+    assert.equal(permission.title, "让手势真正生效");
+    assert.match(loginItemView("off", facts).note, /手势才会生效/u);
+    assert.equal(bindingModifierText("Ctrl+Alt", facts), "Ctrl+Alt + ");
+  }
+  // The default skin promises the desktop through its glass only where the glass shows it.
+  const liquid = SKINS.find((skin) => skin.id === "liquid");
+  assert.match(skinTagline(liquid, sessionFacts(null)), /透出并折射你的桌面/u);
+  const opaque = skinTagline(liquid, sessionFacts({ wayland: true, dialGlass: false }));
+  assert.doesNotMatch(opaque, /透出|折射/u);
+  assert.match(opaque, /不透明/u);
+  // A skin that promises nothing of the kind keeps its words.
+  const plain = SKINS.find((skin) => !skin.opaqueTagline);
+  assert.equal(skinTagline(plain, sessionFacts({ dialGlass: false })), plain.tagline);
 });

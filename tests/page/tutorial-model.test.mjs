@@ -12,6 +12,7 @@ import {
   legendGestures,
   padVerdict,
   permissionView,
+  sessionFacts,
   selectDigitIndex,
   selectFootnote,
   stageDialCenter,
@@ -193,7 +194,17 @@ test("badge and stage-dial places stay inside the stage", () => {
 test("the permission step is ready only while the listener runs", () => {
   const granted = { accessibility: true, inputMonitoring: true, gestureListening: false };
   assert.equal(permissionView(granted).ready, false);
-  assert.equal(permissionView(granted).readyLine, "等待授权…");
+  // Nothing is granted on X11: the line says what is missing, or that the listener is off; before
+  // the session is known, only that it is being checked.
+  assert.equal(permissionView(granted).readyLine, "正在检查…");
+  const x11 = sessionFacts(null);
+  assert.equal(permissionView(granted, x11).readyLine, "手势监听没有在运行");
+  assert.equal(
+    permissionView({ ...granted, inputMonitoring: false }, x11).readyLine,
+    "X 服务器缺少所需的扩展",
+  );
+  for (const status of [granted, { ...granted, inputMonitoring: false }, null])
+    assert.doesNotMatch(permissionView(status, x11).readyLine, /授权/u);
   assert.equal(permissionView(granted).next, "暂时跳过");
   const live = permissionView({ ...granted, gestureListening: true });
   assert.deepEqual(

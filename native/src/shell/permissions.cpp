@@ -2,6 +2,8 @@
 
 #include "gesture/listening.h"
 #include "json/write.h"
+#include "platform/glass.h"
+#include "platform/host.h"
 #include "platform/permissions.h"
 
 namespace gyrolune::shell {
@@ -59,6 +61,10 @@ std::string session_facts_json(app::AppHandle& app, platform::Permissions& permi
     w.string(route);
     w.key("shortcutTrigger");
     w.string(shortcut.chosen_trigger());
+    w.key("shortcutRegistered");
+    w.boolean(app.state.shortcut_registration.get());
+    w.key("dialGlass");
+    w.boolean(app.platform.glass().supported(platform::kMainWindow));
     w.end_object();
     return out;
 }

@@ -6,8 +6,10 @@
 //   login_item_state          → "off" | "on" | "needs-approval" | "unsupported"
 //   set_login_item            {enabled} → the new state, or an error text; one app-log line
 //   log_path                  → the app log's path (gesture::log_path), or null when there is none
-//   session_facts             → {"wayland","keys","frontApp","shortcutRoute","shortcutTrigger"}:
-//                               what the session allows, for the texts of the panes
+//   session_facts             → {"wayland","keys","frontApp","shortcutRoute","shortcutTrigger",
+//                               "shortcutRegistered","dialGlass"}: what the session allows,
+//                               whether the summon shortcut is taken and whether the dial's
+//                               glass shows the desktop through, for the texts that name them
 //
 // Everything runs on the main thread and reads afresh: nothing is cached.
 #pragma once
@@ -45,7 +47,8 @@ PermissionStatus permission_status(app::AppHandle& app, platform::Permissions& p
 
 // The session's facts and the summon shortcut's route, as `session_facts` answers them
 // ("shortcutRoute": "grab", "xwayland", "portal" or "command"; "shortcutTrigger": the key the
-// desktop chose, or "").
+// desktop chose, or ""; "shortcutRegistered": as `permission_status` has it; "dialGlass": whether
+// native glass can be drawn beneath the overlay now).
 std::string session_facts_json(app::AppHandle& app, platform::Permissions& permissions);
 
 // "accessibility", "input-monitoring" and "login-items", compared exactly; any other text fails
