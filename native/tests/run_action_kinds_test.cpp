@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "actions/action_id.h"
 #include "runner/run_action.h"
@@ -47,8 +49,9 @@ TEST(RunAction, BuiltInsAndOpeningForms) {
         {"folder.home", std::string("ok"), {{"path", "/home/tester"}}},
         {"folder.desktop", std::string("ok"), {{"path", "/home/tester/Desktop"}}},
         {"folder.downloads", std::string("ok"), {{"path", "/home/tester/Downloads"}}},
+        // Not there: said so, not that it would not open.
         {"folder.documents",
-         fail("打不开：/home/tester/Documents"),
+         fail("找不到文件夹 /home/tester/Documents（是不是被移走或删掉了？）"),
          {{"path", "/home/tester/Documents"}}},
         {"url:https://example.com/a?b#c",
          std::string("ok"),
@@ -88,6 +91,19 @@ TEST(RunAction, FoldersAreTheDesktopsNamedFolders) {
               (std::vector<FakeOpener::Call>{{"path", "/home/tester/桌面"},
                                              {"path", "/home/tester/下载"},
                                              {"path", "/home/tester/Documents"}}));
+}
+
+// A folder that is there but would not open keeps the opener's reason.
+TEST(RunAction, AFolderThatIsThereKeepsTheOpenersReason) {
+    Scratch scratch;
+    SurfacesApp t;
+    t.system.home = scratch.root.string();
+    fs::create_directories(scratch.root / "Documents");
+    const std::string documents = (scratch.root / "Documents").string();
+    t.system.opener_fake.failing = {documents};
+    Outcome outcome = execute_action(t.handle, t.services, "folder.documents");
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error(), "打不开：" + documents);
 }
 
 TEST(RunAction, FoldersNeedAHome) {
@@ -229,29 +245,51 @@ TEST(RunAction, LockAndScreenshotFailures) {
     EXPECT_NE(t.log().find("lock FAILED: org.freedesktop.DBus.Error.ServiceUnknown: no\\nlocker\n"),
               std::string::npos);
 
-    // No way to lock: refused before the overlay is touched, so its toast can say so.
-    SurfacesApp no_locker;
-    ASSERT_TRUE(surfaces::show_named_surface(no_locker.handle, no_locker.services, "dial").ok());
-    no_locker.session.lock_available = false;
-    Outcome unlocked = execute_action(no_locker.handle, no_locker.services, "sys.lock");
-    ASSERT_FALSE(unlocked.ok());
-    EXPECT_EQ(unlocked.error(),
-              "锁不了屏幕：找不到锁屏服务（Wayland 桌面自己不带锁屏的，要装上 swaylock）");
-    EXPECT_TRUE(no_locker.window("main").visible);
-    EXPECT_EQ(no_locker.session.locks(), 0);
-    EXPECT_TRUE(no_locker.session.notices().empty()) << "the toast says it";
-
-    // No way to capture: refused before the overlay is touched.
-    SurfacesApp none;
-    ASSERT_TRUE(surfaces::show_named_surface(none.handle, none.services, "dial").ok());
-    none.session.capture_available = false;
-    Outcome shot = execute_action(none.handle, none.services, "sys.screenshot");
-    ASSERT_FALSE(shot.ok());
-    EXPECT_EQ(shot.error(),
-              "截不了图：找不到截图工具（X11 会话可以装 maim 或 scrot，Wayland 会话要有桌面的截图"
-              "门户，或者装上 grim 和 slurp）");
-    EXPECT_TRUE(none.window("main").visible);
-    EXPECT_EQ(none.platform.fake_executor().pending(), 0u);
+    // No way to lock or capture: refused before the overlay is touched, so its toast can say so,
+    // naming what this desktop needs and no other desktop's tools.
+    using platform::DesktopKind;
+    struct Case {
+        DesktopKind desktop;
+        std::string lock;
+        std::string shot;
+    };
+    const std::string x11_lock =
+        "锁不了屏幕：找不到锁屏服务（X11 会话要有一个在运行的锁屏程序，比如 xscreensaver、"
+        "light-locker 或 xss-lock）";
+    const std::string wayland_lock =
+        "锁不了屏幕：找不到锁屏服务（Wayland 桌面自己不带锁屏的，要装上 swaylock）";
+    const std::vector<Case> cases = {
+        {DesktopKind::x11, x11_lock, "截不了图：找不到截图工具（装上 maim 或 scrot 就能截）"},
+        {DesktopKind::wlroots, wayland_lock,
+         "截不了图：找不到截图工具（这个桌面要有截图门户，或者装上 grim 和 slurp）"},
+        {DesktopKind::plasma, wayland_lock,
+         "截不了图：找不到截图工具（KDE 桌面要装上 spectacle，或者它的截图门户 "
+         "xdg-desktop-portal-kde）"},
+        {DesktopKind::gnome, wayland_lock,
+         "截不了图：找不到截图工具（GNOME 桌面要装上 gnome-screenshot，或者它的截图门户 "
+         "xdg-desktop-portal-gnome）"},
+        {DesktopKind::other_wayland, wayland_lock,
+         "截不了图：找不到截图工具（这个 Wayland 桌面要有截图门户才能截图，grim "
+         "之类的工具在这里读不到屏幕）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        SurfacesApp none;
+        ASSERT_TRUE(surfaces::show_named_surface(none.handle, none.services, "dial").ok());
+        none.session.desktop = c.desktop;
+        none.session.lock_available = false;
+        none.session.capture_available = false;
+        Outcome unlocked = execute_action(none.handle, none.services, "sys.lock");
+        ASSERT_FALSE(unlocked.ok());
+        EXPECT_EQ(unlocked.error(), c.lock);
+        Outcome shot = execute_action(none.handle, none.services, "sys.screenshot");
+        ASSERT_FALSE(shot.ok());
+        EXPECT_EQ(shot.error(), c.shot);
+        EXPECT_TRUE(none.window("main").visible);
+        EXPECT_EQ(none.session.locks(), 0);
+        EXPECT_TRUE(none.session.notices().empty()) << "the toast says it";
+        EXPECT_EQ(none.platform.fake_executor().pending(), 0u);
+    }
 }
 
 using CaptureKind = platform::CaptureOutcome::Kind;

@@ -16,7 +16,8 @@ start_ready app
 
 open_dial_at 900 500
 xdotool key 1
-wait_for_log app "[ui] dial action failed: sys.lock → 锁不了屏幕：找不到锁屏服务"
+# An X11 session: what would lock here is named, not a Wayland locker.
+wait_for_log app "[ui] dial action failed: sys.lock → 锁不了屏幕：找不到锁屏服务（X11 会话要有一个在运行的锁屏程序，比如 xscreensaver、light-locker 或 xss-lock）"
 overlay_mapped || fail "the dial went before its toast could say why"
 xdotool key Escape
 wait_overlay_unmapped

@@ -191,7 +191,9 @@ shot empty
 # claims a picture or a locked screen.
 write_dial 10 15
 start_instance bare "$E2E_WORK/bin"
-for refusal in "1|sys.screenshot → 截不了图：找不到截图工具（" "6|sys.lock → 锁不了屏幕：找不到锁屏服务（"; do
+# sway copies screens for grim: it and slurp are what this desktop needs.
+for refusal in "1|sys.screenshot → 截不了图：找不到截图工具（这个桌面要有截图门户，或者装上 grim 和 slurp）" \
+    "6|sys.lock → 锁不了屏幕：找不到锁屏服务（Wayland 桌面自己不带锁屏的，要装上 swaylock）"; do
     pick "${refusal%%|*}"
     wait_for_log bare "[ui] dial action failed: ${refusal#*|}"
     wait_until "the dial's toast to say why" toast_shown "toast-${refusal%%|*}"

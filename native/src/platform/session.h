@@ -33,6 +33,11 @@ enum class KeyAccess {
     refused_wayland,
 };
 
+// Which desktop this is, as far as a refusal that names the missing locker or screenshot tool
+// needs to know: an X11 session, or a Wayland one by what its compositor lets a tool do there
+// (wlroots' screen copying for grim; KDE Plasma's and GNOME's own screenshot tools; none).
+enum class DesktopKind { x11, wlroots, plasma, gnome, other_wayland };
+
 class Session {
   public:
     virtual ~Session() = default;
@@ -55,6 +60,9 @@ class Session {
     // Whether some way of capturing a selection exists (the screenshot portal, or one of the known
     // tools on the search path that works in this session). Quick; main thread.
     virtual bool can_capture_selection() = 0;
+
+    // Which desktop this is, for the refusals above (see DesktopKind). Quick; main thread.
+    virtual DesktopKind desktop_kind() = 0;
 
     // Lets the user pick a region of the screen and saves it: the screenshot portal first, then the
     // first known tool found on the search path that works in this session. Blocks until the

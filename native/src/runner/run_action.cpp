@@ -25,9 +25,13 @@ Outcome show_surface_outcome(app::AppHandle& app, const app::Services& services,
     return std::string(outcome);
 }
 
+// A built-in folder that did not open because it is not there is told as missing.
 Outcome open_folder(platform::System& system, const Result<std::string>& path) {
     if (!path.ok()) return fail(path.error());
-    return system.opener().open_path(path.value());
+    Outcome opened = system.opener().open_path(path.value());
+    if (!opened.ok() && !path_is_reachable(path.value()))
+        return fail(run_text::missing_folder(path.value()));
+    return opened;
 }
 
 // A brightness key that goes out after the answer (the desktop's consent awaited on a worker) and

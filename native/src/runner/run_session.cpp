@@ -22,7 +22,8 @@ void clear_overlay_for_session(app::AppHandle& app, const app::Services& service
 Outcome run_lock_screen(app::AppHandle& app, const app::Services& services) {
     platform::Session& session = services.desktop_session();
     // Refused while the dial is still up, so that the user reads why in its toast.
-    if (!session.can_lock_screen()) return fail(std::string(run_text::kNoLockService));
+    if (!session.can_lock_screen())
+        return fail(std::string(run_text::no_lock_service(session.desktop_kind())));
     clear_overlay_for_session(app, services);
     const Status locked = session.lock_screen();
     if (!locked.ok()) {
@@ -37,7 +38,8 @@ Outcome run_lock_screen(app::AppHandle& app, const app::Services& services) {
 
 Outcome run_screenshot(app::AppHandle& app, const app::Services& services) {
     platform::Session& session = services.desktop_session();
-    if (!session.can_capture_selection()) return fail(std::string(run_text::kNoScreenshotTool));
+    if (!session.can_capture_selection())
+        return fail(std::string(run_text::no_screenshot_tool(session.desktop_kind())));
     clear_overlay_for_session(app, services);
     platform::Clock& clock = app.platform.clock();
     app.platform.executor().spawn([&session, &clock, app, services]() mutable {

@@ -7,12 +7,14 @@
 namespace gyrolune::runner {
 
 // Locks the screen: "ok", or "锁不了屏幕" (the reason goes to the app log, and the user is told by
-// tell_failure, since the overlay has already left the screen); "锁不了屏幕：找不到锁屏服务（…）"
-// when the session has no way to lock (then nothing was hidden).
+// tell_failure, since the overlay has already left the screen); "锁不了屏幕：找不到锁屏服务（…）",
+// naming what would lock on this desktop, when the session has no way to lock (then nothing was
+// hidden).
 Outcome run_lock_screen(app::AppHandle& app, const app::Services& services);
 
 // Starts the capture of a selection on a worker: "screenshot started", or
-// "截不了图：找不到截图工具（…）" when the session has no way to capture (then nothing was hidden).
+// "截不了图：找不到截图工具（…）", naming what this desktop needs, when the session has no way to
+// capture (then nothing was hidden).
 // A capture that fails or times out later is told by tell_failure; a cancelled one only logged.
 Outcome run_screenshot(app::AppHandle& app, const app::Services& services);
 

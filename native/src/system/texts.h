@@ -24,6 +24,12 @@ inline std::string missing_program(std::string_view program) {
     return "找不到它要运行的程序 " + std::string(program);
 }
 inline constexpr std::string_view kNoTerminal = "它要在终端里运行，可这台电脑上找不到终端程序";
+inline constexpr std::string_view kNotThere = "找不到它，是不是被移走或删掉了？";
+inline constexpr std::string_view kNoFolderHandler = "没有能打开文件夹的应用";
+inline constexpr std::string_view kNoFileHandler = "没有能打开这种文件的应用";
+inline std::string no_scheme_handler(std::string_view scheme) {
+    return "没有能打开 " + std::string(scheme) + ": 链接的应用";
+}
 inline std::string bad_url(std::string_view url) {
     return "网址不对：" + std::string(url);
 }

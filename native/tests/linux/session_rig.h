@@ -147,7 +147,7 @@ class SessionRig : public ::testing::Test {
         saved_path_ = g_getenv("PATH") ? g_getenv("PATH") : "";
         const char* system_bus = g_getenv("DBUS_SYSTEM_BUS_ADDRESS");
         saved_system_bus_ = system_bus ? std::optional<std::string>(system_bus) : std::nullopt;
-        for (const char* name : {"XDG_SESSION_TYPE", "WAYLAND_DISPLAY"}) {
+        for (const char* name : {"XDG_SESSION_TYPE", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP"}) {
             const char* value = g_getenv(name);
             saved_session_.emplace_back(name,
                                         value ? std::optional<std::string>(value) : std::nullopt);

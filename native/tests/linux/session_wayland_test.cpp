@@ -77,5 +77,34 @@ TEST_F(SessionRig, NoX11ToolCapturesInAWaylandSession) {
     EXPECT_EQ(shot.text, "spectacle");
 }
 
+// The refusals name what this desktop needs: the desktop is X11 whatever it calls itself, and a
+// Wayland one whose compositor offers no screen copying (none answers here) is told by its name.
+TEST_F(SessionRig, TheDesktopKindFollowsTheSessionAndItsName) {
+    using platform::DesktopKind;
+    struct Case {
+        bool wayland;
+        const char* desktop;  // XDG_CURRENT_DESKTOP, or null for none
+        DesktopKind kind;
+    };
+    const Case cases[] = {
+        {false, "KDE", DesktopKind::x11},
+        {true, "KDE", DesktopKind::plasma},
+        {true, "ubuntu:GNOME", DesktopKind::gnome},
+        {true, "GNOME-Classic:GNOME", DesktopKind::gnome},
+        {true, "KDEish", DesktopKind::other_wayland},
+        {true, "weston", DesktopKind::other_wayland},
+        {true, nullptr, DesktopKind::other_wayland},
+    };
+    for (const Case& c : cases) {
+        as_wayland_session(c.wayland);
+        if (c.desktop) {
+            g_setenv("XDG_CURRENT_DESKTOP", c.desktop, TRUE);
+        } else {
+            g_unsetenv("XDG_CURRENT_DESKTOP");
+        }
+        EXPECT_EQ(session_->desktop_kind(), c.kind) << (c.desktop ? c.desktop : "(none)");
+    }
+}
+
 }  // namespace
 }  // namespace gyrolune::testing

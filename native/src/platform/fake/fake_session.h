@@ -19,6 +19,7 @@ class FakeSession : public Session {
     std::optional<std::string> lock_error;  // set: lock_screen fails with it
     bool lock_available = true;
     bool capture_available = true;
+    DesktopKind desktop = DesktopKind::x11;  // what desktop_kind() answers
     CaptureOutcome capture_answer{CaptureOutcome::Kind::saved,
                                   "file:///home/tester/Pictures/shot.png"};
     std::optional<std::string> notify_error;  // set: notify fails with it (no service answers)
@@ -27,6 +28,7 @@ class FakeSession : public Session {
     Status lock_screen() override;
     bool can_lock_screen() override { return lock_available; }
     bool can_capture_selection() override;
+    DesktopKind desktop_kind() override { return desktop; }
     CaptureOutcome capture_selection() override;
     Status notify(const std::string& summary, const std::string& body) override;
 

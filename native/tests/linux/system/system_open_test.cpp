@@ -57,13 +57,19 @@ TEST_F(SystemOpen, UrlsFoldersAndFilesArriveAsOneExactArgument) {
     }
 }
 
-TEST_F(SystemOpen, FailuresNameWhatCouldNotBeOpened) {
+// A failure names what could not be opened and why: nothing there, or nothing on this desktop
+// that opens it (a folder, that kind of file, that kind of link).
+TEST_F(SystemOpen, FailuresNameWhatCouldNotBeOpenedAndWhy) {
     EXPECT_EQ(opener().open_url("https://[::1").error(), "网址不对：https://[::1");
     EXPECT_EQ(opener().open_url("no-scheme").error(), "网址不对：no-scheme");
     EXPECT_EQ(opener().open_url("gyrolune-unknown:thing").error(),
-              "打不开：gyrolune-unknown:thing");
+              "打不开：gyrolune-unknown:thing（没有能打开 gyrolune-unknown: 链接的应用）");
     std::string missing = rig().root + "/missing.txt";
-    EXPECT_EQ(opener().open_path(missing).error(), "打不开：" + missing);
+    EXPECT_EQ(opener().open_path(missing).error(),
+              "打不开：" + missing + "（找不到它，是不是被移走或删掉了？）");
+    std::string odd = rig().root + "/a.gyrolune-unknown";
+    write_file(odd, std::string("\x01\x02\x03 no handler knows this\n"));
+    EXPECT_EQ(opener().open_path(odd).error(), "打不开：" + odd + "（没有能打开这种文件的应用）");
     EXPECT_TRUE(runs_after(0).empty());
 }
 
@@ -90,19 +96,21 @@ TEST_F(SystemOpen, AnEntryThatCannotStartSaysWhy) {
         std::string what;
         std::string keys;
         std::string path_variable;  // empty: the rig's own
+        std::string shown;          // the entry as the failure names it
         std::string why;
     };
+    const std::string entry = rig().data_home + "/applications/gyrolune-broken.desktop";
     const std::vector<Case> cases = {
         {"its program is not on the search path", "Exec=gyrolune-no-such-program %U\n", "",
-         "（找不到它要运行的程序 gyrolune-no-such-program）"},
+         "Broken", "（找不到它要运行的程序 gyrolune-no-such-program）"},
         {"its TryExec program is missing", "TryExec=/nowhere/tool\nExec=" + record + " x\n", "",
-         "（找不到它要运行的程序 /nowhere/tool）"},
+         "Broken", "（找不到它要运行的程序 /nowhere/tool）"},
         {"it runs in a terminal and there is none", "Exec=" + record + " x\nTerminal=true\n",
-         rig().root + "/no-programs", "（它要在终端里运行，可这台电脑上找不到终端程序）"},
-        {"it is no entry at all", "this line has no equals sign\n", "",
+         rig().root + "/no-programs", "Broken", "（它要在终端里运行，可这台电脑上找不到终端程序）"},
+        // Unreadable as an entry, it has no name to tell it by but its file.
+        {"it is no entry at all", "this line has no equals sign\n", "", entry,
          "（这不是能启动的应用条目）"},
     };
-    const std::string entry = rig().data_home + "/applications/gyrolune-broken.desktop";
     std::filesystem::create_directories(rig().root + "/no-programs");
     const std::string path_before = g_getenv("PATH") ? g_getenv("PATH") : "";
     for (const Case& c : cases) {
@@ -113,7 +121,7 @@ TEST_F(SystemOpen, AnEntryThatCannotStartSaysWhy) {
         Result<std::string> opened = opener().open_path(entry);
         g_setenv("PATH", path_before.c_str(), TRUE);
         ASSERT_FALSE(opened.ok());
-        EXPECT_EQ(opened.error(), "打不开：" + entry + c.why);
+        EXPECT_EQ(opened.error(), "打不开：" + c.shown + c.why);
         EXPECT_TRUE(runs_after(0).empty());
     }
     std::filesystem::remove(entry);

@@ -2,6 +2,7 @@
 // the search path that works in this session (argv, never a shell).
 #include <gio/gio.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -99,7 +100,29 @@ bool usable_here(const CaptureTool& tool, const SessionOffer& session) {
     return true;
 }
 
+// Whether XDG_CURRENT_DESKTOP (a colon-separated list, "KDE" or "ubuntu:GNOME") names `desktop`.
+bool current_desktop_is(std::string_view desktop) {
+    const char* value = std::getenv("XDG_CURRENT_DESKTOP");
+    std::string_view rest = value ? value : "";
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        if (rest.substr(0, colon) == desktop) return true;
+        if (colon == std::string_view::npos) break;
+        rest.remove_prefix(colon + 1);
+    }
+    return false;
+}
+
 }  // namespace
+
+DesktopKind session_desktop_kind() {
+    const SessionOffer session = linux_host::current_session();
+    if (!session.wayland()) return DesktopKind::x11;
+    if (session.screen_copy) return DesktopKind::wlroots;
+    if (current_desktop_is("KDE")) return DesktopKind::plasma;
+    if (current_desktop_is("GNOME")) return DesktopKind::gnome;
+    return DesktopKind::other_wayland;
+}
 
 namespace {
 

@@ -31,6 +31,8 @@ class LinuxSession final : public Session {
         return portal_available() || !installed_capture_tools().empty();
     }
 
+    DesktopKind desktop_kind() override { return session_desktop_kind(); }
+
     CaptureOutcome capture_selection() override {
         PortalCapture portal = capture_with_portal();
         if (portal.answered) return portal.outcome;

@@ -86,6 +86,11 @@ std::vector<const CaptureTool*> installed_capture_tools();
 // told where to save that ends well without saving there, was cancelled by the user.
 CaptureOutcome capture_with_tools(ToolRunner& tools, const std::string& folder);
 
+// Which desktop this is for the refusals' texts: X11 unless a Wayland session; there wlroots'
+// where the compositor offers its screen copying, else KDE Plasma or GNOME by
+// XDG_CURRENT_DESKTOP, else another.
+DesktopKind session_desktop_kind();
+
 // "{folder}/截图 2025-01-31 09.05.07.png", or with " 2", " 3", ... before ".png" when that name is
 // taken.
 std::string new_capture_path(const std::string& folder);

@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "log/log.h"
 #include "platform/linux/base/handles.h"
 #include "platform/linux/page/engine_environment.h"
 #include "platform/linux/system/system_parts.h"
 #include "system/installed_apps.h"
 #include "system/texts.h"
+#include "text/utf8.h"
 
 namespace gyrolune::platform::linux_system {
 namespace {
@@ -30,23 +32,23 @@ class GioOpener : public Opener {
     GioOpener(Apps& apps, std::thread::id main_thread) : apps_(apps), main_thread_(main_thread) {}
 
     Result<std::string> open_url(const std::string& url) override {
-        if (!g_uri_is_valid(url.c_str(), G_URI_FLAGS_NONE, nullptr) ||
-            !g_uri_peek_scheme(url.c_str()))
-            return fail(text::bad_url(url));
-        const Object<GAppLaunchContext> context = launch_context();
-        if (!g_app_info_launch_default_for_uri(url.c_str(), context.get(), nullptr))
-            return fail(text::cannot_open(url));
-        return std::string(text::kOk);
+        const char* scheme = g_uri_is_valid(url.c_str(), G_URI_FLAGS_NONE, nullptr)
+                                 ? g_uri_peek_scheme(url.c_str())
+                                 : nullptr;
+        if (!scheme) return fail(text::bad_url(url));
+        return launch_default(url, url, [&] { return text::no_scheme_handler(scheme); });
     }
 
     Result<std::string> open_path(const std::string& path) override {
         if (std::string_view(path).ends_with(kAppEntrySuffix)) return launch_entry(path);
         const Object<GFile> file(g_file_new_for_path(path.c_str()));
         const Chars uri(g_file_get_uri(file.get()));
-        const Object<GAppLaunchContext> context = launch_context();
-        if (!uri || !g_app_info_launch_default_for_uri(uri.get(), context.get(), nullptr))
-            return fail(text::cannot_open(path));
-        return std::string(text::kOk);
+        if (!uri) return fail(text::cannot_open(path));
+        return launch_default(uri.get(), path, [&] {
+            const bool folder = g_file_query_file_type(file.get(), G_FILE_QUERY_INFO_NONE,
+                                                       nullptr) == G_FILE_TYPE_DIRECTORY;
+            return std::string(folder ? text::kNoFolderHandler : text::kNoFileHandler);
+        });
     }
 
     // The browser is launched from its entry file, so the application-folder rule of open_path
@@ -72,6 +74,25 @@ class GioOpener : public Opener {
         return context;
     }
 
+    // Hands `uri` to its default handler. A failure tells what could not be opened (`shown`) and
+    // why, where GIO's answer says: nothing there, or no handler (`no_handler()` names which);
+    // another reason goes to the log in GIO's words.
+    template <typename NoHandler>
+    Result<std::string> launch_default(const std::string& uri, const std::string& shown,
+                                       NoHandler no_handler) {
+        const Object<GAppLaunchContext> context = launch_context();
+        handle::Error error;
+        if (g_app_info_launch_default_for_uri(uri.c_str(), context.get(), error.out()))
+            return std::string(text::kOk);
+        if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_NOT_FOUND))
+            return fail(text::cannot_open(shown, text::kNotThere));
+        if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED))
+            return fail(text::cannot_open(shown, no_handler()));
+        gesture::log_line("open FAILED: " +
+                          utf8::escape_control(shown + ": " + handle::message_of(error)));
+        return fail(text::cannot_open(shown));
+    }
+
     bool launch(GAppInfo* app) {
         const Object<GAppLaunchContext> context = launch_context();
         return g_app_info_launch(app, nullptr, context.get(), nullptr);
@@ -89,19 +110,31 @@ class GioOpener : public Opener {
         if (!g_key_file_load_from_data(keys.get(), data->data(), data->size(), G_KEY_FILE_NONE,
                                        nullptr))
             return fail(text::cannot_open(path, text::kNotAnEntry));
+        // From here on the entry is told by its name, as the dial and the settings show it.
+        const std::string shown = entry_name(keys.get()).value_or(path);
         if (std::optional<std::string> program = missing_entry_program(keys.get()))
-            return fail(text::cannot_open(path, text::missing_program(*program)));
+            return fail(text::cannot_open(shown, text::missing_program(*program)));
         Object<GAppInfo> app(G_APP_INFO(g_desktop_app_info_new_from_keyfile(keys.get())));
         // Hidden: deleted, by the desktop-entry rules, and so never listed (load_launchable_entry).
         if (!app || g_desktop_app_info_get_is_hidden(G_DESKTOP_APP_INFO(app.get())))
-            return fail(text::cannot_open(path, text::kNotAnEntry));
+            return fail(text::cannot_open(shown, text::kNotAnEntry));
         if (!launch(app.get())) {
             const bool in_terminal = g_key_file_get_boolean(
                 keys.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TERMINAL, nullptr);
-            return fail(in_terminal ? text::cannot_open(path, text::kNoTerminal)
-                                    : text::cannot_open(path));
+            return fail(in_terminal ? text::cannot_open(shown, text::kNoTerminal)
+                                    : text::cannot_open(shown));
         }
         return std::string(text::kOk);
+    }
+
+    // The entry's Name in the user's language, when it has a usable one.
+    static std::optional<std::string> entry_name(GKeyFile* keys) {
+        const Chars name(g_key_file_get_locale_string(
+            keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_NAME, nullptr, nullptr));
+        if (!name || !g_utf8_validate(name.get(), -1, nullptr)) return std::nullopt;
+        std::string text(utf8::trim(name.get()));
+        if (text.empty()) return std::nullopt;
+        return text;
     }
 
     // The program an entry names (TryExec, else the first word of Exec) when it is not there: an
