@@ -2,6 +2,7 @@
 // the check that refuses a file that would not decode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -95,6 +96,45 @@ TEST(MenusIcons, BothImagesStandOutFromADarkAndALightPanel) {
         for (std::size_t i = 0; i < black.size(); i += 4)
             black[i] = black[i + 1] = black[i + 2] = 0;
         EXPECT_LT(standing_out(black, 0x20), 0.2) << "the measure sees a black mark vanish";
+    }
+}
+
+// WCAG's relative luminance of an sRGB colour (0–255 each) and the contrast of two of them.
+double luminance(double r, double g, double b) {
+    const auto linear = [](double c) {
+        c /= 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+double contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The mark's grey ring is a graphic that must be seen: 3:1 at least against a light panel and a
+// dark one, as a non-text mark needs.
+TEST(MenusIcons, TheGreyOfTheMarkHasThreeToOneOnLightAndDarkPanels) {
+    for (const bool listening : {true, false}) {
+        SCOPED_TRACE(listening ? "listening" : "not listening");
+        Result<std::string> png = status_icon(listening);
+        ASSERT_TRUE(png.ok()) << png.error();
+        const auto px = pixels(png.value());
+        int greys = 0;
+        for (int y = 0; y < kTrayIconSize; ++y) {
+            for (int x = 0; x < kTrayIconSize; ++x) {
+                const Rgb c = rgb(px, x, y);
+                // The ring's own pixels: fully covered, and grey (the lit parts are the sunset's).
+                if (alpha(px, x, y) != 255 || std::abs(c.r - c.g) > 2 || std::abs(c.b - c.r) > 12)
+                    continue;
+                ++greys;
+                const double l = luminance(c.r, c.g, c.b);
+                for (const int panel : {0xf2, 0x20}) {
+                    EXPECT_GE(contrast(l, luminance(panel, panel, panel)), 3.0)
+                        << "at " << x << "," << y << " on the panel grey " << panel;
+                }
+            }
+        }
+        EXPECT_GT(greys, 100) << "the ring is there to measure";
     }
 }
 

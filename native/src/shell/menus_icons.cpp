@@ -110,9 +110,10 @@ constexpr double kStrokeHalfWidth = 2.0, kStrokeClear = 2.2;
 struct Rgb {
     double r, g, b;
 };
-// No tray host recolours the image: a mid grey stands out from dark and from light panels alike,
-// and the lit parts carry the brand's sunset (#ff9a3d to #ff3d6e, top left to bottom right).
-constexpr Rgb kGrey{150, 150, 158};
+// No tray host recolours the image: a mid grey stands out from dark and from light panels alike
+// (#808088: 3.5:1 on #f2f2f2, 4.2:1 on #202020), and the lit parts carry the brand's sunset
+// (#ff9a3d to #ff3d6e, top left to bottom right).
+constexpr Rgb kGrey{128, 128, 136};
 constexpr Rgb kSunsetFrom{0xff, 0x9a, 0x3d}, kSunsetTo{0xff, 0x3d, 0x6e};
 
 Rgb sunset_at(double x, double y) {
