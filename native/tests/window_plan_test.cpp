@@ -149,15 +149,18 @@ TEST(WindowPlan, EachWindowInAWaylandSession) {
         bool override_redirect;
         bool x11_workarounds;  // frame unmapped first, close animation skipped
         bool user_position;
+        bool fixed_size_at_map;  // the resizable settings window, for a tiling compositor
     } cases[] = {
-        {"layer-shell", layer_shell_compositor(), "main", layer, gtk, true, false, false, false},
+        {"layer-shell", layer_shell_compositor(), "main", layer, gtk, true, false, false, false,
+         false},
         {"layer-shell", layer_shell_compositor(), "settings", toplevel, gtk, false, false, false,
-         false},
+         false, true},
         {"layer-shell", layer_shell_compositor(), "tutorial", toplevel, gtk, false, false, false,
-         false},
-        {"XWayland", xwayland(), "main", toplevel, shm, true, false, true, true},
-        {"XWayland", xwayland(), "settings", toplevel, gtk, false, false, false, false},
-        {"X11", picom(), "main", toplevel, shm, false, true, true, false},
+         false, false},
+        {"XWayland", xwayland(), "main", toplevel, shm, true, false, true, true, false},
+        {"XWayland", xwayland(), "settings", toplevel, gtk, false, false, false, false, false},
+        {"X11", picom(), "main", toplevel, shm, false, true, true, false, false},
+        {"X11", picom(), "settings", toplevel, gtk, false, false, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.desktop) + ", " + c.window);
@@ -169,6 +172,7 @@ TEST(WindowPlan, EachWindowInAWaylandSession) {
         EXPECT_EQ(plan.frame_unmapped_first, c.x11_workarounds);
         EXPECT_EQ(plan.skip_close_animation, c.x11_workarounds);
         EXPECT_EQ(plan.user_position, c.user_position);
+        EXPECT_EQ(plan.fixed_size_at_map, c.fixed_size_at_map);
         if (c.surface == layer) {
             EXPECT_EQ(plan.backdrop, WindowBackdrop::clear) << "the compositor shows through";
             EXPECT_EQ(plan.visual, WindowVisual::argb);

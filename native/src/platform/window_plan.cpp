@@ -67,6 +67,8 @@ WindowPlan plan_window(const DisplayCapabilities& display, const WindowDefinitio
         // X server's is there to spare or work around.
         plan.leaving_frame_followed = false;
         plan.position_from_configure = false;
+        // sway and other tiling compositors tile every toplevel that does not ask otherwise.
+        plan.fixed_size_at_map = window.resizable && window.min_width.has_value();
         if (overlay) {
             plan.surface = WindowSurface::layer;
             plan.painter = WindowPainter::gtk;

@@ -65,6 +65,10 @@ struct WindowPlan {
     // Its position is given to the window manager as the user's own (USPosition), which a
     // window manager keeps rather than placing the window itself.
     bool user_position = false;
+    // Mapped with its size fixed, then let go: a tiling compositor floats a window of fixed size
+    // as it maps it, where it would tile one into a column narrower than its minimum and cut it
+    // off; floating, it can still be resized.
+    bool fixed_size_at_map = false;
 
     bool operator==(const WindowPlan&) const = default;
 };

@@ -40,10 +40,9 @@ WebWindow::WebWindow(const WindowDefinition& definition, const DisplayCapabiliti
     gtk_window_set_default_size(window_.get(), gtk_pixels(definition_.width, zoom),
                                 gtk_pixels(definition_.height, zoom));
     if (definition_.min_width || definition_.min_height) {
-        GdkGeometry hints{};
-        hints.min_width = gtk_pixels(definition_.min_width.value_or(1), zoom);
-        hints.min_height = gtk_pixels(definition_.min_height.value_or(1), zoom);
-        gtk_window_set_geometry_hints(window_.get(), nullptr, &hints, GDK_HINT_MIN_SIZE);
+        minimum_.min_width = gtk_pixels(definition_.min_width.value_or(1), zoom);
+        minimum_.min_height = gtk_pixels(definition_.min_height.value_or(1), zoom);
+        gtk_window_set_geometry_hints(window_.get(), nullptr, &minimum_, GDK_HINT_MIN_SIZE);
     }
     gtk_window_set_resizable(window_.get(), definition_.resizable);
     gtk_window_set_decorated(window_.get(), definition_.decorations);
@@ -175,6 +174,7 @@ void WebWindow::show() {
     pointer_.forget();
     place_.restore(window_.get());
     if (plan_.user_position) ask_user_position();
+    if (plan_.fixed_size_at_map) size_held_.hold(window_.get(), minimum_);
     painting_->before_map();
     gtk_widget_show(GTK_WIDGET(window_.get()));
     // A window manager still letting go of the window from its last hiding can put it back where
@@ -213,6 +213,7 @@ void WebWindow::present(unsigned long event_time) {
         pointer_.forget();
         place_.restore(window_.get());
         if (plan_.user_position) ask_user_position();
+        if (plan_.fixed_size_at_map) size_held_.hold(window_.get(), minimum_);
         painting_->before_map();
     }
     if (override_redirect_ && is_visible()) {
@@ -288,12 +289,7 @@ void WebWindow::set_size(PhysicalSize size) {
     if (!definition_.resizable) {
         // A window the user may not resize still follows the application: its fixed size moves
         // along.
-        GdkGeometry hints{};
-        hints.min_width = hints.max_width = w;
-        hints.min_height = hints.max_height = h;
-        gtk_window_set_geometry_hints(
-            window_.get(), nullptr, &hints,
-            static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+        fix_window_size(window_.get(), w, h);
     }
     gtk_window_set_default_size(window_.get(), w, h);
     gtk_window_resize(window_.get(), w, h);

@@ -16,6 +16,7 @@
 #include "platform/linux/base/handles.h"
 #include "platform/linux/page/page_bridge.h"
 #include "platform/linux/window/own_pointer.h"
+#include "platform/linux/window/size_held_at_map.h"
 #include "platform/linux/window/window_painting.h"
 #include "platform/linux/window/window_place.h"
 #include "platform/manifest.h"
@@ -126,6 +127,9 @@ class WebWindow {
     WebKitWebView* view_ = nullptr;
     std::unique_ptr<WindowPainting> painting_;
     WindowPlace place_;
+    // The window's minimum size in GTK's pixels (zero for none), and its size held at a map.
+    GdkGeometry minimum_{};
+    SizeHeldAtMap size_held_;
     OwnPointer pointer_;
     // The window manager's frame at the last hiding, until it is known to be off the screen.
     unsigned long leaving_frame_ = 0;
