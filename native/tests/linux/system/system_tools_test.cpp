@@ -4,7 +4,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "system/shortcuts.h"
 #include "system_rig.h"
@@ -83,6 +87,24 @@ TEST_F(SystemTools, RunsANamedShortcut) {
     EXPECT_EQ(system::run_named_shortcut(tools(), "hang", 300ms),
               "shortcut FAILED: hang: timed out after 0.3 s");
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+// What the web engine and the libraries open without close-on-exec (a file, a pipe) stays ours: a
+// tool, and a screen locker that keeps running, gets only its three standard streams.
+TEST_F(SystemTools, AToolGetsNoDescriptorOfOursBeyondItsStandardStreams) {
+    const int file = ::open("/dev/null", O_RDONLY);
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    ASSERT_GE(file, 3);
+    std::string probe;
+    for (const int fd : {file, pipe_ends[0], pipe_ends[1]})
+        probe +=
+            "[ -e /proc/self/fd/" + std::to_string(fd) + " ] && echo " + std::to_string(fd) + "; ";
+    probe += "[ -e /proc/self/fd/2 ] && echo streams";
+    auto run = tools().run({"sh", "-c", probe}, 10s);
+    for (const int fd : {file, pipe_ends[0], pipe_ends[1]}) ::close(fd);
+    ASSERT_EQ(run.state, platform::ToolOutcome::State::exited) << run.err;
+    EXPECT_EQ(run.out, "streams\n");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // Running a command-line tool: posix_spawnp with argv (no shell), standard input from /dev/null,
+// no descriptor of ours but the two pipes,
 // both output streams drained together (so neither pipe can fill up and stall the tool), and a
 // time limit after which the tool and everything it started are killed.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,10 +12,9 @@
 #include <chrono>
 #include <system_error>
 
+#include "platform/linux/base/child_spawn.h"
 #include "platform/linux/system/system_parts.h"
 #include "util/file_io.h"
-
-extern char** environ;
 
 namespace gyrolune::platform::linux_system {
 namespace {
@@ -77,33 +76,24 @@ class SpawnRunner : public ToolRunner {
             return outcome;
         }
 
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, out.write, 1);
-        posix_spawn_file_actions_adddup2(&actions, err.write, 2);
-        posix_spawnattr_t attr;
-        posix_spawnattr_init(&attr);
-        sigset_t none, defaults;
-        sigemptyset(&none);
+        linux_host::ChildSpawn spawn;
+        spawn.input_from_null();
+        spawn.place(out.write, 1);
+        spawn.place(err.write, 2);
+        sigset_t defaults;
         sigemptyset(&defaults);
         sigaddset(&defaults, SIGPIPE);
         sigaddset(&defaults, SIGINT);
         sigaddset(&defaults, SIGTERM);
         sigaddset(&defaults, SIGCHLD);
-        posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setsigdefault(&attr, &defaults);
-        posix_spawnattr_setpgroup(&attr, 0);  // its own group, so a kill reaches its children too
-        posix_spawnattr_setflags(
-            &attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+        spawn.default_signals(defaults);
+        spawn.own_group();  // so a kill reaches its children too
 
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         pid_t pid = 0;
-        int rc = ::posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
+        const int rc = spawn.start(&pid, args[0], args.data(), nullptr, true);
         out.close_write();
         err.close_write();
         if (rc != 0) {

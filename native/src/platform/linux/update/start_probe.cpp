@@ -8,7 +8,6 @@
 #include <link.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/linux/base/child_spawn.h"
 #include "platform/linux/page/brotli_stream.h"
 #include "platform/updates.h"
 #include "util/file_io.h"
@@ -127,19 +127,6 @@ std::optional<int> reap(pid_t pid, Clock::time_point deadline) {
     return std::nullopt;
 }
 
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
-    SpawnSetup() {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attr);
-    }
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
-    }
-};
-
 // Whether the file of this process is at least as long as its ELF headers say it is.
 Status check_own_file() {
     const int fd = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
@@ -181,17 +168,13 @@ Status probe_start(const std::string& program, std::chrono::milliseconds limit) 
         ::close(out[1]);
         return fail(std::string("无法运行（") + util::os_error_text(e) + "）");
     }
-    SpawnSetup spawn;
-    posix_spawn_file_actions_addopen(&spawn.actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&spawn.actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&spawn.actions, err[1], 2);
-    posix_spawn_file_actions_addclosefrom_np(&spawn.actions, 3);
-    sigset_t none, all;
-    sigemptyset(&none);
+    ChildSpawn spawn;
+    spawn.input_from_null();
+    spawn.place(out[1], 1);
+    spawn.place(err[1], 2);
+    sigset_t all;
     sigfillset(&all);
-    posix_spawnattr_setsigmask(&spawn.attr, &none);
-    posix_spawnattr_setsigdefault(&spawn.attr, &all);
-    posix_spawnattr_setflags(&spawn.attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    spawn.default_signals(all);
 
     std::vector<std::string> env = probe_environment();
     std::vector<char*> envp;
@@ -202,8 +185,7 @@ Status probe_start(const std::string& program, std::chrono::milliseconds limit) 
     char* argv[] = {path.data(), argument.data(), nullptr};
 
     pid_t pid = -1;
-    const int rc =
-        ::posix_spawn(&pid, program.c_str(), &spawn.actions, &spawn.attr, argv, envp.data());
+    const int rc = spawn.start(&pid, program.c_str(), argv, envp.data());
     ::close(out[1]);
     ::close(err[1]);
     std::string said, complained;

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,11 +13,10 @@
 #include <cstring>
 
 #include "log/log.h"
+#include "platform/linux/base/child_spawn.h"
 #include "platform/updates.h"
 #include "updates/rollback.h"
 #include "util/file_io.h"
-
-extern char** environ;
 
 namespace gyrolune::platform {
 namespace linux_host {
@@ -77,24 +75,14 @@ Status start_update_guard(const std::string& guard_program, const std::string& f
         ::close(ready[1]);
         ready[1] = moved;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attr);
-    posix_spawn_file_actions_adddup2(&actions, ready[1], kReadyFd);
-    posix_spawn_file_actions_addclosefrom_np(&actions, kReadyFd + 1);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    ChildSpawn spawn;
+    spawn.place(ready[1], kReadyFd);
 
     std::string program = guard_program, mode(kGuardArgument), where = folder;
     std::string pid = std::to_string(::getpid()), fd = std::to_string(kReadyFd);
     char* argv[] = {program.data(), mode.data(), where.data(), pid.data(), fd.data(), nullptr};
     pid_t child = -1;
-    const int rc = ::posix_spawn(&child, guard_program.c_str(), &actions, &attr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
+    const int rc = spawn.start(&child, guard_program.c_str(), argv);
     ::close(ready[1]);
     if (rc != 0) {
         ::close(ready[0]);
