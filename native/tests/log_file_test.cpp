@@ -64,6 +64,28 @@ TEST(LogFile, EntriesAreAppendedWithOneLineFeedAndTheFolderIsCreated) {
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "a created state folder is private";
 }
 
+// A portal's 60 KB description of its key, or a file's text, makes one entry of at most the cap,
+// cut before a character that would not fit whole.
+TEST(LogFile, AnEntryIsCutAtTheCap) {
+    constexpr std::size_t kLogEntryBytes = 2048;
+    TempHome home;
+    const std::string fits(kLogEntryBytes, 'k');
+    const std::string wide = std::string(kLogEntryBytes - 1, 'k') + "键" + "盘";
+    log_line(fits);
+    log_line("portal: bound to " + std::string(60000, 'x'));
+    log_line(wide);
+    std::istringstream lines(TempHome::read(home.log_file()));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, fits);
+    std::getline(lines, line);
+    EXPECT_EQ(line, "portal: bound to " + std::string(kLogEntryBytes - 17, 'x') + "… (" +
+                        std::to_string(60017 - kLogEntryBytes) + " bytes more)");
+    std::getline(lines, line);
+    EXPECT_EQ(line, std::string(kLogEntryBytes - 1, 'k') + "… (6 bytes more)");
+    EXPECT_FALSE(std::getline(lines, line));
+}
+
 TEST(LogFile, WithoutHomeNothingIsWrittenButStandardErrorStillGetsTheCopy) {
     TempHome home;
     ScopedEnv::set("HOME", std::nullopt);

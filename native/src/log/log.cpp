@@ -15,6 +15,10 @@ namespace {
 
 constexpr const char* kFolder = "gyrolune";
 constexpr const char* kFileName = "gyrolune-gesture.log";
+// How many bytes of a message make one entry: what outside programs and files put into a message
+// (a portal's description of a key, a file's text) cannot grow the log without bound. A longer
+// message is cut there, at a character's start, and ends in "… (N bytes more)".
+constexpr std::size_t kEntryBytes = 2048;
 
 // An absolute path from the environment, or nothing.
 std::optional<std::string> env_dir(const char* name) {
@@ -72,8 +76,14 @@ std::string rotated_log_path(const std::string& log_path) {
 
 void log_line(std::string_view message) {
     std::string entry;
-    entry.reserve(message.size() + 1);
-    entry.append(message);
+    if (message.size() > kEntryBytes) {
+        std::size_t cut = kEntryBytes;
+        while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
+        entry.append(message.substr(0, cut));
+        entry += "… (" + std::to_string(message.size() - cut) + " bytes more)";
+    } else {
+        entry.append(message);
+    }
     entry.push_back('\n');
 
     if (std::getenv("GYROLUNE_DEBUG_RUN") != nullptr) write_all(STDERR_FILENO, entry);

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "system/texts.h"
+
 namespace gyrolune::system {
 namespace {
 
@@ -183,14 +185,16 @@ bool should_show(const DesktopEntry& entry, const std::vector<std::string>& desk
     return true;
 }
 
-std::optional<std::string> read_entry_file(const std::string& path) {
+Result<std::string> read_entry_file(const std::string& path) {
+    const auto not_an_entry = [] { return fail(std::string(text::kNotAnEntry)); };
     std::error_code ec;
     auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::is_regular_file(status)) return std::nullopt;
+    if (ec || !std::filesystem::is_regular_file(status)) return not_an_entry();
     auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kDesktopEntryMaxBytes) return std::nullopt;
+    if (ec) return not_an_entry();
+    if (size > kDesktopEntryMaxBytes) return fail(std::string(text::kEntryTooLarge));
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) return not_an_entry();
     std::string data(static_cast<std::size_t>(size), '\0');  // never more than was measured
     in.read(data.data(), static_cast<std::streamsize>(data.size()));
     data.resize(static_cast<std::size_t>(in.gcount()));

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/result.h"
+
 namespace gyrolune::system {
 
 // ---- the text of an entry
@@ -60,7 +62,8 @@ std::optional<DesktopEntry> parse_desktop_entry(std::string_view text,
 bool should_show(const DesktopEntry& entry, const std::vector<std::string>& desktops);
 
 // Reads a file only when it is a regular file (symbolic links followed) of at most
-// kDesktopEntryMaxBytes. None otherwise.
-std::optional<std::string> read_entry_file(const std::string& path);
+// kDesktopEntryMaxBytes. Otherwise the reason, as the texts of opening say it (text::kEntryTooLarge
+// or text::kNotAnEntry).
+Result<std::string> read_entry_file(const std::string& path);
 
 }  // namespace gyrolune::system

@@ -20,6 +20,7 @@ inline std::string cannot_open(std::string_view what, std::string_view why) {
 inline constexpr std::string_view kNotAnApplicationFolder =
     "它不在应用程序目录里，只有那里的应用能从这里启动";
 inline constexpr std::string_view kNotAnEntry = "这不是能启动的应用条目";
+inline constexpr std::string_view kEntryTooLarge = "文件太大：应用条目不会超过 1 MB";
 inline std::string missing_program(std::string_view program) {
     return "找不到它要运行的程序 " + std::string(program);
 }

@@ -105,7 +105,7 @@ class GioOpener : public Opener {
         if (!system::locate_entry(env, path))
             return fail(text::cannot_open(path, text::kNotAnApplicationFolder));
         auto data = system::read_entry_file(path);
-        if (!data) return fail(text::cannot_open(path, text::kNotAnEntry));
+        if (!data) return fail(text::cannot_open(path, data.error()));
         const handle::KeyFile keys(g_key_file_new());
         if (!g_key_file_load_from_data(keys.get(), data->data(), data->size(), G_KEY_FILE_NONE,
                                        nullptr))
