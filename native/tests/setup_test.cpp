@@ -408,3 +408,54 @@ TEST(Setup, WithoutATrayTheLogSaysWhyAndANotificationSaysHowToReachGyroLune) {
 
 }  // namespace
 }  // namespace gyrolune::shell
+
+namespace gyrolune::shell {
+namespace {
+
+// A tray that comes (or goes) after the start: the log says so, tray_status follows and the pages
+// hear "tray-changed", so that the start pane stops saying there is none. A word from the desktop
+// that changes nothing says nothing.
+TEST(Setup, ATrayThatComesAfterTheStartIsNoticed) {
+    testing::ConfigHome config;
+    testing::SetupRig rig;
+    rig.host().set_tray_missing("no host");
+    ASSERT_TRUE(rig.run().ok());
+    const auto tray_changes = [&rig] {
+        rig.host().drain();
+        int n = 0;
+        for (const auto& e : rig.host().events())
+            n += e.event == "tray-changed" && e.window == "settings";
+        return n;
+    };
+    EXPECT_EQ(tray_changes(), 0);
+
+    struct Step {
+        const char* what;
+        std::optional<std::string> missing;
+        std::string log;  // the line it adds, if any
+        std::string reach;
+        int events;
+    };
+    const std::vector<Step> steps = {
+        {"still none", "no host", "", R"({"tray":false,"notified":true})", 0},
+        {"a panel starts", std::nullopt, "tray registered: true (a tray came after the start)\n",
+         R"({"tray":true,"notified":true})", 1},
+        {"it says so again", std::nullopt, "", R"({"tray":true,"notified":true})", 1},
+        {"the panel ends", "gone", "tray registered: false (the tray went away: gone)\n",
+         R"({"tray":false,"notified":true})", 2},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const std::string before = rig.log();
+        rig.host().set_tray_missing(s.missing);
+        on_tray_menu_event(rig.app.handle, rig.app.services, kTrayChangedId);
+        EXPECT_EQ(rig.log().substr(before.size()), s.log);
+        const Result<std::string> reach = rig.app.call("tray_status");
+        ASSERT_TRUE(reach.ok()) << reach.error();
+        EXPECT_EQ(reach.value(), s.reach);
+        EXPECT_EQ(tray_changes(), s.events);
+    }
+}
+
+}  // namespace
+}  // namespace gyrolune::shell

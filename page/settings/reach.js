@@ -103,7 +103,10 @@ export async function refreshReach() {
   const quit = byId("quitApp");
   if (!quit) return;
   quit.hidden = reach.tray;
-  if (reach.tray) return;
+  if (reach.tray) {
+    uiLog("settings reach: a tray");
+    return;
+  }
   const box = quit.getBoundingClientRect();
   const at = [box.x, box.y, box.width, box.height].map(Math.round).join(",");
   uiLog(`settings reach: no tray, quit at ${at}`);

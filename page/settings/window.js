@@ -22,7 +22,7 @@ import { renderKeycapPickers, renderModifierOptions } from "./keycaps.js";
 import { bindLoginItem } from "./login-item.js";
 import { bindPaneNav, showPane } from "./panes.js";
 import { openPermissionSettings, refreshPermissions, showLogPath } from "./permissions.js";
-import { bindReach } from "./reach.js";
+import { bindReach, refreshReach } from "./reach.js";
 import { applySettings, setSaveRedraws } from "./save.js";
 import { markActiveSkin, renderSkinCategories, renderSkinGallery } from "./skins.js";
 import { settingsWindow } from "./state.js";
@@ -133,6 +133,8 @@ export async function wireSettings() {
     settingsWindow.keptAside = text;
     setSaveStatus(text, "notice");
   });
+  // A tray that comes (or goes) after the start changes the start pane's note and the quit.
+  await listen("tray-changed", () => refreshReach());
   await listen("surface-opened", ({ payload }) => {
     if (payload !== "settings") return;
     refreshPermissions();

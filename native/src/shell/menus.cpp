@@ -145,9 +145,23 @@ void tell_how_to_reach_without_tray(app::AppHandle& app) {
     app.state.tray_presence.lock()->notified = told;
 }
 
+void follow_tray(app::AppHandle& app) {
+    const std::optional<std::string> missing = app.host().tray_missing();
+    {
+        auto presence = app.state.tray_presence.lock();
+        if (presence->tray == !missing) return;
+        presence->tray = !missing;
+    }
+    gesture::log_line(missing ? "tray registered: false (the tray went away: " + *missing + ")"
+                              : std::string("tray registered: true (a tray came after the start)"));
+    app.host().emit_all(kTrayChangedId, "null");
+}
+
 void on_tray_menu_event(app::AppHandle& app, const app::Services& services, std::string_view id) {
     if (id == kQuitId) {
         app.host().exit(0);
+    } else if (id == kTrayChangedId) {
+        follow_tray(app);
     } else if (id == kSettingsId || id == kStatusItemId) {
         (void)surfaces::show_named_surface(app, services, surfaces::kSettingsSurface);
     } else if (id == kTutorialId) {

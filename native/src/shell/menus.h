@@ -41,6 +41,8 @@ inline constexpr std::string_view kOpenDialId = "open_dial";
 inline constexpr std::string_view kSettingsId = "settings";
 inline constexpr std::string_view kTutorialId = "tutorial";
 inline constexpr std::string_view kQuitId = "quit";
+// Not an item: the host's word that a tray came or went (on Linux, linux_host::kTrayChangedEvent).
+inline constexpr std::string_view kTrayChangedId = "tray-changed";
 inline constexpr std::string_view kSettingsAccelerator = "CmdOrCtrl+,";
 
 // The status line and the tooltip for a listening value; `wayland`: the session lets no
@@ -73,6 +75,13 @@ Status create_tray_item(app::AppHandle& app, bool listening, const TrayIcons& ic
 // "no tray: told by a notification" or, when no notification server answered, "no tray: no
 // notification server"; app::TrayPresence keeps whether it was told.
 void tell_how_to_reach_without_tray(app::AppHandle& app);
+
+// Follows a tray that comes or goes after the start, which the host reports through the menu
+// handler as kTrayChangedId: when whether a tray shows the menu-bar item changed,
+// app::TrayPresence takes the new answer, the log says "tray registered: true (a tray came after
+// the start)" or "tray registered: false (the tray went away: <why>)", and every page hears
+// "tray-changed" (null) and asks tray_status again.
+void follow_tray(app::AppHandle& app);
 // The notification's two texts.
 inline constexpr std::string_view kTraylessSummary = "GyroLune 在后台运行";
 // `route` and `trigger` are the summon shortcut service's (route(), chosen_trigger()).

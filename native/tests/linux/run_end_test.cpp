@@ -1,10 +1,18 @@
-// The end of a run leaves nothing in the temporary folder, however the run ends: the menu-bar
-// item's image folder goes with a quit and with a request to end the process; and taking the menu
-// down touches nothing already gone (GObject and GTK say nothing). Each end runs in a child process
-// that ends as the program does, without destroying the application.
+// The end of a run leaves nothing of the menu-bar item behind, however the run ends: its image
+// folder (in $XDG_RUNTIME_DIR when set, else the temporary folder) goes with a quit, with a request
+// to end the process and with the X server going away, whichever connection learns it first; and
+// taking the item down touches nothing already gone (GObject and GTK say nothing), even where the
+// status icon standing in for the item draws its image and no icon theme could stand in for a
+// missing one. Each end runs in a child process that ends as the program does, without destroying
+// the application.
+#include "platform/linux/base/x11.h"
+// after x11.h
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <cstdio>
@@ -21,6 +29,9 @@ namespace {
 using platform::linux_host::LinuxApplication;
 
 constexpr const char* kEndVariable = "GYROLUNE_TEST_RUN_END";
+// Set: the run ends only once the status icon standing in for the item (there is no item host
+// here) is on the display.
+constexpr const char* kDrawnVariable = "GYROLUNE_TEST_RUN_END_DRAWN";
 
 // The entries of a folder, by name.
 std::vector<std::string> entries_of(const std::string& folder) {
@@ -67,6 +78,28 @@ void complain(const gchar* domain, GLogLevelFlags, const gchar* message, gpointe
     std::fflush(stdout);
 }
 
+// Whether GTK's XEmbed status icon, standing in for the item, has its window.
+bool status_icon_made() {
+    const GType tray_icon = g_type_from_name("GtkTrayIcon");
+    if (tray_icon == 0) return false;
+    GList* windows = gtk_window_list_toplevels();
+    bool found = false;
+    for (GList* w = windows; w; w = w->next)
+        found = found || G_TYPE_CHECK_INSTANCE_TYPE(w->data, tray_icon);
+    g_list_free(windows);
+    return found;
+}
+
+// A connection of our own to the display (as a worker thread's, or the shortcut's) that finds the
+// server gone before the application's does.
+void lose_another_connection() {
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    ::shutdown(ConnectionNumber(other), SHUT_RDWR);
+    XSync(other, False);
+    ADD_FAILURE() << "the lost connection did not end the process";
+}
+
 TEST(RunEnd, Child) {
     const char* end = g_getenv(kEndVariable);
     if (!end)
@@ -91,17 +124,23 @@ TEST(RunEnd, Child) {
         host.set_tray_icon(std::string_view(reinterpret_cast<const char*>(kPixel), sizeof kPixel),
                            true)
             .ok());
-    const std::vector<std::string> made = tray_folders_in(g_get_tmp_dir());
+    const std::string parent =
+        g_getenv("XDG_RUNTIME_DIR") ? g_getenv("XDG_RUNTIME_DIR") : g_get_tmp_dir();
+    const std::vector<std::string> made = tray_folders_in(parent);
     ASSERT_EQ(made.size(), 1u);
-    const std::string folder = std::string(g_get_tmp_dir()) + "/" + made[0];
+    const std::string folder = parent + "/" + made[0];
     ASSERT_EQ(entries_of(folder), std::vector<std::string>{"icon-1.png"});
     std::printf("icon folder: %s\n", made[0].c_str());
     std::fflush(stdout);
 
     const std::string how = end;
     const int code = app->run([&] {
+        if (g_getenv(kDrawnVariable))
+            EXPECT_TRUE(spin_until(status_icon_made)) << "no status icon stood in for the item";
         if (how == "exit")
             host.exit(0);
+        else if (how == "display lost")
+            lose_another_connection();
         else
             std::raise(how == "SIGTERM" ? SIGTERM : how == "SIGINT" ? SIGINT : SIGHUP);
     });
@@ -114,26 +153,53 @@ TEST(RunEnd, NothingOfTheMenuBarItemIsLeftInTheTemporaryFolder) {
     GYROLUNE_REQUIRE_DISPLAY();
     char* self = g_file_read_link("/proc/self/exe", nullptr);
     ASSERT_NE(self, nullptr);
-    for (const char* end : {"exit", "SIGTERM", "SIGINT", "SIGHUP"}) {
-        SCOPED_TRACE(end);
+    struct Case {
+        const char* end;
+        bool runtime_dir;  // $XDG_RUNTIME_DIR set: the folder is made there
+        bool drawn;        // the status icon draws the image when the run ends
+        int code;
+    };
+    const Case cases[] = {
+        {"exit", true, false, 0},         {"SIGTERM", true, false, 0}, {"SIGINT", true, false, 0},
+        {"SIGHUP", true, false, 0},       {"exit", false, false, 0},   {"SIGTERM", true, true, 0},
+        {"display lost", true, false, 1},  // GDK ends the process with 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.end) +
+                     (c.runtime_dir ? ", runtime folder" : ", no runtime folder") +
+                     (c.drawn ? ", drawn" : ""));
         char* tmp = g_dir_make_tmp("gyrolune-run-end-XXXXXX", nullptr);
         ASSERT_NE(tmp, nullptr);
+        const std::string runtime = std::string(tmp) + "/runtime";
+        g_mkdir(runtime.c_str(), 0700);
         gchar* argv[] = {self, const_cast<gchar*>("--gtest_filter=RunEnd.Child"), nullptr};
-        gchar** envp = g_environ_setenv(g_get_environ(), kEndVariable, end, TRUE);
+        gchar** envp = g_environ_setenv(g_get_environ(), kEndVariable, c.end, TRUE);
         envp = g_environ_setenv(envp, "TMPDIR", tmp, TRUE);
+        envp = c.runtime_dir ? g_environ_setenv(envp, "XDG_RUNTIME_DIR", runtime.c_str(), TRUE)
+                             : g_environ_unsetenv(envp, "XDG_RUNTIME_DIR");
+        if (c.drawn) {
+            envp = g_environ_setenv(envp, kDrawnVariable, "1", TRUE);
+            // No icon theme at all: a missing image would have nothing to stand in for it.
+            envp = g_environ_setenv(envp, "XDG_DATA_DIRS", tmp, TRUE);
+        }
         gchar* out = nullptr;
+        gchar* err = nullptr;
         gint status = 0;
-        ASSERT_TRUE(g_spawn_sync(nullptr, argv, envp, G_SPAWN_DEFAULT, nullptr, nullptr, &out,
-                                 nullptr, &status, nullptr));
-        const std::string output = out ? out : "";
-        EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr))
-            << "the run ends in order, with 0; status " << status << "\n"
+        ASSERT_TRUE(g_spawn_sync(nullptr, argv, envp, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err,
+                                 &status, nullptr));
+        const std::string output = std::string(out ? out : "") + (err ? err : "");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.code)
+            << "the run ends in order, with " << c.code << "; status " << status << "\n"
             << output;
         EXPECT_NE(output.find("icon folder: gyrolune-tray-"), std::string::npos) << output;
         EXPECT_EQ(output.find("complaint: "), std::string::npos) << output;
+        EXPECT_EQ(output.find("Could not find the icon"), std::string::npos) << output;
         EXPECT_EQ(tray_folders_in(tmp), std::vector<std::string>{})
             << "left in the temporary folder";
+        EXPECT_EQ(tray_folders_in(runtime), std::vector<std::string>{})
+            << "left in the runtime folder";
         g_free(out);
+        g_free(err);
         g_strfreev(envp);
         remove_tree(tmp);
         g_free(tmp);

@@ -210,15 +210,16 @@ int LinuxApplication::run(std::function<void()> setup) {
             this));
     }
     if (!exit_code_) g_main_loop_run(loop_.get());
-    for (const guint source : end_requests) g_source_remove(source);
     // Work handed over before the exit still runs; then the windows and the menu-bar item go. The
-    // process ends without destroying the host, so what it would leave behind goes here.
+    // process ends without destroying the host, so what it would leave behind goes here: the item
+    // first, then its image, which the item may draw until it is gone. Should the display be gone
+    // already (the session ends), GDK ends the process at the first word to it, and the display's
+    // loss takes the image folder with it. A second request to end meanwhile is taken like the
+    // first: the end signals keep their handlers until the folder is gone.
     host_->queue().run_pending();
-    // The image folder before anything that talks to the X server, which may be gone already
-    // (when the session ends), so that GDK ending the process there leaves nothing behind.
-    host_->remove_tray_images();
     for (const auto& w : host_->windows()) w->hide();
     host_->take_down_tray();
+    for (const guint source : end_requests) g_source_remove(source);
     return exit_code_.value_or(0);
 }
 

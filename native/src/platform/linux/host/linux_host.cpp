@@ -222,7 +222,12 @@ Status LinuxHost::set_app_menu(const std::vector<MenuItem>& items) {
 
 Status LinuxHost::create_tray(const std::string& id, const std::string& title,
                               const std::vector<MenuItem>& items) {
-    return tray_.create(id, title, items);
+    if (Status made = tray_.create(id, title, items); !made.ok()) return made;
+    // A tray that comes or goes from now on reaches the core as the item's own event.
+    tray_watch_ = std::make_unique<TrayWatch>([this] {
+        if (menu_handler_) menu_handler_(std::string(kTrayChangedEvent));
+    });
+    return ok_status();
 }
 
 void LinuxHost::set_tray_item_text(const std::string& item_id, const std::string& text) {

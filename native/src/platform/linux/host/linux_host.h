@@ -16,6 +16,7 @@
 #include "platform/linux/base/x11_types.h"
 #include "platform/linux/display/display_watch.h"
 #include "platform/linux/host/menus.h"
+#include "platform/linux/host/tray.h"
 #include "platform/linux/page/page_scheme.h"
 #include "platform/linux/page/view_key_presses.h"
 #include "platform/linux/window/web_window.h"
@@ -42,8 +43,12 @@ class LinuxHost final : public Host {
     WebKitWebContext* web_context() const { return context_.get(); }
     // Called on the main thread for a relaunch of the application.
     void reopen();
-    // At the end of the run: the menu-bar item leaves the desktop and its image folder is deleted.
-    void take_down_tray() { tray_.take_down(); }
+    // At the end of the run: the menu-bar item leaves the desktop, then its image folder is
+    // deleted.
+    void take_down_tray() {
+        tray_watch_.reset();
+        tray_.take_down();
+    }
     // Only the menu-bar item's image folder, when the display is gone and the process ends.
     void remove_tray_images() { tray_.remove_images(); }
 
@@ -124,6 +129,7 @@ class LinuxHost final : public Host {
     std::function<void()> reopen_handler_;
     AppMenuAccelerators accelerators_{&menu_handler_};
     TrayIndicator tray_{&menu_handler_};
+    std::unique_ptr<TrayWatch> tray_watch_;
     std::unique_ptr<DisplayWatch> display_;
     std::vector<std::function<void()>> pointer_waits_;
     guint pointer_patience_ = 0;

@@ -13,8 +13,7 @@ std::mutex registry_mu;
 std::map<Display*, ListenerDisplay*> registry;
 XErrorHandler previous_error = nullptr;
 XIOErrorHandler previous_io_error = nullptr;
-// The application's connection and what its loss takes down (main thread).
-Display* application_display = nullptr;
+// What the loss of the display takes down (under registry_mu).
 std::function<void()> display_lost_hook;
 
 ListenerDisplay* listener_of(Display* display) {
@@ -33,14 +32,20 @@ int listener_error(Display* display, XErrorEvent* error) {
 
 // Called first when a connection breaks. For a listener connection it only marks it lost and
 // returns, so Xlib goes on to the connection's own exit handler (below), which returns as well.
+// Any other connection of ours breaking (the application's, the shortcut's, a short one of a
+// worker thread) means the server has gone, and the handler installed before ends the process:
+// the hook runs first, whichever connection learnt it.
 int listener_io_error(Display* display) {
     if (ListenerDisplay* listener = listener_of(display)) {
         listener->mark_lost();
         return 0;
     }
-    if (display == application_display) {
-        if (std::function<void()> hook = std::exchange(display_lost_hook, {})) hook();
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(registry_mu);
+        hook = std::exchange(display_lost_hook, {});
     }
+    if (hook) hook();
     return previous_io_error ? previous_io_error(display) : 0;
 }
 
@@ -60,8 +65,8 @@ void install_listener_error_handlers() {
 
 void on_application_display_lost(Display* display, std::function<void()> hook) {
     install_listener_error_handlers();
-    application_display = display;
-    display_lost_hook = std::move(hook);
+    std::lock_guard lock(registry_mu);
+    display_lost_hook = display ? std::move(hook) : std::function<void()>{};
 }
 
 Result<std::unique_ptr<ListenerDisplay>> ListenerDisplay::open(const std::string& name) {

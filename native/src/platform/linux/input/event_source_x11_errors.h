@@ -21,10 +21,11 @@ namespace gyrolune::platform::linux_host {
 // ones passed on to.
 void install_listener_error_handlers();
 
-// `hook` runs once when the application's own connection `display` breaks (the X server has
-// gone), before the handler installed before is called, which for GDK's connection ends the
-// process at once: what must not outlive the process (files in the temporary folder) is taken down
-// there. Replaces an earlier hook; main thread, which is the only one that uses that connection.
+// `hook` runs once when a connection to the X server of the application's `display` breaks (the
+// server has gone), on the thread that learnt it, before the handler installed before is called,
+// which ends the process at once: what must not outlive the process (files in the temporary
+// folder) is taken down there. The stroke listener's connections do not count: they come back.
+// Replaces an earlier hook; a null display takes it away.
 void on_application_display_lost(Display* display, std::function<void()> hook);
 
 class ListenerDisplay {
