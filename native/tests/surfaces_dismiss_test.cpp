@@ -2,6 +2,7 @@
 // window, the summon shortcut's toggle and the page's hide_surface.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "support/surfaces_app.h"
@@ -154,6 +155,51 @@ TEST(ToggleOverlay, SummonsWithTheKeyEventTimeAndDismissesWhenMainIsVisible) {
     t.host().fail_operation("main", "show", "no");
     toggle_overlay(t.handle, t.services, 4244);
     EXPECT_FALSE(t.window("main").visible);
+}
+
+// Under load the dial's exit and the page's hide_surface after it take long enough for a press to
+// land between them. Each press does what the user sees: a dial going away counts as gone, and the
+// hide_surface of that going takes down nothing summoned since.
+TEST(ToggleOverlay, APressWhileTheDialClosesOpensOneThatStays) {
+    struct Step {
+        const char* what;
+        std::function<void(SurfacesApp&)> act;
+        bool visible;  // main, after the step
+        std::string log;
+    };
+    const auto press = [](SurfacesApp& t) { toggle_overlay(t.handle, t.services, 7); };
+    const auto page = [](const char* command) {
+        return [command](SurfacesApp& t) { ASSERT_TRUE(t.call(command, "{}", "main").ok()); };
+    };
+    const std::vector<Step> steps = {
+        {"a press", press, true, "surface shown: dial\n"},
+        {"Escape: the page begins the exit", page("dial_closing"), true, ""},
+        {"a press during the exit", press, true, "summon: the dial was closing; it opens again\n"},
+        {"the exit's hide_surface", page("hide_surface"), true,
+         "summon: a dial opened while the last one closed; it stays\n"},
+        {"a press", press, false, "summon: closes the dial\n"},
+        {"a press", press, true, "surface shown: dial\n"},
+        {"Escape again", page("dial_closing"), true, ""},
+        {"its hide_surface, with no press between", page("hide_surface"), false, ""},
+        {"a press", press, true, "surface shown: dial\n"},
+        {"the page closes without saying so first", page("hide_surface"), false, ""},
+    };
+    SurfacesApp t;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const std::string before = t.log();
+        s.act(t);
+        EXPECT_EQ(t.window("main").visible, s.visible);
+        const std::string added = t.log().substr(before.size());
+        if (s.log.empty())
+            EXPECT_EQ(added.find("summon:"), std::string::npos) << added;
+        else
+            EXPECT_NE(added.find(s.log), std::string::npos) << added;
+    }
+    t.host().drain();
+    int opened = 0;
+    for (const auto& e : t.host().events_to("main")) opened += e.event == "surface-opened";
+    EXPECT_EQ(opened, 4) << "every dial shown is told to the page";
 }
 
 TEST(HideSurface, FromMainDismissesFromOtherWindowsHidesThatWindowOnly) {

@@ -144,6 +144,8 @@ export function createModes({ startFrames, resetInk, hideBadge, hideToast }) {
 
   /** Closes the overlay: the dial's exit, then blank, then the core and the window hide it. */
   async function dismiss() {
+    // Said first: a summon during the exit below opens a dial again rather than closing this one.
+    invoke("dial_closing", {}).catch(() => {});
     clearOverlay();
     const flow = beginFlow();
     if (overlayMode() === "dial" && ringNodes() && !reducedMotion()) {

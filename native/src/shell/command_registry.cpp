@@ -31,7 +31,7 @@ void register_every_command(app::CommandTable& table, const CommandServices& ser
     register_diagnostic_commands(table);
     // update_supported, update_status, check_update, install_update
     register_update_commands(table, services.updates);
-    // show_surface, hide_surface, summon_pos, active_dial
+    // show_surface, hide_surface, dial_closing, summon_pos, active_dial
     surfaces::register_commands(table, services.surfaces);
     // show_launch_hud
     surfaces::register_launch_hud_command(table, services.surfaces);

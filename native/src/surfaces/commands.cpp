@@ -1,5 +1,6 @@
 #include "surfaces/commands.h"
 
+#include "surfaces/dial_exit.h"
 #include "surfaces/summon.h"
 #include "surfaces/surfaces.h"
 
@@ -19,12 +20,18 @@ void register_commands(app::CommandTable& table, const app::Services& services) 
     table.add_sync("hide_surface",
                    [&services](const app::CommandContext& ctx) -> app::CommandResult {
                        if (ctx.window == platform::kMainWindow) {
-                           dismiss_overlay(ctx.app, services);
+                           dismiss_overlay_from_page(ctx.app, services);
                        } else {
                            hide_window(ctx.app, services, ctx.window);
                        }
                        return app::null_reply();
                    });
+
+    // The overlay's page begins the dial's exit; its hide_surface follows.
+    table.add_sync("dial_closing", [](const app::CommandContext& ctx) -> app::CommandResult {
+        if (ctx.window == platform::kMainWindow) dial_closing(ctx.app);
+        return app::null_reply();
+    });
 
     // Answered once the calling window knows where the pointer is as well as it will (in a
     // Wayland session, once it has seen the pointer).

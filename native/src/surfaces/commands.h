@@ -1,4 +1,5 @@
-// The page commands of the surfaces: show_surface, hide_surface, summon_pos and active_dial.
+// The page commands of the surfaces: show_surface, hide_surface, dial_closing, summon_pos and
+// active_dial.
 #pragma once
 
 #include "app/commands_table.h"

@@ -5,7 +5,9 @@
 #include "app/events.h"
 #include "app/shortcut_pause.h"
 #include "app/state.h"
+#include "log/log.h"
 #include "platform/front_app.h"
+#include "surfaces/dial_exit.h"
 #include "surfaces/surfaces.h"
 
 namespace gyrolune::surfaces {
@@ -29,15 +31,23 @@ void hide_window(app::AppHandle& app, const app::Services& services, std::string
 
 void toggle_overlay(app::AppHandle& app, const app::Services& services, unsigned long event_time) {
     if (!window_exists(app, kMainWindow)) return;
-    if (app.host().is_visible(kMainWindow)) {
-        dismiss_overlay(app, services, event_time);
-    } else {
+    // Every press is seen in the log: one that closes says what it closes; one that opens, the
+    // dial's own lines.
+    if (!app.host().is_visible(kMainWindow)) {
         (void)show_named_surface(app, services, kDialSurface, event_time);
+    } else if (dial_is_closing(app.state)) {
+        // The dial on screen is already going away: the press asks for a new one.
+        gesture::log_line("summon: the dial was closing; it opens again");
+        (void)show_named_surface(app, services, kDialSurface, event_time);
+    } else {
+        gesture::log_line(std::string("summon: closes the ") +
+                          (overlay_mode(app.state) == app::kOverlayDial ? "dial" : "overlay"));
+        dismiss_overlay(app, services, event_time);
     }
 }
 
 void dismiss_overlay(app::AppHandle& app, const app::Services& services, unsigned long event_time) {
-    const std::uint8_t previous = app.state.overlay_state.get();
+    const std::uint8_t previous = overlay_mode(app.state);
     if (window_exists(app, kMainWindow)) hide_window(app, services, kMainWindow);
 
     const std::optional<std::string> covered = app.state.surface_history.exchange(std::nullopt);
@@ -54,7 +64,7 @@ void dismiss_overlay(app::AppHandle& app, const app::Services& services, unsigne
 }
 
 std::optional<std::string> hand_focus_back(app::AppHandle& app, const app::Services& services) {
-    if (app.state.overlay_state.get() != app::kOverlayDial) return std::nullopt;
+    if (overlay_mode(app.state) != app::kOverlayDial) return std::nullopt;
     if (window_exists(app, kMainWindow)) hide_window(app, services, kMainWindow);
     std::optional<std::string> target = app.state.dial_context.get();
     if (!target) return std::nullopt;

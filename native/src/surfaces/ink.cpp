@@ -7,6 +7,7 @@
 #include "app/state.h"
 #include "gesture/stroke_dispatch_payload.h"
 #include "log/log.h"
+#include "surfaces/dial_exit.h"
 #include "surfaces/monitors.h"
 #include "surfaces/surfaces.h"
 
@@ -21,7 +22,7 @@ void show_ink_overlay(app::AppHandle& app, const app::Services& services, InkGen
     bool dial_open = false;
     {
         auto mode = app.state.overlay_state.lock();
-        dial_open = *mode == app::kOverlayDial;
+        dial_open = overlay_mode(*mode) == app::kOverlayDial;
         if (!dial_open) *mode = app::kOverlayInkOrNotice;
     }
     if (dial_open) {

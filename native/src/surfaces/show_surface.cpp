@@ -5,6 +5,7 @@
 #include "app/events.h"
 #include "app/state.h"
 #include "log/log.h"
+#include "surfaces/dial_exit.h"
 #include "surfaces/monitors.h"
 #include "surfaces/surfaces.h"
 #include "system/front.h"
@@ -84,7 +85,7 @@ Status show_named_surface(app::AppHandle& app, const app::Services& services, st
     }
 
     if (dial) {
-        app.state.overlay_state.set(app::kOverlayDial);
+        dial_shown(app);
         gesture::log_line("surface shown: dial");
     }
     (void)app::emit_surface_opened(host, name);
