@@ -83,7 +83,10 @@ void BM_UnpackProgram(benchmark::State& state) {
     const std::string archive = tar_gz(program);
     std::string folder =
         (std::filesystem::temp_directory_path() / "gyrolune-bench-XXXXXX").string();
-    ::mkdtemp(folder.data());
+    if (::mkdtemp(folder.data()) == nullptr) {
+        state.SkipWithError("mkdtemp");
+        return;
+    }
     const std::string target = folder + "/gyrolune";
     for (auto _ : state) {
         auto ok = updates::unpack_program(archive, "gyrolune", target);

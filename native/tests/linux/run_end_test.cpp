@@ -135,8 +135,9 @@ TEST(RunEnd, Child) {
 
     const std::string how = end;
     const int code = app->run([&] {
-        if (g_getenv(kDrawnVariable))
+        if (g_getenv(kDrawnVariable)) {
             EXPECT_TRUE(spin_until(status_icon_made)) << "no status icon stood in for the item";
+        }
         if (how == "exit")
             host.exit(0);
         else if (how == "display lost")
