@@ -111,7 +111,7 @@ TEST_F(SystemOpen, AnEntryThatCannotStartSaysWhy) {
         {"it is no entry at all", "this line has no equals sign\n", "", entry,
          "（这不是能启动的应用条目）"},
         {"it is larger than any entry", "Exec=" + record + " x\n#" + std::string(1100000, 'x'), "",
-         "（文件太大：应用条目不会超过 1 MB）"},
+         entry, "（文件太大：应用条目不会超过 1 MB）"},
     };
     std::filesystem::create_directories(rig().root + "/no-programs");
     const std::string path_before = g_getenv("PATH") ? g_getenv("PATH") : "";
