@@ -20,11 +20,10 @@ struct Registration {
     GDBusConnection* bus = nullptr;  // not held: the registration goes with the connection
     bool settled = false;
     std::vector<std::pair<handle::MainContext, std::function<void()>>> waiting;
-    guint owner_changes = 0;  // NameOwnerChanged of the portal's name
-
-    ~Registration() {
-        if (owner_changes != 0) g_dbus_connection_signal_unsubscribe(bus, owner_changes);
-    }
+    // NameOwnerChanged of the portal's name. Never unsubscribed: the registration is freed only as
+    // the connection is finalised, when its subscriptions are already gone (unsubscribing then
+    // reads the connection's freed tables), and no signal can arrive after that.
+    guint owner_changes = 0;
 };
 
 std::mutex& registry_mutex() {
