@@ -80,8 +80,8 @@ std::string seconds_words(std::chrono::milliseconds span) {
 
 // The floating values of a call that was never made.
 void drop(RequestCall& call) {
-    for (GVariant* value : call.arguments) g_variant_unref(g_variant_ref_sink(value));
-    for (auto& option : call.options) g_variant_unref(g_variant_ref_sink(option.second));
+    for (GVariant* value : call.arguments) handle::Variant(g_variant_ref_sink(value));
+    for (auto& option : call.options) handle::Variant(g_variant_ref_sink(option.second));
     call.arguments.clear();
     call.options.clear();
 }
